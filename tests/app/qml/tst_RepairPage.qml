@@ -1,0 +1,500 @@
+import QtQuick
+import QtTest
+import Korvex.FileRepair
+
+// The repair page's rules against a recording stand-in for the workflow controller and the
+// settings service: stage selection, step rail, icons, pills, result texts, the save rule and the
+// status shown after a save or report export.
+Item {
+    id: root
+    width: 1000
+    height: 760
+
+    Component {
+        id: workflowStub
+        QtObject {
+            property string state: "Idle"
+            property bool busy: false
+            property string inputPath: ""
+            property string inputName: ""
+            property string inputSizeText: "0 B"
+            property string samplePath: ""
+            property string status: "请选择需要分析的文件"
+            property string repairability: ""
+            property int progress: 0
+            property var findings: []
+            property bool canAnalyze: !busy && inputPath !== ""
+            property bool canRepair: !busy && state === "AnalysisCompleted"
+            property string previewKind: "none"
+            property url previewUrl
+            property string outputName: ""
+            property string outputPath: ""
+            property string outputSizeText: ""
+            property string category: ""
+            property string validationMessage: ""
+            property bool formatValid: true
+            readonly property bool hasUnsavedResult: state === "PreviewReady"
+            readonly property bool saved: state === "Saved"
+            property var calls: []
+            property bool saveSucceeds: true
+            property bool exportSucceeds: true
+            property string failureStatus: "目标目录不存在或不可写"
+
+            function record(call) { calls = calls.concat([call]) }
+            function selectInput(url) { record("selectInput " + url) }
+            function selectSample(url) { record("selectSample " + url) }
+            function clearSample() { record("clearSample") }
+            function analyze() { record("analyze") }
+            function repair(mode) { record("repair " + mode) }
+            function cancel() { record("cancel") }
+            function reset() { record("reset"); state = "Idle" }
+            function revealResult() { record("revealResult") }
+            function saveResult(folder) {
+                record("saveResult " + folder)
+                status = saveSucceeds ? "已安全保存：x" : failureStatus
+                if (saveSucceeds)
+                    state = "Saved"
+                return saveSucceeds
+            }
+            function exportReport(folder) {
+                record("exportReport " + folder)
+                status = exportSucceeds ? "报告已导出" : "报告导出失败：磁盘已满"
+                return exportSucceeds
+            }
+        }
+    }
+
+    Component {
+        id: settingsStub
+        QtObject {
+            property string defaultSaveBehavior: "ask"
+            property bool lastSaveDirectoryAvailable: false
+            property url lastSaveDirectoryUrl: "file:///tmp/last"
+            property bool openAfterSave: false
+            property var calls: []
+            function rememberSaveDirectory(folder) { calls = calls.concat(["remember " + folder]); return true }
+        }
+    }
+
+    Component {
+        id: pageComponent
+        RepairPage {
+            width: root.width
+            height: root.height
+        }
+    }
+
+    TestCase {
+        name: "RepairPage"
+        when: windowShown
+
+        property var workflow
+        property var settings
+        property var page
+
+        function init() {
+            workflow = createTemporaryObject(workflowStub, root)
+            settings = createTemporaryObject(settingsStub, root)
+            page = createTemporaryObject(pageComponent, root, { workflow: workflow, settings: settings })
+            verify(page)
+        }
+
+        function stage() {
+            return findChild(page, "stageLoader").item
+        }
+
+        // The way a user accepts the folder dialog: opened, a folder chosen, accepted.
+        function acceptFolder(dialog, folder) {
+            dialog.open()
+            dialog.currentFolder = folder
+            dialog.selectedFolder = folder
+            dialog.accept()
+            tryVerify(() => !dialog.visible)
+        }
+
+        function sameColor(actual, expected, what) {
+            verify(Qt.colorEqual(actual, expected), what + ": " + actual + " is not " + expected)
+        }
+
+        function test_stageSelection_data() {
+            return [
+                { tag: "idle", state: "Idle", findings: 0, advanced: false, stage: "welcomeStage", step: 0 },
+                { tag: "file selected", state: "FileSelected", findings: 0, advanced: false, stage: "welcomeStage", step: 0 },
+                { tag: "analysing", state: "Analyzing", findings: 0, advanced: false, stage: "analysisStage", step: 1 },
+                { tag: "analysed", state: "AnalysisCompleted", findings: 0, advanced: false, stage: "analysisStage", step: 1 },
+                { tag: "failed without findings", state: "Failed", findings: 0, advanced: false, stage: "welcomeStage", step: 0 },
+                { tag: "failed with findings", state: "Failed", findings: 2, advanced: false, stage: "analysisStage", step: 0 },
+                { tag: "cancelled with findings", state: "Cancelled", findings: 1, advanced: false, stage: "analysisStage", step: 0 },
+                { tag: "advanced while idle", state: "Idle", findings: 0, advanced: true, stage: "advancedPanel", step: 0 },
+                { tag: "advanced while analysing", state: "Analyzing", findings: 0, advanced: true, stage: "advancedPanel", step: 1 },
+                { tag: "repairing beats advanced", state: "Repairing", findings: 1, advanced: true, stage: "repairStage", step: 2 },
+                { tag: "preview ready", state: "PreviewReady", findings: 1, advanced: true, stage: "resultLayout", step: 3 },
+                { tag: "saved", state: "Saved", findings: 0, advanced: false, stage: "resultLayout", step: 3 },
+            ]
+        }
+
+        function test_stageSelection(data) {
+            const list = []
+            for (let i = 0; i < data.findings; ++i)
+                list.push({ message: "损坏 " + i, severityCode: 1 })
+            workflow.findings = list
+            workflow.state = data.state
+            page.advancedRepairView = data.advanced
+            compare(stage().objectName, data.stage)
+            compare(page.activeStep, data.step)
+            // The rail: earlier steps ticked, the active one highlighted.
+            for (let i = 0; i < 4; ++i) {
+                const item = findChild(page, "stepItem" + i)
+                compare(findChild(item, "stepCheck").visible, i < data.step, "tick of step " + i)
+                sameColor(findChild(item, "stepCard").color, i === data.step ? "#ECF9F1" : "transparent", "card " + i)
+            }
+        }
+
+        function test_fileIcon_data() {
+            return [
+                { tag: "upper-case JPG", name: "IMG_0001.JPG", kind: "none", icon: "assets/file-image.svg" },
+                { tag: "doc", name: "report.doc", kind: "none", icon: "assets/file-docx.svg" },
+                { tag: "json", name: "data.json", kind: "none", icon: "assets/file-docx.svg" },
+                { tag: "raw", name: "shot.raw", kind: "none", icon: "assets/file-image.svg" },
+                { tag: "mp3", name: "song.mp3", kind: "none", icon: "assets/file-generic.svg" },
+                { tag: "pdf", name: "a.PDF", kind: "none", icon: "assets/file-pdf.svg" },
+                { tag: "pdf by preview kind", name: "scan.bin", kind: "pdf", icon: "assets/file-pdf.svg" },
+                { tag: "wmv", name: "clip.wmv", kind: "none", icon: "assets/file-video.svg" },
+                { tag: "no suffix", name: "README", kind: "none", icon: "assets/file-generic.svg" },
+            ]
+        }
+
+        function test_fileIcon(data) {
+            workflow.inputName = data.name
+            workflow.previewKind = data.kind
+            compare(page.fileIcon(), data.icon)
+        }
+
+        function test_welcome() {
+            const heading = findChild(page, "welcomeHeading")
+            compare(heading.text, "选择需要修复的文件")
+            compare(findChild(page, "welcomeStatus").text, "选择需要修复的文件")
+            verify(!findChild(page, "changeFileButton").visible)
+            verify(!findChild(page, "analyzeButton").enabled)
+
+            workflow.inputPath = "/data/photos/IMG_0001.JPG"
+            workflow.inputName = "IMG_0001.JPG"
+            workflow.inputSizeText = "1.5 KB"
+            workflow.state = "FileSelected"
+            workflow.status = "已选择 IMG_0001.JPG；原文件将保持只读"
+            compare(heading.text, "文件已选择，开始只读分析")
+            compare(findChild(page, "welcomeFileLine").text, "IMG_0001.JPG")
+            compare(findChild(page, "welcomeDetailLine").text, "1.5 KB  ·  /data/photos/IMG_0001.JPG")
+            compare(findChild(page, "welcomeStatus").text, workflow.status)
+            verify(findChild(page, "changeFileButton").visible)
+            const analyze = findChild(page, "analyzeButton")
+            verify(analyze.enabled)
+            mouseClick(analyze)
+            compare(workflow.calls, ["analyze"])
+
+            workflow.state = "Failed"
+            workflow.status = "所选文件不存在或不是普通文件"
+            sameColor(findChild(page, "welcomeStatus").color, "#B42318", "failure status")
+        }
+
+        function test_chipColumns() {
+            const grid = findChild(page, "chipGrid")
+            compare(grid.columns, 4)
+            page.width = 560
+            tryCompare(grid, "columns", 2)
+        }
+
+        function test_formatsLabelNarrow() {
+            page.width = 420
+            tryCompare(findChild(page, "formatsLabel"), "width", 0)
+        }
+
+        function test_dropArea() {
+            const drop = findChild(page, "dropArea")
+            verify(drop.enabled)
+            page.advancedRepairView = true
+            page.acceptInput("file:///a.jpg")
+            verify(!page.advancedRepairView)
+            compare(workflow.calls, ["selectInput file:///a.jpg"])
+            workflow.busy = true
+            verify(!drop.enabled)
+            workflow.busy = false
+            workflow.state = "PreviewReady"
+            verify(!drop.enabled)
+        }
+
+        function test_inputDialogAcceptance() {
+            page.advancedRepairView = true
+            const dialog = findChild(page, "inputDialog")
+            compare(dialog.nameFilters.length, 2)
+            compare(dialog.nameFilters[1], "所有文件 (*)")
+            verify(testFiles.writeText("clip.mp4", "x"))
+            dialog.selectedFile = testFiles.url("clip.mp4")
+            dialog.accepted()
+            verify(!page.advancedRepairView)
+            compare(workflow.calls, ["selectInput " + testFiles.url("clip.mp4")])
+        }
+
+        function test_analysisStage() {
+            workflow.inputPath = "/d/clip.mp4"
+            workflow.inputName = "clip.mp4"
+            workflow.state = "Analyzing"
+            workflow.busy = true
+            compare(findChild(page, "analysisStateLabel").text, "分析中…")
+            verify(findChild(page, "analysisProgress").visible)
+            compare(findChild(page, "findingsEmptyLabel").text, "正在读取文件结构…")
+
+            workflow.busy = false
+            workflow.state = "AnalysisCompleted"
+            workflow.repairability = "检测到可尝试修复的问题"
+            workflow.findings = [
+                { message: "缺少索引", severityCode: 2 },
+                { message: "时间戳异常", severityCode: 1 },
+                { message: "附加信息", severityCode: 0 },
+            ]
+            verify(!findChild(page, "analysisProgress").visible)
+            compare(findChild(page, "analysisStateLabel").text, "检测到可尝试修复的问题")
+            sameColor(findChild(page, "analysisStatePill").color, "#ECF9F1", "pill")
+            const list = findChild(page, "findingsList")
+            tryCompare(list, "count", 3)
+            verify(!findChild(page, "findingsEmptyLabel").visible)
+            const icons = ["assets/status-error.svg", "assets/status-warning.svg", "assets/info-circle.svg"]
+            for (let i = 0; i < 3; ++i) {
+                list.currentIndex = i
+                const row = list.currentItem
+                verify(String(findChild(row, "severityIcon").source).endsWith(icons[i]), "icon " + i)
+                compare(findChild(row, "findingMessage").text, workflow.findings[i].message)
+            }
+            verify(!findChild(page, "advancedRepairButton").visible)
+            const quick = findChild(page, "quickRepairButton")
+            verify(quick.enabled)
+            compare(quick.text, "快速修复")
+            mouseClick(quick)
+            compare(workflow.calls, ["repair quick"])
+
+            // A sample set: quick repair off, advanced repair offered.
+            workflow.samplePath = "/d/good.mp4"
+            verify(!quick.enabled)
+            verify(findChild(page, "advancedRepairButton").visible)
+
+            workflow.samplePath = ""
+            workflow.state = "Failed"
+            workflow.status = "文件头已损坏"
+            compare(findChild(page, "analysisStateLabel").text, "当前无法自动修复")
+            compare(findChild(page, "analysisVerdict").text, "文件头已损坏")
+            compare(quick.text, "暂不可修复")
+            verify(!quick.enabled)
+            const advanced = findChild(page, "advancedRepairButton")
+            verify(advanced.visible)
+            mouseClick(advanced)
+            verify(page.advancedRepairView)
+            compare(stage().objectName, "advancedPanel")
+        }
+
+        function test_emptyAnalysis() {
+            workflow.inputPath = "/d/a.pdf"
+            workflow.state = "AnalysisCompleted"
+            compare(findChild(page, "findingsEmptyLabel").text, "未发现结构化损坏项")
+        }
+
+        // The sample display says what ran: an analysis with the sample, not a compatibility
+        // proof the engines never made.
+        function test_samplePill_data() {
+            return [
+                { tag: "no sample", state: "AnalysisCompleted", sample: "", busy: false, text: "尚未选择", fill: "#F0F3F1", message: "选择样本后会自动重新分析；分析完成前不会启用修复按钮。", enabled: false },
+                { tag: "sample before any analysis", state: "FileSelected", sample: "/s/good.mp4", busy: false, text: "尚未选择", fill: "#F0F3F1", message: "选择样本后会自动重新分析；分析完成前不会启用修复按钮。", enabled: false },
+                { tag: "analysing with sample", state: "Analyzing", sample: "/s/good.mp4", busy: true, text: "正在带样本分析…", fill: "#EEF4FF", message: "正在只读分析损坏文件，并参考所选样本…", enabled: false },
+                { tag: "analysed with sample", state: "AnalysisCompleted", sample: "C:\\s\\good.mp4", busy: false, text: "已完成带样本的分析", fill: "#ECF9F1", message: "已带样本完成分析，可以开始高级修复。", enabled: true },
+                { tag: "failed with sample", state: "Failed", sample: "/s/good.mp4", busy: false, text: "带样本的分析未通过", fill: "#FEF3F2", message: "带样本的分析未通过：样本编码参数不同", enabled: false },
+            ]
+        }
+
+        function test_samplePill(data) {
+            page.advancedRepairView = true
+            workflow.inputPath = "/d/bad.mp4"
+            workflow.inputName = "bad.mp4"
+            workflow.samplePath = data.sample
+            workflow.busy = data.busy
+            workflow.status = "样本编码参数不同"
+            workflow.state = data.state
+            compare(findChild(page, "sampleStatus").text, data.text)
+            sameColor(findChild(page, "samplePill").color, data.fill, "pill")
+            compare(findChild(page, "sampleMessage").text, data.message)
+            compare(findChild(page, "startAdvancedButton").enabled, data.enabled)
+            compare(findChild(page, "removeSampleButton").visible, data.sample !== "")
+            compare(findChild(page, "sampleProgress").visible, data.state === "Analyzing")
+            if (data.sample !== "")
+                compare(findChild(page, "sampleName").text, "good.mp4")
+            verify(!findChild(page, "sampleStatus").text.includes("兼容性验证通过"))
+        }
+
+        function test_advancedActions() {
+            page.advancedRepairView = true
+            workflow.inputPath = "/d/bad.mp4"
+            workflow.samplePath = "/s/good.mp4"
+            workflow.state = "AnalysisCompleted"
+            mouseClick(findChild(page, "startAdvancedButton"))
+            mouseClick(findChild(page, "removeSampleButton"))
+            const dialog = findChild(page, "sampleDialog")
+            verify(testFiles.writeText("other.mp4", "x"))
+            dialog.selectedFile = testFiles.url("other.mp4")
+            dialog.accepted()
+            compare(workflow.calls, ["repair advanced", "clearSample", "selectSample " + testFiles.url("other.mp4")])
+            mouseClick(findChild(page, "advancedBackButton"))
+            verify(!page.advancedRepairView)
+        }
+
+        function test_disabledTooltip() {
+            workflow.inputPath = "/d/a.jpg"
+            workflow.state = "Cancelled"
+            workflow.findings = [{ message: "x", severityCode: 1 }]
+            const quick = findChild(page, "quickRepairButton")
+            verify(!quick.enabled)
+            const host = quick.parent
+            mouseMove(host, host.width / 2, host.height / 2)
+            tryVerify(() => host.tipShown)
+            compare(host.tip, "请先完成文件分析")
+        }
+
+        function test_progressStage() {
+            workflow.inputName = "clip.mp4"
+            workflow.state = "Repairing"
+            workflow.progress = 0
+            compare(findChild(page, "repairPercent").text, "0%")
+            workflow.progress = 99
+            compare(findChild(page, "repairPercent").text, "99%")
+            const track = findChild(page, "repairProgress")
+            compare(track.height, 10)
+            fuzzyCompare(findChild(track, "progressFill").width, track.width * 0.99, 0.5)
+            mouseClick(findChild(page, "cancelTaskButton"))
+            compare(workflow.calls, ["cancel"])
+        }
+
+        function test_resultTexts_data() {
+            return [
+                { tag: "valid unsaved", valid: true, state: "PreviewReady", kind: "image", heading: "修复完成，结果尚未保存", rows: ["结构完整", "可正常解析", "原文件未修改"] },
+                { tag: "valid saved", valid: true, state: "Saved", kind: "image", heading: "修复完成，结果已保存", rows: ["结构完整", "可正常解析", "原文件未修改"] },
+                { tag: "valid binary", valid: true, state: "PreviewReady", kind: "binary", heading: "修复完成，结果尚未保存", rows: ["恢复数据非空", "安全预览可用", "原文件未修改"] },
+                { tag: "invalid unsaved", valid: false, state: "PreviewReady", kind: "binary", heading: "同源数据已恢复，结果尚未保存", rows: ["同源数据已恢复", "安全预览可用", "扩展名格式未通过"] },
+                { tag: "invalid saved", valid: false, state: "Saved", kind: "binary", heading: "同源数据已恢复，结果已保存", rows: ["同源数据已恢复", "安全预览可用", "扩展名格式未通过"] },
+            ]
+        }
+
+        function test_resultTexts(data) {
+            workflow.formatValid = data.valid
+            workflow.previewKind = data.kind
+            workflow.outputPath = "/out/a_repaired.jpg"
+            workflow.state = data.state
+            compare(findChild(page, "resultHeading").text, data.heading)
+            compare(findChild(page, "previewBadge").visible, data.state !== "Saved")
+            compare(findChild(page, "cacheNotice").visible, data.state === "PreviewReady")
+            compare(findChild(page, "savedBar").visible, data.state === "Saved")
+            compare(findChild(page, "saveButton").enabled, data.state !== "Saved")
+            sameColor(findChild(page, "verificationLine").color, data.valid ? "#087A40" : "#B54708", "verification")
+            for (let i = 0; i < 3; ++i) {
+                const row = findChild(page, "validationRow" + i)
+                compare(findChild(row, "validationLabel").text, data.rows[i])
+                const warning = !data.valid && i === 2
+                verify(String(findChild(row, "validationIcon").source).endsWith(warning ? "status-warning.svg" : "status-check.svg"))
+            }
+            compare(findChild(page, "repairResultPreview").kind, data.kind)
+        }
+
+        function test_resultColumns() {
+            workflow.state = "PreviewReady"
+            const panels = findChild(page, "resultPanels")
+            const actions = findChild(page, "resultActions")
+            compare(panels.columns, 2)
+            compare(actions.columns, 2)       // the stage is narrower than 800 here
+            compare(findChild(page, "detailFrame").width, 236)
+            page.width = 1400
+            tryCompare(actions, "columns", 4)
+            page.width = 700
+            tryCompare(panels, "columns", 1)
+            workflow.previewKind = "video"
+            compare(findChild(page, "previewFrame").minimumPreviewHeight, 460)
+        }
+
+        function test_saveRule_data() {
+            return [
+                { tag: "ask", behaviour: "ask", available: true, succeeds: true, reveal: true, calls: [], dialog: true, notice: "" },
+                { tag: "last, folder gone", behaviour: "last", available: false, succeeds: true, reveal: false, calls: [], dialog: true, notice: "" },
+                { tag: "last, saves and reveals", behaviour: "last", available: true, succeeds: true, reveal: true, calls: ["saveResult file:///tmp/last", "revealResult"], dialog: false, notice: "ok" },
+                { tag: "last, saves", behaviour: "last", available: true, succeeds: true, reveal: false, calls: ["saveResult file:///tmp/last"], dialog: false, notice: "ok" },
+                { tag: "last, save fails", behaviour: "last", available: true, succeeds: false, reveal: true, calls: ["saveResult file:///tmp/last"], dialog: true, notice: "failed" },
+            ]
+        }
+
+        function test_saveRule(data) {
+            workflow.state = "PreviewReady"
+            settings.defaultSaveBehavior = data.behaviour
+            settings.lastSaveDirectoryAvailable = data.available
+            settings.openAfterSave = data.reveal
+            workflow.saveSucceeds = data.succeeds
+            const dialog = findChild(page, "outputDialog")
+            mouseClick(findChild(page, "saveButton"))
+            compare(workflow.calls, data.calls)
+            compare(dialog.visible, data.dialog)
+            compare(page.resultNotice, data.notice)
+            dialog.close()
+        }
+
+        function test_saveThroughDialog() {
+            workflow.state = "PreviewReady"
+            settings.openAfterSave = true
+            workflow.saveSucceeds = false
+            const dialog = findChild(page, "outputDialog")
+            verify(testFiles.makeFolder("out"))
+            const folder = testFiles.url("out")
+            acceptFolder(dialog, folder)
+            compare(settings.calls, ["remember " + folder])
+            compare(workflow.calls, ["saveResult " + folder])
+            // The failure is visible on the stage, in red, with the controller's reason.
+            const status = findChild(page, "resultStatus")
+            verify(status.visible)
+            compare(status.text, "目标目录不存在或不可写")
+            sameColor(status.color, "#B42318", "failure")
+            compare(page.workflowState, "PreviewReady")
+
+            workflow.saveSucceeds = true
+            acceptFolder(dialog, folder)
+            compare(workflow.calls, ["saveResult " + folder, "saveResult " + folder, "revealResult"])
+            compare(findChild(page, "resultStatus").text, "已安全保存：x")
+            sameColor(findChild(page, "resultStatus").color, "#087A40", "success")
+        }
+
+        function test_reportExportOutcomeShown() {
+            workflow.state = "PreviewReady"
+            verify(!findChild(page, "resultStatus").visible)
+            workflow.exportSucceeds = false
+            const dialog = findChild(page, "reportDialog")
+            verify(testFiles.makeFolder("reports"))
+            acceptFolder(dialog, testFiles.url("reports"))
+            compare(workflow.calls, ["exportReport " + testFiles.url("reports")])
+            const status = findChild(page, "resultStatus")
+            verify(status.visible)
+            compare(status.text, "报告导出失败：磁盘已满")
+            sameColor(status.color, "#B42318", "failure")
+        }
+
+        function test_repairAgain() {
+            workflow.state = "PreviewReady"
+            mouseClick(findChild(page, "repairAgainButton"))
+            const dialog = findChild(page, "discardDialog")
+            tryVerify(() => dialog.opened)
+            mouseClick(findChild(dialog.contentItem, "discardCancelButton"))
+            tryVerify(() => !dialog.visible)
+            compare(workflow.calls, [])
+            mouseClick(findChild(page, "repairAgainButton"))
+            tryVerify(() => dialog.opened)
+            mouseClick(findChild(dialog.contentItem, "discardConfirmButton"))
+            compare(workflow.calls, ["reset"])
+
+            workflow.calls = []
+            workflow.state = "Saved"
+            mouseClick(findChild(page, "repairAgainButton"))
+            compare(workflow.calls, ["reset"])
+            verify(!dialog.visible)
+        }
+    }
+}
