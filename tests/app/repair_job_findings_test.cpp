@@ -1,6 +1,13 @@
-// A file with a huge number of small faults: the job lists the first thousand findings and sums up
-// the rest in one entry, so reading the controller's list stays cheap.
+// What the job makes of the engine's findings and notes: a file with a huge number of small
+// faults lists the first thousand findings and sums up the rest in one entry, so reading the
+// controller's list stays cheap; the notes the engine makes about a repaired output reach the
+// window and the exported report in the user's words.
 
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,7 +21,9 @@ using namespace workflow_fixtures;
 class RepairJobFindingsTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void cleanup() { setRepairFactoryProvider({}); }
+    void cleanupTestCase() { QDir(repairOutputPath()).removeRecursively(); }
 
     void manyFindingsAreCappedWithASummary_data()
     {
@@ -57,6 +66,41 @@ private slots:
             QCOMPARE(summary.value(QStringLiteral("severityCode")).toInt(), 2);
             QCOMPARE(summary.value(QStringLiteral("severity")).toString(), QStringLiteral("错误"));
         }
+    }
+
+    // A FLAC recording whose stream info states an impossible sample rate: the repair rebuilds it
+    // and clears the MD5 signature, and the user reads both in the window and in the report.
+    void flacStreamInfoNotesReachTheWindowAndTheReport()
+    {
+        if (!toolAvailable(QStringLiteral("ffmpeg")))
+            QSKIP("ffmpeg is not installed");
+        QTemporaryDir dir;
+        const QString clean = dir.filePath(QStringLiteral("clean.flac"));
+        QCOMPARE(runTool(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                                    "sine=frequency=440:duration=2", "-ac", "2", "-c:a", "flac", clean})
+                     .exitCode,
+                 0);
+        QByteArray bytes = readAll(clean);
+        QVERIFY(bytes.size() > 42 && bytes.startsWith("fLaC"));
+        // The stream info's 20-bit sample rate starts at byte 18: 143105 Hz, which no frame states.
+        const quint32 rate = 143105;
+        bytes[18] = static_cast<char>(rate >> 12);
+        bytes[19] = static_cast<char>((rate >> 4) & 0xFF);
+        bytes[20] = static_cast<char>(((rate & 0x0F) << 4) | (static_cast<quint8>(bytes[20]) & 0x0F));
+        // ffmpeg leaves the MD5 signature of the audio in place: it must go with the rebuild.
+        bytes[26] = '\x5A';
+        const QString input = dir.filePath(QStringLiteral("song.flac"));
+        QVERIFY(writeAll(input, bytes));
+
+        RepairWorkflowController c;
+        QVERIFY2(repairToPreview(c, input), qPrintable(c.status()));
+        const QStringList expected = {QStringLiteral("FLAC 流信息已损坏，已根据音频帧重建"),
+                                      QStringLiteral("FLAC 流信息中的 MD5 校验值与保留的音频不再相符，已被清除；播放不受影响")};
+        QCOMPARE(c.warnings(), expected);
+        QVERIFY(c.exportReport(QUrl::fromLocalFile(dir.path())));
+        const QJsonObject report =
+            QJsonDocument::fromJson(readAll(dir.filePath(QStringLiteral("song_repair_report.json")))).object();
+        QCOMPARE(report.value("warnings").toArray(), QJsonArray::fromStringList(expected));
     }
 };
 
