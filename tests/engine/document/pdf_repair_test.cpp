@@ -730,7 +730,7 @@ TEST(PdfRepair, LinearizedFileCutInHalfGetsAPageTreeFromItsPages)
     const std::string pages = qpdfPages(result.output.path);
     EXPECT_GT(std::atoi(pages.c_str()), 0) << pages;
     const auto check = run("qpdf --check " + quote(result.output.path));
-    EXPECT_NE(check.exitCode, 2) << check.output;
+    EXPECT_EQ(check.exitCode, 0) << check.output;
 
     // With no page left there is no document to give back.
     const auto noPages = dir.write("nopages.pdf", "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 9 0 R >>\nendobj\n"

@@ -193,10 +193,10 @@ TEST(UnchangedCopy, NothingRepairedSaysSoAndNamesTheSample)
     TempDir photos;
     const auto jpeg = photos.write("photo.jpg", withoutQuantisationTables(gradientJpeg(photos)));
     const RepairResult photo = repairWith(Photo, jpeg);
-    if (!photo.status.ok && photo.sampleRequired) {
-        EXPECT_EQ(photo.status.code, 20);
-        EXPECT_EQ(photo.status.message, kErrNothingRepairedSample);
-    }
+    EXPECT_FALSE(photo.status.ok) << describe(photo);
+    EXPECT_EQ(photo.status.code, 20);
+    EXPECT_EQ(photo.status.message, kErrNothingRepairedSample);
+    EXPECT_FALSE(photo.outputWritten);
 }
 
 TEST(UnchangedCopy, SoundInputsCopiedUnchangedStaySuccesses)
