@@ -70,7 +70,9 @@ struct NoteRule {
     const char* text;
 };
 
-constexpr std::array<NoteRule, 11> kNoteRules = {{
+constexpr std::array<NoteRule, 12> kNoteRules = {{
+    {{"damaged ZIP entries were left out", nullptr, nullptr},
+     QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "损坏的压缩包条目已被略去，其中的内容已丢失")},
     {{"catalog root was not found", nullptr, nullptr},
      QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "PDF 文档目录（根对象）缺失，输出可能需要手工恢复")},
     {{"kept the video track alone", nullptr, nullptr},
@@ -185,6 +187,11 @@ UiText engineErrorUserMessage(const std::string& message)
         return uiTr("所选正常样本与待修复文件的数据包结构不兼容");
     if (containsAny(text, {"normal sample does not contain a usable ASF header", "sample ASF packet signature is not usable"}))
         return uiTr("所选正常样本本身缺少可用的 ASF 结构，请更换样本");
+    // A damaged file that would come back byte for byte as it was.
+    if (containsAny(text, {"nothing could be repaired without a sample"}))
+        return uiTr("未能修复任何损坏，结果将与原文件完全相同；请进入高级修复并选择同一设备或程序生成的正常样本");
+    if (containsAny(text, {"nothing could be repaired"}))
+        return uiTr("未能修复任何损坏：发现的问题无法修复，结果将与原文件完全相同");
     if (containsAny(text, {"not enough memory to process the file"}))
         return uiTr("内存不足，无法处理此文件，请关闭其他程序后重试");
     if (containsAny(text, {"unexpected engine error"}))

@@ -243,5 +243,17 @@
         <source>字节偏移 %1</source>
         <translation>Byte-Offset %1</translation>
     </message>
+    <message>
+        <source>损坏的压缩包条目已被略去，其中的内容已丢失</source>
+        <translation>Beschädigte Einträge des Pakets wurden ausgelassen; ihr Inhalt ist verloren</translation>
+    </message>
+    <message>
+        <source>未能修复任何损坏，结果将与原文件完全相同；请进入高级修复并选择同一设备或程序生成的正常样本</source>
+        <translation>Es konnte nichts repariert werden; das Ergebnis wäre mit dem Original identisch. Öffnen Sie die erweiterte Reparatur und wählen Sie eine intakte Beispieldatei desselben Geräts oder Programms</translation>
+    </message>
+    <message>
+        <source>未能修复任何损坏：发现的问题无法修复，结果将与原文件完全相同</source>
+        <translation>Es konnte nichts repariert werden: Die gefundenen Probleme lassen sich nicht beheben, das Ergebnis wäre mit dem Original identisch</translation>
+    </message>
 </context>
 </TS>

@@ -243,5 +243,17 @@
         <source>字节偏移 %1</source>
         <translation>Byte offset %1</translation>
     </message>
+    <message>
+        <source>损坏的压缩包条目已被略去，其中的内容已丢失</source>
+        <translation>Damaged entries of the package were left out; their content is lost</translation>
+    </message>
+    <message>
+        <source>未能修复任何损坏，结果将与原文件完全相同；请进入高级修复并选择同一设备或程序生成的正常样本</source>
+        <translation>Nothing could be repaired; the result would be identical to the original. Open advanced repair and choose a healthy sample made by the same device or program</translation>
+    </message>
+    <message>
+        <source>未能修复任何损坏：发现的问题无法修复，结果将与原文件完全相同</source>
+        <translation>Nothing could be repaired: the problems found cannot be fixed, and the result would be identical to the original</translation>
+    </message>
 </context>
 </TS>

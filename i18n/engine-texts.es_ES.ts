@@ -243,5 +243,17 @@
         <source>字节偏移 %1</source>
         <translation>Desplazamiento de byte %1</translation>
     </message>
+    <message>
+        <source>损坏的压缩包条目已被略去，其中的内容已丢失</source>
+        <translation>Se omitieron las entradas dañadas del paquete; su contenido se ha perdido</translation>
+    </message>
+    <message>
+        <source>未能修复任何损坏，结果将与原文件完全相同；请进入高级修复并选择同一设备或程序生成的正常样本</source>
+        <translation>No se pudo reparar nada; el resultado sería idéntico al original. Abra la reparación avanzada y elija una muestra en buen estado creada por el mismo dispositivo o programa</translation>
+    </message>
+    <message>
+        <source>未能修复任何损坏：发现的问题无法修复，结果将与原文件完全相同</source>
+        <translation>No se pudo reparar nada: los problemas encontrados no tienen arreglo y el resultado sería idéntico al original</translation>
+    </message>
 </context>
 </TS>

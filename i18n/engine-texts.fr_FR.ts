@@ -243,5 +243,17 @@
         <source>字节偏移 %1</source>
         <translation>Position %1 (octets)</translation>
     </message>
+    <message>
+        <source>损坏的压缩包条目已被略去，其中的内容已丢失</source>
+        <translation>Les entrées endommagées du paquet ont été omises ; leur contenu est perdu</translation>
+    </message>
+    <message>
+        <source>未能修复任何损坏，结果将与原文件完全相同；请进入高级修复并选择同一设备或程序生成的正常样本</source>
+        <translation>Rien n’a pu être réparé ; le résultat serait identique à l’original. Ouvrez la réparation avancée et choisissez un échantillon sain créé par le même appareil ou programme</translation>
+    </message>
+    <message>
+        <source>未能修复任何损坏：发现的问题无法修复，结果将与原文件完全相同</source>
+        <translation>Rien n’a pu être réparé : les problèmes trouvés ne peuvent pas être corrigés et le résultat serait identique à l’original</translation>
+    </message>
 </context>
 </TS>

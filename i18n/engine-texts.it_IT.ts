@@ -243,5 +243,17 @@
         <source>字节偏移 %1</source>
         <translation>Offset byte %1</translation>
     </message>
+    <message>
+        <source>损坏的压缩包条目已被略去，其中的内容已丢失</source>
+        <translation>Le voci danneggiate del pacchetto sono state omesse; il loro contenuto è andato perso</translation>
+    </message>
+    <message>
+        <source>未能修复任何损坏，结果将与原文件完全相同；请进入高级修复并选择同一设备或程序生成的正常样本</source>
+        <translation>Non è stato possibile riparare nulla; il risultato sarebbe identico all’originale. Apri la riparazione avanzata e scegli un campione integro creato dallo stesso dispositivo o programma</translation>
+    </message>
+    <message>
+        <source>未能修复任何损坏：发现的问题无法修复，结果将与原文件完全相同</source>
+        <translation>Non è stato possibile riparare nulla: i problemi trovati non si possono correggere e il risultato sarebbe identico all’originale</translation>
+    </message>
 </context>
 </TS>

@@ -243,5 +243,17 @@
         <source>字节偏移 %1</source>
         <translation>バイト位置 %1</translation>
     </message>
+    <message>
+        <source>损坏的压缩包条目已被略去，其中的内容已丢失</source>
+        <translation>パッケージ内の破損したエントリは除外されました。その内容は失われています</translation>
+    </message>
+    <message>
+        <source>未能修复任何损坏，结果将与原文件完全相同；请进入高级修复并选择同一设备或程序生成的正常样本</source>
+        <translation>何も修復できませんでした。結果は元のファイルと同一になります。高度な修復を開き、同じ機器またはプログラムで作成された正常なサンプルを選択してください</translation>
+    </message>
+    <message>
+        <source>未能修复任何损坏：发现的问题无法修复，结果将与原文件完全相同</source>
+        <translation>何も修復できませんでした。見つかった問題は修正できず、結果は元のファイルと同一になります</translation>
+    </message>
 </context>
 </TS>

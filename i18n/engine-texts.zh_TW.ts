@@ -243,5 +243,17 @@
         <source>字节偏移 %1</source>
         <translation>位元組偏移 %1</translation>
     </message>
+    <message>
+        <source>损坏的压缩包条目已被略去，其中的内容已丢失</source>
+        <translation>損壞的壓縮包條目已被略去，其中的內容已遺失</translation>
+    </message>
+    <message>
+        <source>未能修复任何损坏，结果将与原文件完全相同；请进入高级修复并选择同一设备或程序生成的正常样本</source>
+        <translation>未能修復任何損壞，結果將與原檔案完全相同；請進入進階修復並選擇同一裝置或程式產生的正常樣本</translation>
+    </message>
+    <message>
+        <source>未能修复任何损坏：发现的问题无法修复，结果将与原文件完全相同</source>
+        <translation>未能修復任何損壞：發現的問題無法修復，結果將與原檔案完全相同</translation>
+    </message>
 </context>
 </TS>

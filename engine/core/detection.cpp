@@ -149,6 +149,10 @@ bool hasKlvSignature(ByteView b) { return matchesAt(b, 0, ByteBuffer{0x06, 0x0E,
 FileKind detectFileKind(const std::filesystem::path& path, ByteView b)
 {
     const std::string ext = lowerExtension(path);
+    // Text has no signature, and its first bytes may look like one (a UTF-16 byte-order mark
+    // reads as an MPEG audio frame sync): its extensions decide before any signature.
+    if (isListed(extensions::kText, ext))
+        return Document;
     if (hasPdfSignature(b) || hasOleSignature(b) || hasRtfSignature(b))
         return Document;
     if (hasZipLikeStart(b))
@@ -183,6 +187,8 @@ FileKind detectFileKind(const std::filesystem::path& path, ByteView b)
 std::string detectFormatName(const std::filesystem::path& path, ByteView b)
 {
     const std::string ext = lowerExtension(path);
+    if (isListed(extensions::kText, ext))
+        return ext;
     if (hasPdfSignature(b))
         return "pdf";
     if (hasRtfSignature(b))

@@ -35,6 +35,38 @@ ByteBuffer utf16le(std::string_view text, bool summaryPrefix)
     return out;
 }
 
+constexpr uint32_t kFatSectorMark = 0xFFFFFFFD;
+
+// Where the header's tables stand against the bytes: the first allocation table sector must mark
+// itself as one, and the directory must begin with the root entry. Bytes inserted or cut before
+// them move them away from where the header says, which no reader recovers from.
+enum class OleLayout { Sound, Cut, Moved };
+
+OleLayout oleLayout(ByteView b, uint64_t a, uint64_t size)
+{
+    const auto sectorAt = [&](uint32_t sector, uint64_t& pos) {
+        return checkedAdd(a + size, static_cast<uint64_t>(sector) * size, pos);
+    };
+    const uint32_t firstFat = readLe32(b, a + 76);
+    uint64_t pos = 0;
+    if (readLe32(b, a + 44) > 0 && firstFat < kFatSectorMark) {
+        if (!sectorAt(firstFat, pos) || !fits(b, pos, size))
+            return OleLayout::Cut;
+        // The table's own entry sits inside the sector when its number is small enough.
+        if (static_cast<uint64_t>(firstFat) < size / 4 && readLe32(b, pos + 4 * uint64_t{firstFat}) != kFatSectorMark)
+            return OleLayout::Moved;
+    }
+    const uint32_t directory = readLe32(b, a + 48);
+    if (directory >= kFatSectorMark)
+        return OleLayout::Sound;
+    if (!sectorAt(directory, pos) || !fits(b, pos, 128))
+        return OleLayout::Cut;
+    static const ByteBuffer root = utf16le("Root Entry", false);
+    if (!matchesAt(b, pos, root) || readU8(b, pos + 66) != 5)
+        return OleLayout::Moved;
+    return OleLayout::Sound;
+}
+
 } // namespace
 
 std::vector<std::string> scanOleStreamNames(ByteView bytes)
@@ -132,6 +164,16 @@ RepairResult analyzeOleDocument(const RepairRequest& request, ByteView bytes)
     const uint16_t shift = readLe16(bytes, a + 30);
     if (shift != 9 && shift != 12)
         result.addFinding(HeaderDamaged, Warning, "Office binary sector size field is invalid", a + 30, 2, true, 0.78);
+    if (byteOrderOk(bytes, a) && (shift == 9 || shift == 12)) {
+        const OleLayout layout = oleLayout(bytes, a, sectorSize(shift));
+        if (layout == OleLayout::Cut)
+            result.addFinding(Truncated, Error, "Office binary file is cut short: its allocation table or directory is lost",
+                              bytes.size(), 0, false, 0.9);
+        else if (layout == OleLayout::Moved)
+            result.addFinding(StructureInvalid, Error,
+                              "Office binary allocation table or directory is not where the header places it", a, 0,
+                              false, 0.88);
+    }
     const auto names = readOleDirectoryNames(bytes);
     const std::string expected = expectedOleStream(result.format);
     if (!expected.empty() && !hasExpectedStreamName(names, expected))

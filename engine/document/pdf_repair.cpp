@@ -1146,6 +1146,62 @@ std::map<uint64_t, std::string> prunePageTree(std::map<uint64_t, PagesNode>& nod
     return revised;
 }
 
+// The dictionary of the object whose header starts at `offset`, when it is closed within the
+// window and before the next object (or `kept`); empty otherwise.
+std::map<std::string, std::string> dictionaryAt(ByteView t, std::span<const PdfObjectHeader> headers, uint64_t offset,
+                                                uint64_t kept)
+{
+    const auto at = std::lower_bound(headers.begin(), headers.end(), offset,
+                                     [](const PdfObjectHeader& h, uint64_t pos) { return h.offset < pos; });
+    if (at == headers.end() || at->offset != offset)
+        return {};
+    const uint64_t limit = std::min(kept, at + 1 != headers.end() ? (at + 1)->offset : kept);
+    const uint64_t open = skipFiller(t, at->end, limit);
+    if (open >= limit || skipValue(t, open, std::min(limit, open + kDictionaryWindow), 0) == npos)
+        return {};
+    return readPdfDictionary(t, open, limit);
+}
+
+// The number of the page tree root the catalog names when that object did not survive; 0 when
+// it did, or when the catalog names none that could be rebuilt.
+uint64_t lostPageTreeRoot(ByteView t, std::span<const PdfObjectHeader> headers,
+                          const std::map<uint64_t, uint64_t>& objects, uint64_t root, uint64_t kept)
+{
+    const auto catalog = objects.find(root);
+    if (catalog == objects.end())
+        return 0;
+    const auto keys = dictionaryAt(t, headers, catalog->second, kept);
+    const auto pages = keys.find("/Pages");
+    uint64_t number = 0, generation = 0;
+    if (pages == keys.end() || !parseReference(pages->second, number, generation) || generation != 0 ||
+        number < 1 || number > kPdfMaxObjectNumber || objects.count(number) != 0)
+        return 0;
+    return number;
+}
+
+// The page objects (dictionaries of /Type /Page) the new table holds, in object order.
+std::vector<uint64_t> survivingPages(ByteView t, std::span<const PdfObjectHeader> headers,
+                                     const std::map<uint64_t, uint64_t>& objects, uint64_t kept)
+{
+    std::set<uint64_t> pages;
+    NextWord pageWords(t, "/Page", kept);
+    for (size_t i = 0; i < headers.size(); ++i) {
+        const PdfObjectHeader& h = headers[i];
+        const uint64_t limit = std::min(kept, i + 1 < headers.size() ? headers[i + 1].offset : kept);
+        const uint64_t word = pageWords.atOrAfter(h.end);
+        if (word == npos)
+            break;
+        const auto current = objects.find(h.number);
+        if (word >= limit || current == objects.end() || current->second != h.offset)
+            continue;
+        const auto keys = dictionaryAt(t, headers, h.offset, kept);
+        const auto type = keys.find("/Type");
+        if (type != keys.end() && type->second == "/Page")
+            pages.insert(h.number);
+    }
+    return {pages.begin(), pages.end()};
+}
+
 // An object inside an object stream: the stream's number and the object's place in it.
 struct StreamSlot {
     uint64_t stream = 0;
@@ -1337,6 +1393,21 @@ private:
     mutable bool xrefStreamKnown_ = false;
 };
 
+// Readers search the end marker in the last 1024 bytes of the file.
+constexpr uint64_t kPdfEofWindow = 1024;
+constexpr const char* kTrailingBytesFinding = "trailing bytes after PDF EOF marker";
+
+// Where the file ends behind the "%%EOF" at `eof`: after the marker and its end of line.
+uint64_t pdfEndAfterMarker(ByteView b, uint64_t eof)
+{
+    uint64_t end = eof + 5;
+    if (end < b.size() && b[end] == '\r')
+        ++end;
+    if (end < b.size() && b[end] == '\n')
+        ++end;
+    return end;
+}
+
 PdfScan scanPdf(ByteView b)
 {
     PdfScan scan;
@@ -1368,8 +1439,13 @@ RepairResult analyzePdf(const RepairRequest& request, ByteView bytes, const PdfS
         if (!readable)
             result.addFinding(HeaderDamaged, Warning, "PDF header version is unreadable", header + 5, length, true, 0.9);
     }
-    if (rfindBytes(bytes, "%%EOF") == npos)
+    if (const uint64_t eof = rfindBytes(bytes, "%%EOF"); eof == npos) {
         result.addFinding(TrailerMissing, Warning, "PDF EOF marker is missing", bytes.size(), 0, true, 0.9);
+    } else if (const uint64_t end = pdfEndAfterMarker(bytes, eof); bytes.size() - eof > kPdfEofWindow) {
+        // Readers look for the end marker in the last kilobyte only: beyond that they take the
+        // file as broken and rebuild it themselves.
+        result.addFinding(StructureInvalid, Warning, kTrailingBytesFinding, end, bytes.size() - end, true, 0.9);
+    }
     // The keyword sits near the end: searched from there, a sound file costs no pass over its body.
     if (rfindBytes(bytes, "startxref") == npos) {
         result.addFinding(IndexDamaged, Warning, "PDF cross-reference table is missing or damaged", 0, 0, true, 0.92);
@@ -1405,11 +1481,20 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
     RepairResult result = analyzePdf(request, bytes, scan);
     if (!result.status.ok)
         return result;
-    if (result.findings.empty()) {
+    // Bytes after the end marker that hold no object are no part of the document; objects there
+    // (a linearized file cut short ends behind its first section's marker) call for the rebuild.
+    const bool onlyTrailingBytes = result.findings.size() == 1 &&
+                                   result.findings.front().message == kTrailingBytesFinding &&
+                                   (scan.headers.empty() || scan.headers.back().offset < result.findings.front().offset);
+    if (result.findings.empty() || onlyTrailingBytes) {
         // Sound: every revision's index leads to its objects. A copy rebuilt by scanning could
         // only lose what the revisions and object streams hold, so the bytes stay as they are.
+        // Bytes behind the end marker belong to no revision: only they go.
+        const uint64_t end = onlyTrailingBytes ? result.findings.front().offset : bytes.size();
         OutputPieces output(bytes);
-        output.appendInput(0, bytes.size());
+        output.appendInput(0, end);
+        if (onlyTrailingBytes)
+            result.addAction("drop-trailing-bytes", "removed bytes after the PDF EOF marker", bytes.size() - end);
         if (request.writePreview)
             writeExtraArtifact(result, request, output, "pdf", "document-preview");
         if (modeWritesNoOutput(request.mode))
@@ -1641,6 +1726,28 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
                 root = static_cast<int64_t>(highest);
                 result.addAction("rebuild-catalog", "rebuilt the PDF catalog over the surviving page tree", 1);
             }
+        }
+        if (const uint64_t lostTree = root >= 1 ? lostPageTreeRoot(t, whole, objects, static_cast<uint64_t>(root), kept)
+                                                : 0;
+            lostTree != 0) {
+            // The catalog names a page tree that is lost (a linearized file keeps it near its
+            // end): a new one under the same number holds the surviving pages, whose /Parent
+            // already points there.
+            const std::vector<uint64_t> pageObjects = survivingPages(t, whole, objects, kept);
+            if (pageObjects.empty()) {
+                result.setStatus(RepairStatus::failure(kDocPdfNoObjects, "no recoverable PDF pages: the page tree and every page are lost"));
+                result.confidence = 0.1;
+                return result;
+            }
+            std::string kids;
+            for (const uint64_t page : pageObjects)
+                kids += (kids.empty() ? "" : " ") + decimal(page) + " 0 R";
+            objects[lostTree] = kept + appended.size();
+            appended += decimal(lostTree) + " 0 obj\n<< /Type /Pages /Kids [" + kids + "] /Count " +
+                        decimal(pageObjects.size()) + " >>\nendobj\n";
+            highest = std::max(highest, lostTree);
+            result.addAction("rebuild-page-tree", "rebuilt the PDF page tree from the surviving pages",
+                             pageObjects.size());
         }
         if (appended.size() == 1)
             appended.clear();

@@ -157,6 +157,37 @@ bool looksLikeLegacyEncoding(ByteView b)
     return std::min(singleByteViolations(b), doubleByteViolations(b)) * kTolerance <= invalid;
 }
 
+// Accented letters of Windows-1252 or Latin-1 inside Latin words ("Caf\xE9", "M\xFCller"): every
+// high byte stands alone or in a pair beside an ASCII letter, none starts a UTF-8 sequence, and
+// there is no control byte. That is the single-byte shape however few such letters a file holds;
+// a damaged UTF-8 text brings sequences, controls or longer runs with it.
+bool accentsInLatinWords(ByteView b)
+{
+    uint64_t accents = 0;
+    for (uint64_t i = 0; i < b.size();) {
+        checkpointStep(i, b.size());
+        if (b[i] < 0x80) {
+            if (b[i] == 0x00 || isStrayControl(b[i]))
+                return false;
+            ++i;
+            continue;
+        }
+        uint64_t end = i;
+        while (end < b.size() && b[end] >= 0x80) {
+            if (allowedLength(b.data(), b.size(), end) != 0)
+                return false;
+            ++end;
+        }
+        const bool letterBefore = i > 0 && isAsciiLetter(b[i - 1]);
+        const bool letterAfter = end < b.size() && isAsciiLetter(b[end]);
+        if (end - i > 2 || !(letterBefore || letterAfter))
+            return false;
+        ++accents;
+        i = end;
+    }
+    return accents > 0;
+}
+
 // What sanitising makes of some bytes, without making it: the size of the text, the bytes it
 // replaces, and the U+FFFE and U+FFFF it keeps (which XML forbids).
 struct SanitizedSize {
@@ -204,7 +235,7 @@ TextReading readText(ByteView bytes, const std::string& format, bool build)
         reading.text = sanitizeUtf8(ByteView(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size()),
                                     &reading.replacements);
         reading.replacements += lost;
-    } else if (looksLikeLegacyEncoding(bytes)) {
+    } else if (looksLikeLegacyEncoding(bytes) || accentsInLatinWords(bytes)) {
         reading.encoding = TextEncoding::Legacy;
         return reading;
     } else if (!build) {
@@ -346,16 +377,19 @@ RepairResult analyzeTextDocument(const RepairRequest& request, ByteView bytes)
     // The file's own extension names the output and picks the envelope: a text that merely
     // begins like another format (a UTF-16 "H" looks like MPEG audio) stays what it is.
     const std::string ext = lowerExtension(pathFromUtf8(request.input.path));
-    const std::string detected = result.format;
+    // The format the first bytes name by signature alone: asked under a name that no signature
+    // rule knows, which comes back unchanged when no signature matched.
+    const std::string detected = detectFormatName(pathFromUtf8("content.bin"), bytes);
     result.format = ext;
     result.kind = Document;
-    if (detected != ext && !hasUtf16Bom(bytes))
+    if (detected != "bin" && !hasUtf16Bom(bytes))
         result.addFinding(StructureInvalid, Warning, "content is not text: it begins with a " + detected + " signature", 0,
                           0, false, 0.7);
 
     const TextReading reading = readText(bytes, ext, false);
     if (reading.encoding == TextEncoding::Legacy) {
-        result.addFinding(StructureInvalid, Warning, "text is not UTF-8 (legacy encoding); its bytes are kept unchanged", 0,
+        // A legacy code page is no damage: the note says why the bytes stay as they are.
+        result.addFinding(StructureInvalid, Info, "text is not UTF-8 (legacy encoding); its bytes are kept unchanged", 0,
                           bytes.size(), false, 0.85);
         result.confidence = 0.78;
         return result;

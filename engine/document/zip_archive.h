@@ -41,8 +41,7 @@ struct ZipEntry {
     // crc32 and uncompressedSize are settled (stored entries the reader checked): the writer need
     // not read the payload again. crc32 is the payload's own, or the recorded one where `damaged`.
     bool crcSettled = false;
-    // The stored payload fails the CRC its records give, and keeps that CRC so that readers see
-    // the damage.
+    // The payload fails the CRC its records give: the repair leaves the entry out.
     bool damaged = false;
 };
 
@@ -88,6 +87,11 @@ private:
 // Salvages the entries from the first local header on, without the central directory. Findings
 // go to the report when one is given. The entries' payloads are views into `data`.
 std::vector<ZipEntry> readZipEntries(ByteView data, RepairResult* report);
+
+// Inflates every deflated entry that is not yet known damaged and marks it damaged, with a
+// finding, where its data does not inflate to its end or differs from the recorded CRC or size.
+// Bounded in total by the package's size; cancellable through the run's checkpoints.
+void checkDeflatedEntries(ByteView package, std::vector<ZipEntry>& entries, RepairResult& report);
 
 // Position of the last end-of-central-directory signature at or after `from`, or npos.
 uint64_t findLastZipEndRecord(ByteView data, uint64_t from = 0);

@@ -319,7 +319,7 @@ using Vouch = std::function<bool(const ZipEntry& entry, uint32_t actual)>;
 
 // Settles a stored entry's CRC once its data's is known. Where the recorded CRC disagrees and no
 // other record of the entry vouches for the data, the data is what is damaged: the entry keeps the
-// recorded CRC, so that readers still see the damage, and is marked damaged. Returns the mismatch.
+// recorded CRC and is marked damaged. Returns the mismatch.
 std::optional<Finding> settleStoredCrc(ZipEntry& entry, uint32_t recorded, uint32_t actual, uint64_t offset,
                                        const Vouch& vouch)
 {

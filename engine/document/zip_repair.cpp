@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "data_repair/output_writer.h"
 #include "document/document_formats.h"
 #include "document/zip_archive.h"
@@ -8,6 +10,33 @@ namespace {
 
 // Damaged entries named in the note; the rest are counted.
 constexpr size_t kListedDamaged = 20;
+
+// The part an OpenDocument package cannot be opened without, and that nothing can stand in for.
+bool isOpenDocumentBody(const std::string& format, const std::string& name)
+{
+    return (format == "odt" || format == "ods" || format == "odp") && name == "content.xml";
+}
+
+// Leaves out every entry whose data fails its CRC: written with either CRC, readers refuse it or
+// take damaged data for sound. Returns the names left out, for the note.
+std::string dropDamagedEntries(std::vector<ZipEntry>& entries, RepairResult& result)
+{
+    std::string names;
+    size_t count = 0;
+    for (const ZipEntry& entry : entries) {
+        if (!entry.damaged)
+            continue;
+        if (++count <= kListedDamaged)
+            names += (names.empty() ? "" : ", ") + entry.name;
+    }
+    if (count == 0)
+        return {};
+    if (count > kListedDamaged)
+        names += " and " + std::to_string(count - kListedDamaged) + " more";
+    std::erase_if(entries, [](const ZipEntry& entry) { return entry.damaged; });
+    result.addAction("drop-damaged-entries", "left out ZIP entries whose data fails its CRC", count);
+    return names;
+}
 
 // The analysis, keeping the salvaged entries for the repair: reading them twice would hold two
 // copies of every payload next to the input.
@@ -29,21 +58,9 @@ RepairResult analyzeZip(const RepairRequest& request, ByteView bytes, std::vecto
         result.setStatus(RepairStatus::failure(kDocZipNoEntries, "no recoverable ZIP entries"));
         return result;
     }
-    // Entries whose data fails its CRC are written with the recorded CRC, so that readers report
-    // them: say which, as their data cannot be mended here.
-    std::string damaged;
-    size_t damagedCount = 0;
-    for (const ZipEntry& entry : entries) {
-        if (!entry.damaged)
-            continue;
-        if (++damagedCount <= kListedDamaged)
-            damaged += (damaged.empty() ? "" : ", ") + entry.name;
-    }
-    if (damagedCount > kListedDamaged)
-        damaged += " and " + std::to_string(damagedCount - kListedDamaged) + " more";
-    if (damagedCount > 0)
-        result.notes.push_back("ZIP entries whose data fails its CRC keep the recorded CRC, so that readers report "
-                               "them damaged; they may require manual recovery: " + damaged);
+    // Readers check each entry's data against its CRC when they open it: deflated data is
+    // inflated here to find the damage they would find.
+    checkDeflatedEntries(bytes, entries, result);
     // The end record follows the entries: a signature inside an entry's data is not one.
     const std::span<const uint8_t> last = entries.back().stored;
     const uint64_t afterEntries = static_cast<uint64_t>(last.data() + last.size() - bytes.data());
@@ -77,6 +94,20 @@ RepairResult repairZipDocument(const RepairRequest& request, ByteView bytes)
     RepairResult result = analyzeZip(request, bytes, entries);
     if (!result.status.ok)
         return result;
+    for (const ZipEntry& entry : entries) {
+        if (entry.damaged && isOpenDocumentBody(result.format, entry.name)) {
+            result.setStatus(RepairStatus::failure(
+                kDocZipNoEntries, "the document body is damaged and cannot be recovered: " + entry.name));
+            return result;
+        }
+    }
+    const std::string dropped = dropDamagedEntries(entries, result);
+    if (entries.empty()) {
+        result.setStatus(RepairStatus::failure(kDocZipNoEntries, "no recoverable ZIP entries"));
+        return result;
+    }
+    if (!dropped.empty())
+        result.notes.push_back("damaged ZIP entries were left out, their content is lost: " + dropped);
     // The archive is written from its entries on: what stood before the first is left out.
     const uint64_t first = findBytes(bytes, "PK\x03\x04", 0);
     if (first > 0)

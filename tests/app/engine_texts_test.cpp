@@ -154,6 +154,14 @@ private slots:
         QTest::newRow("pdf objects") << "no recoverable PDF objects" << damaged;
         QTest::newRow("ts alignment") << "MPEG-TS packet alignment not found" << damaged;
         QTest::newRow("wav chunks") << "WAV repair requires fmt and data chunks" << damaged;
+        QTest::newRow("pdf pages") << "no recoverable PDF pages: the page tree and every page are lost" << damaged;
+        QTest::newRow("nothing repaired")
+            << "nothing could be repaired: the damage found was left as it was, the output would be identical to the input"
+            << "未能修复任何损坏：发现的问题无法修复，结果将与原文件完全相同";
+        QTest::newRow("nothing repaired without sample")
+            << "nothing could be repaired without a sample: the damage found was left as it was; a repair with a "
+               "healthy sample file recorded by the same device or program may help"
+            << "未能修复任何损坏，结果将与原文件完全相同；请进入高级修复并选择同一设备或程序生成的正常样本";
         QTest::newRow("unknown text") << "kann nicht öffnen" << "修复引擎未能修复此文件";
     }
 
@@ -169,6 +177,8 @@ private slots:
     {
         QTest::addColumn<QString>("note");
         QTest::addColumn<QString>("expected");
+        QTest::newRow("zip entries left out") << "damaged ZIP entries were left out, their content is lost: word/document.xml"
+                                              << "损坏的压缩包条目已被略去，其中的内容已丢失";
         QTest::newRow("pdf catalog") << "PDF catalog root was not found; output may require manual recovery"
                                      << "PDF 文档目录（根对象）缺失，输出可能需要手工恢复";
         QTest::newRow("pdf object streams") << "objects inside PDF object streams could not be indexed; output may require manual recovery"

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "data_repair/byte_buffer.h"
@@ -41,6 +42,20 @@ EntryInput readEntryInput(const RepairRequest& request, IProgress* progress, con
 // kept (its outputs are never placed) and the entry fails as a read that ended early.
 RepairResult inputChangedFailure(const RepairRequest& request, const EntryPreamble& preamble, bool repairing);
 
+// A repair that found damage (a Warning or Error finding) and wrote its input back byte for byte
+// repaired nothing: its result becomes a failure that says so (with the format's "nothing
+// recoverable" code) and every file it staged is removed. A sound input copied unchanged stays a
+// success. The written file is compared with the input, sizes first.
+void refuseUnchangedCopy(RepairResult& result, ByteView input, OutputStage& outputs);
+
+// The failure code and text of a damaged input that came back unchanged, by kind and format.
+int32_t unchangedCopyCode(int32_t kind, const std::string& format);
+inline constexpr const char* kErrNothingRepaired =
+    "nothing could be repaired: the damage found was left as it was, the output would be identical to the input";
+inline constexpr const char* kErrNothingRepairedSample =
+    "nothing could be repaired without a sample: the damage found was left as it was; a repair with a healthy "
+    "sample file recorded by the same device or program may help";
+
 // Runs an analyze (repairing false) or repair entry: the preamble, then body(bytes) on the input,
 // the whole under the allocation and cancellation guard.
 template <typename Body>
@@ -59,6 +74,8 @@ RepairResult runEntry(const RepairRequest& request, IProgress* progress, const E
         // work, or a caller that no longer wants them, leaves every name as it was.
         if (input.file.changedWhileOpen())
             return inputChangedFailure(request, preamble, repairing);
+        if (repairing)
+            refuseUnchangedCopy(result, input.file.bytes(), outputs);
         if (!outputs.empty())
             checkCancelled();
         outputs.commit(result);

@@ -66,7 +66,13 @@ TEST(Detection, KindAndFormatTable)
         {"notadts.bin", hex({0xFF, 0xF1, 0x3C, 0x80, 0x01, 0x00, 0x00}), Unknown, "bin"},
         {"photo.jpg", hex({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}), Photo, "png"},
         {"notes.TXT", bytesOf("hello"), Document, "txt"},
-        {"notes.txt", bytesOf("BMxx"), Photo, "bmp"},
+        // Text has no signature: its extensions decide before any signature does, so text whose
+        // first bytes look like one (a UTF-16 byte-order mark reads as an MPEG frame sync) stays text.
+        {"notes.txt", bytesOf("BMxx"), Document, "txt"},
+        {"notes.txt", hex({0xFF, 0xFE, 'H', 0, 'i', 0}), Document, "txt"},
+        {"table.csv", hex({0xFE, 0xFF, 0, 'H', 0, 'i'}), Document, "csv"},
+        {"data.json", bytesOf("ID3 not a tag"), Document, "json"},
+        {"notes.bin", hex({0xFF, 0xFE, 'H', 0, 'i', 0}), Audio, "mp3"},
         {"pic.jpeg", hex({0xFF, 0xD8, 0xFF}), Photo, "jpeg"},
         {"pic.JPG", hex({0xFF, 0xD8, 0xFF}), Photo, "jpg"},
         {"doc.bin", bytesOf("%PDF-1.7"), Document, "pdf"},

@@ -19,6 +19,11 @@ std::string makePdf(const std::vector<std::string>& bodies, int rootNumber);
 // One page saying the text, objects 1-5 with the catalog as object 1.
 std::string onePagePdf(const std::string& text = "Hello");
 
+// A compound file of the given major version (3: 512-byte sectors, 4: 4096) with a root entry
+// and the given streams (each at least 4096 bytes, so no mini stream is needed): allocation table
+// in sector 0, directory in sector 1, the streams after them.
+ByteBuffer makeOle(int version, const std::vector<std::pair<std::u16string, ByteBuffer>>& streams);
+
 // The python3 that carries the checker modules (olefile comes from the system packages).
 std::string python();
 // Runs a python3 snippet with the given arguments; the snippet reads sys.argv.

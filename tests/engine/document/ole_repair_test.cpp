@@ -14,75 +14,6 @@ using test_support::TempDir;
 
 namespace {
 
-constexpr uint32_t kFree = 0xFFFFFFFF, kEnd = 0xFFFFFFFE, kFatSector = 0xFFFFFFFD;
-
-// A compound file of the given major version (3: 512-byte sectors, 4: 4096) with a root entry
-// and the given streams (each at least 4096 bytes, so no mini stream is needed).
-ByteBuffer makeOle(int version, const std::vector<std::pair<std::u16string, ByteBuffer>>& streams)
-{
-    const uint64_t ss = version == 4 ? 4096 : 512;
-    ByteBuffer file(ss, 0);
-    const uint8_t sig[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    std::copy(std::begin(sig), std::end(sig), file.begin());
-    putLe16(file, 24, 0x3E);
-    putLe16(file, 26, static_cast<uint16_t>(version));
-    putLe16(file, 28, 0xFFFE);
-    putLe16(file, 30, version == 4 ? 12 : 9);
-    putLe16(file, 32, 6);
-    putLe32(file, 40, version == 4 ? 1 : 0);
-    putLe32(file, 44, 1);    // one FAT sector
-    putLe32(file, 48, 1);    // directory at sector 1
-    putLe32(file, 56, 4096); // mini stream cutoff
-    putLe32(file, 60, kEnd);
-    putLe32(file, 68, kEnd);
-    putLe32(file, 76, 0); // DIFAT[0] = sector 0
-    for (int i = 1; i < 109; ++i)
-        putLe32(file, 76 + 4 * i, kFree);
-
-    std::vector<uint32_t> fat(ss / 4, kFree);
-    fat[0] = kFatSector;
-    fat[1] = kEnd;
-    ByteBuffer directory(ss, 0);
-    ByteBuffer data;
-    auto entry = [&](size_t index, const std::u16string& name, uint8_t type, uint32_t start, uint64_t size,
-                     uint32_t right, uint32_t child) {
-        const uint64_t base = index * 128;
-        for (size_t i = 0; i < name.size(); ++i)
-            putLe16(directory, base + 2 * i, name[i]);
-        putLe16(directory, base + 64, static_cast<uint16_t>(2 * (name.size() + 1)));
-        directory[base + 66] = type;
-        directory[base + 67] = 1;
-        putLe32(directory, base + 68, kFree);
-        putLe32(directory, base + 72, right);
-        putLe32(directory, base + 76, child);
-        putLe32(directory, base + 116, start);
-        putLe64(directory, base + 120, size);
-    };
-    entry(0, u"Root Entry", 5, kEnd, 0, kFree, streams.empty() ? kFree : 1);
-    uint32_t sector = 2;
-    for (size_t i = 0; i < streams.size(); ++i) {
-        const auto& [name, bytes] = streams[i];
-        const uint32_t count = static_cast<uint32_t>((bytes.size() + ss - 1) / ss);
-        entry(i + 1, name, 2, sector, bytes.size(), i + 1 < streams.size() ? static_cast<uint32_t>(i + 2) : kFree, kFree);
-        for (uint32_t k = 0; k < count; ++k)
-            fat[sector + k] = k + 1 < count ? sector + k + 1 : kEnd;
-        ByteBuffer padded = bytes;
-        padded.resize(count * ss, 0);
-        appendBytes(data, padded);
-        sector += count;
-    }
-    for (size_t i = streams.size() + 1; i < ss / 128; ++i) {
-        putLe32(directory, i * 128 + 68, kFree);
-        putLe32(directory, i * 128 + 72, kFree);
-        putLe32(directory, i * 128 + 76, kFree);
-    }
-    for (uint32_t v : fat)
-        appendLe32(file, v);
-    appendBytes(file, directory);
-    appendBytes(file, data);
-    return file;
-}
-
 ByteBuffer pattern(size_t size, uint8_t seed)
 {
     ByteBuffer out(size);
@@ -180,8 +111,10 @@ TEST(OleRepair, StreamNamesExpectedStreamsAndFailures)
     const auto unknown = repairFile(dir.write("data.bin", makeOle(3, {{u"Other", pattern(4096, 3)}})));
     EXPECT_EQ(unknown.format, "doc");
     EXPECT_TRUE(hasFindingStartingWith(unknown, "expected Office stream was not located: WordDocument"));
-    EXPECT_EQ(fs::path(unknown.output.path).extension(), ".doc");
-    EXPECT_DOUBLE_EQ(unknown.confidence, 0.62);
+    // Nothing in it can be mended: written back unchanged, that is no repair.
+    EXPECT_EQ(unknown.status.code, 46);
+    EXPECT_FALSE(unknown.outputWritten);
+    EXPECT_TRUE(unknown.output.path.empty());
 
     const ByteBuffer whole = wordFile(3);
     const auto shortFile = repairFile(dir.write("short.ppt", ByteBuffer(whole.begin(), whole.begin() + 400)));

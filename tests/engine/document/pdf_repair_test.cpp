@@ -671,3 +671,72 @@ TEST(PdfRepair, RealDamagedCorpusNeverCrashesAndXrefTrailerHeaderCasesPassQpdf)
     }
     EXPECT_GT(checked, 30);
 }
+
+TEST(PdfRepair, BytesAfterTheEndMarkerAreNamedAndLeftOut)
+{
+    TempDir dir;
+    const std::string pdf = onePagePdf();
+    std::string junk;
+    for (int i = 0; i < 2048; ++i)
+        junk += static_cast<char>("JUNK\x01\xFE"[i % 6]);
+    const auto input = dir.write("appended.pdf", pdf + junk);
+    const auto analysis = analyzeFile(input);
+    EXPECT_TRUE(hasFindingStartingWith(analysis, "trailing bytes after PDF EOF marker")) << describe(analysis);
+
+    const auto result = repairFile(input);
+    ASSERT_TRUE(result.outputWritten) << describe(result);
+    EXPECT_EQ(text(readAll(result.output.path)), pdf);
+    EXPECT_TRUE(hasAction(result, "drop-trailing-bytes"));
+    expectQpdfClean(result.output.path);
+
+    // A few bytes after the marker are within what readers accept: the file is sound.
+    const auto nearEnd = dir.write("near.pdf", pdf + std::string(512, ' '));
+    const auto kept = repairFile(nearEnd);
+    ASSERT_TRUE(kept.status.ok) << describe(kept);
+    EXPECT_TRUE(kept.findings.empty()) << describe(kept);
+    EXPECT_EQ(text(readAll(kept.output.path)), pdf + std::string(512, ' '));
+}
+
+TEST(PdfRepair, LinearizedFileCutInHalfGetsAPageTreeFromItsPages)
+{
+    REQUIRE_TOOL("qpdf");
+    TempDir dir;
+    // Six pages, each with its own content, linearized by qpdf: the page tree sits near the end.
+    std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+    std::string kids;
+    for (int page = 0; page < 6; ++page) {
+        const int pageNumber = 3 + 2 * page;
+        std::string content;
+        for (int line = 0; line < 40; ++line)
+            content += "BT /F1 12 Tf 72 " + std::to_string(760 - 18 * line) + " Td (Page " + std::to_string(page + 1) +
+                       " line " + std::to_string(line) + ") Tj ET\n";
+        bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 15 0 R >> >> "
+                         "/Contents " + std::to_string(pageNumber + 1) + " 0 R >>");
+        bodies.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
+        kids += (kids.empty() ? "" : " ") + std::to_string(pageNumber) + " 0 R";
+    }
+    bodies[1] = "<< /Type /Pages /Kids [" + kids + "] /Count 6 >>";
+    bodies.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    const auto plain = dir.write("plain.pdf", makePdf(bodies, 1));
+    const auto linear = dir / "linear.pdf";
+    const auto made = run("qpdf --linearize " + quote(plain) + " " + quote(linear));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const ByteBuffer whole = readAll(linear);
+    const auto input = dir.write("cut.pdf", ByteBuffer(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)));
+
+    const auto result = repairFile(input);
+    ASSERT_TRUE(result.status.ok) << describe(result);
+    EXPECT_TRUE(hasAction(result, "rebuild-page-tree")) << describe(result);
+    const std::string pages = qpdfPages(result.output.path);
+    EXPECT_GT(std::atoi(pages.c_str()), 0) << pages;
+    const auto check = run("qpdf --check " + quote(result.output.path));
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+
+    // With no page left there is no document to give back.
+    const auto noPages = dir.write("nopages.pdf", "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 9 0 R >>\nendobj\n"
+                                                  "2 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>\n"
+                                                  "endobj\n");
+    const auto failed = repairFile(noPages);
+    EXPECT_FALSE(failed.status.ok) << describe(failed);
+    EXPECT_FALSE(failed.outputWritten);
+}

@@ -23,7 +23,8 @@ TEST(RtfRepair, TrimsThePrefixAndClosesOpenGroups)
         {"complete", doc, doc, 0.96, {}},
         {"cut", "{\\rtf1{\\b bold", "{\\rtf1{\\b bold}}", 0.82, {"RTF closing brace is missing"}},
         {"prefix", std::string(20, 'z') + doc, doc, 0.82, {"garbage bytes before RTF header"}},
-        {"extra", doc + "}", doc + "}", 0.96, {"RTF brace nesting is inconsistent"}},
+        // A stray closing brace is named but not mended: written back unchanged, that is no repair.
+        {"extra", doc + "}", "", 0.0, {"RTF brace nesting is inconsistent"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -35,6 +36,12 @@ TEST(RtfRepair, TrimsThePrefixAndClosesOpenGroups)
             EXPECT_TRUE(hasFindingStartingWith(analysis, message));
         EXPECT_DOUBLE_EQ(analysis.confidence, c.findings.empty() ? 1.0 : 0.78);
         const auto result = repairFile(input);
+        if (c.output.empty()) {
+            EXPECT_FALSE(result.status.ok) << describe(result);
+            EXPECT_EQ(result.status.code, 49);
+            EXPECT_FALSE(result.outputWritten);
+            continue;
+        }
         ASSERT_TRUE(result.outputWritten) << describe(result);
         EXPECT_EQ(text(readAll(result.output.path)), c.output);
         EXPECT_DOUBLE_EQ(result.confidence, c.confidence);

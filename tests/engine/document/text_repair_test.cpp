@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "data_repair/detection.h"
 #include "document/text_repair.h"
 #include "document_test_support.h"
 
@@ -112,7 +113,7 @@ TEST(TextRepair, OutputKeepsTheInputsOwnExtensionWhateverItBeginsWith)
     };
     const std::vector<Case> cases = {
         {"unicode.txt", utf16, "Hello \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80"},
-        {"report.txt", bytes("%PDF-1.4 not really"), "%PDF-1.4 not really"},
+        {"report.txt", bytes("%PDF-1.4 not really \xFF"), "%PDF-1.4 not really \xEF\xBF\xBD"},
         {"notes.txt", bytes(std::string("PK\x03\x04 text", 9)), ""},
         {"unicode.json", utf16, ""},
     };
@@ -219,4 +220,40 @@ TEST(TextRepair, ModesEmptyFilesAndHostileCdataEnds)
         hostile += "]]>";
     const auto wrapped = wrapRecoveredXml(hostile);
     EXPECT_EQ(wrapped.size(), 79 + 23 + 1400000 * 15u);
+}
+
+TEST(TextRepair, AFewLatinAccentsAreKeptAsTheLegacyEncoding)
+{
+    // Windows-1252 or Latin-1 text with only a handful of accented letters: each a lone high byte
+    // inside a word. Replacing them would turn "Café" into "Caf\uFFFD".
+    TempDir dir;
+    for (const auto& [name, content] : std::vector<std::pair<std::string, std::string>>{
+             {"menu.csv", "item,price\nCaf\xE9 au lait,3.20\nTea,2.10\n"},
+             {"note.txt", "M\xFCller wrote this on Monday.\n"},
+             {"two.txt", "\xC9l\xE8ve and na\xEFve.\n"}}) {
+        SCOPED_TRACE(name);
+        const auto result = repairFile(dir.write(name, content));
+        ASSERT_TRUE(result.status.ok) << describe(result);
+        ASSERT_TRUE(result.outputWritten);
+        EXPECT_EQ(text(readAll(result.output.path)), content);
+        EXPECT_TRUE(hasFindingStartingWith(result, "text is not UTF-8 (legacy encoding)")) << describe(result);
+        EXPECT_FALSE(hasFindingStartingWith(result, "invalid UTF-8 or NUL bytes can be replaced safely"));
+        EXPECT_FALSE(hasAction(result, "sanitize-utf8"));
+    }
+    // A stray byte next to valid UTF-8 is damaged UTF-8, still replaced.
+    const auto mixed = repairFile(dir.write("mixed.txt", std::string("na\xC3\xAFve Caf\xE9\n")));
+    EXPECT_TRUE(hasAction(mixed, "sanitize-utf8")) << describe(mixed);
+}
+
+TEST(TextRepair, Utf16TextIsRoutedAsTextWhateverItsFirstBytesLookLike)
+{
+    // "Hi" in UTF-16 with its byte-order mark starts FF FE 48 00, an MPEG audio frame sync.
+    TempDir dir;
+    const ByteBuffer utf16{0xFF, 0xFE, 'H', 0, 'i', 0, '\n', 0};
+    const auto path = dir.write("hello.txt", utf16);
+    EXPECT_EQ(detectFileKind(path, utf16), Document);
+    EXPECT_EQ(detectFormatName(path, utf16), "txt");
+    const auto result = repairFile(path);
+    ASSERT_TRUE(result.status.ok) << describe(result);
+    EXPECT_EQ(text(readAll(result.output.path)), "Hi\n");
 }

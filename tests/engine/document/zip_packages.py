@@ -1,7 +1,7 @@
 """Sound office packages written the ways real programs write them, for the ZIP tests.
 
 usage: zip_packages.py OUT KIND FORM
-KIND: docx, xlsx or odt.
+KIND: docx, xlsx, pptx or odt.
 FORM: how every entry's CRC and sizes are written:
   plain     in the local header (Python's zipfile on a file)
   sig32     in a signed 16-byte data descriptor (Python's zipfile on a pipe)
@@ -76,6 +76,20 @@ def entries(kind):
             ('xl/workbook.xml', book, True),
             ('xl/_rels/workbook.xml.rels', rels([(REL + '/worksheet', 'worksheets/sheet%d.xml' % i) for i in range(1, 21)]), True),
         ] + sheets + [('xl/media/image1.png', picture(), False), ('docProps/empty.xml', b'', True)])
+    if kind == 'pptx':
+        P = 'xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main"'
+        slides = [('ppt/slides/slide%d.xml' % i,
+                   '<?xml version="1.0"?><p:sld %s><p:cSld><p:spTree><p:txBody>%s</p:txBody></p:spTree></p:cSld></p:sld>'
+                   % (P, words[i * 900:(i + 1) * 900]), True) for i in range(1, 6)]
+        show = '<?xml version="1.0"?><p:presentation %s %s><p:sldIdLst>%s</p:sldIdLst></p:presentation>' % (
+            P, R, ''.join('<p:sldId id="%d" r:id="rId%d"/>' % (255 + i, i) for i in range(1, 6)))
+        return ([
+            ('[Content_Types].xml', types([('ppt/presentation.xml', 'application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml')]
+                                          + [(s[0], 'application/vnd.openxmlformats-officedocument.presentationml.slide+xml') for s in slides]), True),
+            ('_rels/.rels', rels([(REL + '/officeDocument', 'ppt/presentation.xml')]), True),
+            ('ppt/presentation.xml', show, True),
+            ('ppt/_rels/presentation.xml.rels', rels([(REL + '/slide', 'slides/slide%d.xml' % i) for i in range(1, 6)]), True),
+        ] + slides + [('ppt/media/image1.png', picture(), False)])
     if kind == 'odt':
         return [
             ('mimetype', 'application/vnd.oasis.opendocument.text', False),

@@ -296,12 +296,12 @@ TEST(ZipRepair, RewrittenArchivesKeepTheirExactBytes)
     };
     const Case cases[] = {
         {"small", false, "0177aeb7f0690e3e44dc5c50d6b8a1ab82b7c6bcec8dc03ed13dbe9d77c3e5dd"},
-        {"small", true, "3b2ce5188dfd2ac05f5f7ed76377e1bebeb2034039f7ea8f4ebda35bec5ae55b"},
+        {"small", true, "96b8d2b0fca5b6f720007e2543674f5b2a8bfd63c958198a5a852541af6673e0"},
         {"large", false, "49c2ef286667a40410b854a07c5b13a9c6283379a8ae7733245ca16b8a78fd3e"},
-        {"large", true, "a0c5ce6e50556a056e768f345ac9ffddb9a4b15bb71fedf72f8d80ae577d18b8"},
+        {"large", true, "3fdbd0b19d3a59e9c3ed26e80490de52f3f492c032067f66307258067aa9e4de"},
         {"mixed", false, "eaeee86e82da011d3ad9bf2766108fb7a6d88375bd215cce6b595fd0caf30f6a"},
-        {"mixed", true, "05fa0edc1a64731b6e137504a6505527a447a72d313db4c1244a8d7182b4a40c"},
-        {"streamed", true, "53ce047c8ac3b8f87a662a539ce5931eed26e1a29d943280950cec52ccf4d3bd"},
+        {"mixed", true, "4ffa6d41ebcdc67400d17a97d0ee6057211e578b1601058dd4f714007e069440"},
+        {"streamed", true, "4ffa6d41ebcdc67400d17a97d0ee6057211e578b1601058dd4f714007e069440"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind + (c.cut ? " cut to 90 %" : ""));
@@ -318,21 +318,17 @@ TEST(ZipRepair, RewrittenArchivesKeepTheirExactBytes)
         EXPECT_EQ(sha256HexOfFile(result.output.path), c.sha256);
         ASSERT_EQ(result.artifacts.size(), 1u);
         EXPECT_EQ(readAll(result.artifacts[0].path), readAll(result.output.path));
-        // Every entry checks out, but the one a cut ended inside, which stays as far as it goes
-        // and keeps the CRC its header gives (streamed entries have none there), so that readers
-        // see it is incomplete.
+        // Every entry checks out: the one a cut ended inside is left out, the rest keep the
+        // original's CRCs.
         const auto check = runPython("import sys, zipfile\n"
-                                     "z, o = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[3])\n"
-                                     "for i in z.infolist()[:-1 if sys.argv[2] == '1' else None]: z.read(i)\n"
-                                     "last = z.infolist()[-1]\n"
-                                     "if sys.argv[4] == '1': assert last.CRC == o.getinfo(last.filename).CRC, last.filename\n",
-                                     {result.output.path, c.cut ? "1" : "0", whole.string(),
-                                      c.kind == "streamed" ? "0" : "1"});
+                                     "z, o = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
+                                     "for i in z.infolist(): z.read(i); assert i.CRC == o.getinfo(i.filename).CRC, i.filename\n"
+                                     "assert (len(z.infolist()) < len(o.infolist())) == (sys.argv[3] == '1')\n",
+                                     {result.output.path, whole.string(), c.cut ? "1" : "0"});
         EXPECT_EQ(check.exitCode, 0) << check.output;
-        if (!c.cut) {
-            const auto unzip = run("unzip -tqq " + quote(result.output.path));
-            EXPECT_EQ(unzip.exitCode, 0) << unzip.output;
-        }
+        EXPECT_EQ(hasAction(result, "drop-damaged-entries"), c.cut);
+        const auto unzip = run("unzip -tqq " + quote(result.output.path));
+        EXPECT_EQ(unzip.exitCode, 0) << unzip.output;
         fs::remove(result.output.path);
         fs::remove(result.artifacts[0].path);
     }
@@ -409,7 +405,7 @@ TEST(ZipRepair, LongStoredEntriesCheckedAsideKeepTheirFindingsInOrder)
     // several pieces. The findings come in the walk's order all the same, and a sound entry of
     // many pieces is not taken for a damaged one. A wrong CRC in a header is found; where the
     // central directory vouches for the data, the CRC is mended, and where nothing does, the entry
-    // keeps it, so that readers see the mismatch. The first entry holds an end-record signature:
+    // is left out. The first entry holds an end-record signature:
     // cut before its directory, the archive has no end record whatever its data holds.
     TempDir dir;
     const auto original = dir / "mixed.zip";
@@ -455,20 +451,18 @@ TEST(ZipRepair, LongStoredEntriesCheckedAsideKeepTheirFindingsInOrder)
             if (!repair)
                 continue;
             ASSERT_TRUE(result.outputWritten) << describe(result);
-            // Python's zipfile checks each entry's CRC as it reads it; the bytes are the original's
-            // either way.
+            // Python's zipfile checks each entry's CRC as it reads it. Where the central directory
+            // vouched for the data the CRC is mended; where nothing did, the entry is left out.
             const auto check = runPython("import sys, zipfile\n"
                                          "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
+                                         "names = b.namelist()\n"
                                          "for n in ('a.bin', 'b.bin', 'd.bin', 'e.txt'):\n"
                                          "    bad = sys.argv[3] == '1' and n in ('a.bin', 'd.bin')\n"
-                                         "    assert b.getinfo(n).CRC == a.getinfo(n).CRC ^ (n == 'a.bin' and bad) * 0x55 ^ (n == 'd.bin' and bad) * 0x01000000, n\n"
-                                         "    with b.open(n) as f:\n"
-                                         "        f._expected_crc = None\n"
-                                         "        assert f.read() == a.read(n), n\n"
-                                         "    try: b.read(n); assert not bad, n\n"
-                                         "    except zipfile.BadZipFile: assert bad, n\n",
+                                         "    assert (n in names) != bad, n\n"
+                                         "    if not bad: assert b.read(n) == a.read(n), n\n",
                                          {original.string(), result.output.path, cut ? "1" : "0"});
             EXPECT_EQ(check.exitCode, 0) << check.output;
+            EXPECT_EQ(hasAction(result, "drop-damaged-entries"), cut);
         }
     }
 }
@@ -664,12 +658,12 @@ TEST(ZipRepair, SoundPackagesAreReportedSoundAndKeepEveryEntry)
     }
 }
 
-TEST(ZipRepair, StoredEntriesWhoseDataFailsItsCrcKeepItAndAreListedDamaged)
+TEST(ZipRepair, StoredEntriesWhoseDataFailsItsCrcAreLeftOutAndListed)
 {
     // 4 KiB inserted inside a long stored entry (checked beside the walk) and 100 bytes
-    // overwritten inside a short one (checked on the way): no record vouches for the data, so the
-    // rewritten entries keep their recorded CRCs and readers see the damage; the entries around
-    // them stay sound.
+    // overwritten inside a short one (checked on the way): no record vouches for the data, so
+    // neither can be written as it stands. Both are left out and named; the entries around them
+    // stay sound.
     REQUIRE_TOOL("unzip");
     TempDir dir;
     const auto original = dir / "stored.zip";
@@ -704,21 +698,17 @@ TEST(ZipRepair, StoredEntriesWhoseDataFailsItsCrcKeepItAndAreListedDamaged)
     EXPECT_EQ(mismatches, (std::vector<std::string>{"ZIP stored entry CRC mismatch: big.bin",
                                                     "ZIP stored entry CRC mismatch: small.bin"}));
     ASSERT_EQ(result.notes.size(), 1u) << describe(result);
-    EXPECT_NE(result.notes[0].find("big.bin, small.bin"), std::string::npos) << result.notes[0];
+    EXPECT_EQ(result.notes[0], "damaged ZIP entries were left out, their content is lost: big.bin, small.bin");
+    EXPECT_TRUE(hasAction(result, "drop-damaged-entries"));
 
     const auto check = runPython("import sys, zipfile\n"
                                  "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
-                                 "for n in ('before.txt', 'after.txt'): assert a.read(n) == b.read(n), n\n"
-                                 "for n in ('big.bin', 'small.bin'):\n"
-                                 "    assert b.getinfo(n).CRC == a.getinfo(n).CRC, n\n"
-                                 "    try: b.read(n); raise SystemExit(n + ' reads as sound')\n"
-                                 "    except zipfile.BadZipFile: pass\n",
+                                 "assert b.namelist() == ['before.txt', 'after.txt'], b.namelist()\n"
+                                 "for n in ('before.txt', 'after.txt'): assert a.read(n) == b.read(n), n\n",
                                  {original.string(), result.output.path});
     EXPECT_EQ(check.exitCode, 0) << check.output;
-    const auto unzip = run("unzip -t " + quote(result.output.path));
-    EXPECT_NE(unzip.exitCode, 0) << unzip.output;
-    EXPECT_NE(unzip.output.find("big.bin"), std::string::npos);
-    EXPECT_NE(unzip.output.find("bad CRC"), std::string::npos) << unzip.output;
+    const auto unzip = run("unzip -tqq " + quote(result.output.path));
+    EXPECT_EQ(unzip.exitCode, 0) << unzip.output;
 }
 
 TEST(ZipRepair, BytesBeforeThePackageAreReportedWithTheirLength)
@@ -753,4 +743,98 @@ TEST(ZipRepair, BytesBeforeThePackageAreReportedWithTheirLength)
         const auto clean = run("unzip -tq " + quote(result.output.path));
         EXPECT_EQ(clean.output.find("extra bytes"), std::string::npos) << clean.output;
     }
+}
+
+namespace {
+
+// What unzip -t and Python's testzip() say about an archive: empty when both pass.
+std::string archiveComplaints(const fs::path& archive)
+{
+    const auto unzip = run("unzip -tqq " + quote(archive));
+    const auto testzip = runPython("import sys, zipfile\n"
+                                   "bad = zipfile.ZipFile(sys.argv[1]).testzip()\n"
+                                   "assert bad is None, bad\n",
+                                   {archive.string()});
+    std::string complaints;
+    if (unzip.exitCode != 0)
+        complaints += "unzip: " + unzip.output;
+    if (testzip.exitCode != 0)
+        complaints += "testzip: " + testzip.output;
+    return complaints;
+}
+
+// Where the given entry's data starts in a package: after its local header.
+uint64_t entryData(const ByteBuffer& zip, const std::string& name)
+{
+    for (uint64_t p = findBytes(zip, "PK\x03\x04", 0); p != npos; p = findBytes(zip, "PK\x03\x04", p + 4)) {
+        const uint64_t nameLength = readLe16(zip, p + 26);
+        if (std::string(zip.begin() + static_cast<std::ptrdiff_t>(p + 30),
+                        zip.begin() + static_cast<std::ptrdiff_t>(p + 30 + nameLength)) == name)
+            return p + 30 + nameLength + readLe16(zip, p + 28);
+    }
+    return npos;
+}
+
+} // namespace
+
+TEST(ZipRepair, CutPackagesNeverKeepAnEntryThatFailsItsCrc)
+{
+    // Packages cut at half or nine tenths: the entry the cut runs through cannot be written as
+    // it stands. It is left out and named; a part the package needs is restored where a minimal
+    // one can stand in, else the repair fails and writes nothing.
+    REQUIRE_TOOL("unzip");
+    TempDir dir;
+    for (const std::string kind : {"docx", "xlsx", "pptx", "odt"}) {
+        const auto sound = dir / ("sound." + kind);
+        makePackage(sound, kind, "plain");
+        const ByteBuffer whole = readAll(sound);
+        for (const int percent : {50, 90}) {
+            SCOPED_TRACE(kind + " cut at " + std::to_string(percent) + "%");
+            const ByteBuffer cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * percent / 100));
+            const auto input = dir.write("cut" + std::to_string(percent) + "." + kind, cut);
+            const auto result = repairFile(input);
+            if (!result.status.ok) {
+                EXPECT_FALSE(result.outputWritten);
+                EXPECT_EQ(result.status.code, 44) << describe(result);
+                continue;
+            }
+            ASSERT_TRUE(result.outputWritten) << describe(result);
+            EXPECT_EQ(archiveComplaints(result.output.path), "") << describe(result);
+            if (hasAction(result, "drop-damaged-entries")) {
+                bool named = false;
+                for (const auto& note : result.notes)
+                    named = named || note.rfind("damaged ZIP entries were left out", 0) == 0;
+                EXPECT_TRUE(named) << describe(result);
+            }
+            fs::remove(result.output.path);
+        }
+    }
+}
+
+TEST(ZipRepair, ZeroedDeflatedDataIsNamedByTheAnalysis)
+{
+    REQUIRE_TOOL("unzip");
+    TempDir dir;
+    const auto sound = dir / "sound.docx";
+    makePackage(sound, "docx", "plain");
+    ByteBuffer damaged = readAll(sound);
+    const uint64_t data = entryData(damaged, "word/document.xml");
+    ASSERT_NE(data, npos);
+    std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(data + 1000),
+              damaged.begin() + static_cast<std::ptrdiff_t>(data + 1300), 0);
+    const auto input = dir.write("zeroed.docx", damaged);
+    ASSERT_NE(archiveComplaints(input), "") << "the fixture must be damaged for unzip";
+
+    const auto analysis = analyzeFile(input);
+    EXPECT_TRUE(hasFindingStartingWith(analysis, "ZIP entry data does not inflate to its recorded CRC: word/document.xml"))
+        << describe(analysis);
+
+    const auto repaired = repairFile(input);
+    ASSERT_TRUE(repaired.status.ok) << describe(repaired);
+    EXPECT_EQ(archiveComplaints(repaired.output.path), "");
+    EXPECT_TRUE(hasAction(repaired, "drop-damaged-entries"));
+    EXPECT_TRUE(hasAction(repaired, "restore-word-root")) << describe(repaired);
+
+    // A sound package gives no such finding.
+    EXPECT_FALSE(hasFindingStartingWith(analyzeFile(sound), "ZIP entry data does not inflate"));
 }

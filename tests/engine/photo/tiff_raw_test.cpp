@@ -66,9 +66,10 @@ TEST(PhotoTiff, CutStripsAreFilledToTheirDeclaredEnd)
     ASSERT_NE(counts, npos);
     putLe32(hostile.bytes, counts + 12, 0xC0000000u);
     const RepairResult h = repairWith(requestFor(dir.write("hostile.tif", hostile.bytes)));
-    ASSERT_TRUE(h.status.ok);
     EXPECT_FALSE(hasAction(h, "fill-tiff-data"));
-    EXPECT_EQ(readAll(h.output.path), hostile.bytes);
+    // Nothing is filled, and a damaged file written back unchanged is no repair.
+    EXPECT_FALSE(h.status.ok);
+    EXPECT_FALSE(h.outputWritten);
 }
 
 TEST(PhotoTiff, IntactTiffIsWrittenUnchanged)
