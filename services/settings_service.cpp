@@ -54,6 +54,32 @@ int clampCacheLimit(int limitMb)
     return std::clamp(limitMb, SettingsService::kMinimumCacheLimitMb, SettingsService::kMaximumCacheLimitMb);
 }
 
+// A stored switch is taken only when it is one: a bool, the text "true"/"false" (as an INI store
+// holds it) or the number 0/1. Anything else ("maybe", a byte array) keeps the default, where a
+// plain toBool() would read every non-empty text as true.
+bool storedBool(const QVariant& value, bool fallback)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: {
+        const qlonglong number = value.toLongLong();
+        return number == 0 || number == 1 ? number == 1 : fallback;
+    }
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed().toLower();
+        if (text == QLatin1String("true") || text == QLatin1String("1"))
+            return true;
+        if (text == QLatin1String("false") || text == QLatin1String("0"))
+            return false;
+        return fallback;
+    }
+    default: return fallback;
+    }
+}
+
 bool isWritableDirectory(const QString& path)
 {
     const QFileInfo info(path);
@@ -139,8 +165,8 @@ void SettingsService::loadSettings()
     theme_ = settings.value(kThemeKey, theme_).toString();
     defaultSaveBehavior_ = settings.value(kSaveBehaviorKey, defaultSaveBehavior_).toString();
     cacheLimitMb_ = settings.value(kCacheLimitKey, cacheLimitMb_).toInt(); // no number reads as 0
-    openAfterSave_ = settings.value(kOpenAfterSaveKey, openAfterSave_).toBool();
-    diagnosticsEnabled_ = settings.value(kDiagnosticsKey, diagnosticsEnabled_).toBool();
+    openAfterSave_ = storedBool(settings.value(kOpenAfterSaveKey), openAfterSave_);
+    diagnosticsEnabled_ = storedBool(settings.value(kDiagnosticsKey), diagnosticsEnabled_);
     lastSaveDirectory_ = settings.value(kLastSaveDirectoryKey, lastSaveDirectory_).toString();
     lastSaveDirectoryBookmark_ = QByteArray::fromBase64(settings.value(kBookmarkKey).toByteArray());
 

@@ -93,6 +93,19 @@ private slots:
         QTest::newRow("limit in range") << "cache/limitMb" << QVariant(1000) << QVariant(1000);
         QTest::newRow("folder cleaned") << "files/lastSaveDirectory" << QVariant("/tmp//a/./b/../c/")
                                         << QVariant("/tmp/a/c");
+        // A switch is on only when the store says so in a switch's terms; anything else is off.
+        QTest::newRow("switch text true") << "files/openAfterSave" << QVariant("true") << QVariant(true);
+        QTest::newRow("switch bool true") << "privacy/diagnosticsEnabled" << QVariant(true) << QVariant(true);
+        QTest::newRow("switch number 1") << "files/openAfterSave" << QVariant(1) << QVariant(true);
+        QTest::newRow("switch text 1") << "privacy/diagnosticsEnabled" << QVariant("1") << QVariant(true);
+        QTest::newRow("switch text false") << "files/openAfterSave" << QVariant("false") << QVariant(false);
+        QTest::newRow("switch maybe") << "files/openAfterSave" << QVariant("maybe") << QVariant(false);
+        QTest::newRow("switch maybe diagnostics") << "privacy/diagnosticsEnabled" << QVariant("maybe") << QVariant(false);
+        QTest::newRow("switch byte array") << "files/openAfterSave" << QVariant(QByteArray("x")) << QVariant(false);
+        QTest::newRow("switch byte array diagnostics") << "privacy/diagnosticsEnabled" << QVariant(QByteArray("x"))
+                                                       << QVariant(false);
+        QTest::newRow("switch number 2") << "files/openAfterSave" << QVariant(2) << QVariant(false);
+        QTest::newRow("switch list") << "privacy/diagnosticsEnabled" << QVariant(QStringList{"true"}) << QVariant(false);
     }
 
     void badStoredValuesAreNormalisedAndWrittenBack()
@@ -106,6 +119,8 @@ private slots:
             : key == QLatin1String("ui/theme") ? "theme"
             : key == QLatin1String("files/defaultSaveBehavior") ? "defaultSaveBehavior"
             : key == QLatin1String("cache/limitMb") ? "cacheLimitMb"
+            : key == QLatin1String("files/openAfterSave") ? "openAfterSave"
+            : key == QLatin1String("privacy/diagnosticsEnabled") ? "diagnosticsEnabled"
             : "lastSaveDirectory";
         QCOMPARE(service.property(property).toString(), loaded.toString());
         QCOMPARE(QSettings().value(key).toString(), loaded.toString());
