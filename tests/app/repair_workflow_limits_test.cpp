@@ -95,6 +95,7 @@ private slots:
     void cleanup()
     {
         setRepairFactoryProvider({});
+        setCacheFreeSpaceProvider({});
         setCacheLimitMb(512);
     }
     void cleanupTestCase() { QDir(repairOutputPath()).removeRecursively(); }
@@ -271,6 +272,32 @@ private slots:
         QCOMPARE(readAll(c.previewUrl().toLocalFile()), readAll(input).mid(300));
         waitForDiscardedCacheEntries();
         QCOMPARE(entries(task), (QStringList{QStringLiteral(".created"), QStringLiteral("preview"), QStringLiteral("result.drcache")}));
+    }
+
+    // The free space a repair asks for follows the job's files: a small photo is repaired on a
+    // cache disk with 20 MB free, and a photo larger than that is refused before the engine runs.
+    void freeSpaceAskedForFollowsTheJob()
+    {
+        setCacheFreeSpaceProvider([](const QString&) { return qint64(20000000); });
+        QTemporaryDir dir;
+        const QString small = dir.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(makeDamagedJpeg(small));
+        QVERIFY(QFileInfo(small).size() < 64 * 1024);
+        SessionHandle session = SessionHandle::create();
+        QVERIFY(session.isValid());
+        QObject receiver;
+        const auto link = std::make_shared<JobLink>(&receiver, [](int, int) {});
+        const RepairOperationResult repaired =
+            runRepairOperation(link, small, QString(), session.directory(), false, QStringLiteral("quick"));
+        QVERIFY2(repaired.ok, qPrintable(repaired.error.toString()));
+
+        const QString large = dir.filePath(QStringLiteral("large.jpg"));
+        QVERIFY(makeSparse(large, readAll(small), 30 * MiB));
+        const RepairOperationResult refused =
+            runRepairOperation(link, large, QString(), session.directory(), false, QStringLiteral("quick"));
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.error.toString(), QStringLiteral("应用缓存磁盘空间不足；长路径工作副本和修复输出均已计入预检"));
+        session.release();
     }
 
     // The job hands back a plain preview it set up itself in the task's "preview" folder, so the
