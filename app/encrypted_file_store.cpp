@@ -104,12 +104,18 @@ QString masterKeySettingsPath(UiText* error)
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     const QString folder = base + QStringLiteral("/security");
-    if (base.isEmpty() || !QDir().mkpath(folder)) {
+    if (base.isEmpty()) {
         setError(error, uiTr("无法创建应用私有安全配置目录"));
         return {};
     }
-    // Keep other accounts out of the folder before anything is stored in it.
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The configuration folder and "security" are real folders of the user's, never links: a link
+    // would have the key written (and a folder narrowed to 0700) wherever it points. Other
+    // accounts are kept out of "security" before anything is stored in it.
+    UiText folderError;
+    if (!makeOwnFolder(base, &folderError) || !makeOwnFolder(folder, &folderError, 0700, true)) {
+        setError(error, uiTr("无法创建应用私有安全配置目录：%1").arg(folderError));
+        return {};
+    }
     return folder + QLatin1Char('/') + QLatin1String(kMasterKeyFileName);
 }
 
@@ -120,6 +126,9 @@ UiText unsafeWrappingKeyText()
 
 QByteArray createMasterKey(QSettings& settings, const QString& path, UiText* error)
 {
+    // The settings writer would replace whatever file a link at the path points at.
+    if (!checkWriteTarget(path, error))
+        return {};
     QByteArray key;
     if (!secureRandomBytes(key, kKeySize, error))
         return {};
@@ -396,6 +405,12 @@ bool encryptFile(const QString& sourcePath, const QString& containerPath, UiText
     if (!initContext(context, header, error))
         return false;
 
+    // A save file writes through a link at its path; the cache's files are never links.
+    UiText targetError;
+    if (!checkOwnWriteTarget(containerPath, &targetError)) {
+        setError(error, uiTr("无法创建加密临时结果：%1").arg(targetError));
+        return false;
+    }
     QSaveFile container(containerPath);
     container.setDirectWriteFallback(false);
     if (!container.open(QIODevice::WriteOnly)) {
@@ -492,6 +507,11 @@ bool decryptFile(const QString& containerPath, const QString& outputPath, UiText
 
     if (!QDir().mkpath(QFileInfo(outputPath).absolutePath())) {
         setError(error, uiTr("无法创建解密输出目录"));
+        return false;
+    }
+    UiText targetError;
+    if (!checkWriteTarget(outputPath, &targetError)) {
+        setError(error, uiTr("无法创建解密输出：%1").arg(targetError));
         return false;
     }
     QSaveFile output(outputPath);

@@ -4,6 +4,8 @@
 
 #include "services/account_service.h"
 
+#include "common/regular_file.h"
+
 #define KORVEX_TR_CONTEXT "olm::repair::AccountService"
 #include "common/ui_tr.h"
 
@@ -198,6 +200,8 @@ void AccountService::forgetAccountIdentity()
     displayName_.clear();
     QSettings settings;
     settings.remove(kEmailKey);
+    if (!checkSettingsTarget(settings))
+        return;
     settings.remove(kDisplayNameKey);
 }
 

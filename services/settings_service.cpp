@@ -3,6 +3,7 @@
 #define KORVEX_TR_CONTEXT "olm::repair::SettingsService"
 #include "common/ui_tr.h"
 
+#include "common/regular_file.h"
 #include "common/save_file_commit.h"
 #include "services/cache_maintenance.h"
 #include "services/diagnostics_log.h"
@@ -155,7 +156,7 @@ void SettingsService::loadSettings()
     const QString installerLanguage =
         installer.value(QStringLiteral("Install/Language")).toString().replace(QLatin1Char('_'), QLatin1Char('-'));
     if (!revision.isEmpty() && revision != settings.value(kInstallerRevisionKey).toString()
-        && supportedLanguageCodes().contains(installerLanguage)) {
+        && supportedLanguageCodes().contains(installerLanguage) && checkSettingsTarget(settings)) {
         language_ = installerLanguage;
         settings.setValue(kLanguageKey, language_);
         storedValues_.insert(kLanguageKey, language_);
@@ -180,12 +181,21 @@ void SettingsService::loadSettings()
     if (!lastSaveDirectory_.isEmpty())
         lastSaveDirectory_ = QDir::cleanPath(lastSaveDirectory_);
 
-    saveSettings();
+    if (!saveSettings())
+        setStatus(storeError_);
 }
 
-void SettingsService::saveSettings()
+bool SettingsService::saveSettings()
 {
     QSettings settings;
+    // The store's file and folder are the user's own, never a link: through one, saving would
+    // overwrite whatever file it points at. The values then hold for this run only.
+    UiText targetError;
+    if (!checkSettingsTarget(settings, &targetError)) {
+        storeError_ = uiTr("设置未保存：%1").arg(targetError);
+        return false;
+    }
+    storeError_ = UiText();
     const auto store = [&](const QString& key, const QVariant& value) {
         const auto stored = storedValues_.constFind(key);
         if (stored != storedValues_.constEnd() && *stored == value.toString())
@@ -202,7 +212,10 @@ void SettingsService::saveSettings()
     store(kLastSaveDirectoryKey, lastSaveDirectory_);
     store(kBookmarkKey, QString::fromLatin1(lastSaveDirectoryBookmark_.toBase64()));
     settings.sync();
+    return true;
 }
+
+void SettingsService::setSavedStatus(const UiText& status) { setStatus(storeError_.isEmpty() ? status : storeError_); }
 
 void SettingsService::setStatus(const UiText& status)
 {
@@ -233,7 +246,7 @@ void SettingsService::setLanguage(const QString& language)
     saveSettings();
     emit languageChanged(language_);
     emit settingsChanged();
-    setStatus(uiTr("界面语言已切换为 %1").arg(languageDisplayName(language_)));
+    setSavedStatus(uiTr("界面语言已切换为 %1").arg(languageDisplayName(language_)));
 }
 
 void SettingsService::setTheme(const QString& theme)
@@ -247,7 +260,7 @@ void SettingsService::setTheme(const QString& theme)
     theme_ = theme;
     saveSettings();
     emit settingsChanged();
-    setStatus(uiTr("浅色主题已应用"));
+    setSavedStatus(uiTr("浅色主题已应用"));
 }
 
 void SettingsService::setDefaultSaveBehavior(const QString& behavior)
@@ -257,7 +270,7 @@ void SettingsService::setDefaultSaveBehavior(const QString& behavior)
     defaultSaveBehavior_ = behavior;
     saveSettings();
     emit settingsChanged();
-    setStatus(behavior == kLastBehavior ? uiTr("保存时将优先使用上次选择的有效目录")
+    setSavedStatus(behavior == kLastBehavior ? uiTr("保存时将优先使用上次选择的有效目录")
                                         : uiTr("保存时将始终询问目标目录"));
 }
 
@@ -269,7 +282,7 @@ void SettingsService::setCacheLimitMb(int limitMb)
     cacheLimitMb_ = clamped;
     saveSettings();
     emit settingsChanged();
-    setStatus(uiTr("临时修复缓存上限已设置为 %1 MB").arg(cacheLimitMb_));
+    setSavedStatus(uiTr("临时修复缓存上限已设置为 %1 MB").arg(cacheLimitMb_));
 }
 
 void SettingsService::setOpenAfterSave(bool enabled)
@@ -279,7 +292,7 @@ void SettingsService::setOpenAfterSave(bool enabled)
     openAfterSave_ = enabled;
     saveSettings();
     emit settingsChanged();
-    setStatus(enabled ? uiTr("保存成功后将在系统文件管理器中定位结果") : uiTr("保存成功后不再自动定位结果"));
+    setSavedStatus(enabled ? uiTr("保存成功后将在系统文件管理器中定位结果") : uiTr("保存成功后不再自动定位结果"));
 }
 
 void SettingsService::setDiagnosticsEnabled(bool enabled)
@@ -292,7 +305,7 @@ void SettingsService::setDiagnosticsEnabled(bool enabled)
         emit settingsChanged();
         // The log starts with the switch itself.
         recordDiagnosticEvent(QStringLiteral("diagnostics.enabled"));
-        setStatus(uiTr("已启用本地匿名诊断日志；日志不会自动上传"));
+        setSavedStatus(uiTr("已启用本地匿名诊断日志；日志不会自动上传"));
         return;
     }
     // Recorded while still enabled, so the switch is the log's last line.
@@ -300,7 +313,7 @@ void SettingsService::setDiagnosticsEnabled(bool enabled)
     diagnosticsEnabled_ = false;
     saveSettings();
     emit settingsChanged();
-    setStatus(uiTr("已关闭本地匿名诊断日志"));
+    setSavedStatus(uiTr("已关闭本地匿名诊断日志"));
 }
 
 QUrl SettingsService::lastSaveDirectoryUrl() const
@@ -327,7 +340,7 @@ bool SettingsService::rememberSaveDirectory(const QUrl& directoryUrl)
     lastSaveDirectory_ = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     saveSettings();
     emit settingsChanged();
-    setStatus(uiTr("已记住保存目录：%1").arg(QDir::toNativeSeparators(lastSaveDirectory_)));
+    setSavedStatus(uiTr("已记住保存目录：%1").arg(QDir::toNativeSeparators(lastSaveDirectory_)));
     return true;
 }
 
@@ -347,7 +360,7 @@ void SettingsService::resetDefaults()
     if (!languageWasDefault)
         emit languageChanged(language_);
     emit settingsChanged();
-    setStatus(uiTr("已恢复默认设置；现有缓存和诊断文件未被删除"));
+    setSavedStatus(uiTr("已恢复默认设置；现有缓存和诊断文件未被删除"));
 }
 
 // --- Cache trimming and expiry -------------------------------------------------------------

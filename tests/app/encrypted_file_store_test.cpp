@@ -52,6 +52,12 @@ QByteArray readBytes(const QString& path)
 
 QString text(const char* source) { return uiTr(source).toString(); }
 
+int modeOf(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
 } // namespace
 
 class EncryptedFileStoreTest : public QObject {
@@ -472,6 +478,40 @@ private slots:
         QVERIFY(!store::encryptFile(work_ + QStringLiteral("/p"), work_ + QStringLiteral("/c.drcache"), &error));
         QCOMPARE(error.toString(), text("无法读取应用私有主密钥存储"));
         QVERIFY(QFileInfo(iniPath()).isDir());
+    }
+
+    // A link put in place of the key file or of its folder is refused with a text naming it, and
+    // what it points at (a file or folder of the user's) keeps its content and mode.
+    void linksInTheKeyStoreAreNeverWrittenThrough()
+    {
+        QVERIFY(writeBytes(work_ + QStringLiteral("/p"), "abc"));
+        const QString notes = profile_->filePath(QStringLiteral("notes.txt"));
+        const QByteArray notesText = "the user's own notes\n";
+        QVERIFY(writeBytes(notes, notesText));
+        QVERIFY(::chmod(QFile::encodeName(notes).constData(), 0644) == 0);
+        QVERIFY(QDir().mkpath(configFolder()));
+        QVERIFY(QFile::link(notes, iniPath()));
+        UiText error;
+        QVERIFY(!store::encryptFile(work_ + QStringLiteral("/p"), work_ + QStringLiteral("/c.drcache"), &error));
+        QCOMPARE(error.toString(), QStringLiteral("“%1”是符号链接或不是当前用户自己的普通文件，程序不会写入").arg(iniPath()));
+        QCOMPARE(readBytes(notes), notesText);
+        QCOMPARE(modeOf(notes), 0644);
+        QVERIFY(QFileInfo(iniPath()).isSymLink());
+        QVERIFY(!QFile::exists(work_ + QStringLiteral("/c.drcache")));
+
+        // The folder itself a link to a folder of the user's: neither narrowed nor written into.
+        QVERIFY(QDir(configFolder()).removeRecursively());
+        const QString documents = profile_->filePath(QStringLiteral("Documents"));
+        QVERIFY(QDir().mkpath(documents));
+        QVERIFY(writeBytes(documents + QStringLiteral("/letter.txt"), "dear"));
+        QVERIFY(::chmod(QFile::encodeName(documents).constData(), 0755) == 0);
+        QVERIFY(QFile::link(documents, configFolder()));
+        QVERIFY(!store::encryptFile(work_ + QStringLiteral("/p"), work_ + QStringLiteral("/c.drcache"), &error));
+        QVERIFY2(error.toString().contains(QStringLiteral("文件夹“%1”是符号链接").arg(configFolder())), qPrintable(error.toString()));
+        QCOMPARE(modeOf(documents), 0755);
+        QCOMPARE(QDir(documents).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("letter.txt")});
+        QCOMPARE(readBytes(documents + QStringLiteral("/letter.txt")), QByteArray("dear"));
     }
 
     void aHeldKeyLockFailsAfterWaiting()

@@ -206,6 +206,29 @@ private slots:
         QVERIFY(QFile::remove(repairOutputPath()));
     }
 
+    // The program's own cache folder a link to a folder of the user's: no session is made, and
+    // the folder it points at gets nothing and keeps its mode.
+    void aLinkInPlaceOfTheProgramsCacheFolderIsRefused()
+    {
+        QTemporaryDir home;
+        const QString documents = makeDocuments(home);
+        QVERIFY(::chmod(QFile::encodeName(documents).constData(), 0755) == 0);
+        const QString root = cacheRootPath();
+        QVERIFY(QDir(root).removeRecursively());
+        QVERIFY(QDir().mkpath(QFileInfo(root).absolutePath()));
+        QVERIFY(QFile::link(documents, root));
+
+        SessionHandle session = SessionHandle::create();
+        const bool made = session.isValid();
+        session.release();
+        QVERIFY(QFile::remove(root));
+        QVERIFY(!made);
+        QCOMPARE(QDir(documents).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("letters")});
+        QCOMPARE(mode(documents), 0755);
+        QVERIFY(documentsIntact(documents));
+    }
+
     void cacheFoldersAreTheUsersOnly()
     {
         // Made under a wide mask, and over an existing "repair-output" left open to others.

@@ -1,0 +1,29 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES" sourcelanguage="zh_CN">
+<context>
+    <name>olm::repair</name>
+    <message>
+        <source>文件夹“%1”是符号链接或不是当前用户自己的文件夹，程序不会在其中写入</source>
+        <translation>La carpeta «%1» es un enlace simbólico o no pertenece al usuario actual; el programa no escribe nada en ella</translation>
+    </message>
+    <message>
+        <source>“%1”是符号链接或不是当前用户自己的普通文件，程序不会写入</source>
+        <translation>«%1» es un enlace simbólico o no es un archivo normal del usuario actual; el programa no escribe en él</translation>
+    </message>
+</context>
+<context>
+    <name>olm::repair::EncryptedFileStore</name>
+    <message>
+        <source>无法创建应用私有安全配置目录：%1</source>
+        <translation>No se puede crear la carpeta privada de configuración de seguridad de la aplicación: %1</translation>
+    </message>
+</context>
+<context>
+    <name>olm::repair::SettingsService</name>
+    <message>
+        <source>设置未保存：%1</source>
+        <translation>Configuración no guardada: %1</translation>
+    </message>
+</context>
+</TS>
