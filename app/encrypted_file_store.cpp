@@ -10,6 +10,7 @@
 #include "services/session_cache.h"
 
 #include <QDataStream>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QDirIterator>
@@ -156,6 +157,9 @@ QByteArray createMasterKey(QSettings& settings, const QString& path, UiText* err
 }
 
 std::atomic<bool> masterKeyReplaced{false};
+// When this process last replaced the master key (ms since the epoch; 0: never): a container
+// older than that which no longer opens was sealed under the old key.
+std::atomic<qint64> masterKeyReplacedAt{0};
 
 // True while any sealed container is left in the cache, of this or another instance: those were
 // sealed under the stored master key, which must then not be replaced.
@@ -209,12 +213,16 @@ QByteArray loadOrCreateMasterKey(UiText* error)
         return {};
     }
     // A value that can never open again (its wrapping key is gone, or it is damaged) is replaced
-    // once nothing sealed under it is left; while sealed results remain it is kept.
-    if (!plain && (code == ENOKEY || code == EBADMSG) && !sealedResultsRemain()) {
+    // once nothing sealed under it is left; while sealed results remain it is kept. A value sealed
+    // under a damaged wrapping key, which was set aside, never opens again whatever is kept: it is
+    // replaced at once, and the results sealed under it are reported as unreadable.
+    if (!plain && (code == EKEYREVOKED || ((code == ENOKEY || code == EBADMSG) && !sealedResultsRemain()))) {
         qWarning("The result-store master key can no longer be opened and is replaced");
         QByteArray key = createMasterKey(settings, path, error);
-        if (!key.isEmpty())
+        if (!key.isEmpty()) {
+            masterKeyReplacedAt.store(QDateTime::currentMSecsSinceEpoch());
             masterKeyReplaced.store(true);
+        }
         return key;
     }
     if (!plain) {
@@ -386,6 +394,8 @@ bool readContainerHeader(QIODevice& file, ContainerHeader& header, UiText* error
 
 bool takeMasterKeyReplacedNotice() { return masterKeyReplaced.exchange(false); }
 
+QString takeSetAsideKeyNotice() { return UserDataProtection::takeSetAsideKeyNotice(); }
+
 bool encryptFile(const QString& sourcePath, const QString& containerPath, UiText* error, SealedContainer* sealed,
                  const SealProgress& progress)
 {
@@ -545,6 +555,9 @@ bool decryptFile(const QString& containerPath, const QString& outputPath, UiText
         if (!aead::read(context, plain.data(), tag, reinterpret_cast<const unsigned char*>(ad.constData()),
                         static_cast<std::size_t>(ad.size()), cipher.data(), static_cast<std::size_t>(expected))) {
             plain.wipe();
+            const qint64 replacedAt = masterKeyReplacedAt.load();
+            if (index == 0 && replacedAt > 0 && QFileInfo(containerPath).lastModified().toMSecsSinceEpoch() < replacedAt)
+                return fail(uiTr("此临时结果由已无法解锁的旧密钥封存，无法再打开；请重新修复原文件"));
             return fail(uiTr("加密临时结果认证失败，文件可能已损坏或被篡改"));
         }
         errno = 0;

@@ -330,7 +330,12 @@ void sealResult(OperationResult& result, const QString& taskDirectory, ProgressB
     if (sealed && !samePreview)
         sealed = EncryptedFileStore::encryptFile(result.previewPath, previewContainer, &storeError, &result.previewSeal,
                                                  progress(result.outputSize));
-    if (EncryptedFileStore::takeMasterKeyReplacedNotice())
+    const QString setAsideKey = EncryptedFileStore::takeSetAsideKeyNotice();
+    const bool keyReplaced = EncryptedFileStore::takeMasterKeyReplacedNotice();
+    if (!setAsideKey.isEmpty())
+        result.warnings.append(
+            uiTr("用户数据保护密钥文件已损坏，已改名保留为 %1 并换用新密钥；此前封存的临时结果无法再打开").arg(setAsideKey));
+    else if (keyReplaced)
         result.warnings.append(uiTr("保护临时结果的主密钥已无法解锁，已自动换用新的主密钥"));
     if (sealed) {
         result.outputPath = resultContainer;

@@ -18,12 +18,23 @@
         <source>无法创建应用私有安全配置目录：%1</source>
         <translation>Der private Sicherheitskonfigurationsordner der Anwendung kann nicht erstellt werden: %1</translation>
     </message>
+    <message>
+        <source>此临时结果由已无法解锁的旧密钥封存，无法再打开；请重新修复原文件</source>
+        <translation>Dieses temporäre Ergebnis wurde mit einem alten Schlüssel versiegelt, der nicht mehr entsperrt werden kann, und lässt sich nicht öffnen; reparieren Sie die Originaldatei erneut</translation>
+    </message>
 </context>
 <context>
     <name>olm::repair::SettingsService</name>
     <message>
         <source>设置未保存：%1</source>
         <translation>Einstellungen nicht gespeichert: %1</translation>
+    </message>
+</context>
+<context>
+    <name>olm::repair::RepairWorkflowController</name>
+    <message>
+        <source>用户数据保护密钥文件已损坏，已改名保留为 %1 并换用新密钥；此前封存的临时结果无法再打开</source>
+        <translation>Die Schlüsseldatei des Datenschutzes war beschädigt: Sie wurde unter dem Namen %1 aufbewahrt und ein neuer Schlüssel wird verwendet; zuvor versiegelte temporäre Ergebnisse können nicht mehr geöffnet werden</translation>
     </message>
 </context>
 </TS>

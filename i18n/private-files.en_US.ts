@@ -18,12 +18,23 @@
         <source>无法创建应用私有安全配置目录：%1</source>
         <translation>Cannot create the application's private security configuration folder: %1</translation>
     </message>
+    <message>
+        <source>此临时结果由已无法解锁的旧密钥封存，无法再打开；请重新修复原文件</source>
+        <translation>This temporary result was sealed under an old key that can no longer be unlocked and cannot be opened; repair the original file again</translation>
+    </message>
 </context>
 <context>
     <name>olm::repair::SettingsService</name>
     <message>
         <source>设置未保存：%1</source>
         <translation>Settings not saved: %1</translation>
+    </message>
+</context>
+<context>
+    <name>olm::repair::RepairWorkflowController</name>
+    <message>
+        <source>用户数据保护密钥文件已损坏，已改名保留为 %1 并换用新密钥；此前封存的临时结果无法再打开</source>
+        <translation>The data protection key file was damaged: it was kept under the name %1 and a new key is in use; temporary results sealed before can no longer be opened</translation>
     </message>
 </context>
 </TS>

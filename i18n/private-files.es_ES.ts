@@ -18,12 +18,23 @@
         <source>无法创建应用私有安全配置目录：%1</source>
         <translation>No se puede crear la carpeta privada de configuración de seguridad de la aplicación: %1</translation>
     </message>
+    <message>
+        <source>此临时结果由已无法解锁的旧密钥封存，无法再打开；请重新修复原文件</source>
+        <translation>Este resultado temporal se selló con una clave antigua que ya no se puede desbloquear y no se puede abrir; repare de nuevo el archivo original</translation>
+    </message>
 </context>
 <context>
     <name>olm::repair::SettingsService</name>
     <message>
         <source>设置未保存：%1</source>
         <translation>Configuración no guardada: %1</translation>
+    </message>
+</context>
+<context>
+    <name>olm::repair::RepairWorkflowController</name>
+    <message>
+        <source>用户数据保护密钥文件已损坏，已改名保留为 %1 并换用新密钥；此前封存的临时结果无法再打开</source>
+        <translation>El archivo de clave de protección de datos estaba dañado: se conservó con el nombre %1 y se usa una clave nueva; los resultados temporales sellados antes ya no se pueden abrir</translation>
     </message>
 </context>
 </TS>

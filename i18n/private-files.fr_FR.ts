@@ -18,12 +18,23 @@
         <source>无法创建应用私有安全配置目录：%1</source>
         <translation>Impossible de créer le dossier privé de configuration de sécurité de l’application : %1</translation>
     </message>
+    <message>
+        <source>此临时结果由已无法解锁的旧密钥封存，无法再打开；请重新修复原文件</source>
+        <translation>Ce résultat temporaire a été scellé avec une ancienne clé qui ne peut plus être déverrouillée et ne peut pas être ouvert ; réparez à nouveau le fichier d’origine</translation>
+    </message>
 </context>
 <context>
     <name>olm::repair::SettingsService</name>
     <message>
         <source>设置未保存：%1</source>
         <translation>Paramètres non enregistrés : %1</translation>
+    </message>
+</context>
+<context>
+    <name>olm::repair::RepairWorkflowController</name>
+    <message>
+        <source>用户数据保护密钥文件已损坏，已改名保留为 %1 并换用新密钥；此前封存的临时结果无法再打开</source>
+        <translation>Le fichier de clé de protection des données était endommagé : il a été conservé sous le nom %1 et une nouvelle clé est utilisée ; les résultats temporaires scellés auparavant ne peuvent plus être ouverts</translation>
     </message>
 </context>
 </TS>

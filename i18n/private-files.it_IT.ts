@@ -18,12 +18,23 @@
         <source>无法创建应用私有安全配置目录：%1</source>
         <translation>Impossibile creare la cartella privata di configurazione di sicurezza dell’applicazione: %1</translation>
     </message>
+    <message>
+        <source>此临时结果由已无法解锁的旧密钥封存，无法再打开；请重新修复原文件</source>
+        <translation>Questo risultato temporaneo è stato sigillato con una vecchia chiave che non può più essere sbloccata e non può essere aperto; ripara di nuovo il file originale</translation>
+    </message>
 </context>
 <context>
     <name>olm::repair::SettingsService</name>
     <message>
         <source>设置未保存：%1</source>
         <translation>Impostazioni non salvate: %1</translation>
+    </message>
+</context>
+<context>
+    <name>olm::repair::RepairWorkflowController</name>
+    <message>
+        <source>用户数据保护密钥文件已损坏，已改名保留为 %1 并换用新密钥；此前封存的临时结果无法再打开</source>
+        <translation>Il file della chiave di protezione dei dati era danneggiato: è stato conservato con il nome %1 ed è in uso una nuova chiave; i risultati temporanei sigillati in precedenza non possono più essere aperti</translation>
     </message>
 </context>
 </TS>

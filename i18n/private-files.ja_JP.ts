@@ -18,12 +18,23 @@
         <source>无法创建应用私有安全配置目录：%1</source>
         <translation>アプリケーション専用のセキュリティ設定フォルダーを作成できません：%1</translation>
     </message>
+    <message>
+        <source>此临时结果由已无法解锁的旧密钥封存，无法再打开；请重新修复原文件</source>
+        <translation>この一時結果はロック解除できなくなった古いキーで封印されているため開けません。元のファイルをもう一度修復してください</translation>
+    </message>
 </context>
 <context>
     <name>olm::repair::SettingsService</name>
     <message>
         <source>设置未保存：%1</source>
         <translation>設定は保存されませんでした：%1</translation>
+    </message>
+</context>
+<context>
+    <name>olm::repair::RepairWorkflowController</name>
+    <message>
+        <source>用户数据保护密钥文件已损坏，已改名保留为 %1 并换用新密钥；此前封存的临时结果无法再打开</source>
+        <translation>データ保護キーファイルが破損していたため、%1 という名前で保管し、新しいキーに切り替えました。以前に封印した一時結果は開けなくなりました</translation>
     </message>
 </context>
 </TS>

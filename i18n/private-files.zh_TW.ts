@@ -18,12 +18,23 @@
         <source>无法创建应用私有安全配置目录：%1</source>
         <translation>無法建立應用程式私有安全設定目錄：%1</translation>
     </message>
+    <message>
+        <source>此临时结果由已无法解锁的旧密钥封存，无法再打开；请重新修复原文件</source>
+        <translation>此暫存結果由已無法解鎖的舊金鑰封存，無法再開啟；請重新修復原始檔案</translation>
+    </message>
 </context>
 <context>
     <name>olm::repair::SettingsService</name>
     <message>
         <source>设置未保存：%1</source>
         <translation>設定未儲存：%1</translation>
+    </message>
+</context>
+<context>
+    <name>olm::repair::RepairWorkflowController</name>
+    <message>
+        <source>用户数据保护密钥文件已损坏，已改名保留为 %1 并换用新密钥；此前封存的临时结果无法再打开</source>
+        <translation>使用者資料保護金鑰檔案已損壞，已改名保留為 %1 並改用新金鑰；先前封存的暫存結果無法再開啟</translation>
     </message>
 </context>
 </TS>

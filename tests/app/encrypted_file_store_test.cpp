@@ -524,6 +524,47 @@ private slots:
         QVERIFY(!store::encryptFile(work_ + QStringLiteral("/p"), work_ + QStringLiteral("/c.drcache"), &error));
         QCOMPARE(error.toString(), text("无法锁定应用私有主密钥存储"));
     }
+
+    // A wrapping key cut short (a crash or a full disk while it was written) blocked every seal
+    // with "error 22". It is set aside, a new key is made even while a result sealed under the old
+    // one waits in the cache, that result is reported as unreadable, and the user is told once.
+    // Last: once a key was set aside, this process treats every value that fails to open so.
+    void aDamagedWrappingKeyIsSetAsideAndSealingGoesOn()
+    {
+        const QString cached = repairOutputPath()
+            + QStringLiteral("/session-00000000-0000-4000-8000-000000000001/00000000-0000-4000-8000-000000000003/result.drcache");
+        QVERIFY(QDir().mkpath(QFileInfo(cached).absolutePath()));
+        const QByteArray container = seal(QByteArray("sealed before the key was damaged"));
+        QVERIFY(!container.isEmpty());
+        QVERIFY(writeBytes(cached, container));
+        const QString keyFile = UserDataProtection::keyFilePath();
+        const QByteArray key = readBytes(keyFile);
+        QCOMPARE(key.size(), 32);
+        QVERIFY(QFile(keyFile).resize(7));
+        QTest::qWait(20); // the container is older than the replacement by the clock's measure
+
+        UiText error;
+        QVERIFY(writeBytes(work_ + QStringLiteral("/p"), "abc"));
+        QVERIFY2(store::encryptFile(work_ + QStringLiteral("/p"), work_ + QStringLiteral("/new.drcache"), &error),
+                 qPrintable(error.toString()));
+        const QString aside = store::takeSetAsideKeyNotice();
+        QVERIFY2(QFileInfo(aside).fileName().startsWith(QStringLiteral("wrapping.key.damaged-")), qPrintable(aside));
+        QCOMPARE(readBytes(aside), key.left(7));
+        QCOMPARE(readBytes(keyFile).size(), 32);
+        QVERIFY(store::takeMasterKeyReplacedNotice());
+        QVERIFY(!store::takeMasterKeyReplacedNotice());
+        QCOMPARE(store::takeSetAsideKeyNotice(), QString());
+
+        QByteArray opened;
+        QCOMPARE(open(readBytes(work_ + QStringLiteral("/new.drcache")), &opened), QString());
+        QCOMPARE(opened, QByteArray("abc"));
+        const QString output = work_ + QStringLiteral("/old.bin");
+        QVERIFY(!store::decryptFile(cached, output, &error));
+        QCOMPARE(error.toString(), text("此临时结果由已无法解锁的旧密钥封存，无法再打开；请重新修复原文件"));
+        QVERIFY(!QFile::exists(output));
+        QVERIFY(!seal(QByteArray("later")).isEmpty());
+        QVERIFY(!store::takeMasterKeyReplacedNotice());
+    }
 };
 
 QTEST_GUILESS_MAIN(EncryptedFileStoreTest)
