@@ -6,6 +6,7 @@
 #include "common/regular_file.h"
 #include "common/save_file_commit.h"
 #include "services/cache_maintenance.h"
+#include "services/capped_proxy.h"
 #include "services/diagnostics_log.h"
 #include "services/network_deadline.h"
 #include "services/session_cache.h"
@@ -601,6 +602,7 @@ void SettingsService::submitFeedback(const QUrl& apiBase, const QString& message
     request.setTransferTimeout(kFeedbackTimeoutMs);
 
     auto* manager = new QNetworkAccessManager(this);
+    capProxySteps(*manager, kFeedbackReplyLimit);
     QNetworkReply* reply = manager->post(request, body);
     reply->setReadBufferSize(kFeedbackReplyLimit + 1);
     setOverallDeadline(reply, kFeedbackTimeoutMs);
