@@ -501,8 +501,10 @@ OperationResult runJobSteps(const std::shared_ptr<JobLink>& link, const QString&
     request.writePreview = !analyze;
     request.overwrite = false;
 
-    if (sessionDirectory.isEmpty())
-        return fail(result, uiTr("系统未提供可写的应用缓存目录"));
+    if (sessionDirectory.isEmpty()) {
+        const UiText refusal = cacheFolderRefusal();
+        return fail(result, refusal.isEmpty() ? uiTr("系统未提供可写的应用缓存目录") : refusal);
+    }
     const QString taskDirectory =
         QDir(sessionDirectory).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
     const QString workDirectory = QDir(taskDirectory).filePath(QStringLiteral("work"));

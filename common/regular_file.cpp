@@ -88,6 +88,17 @@ bool makeOwnFolder(const QString& path, UiText* error, mode_t mode, bool narrow)
     return true;
 }
 
+bool checkOwnFolder(const QString& path, UiText* error)
+{
+    struct stat st;
+    if (!path.isEmpty()) {
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 ? errno == ENOENT : isOwnFolder(st))
+            return true;
+    }
+    setError(error, linkedFolderText(path));
+    return false;
+}
+
 bool checkWriteTarget(const QString& path, UiText* error)
 {
     struct stat st;

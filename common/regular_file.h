@@ -51,6 +51,10 @@ FileIdentity fileIdentity(const QString& path);
 // the folder.
 bool makeOwnFolder(const QString& path, UiText* error = nullptr, mode_t mode = 0700, bool narrow = false);
 
+// True when `path` is absent or a real folder (no link) owned by the current user; false with
+// `error` (when given) naming the folder otherwise.
+bool checkOwnFolder(const QString& path, UiText* error = nullptr);
+
 // True when a file may be written at `path`: nothing is there yet, or a regular file, no link, of
 // the current user's. False with `error` (when given) naming the path otherwise.
 bool checkWriteTarget(const QString& path, UiText* error = nullptr);

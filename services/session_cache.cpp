@@ -275,6 +275,15 @@ bool makePrivateCacheFolder(const QString& path)
     return true;
 }
 
+UiText cacheFolderRefusal()
+{
+    UiText refusal;
+    const QString root = cacheRootPath();
+    if (!root.isEmpty() && (!checkOwnFolder(root, &refusal) || !checkOwnFolder(repairOutputPath(), &refusal)))
+        return refusal;
+    return UiText();
+}
+
 bool removeDirectoryWithRetries(const QString& path)
 {
     if (path.isEmpty())

@@ -221,8 +221,11 @@ private slots:
         SessionHandle session = SessionHandle::create();
         const bool made = session.isValid();
         session.release();
+        const QString refusal = cacheFolderRefusal().toString();
         QVERIFY(QFile::remove(root));
         QVERIFY(!made);
+        QCOMPARE(refusal, QStringLiteral("文件夹“%1”是符号链接或不是当前用户自己的文件夹，程序不会在其中写入").arg(root));
+        QCOMPARE(cacheFolderRefusal().toString(), QString());
         QCOMPARE(QDir(documents).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("letters")});
         QCOMPARE(mode(documents), 0755);
