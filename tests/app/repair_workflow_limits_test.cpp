@@ -19,6 +19,7 @@
 #include "app/repair_job.h"
 #include "app/repair_workflow_controller.h"
 #include "cache_fixtures.h"
+#include "platform/user_data_protection.h"
 #include "file_size_limit.h"
 #include "repair_workflow_fixtures.h"
 #include "services/session_cache.h"
@@ -368,6 +369,49 @@ private slots:
         QVERIFY(waitIdle(c));
         QCOMPARE(c.state(), WorkflowState::Failed);
         QCOMPARE(c.sampleRequired(), offered);
+    }
+
+    // A data-protection key cut short blocked every repair: now the repair goes on under a new key
+    // and its warnings name the damaged key, set aside beside it, once.
+    // Last: once a key was set aside, this process takes every value that fails to open for one
+    // sealed under that key.
+    void aDamagedKeyIsNamedOnceAndRepairsGoOn()
+    {
+        QTemporaryDir dir;
+        const QString input = dir.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(makeDamagedJpeg(input));
+        SessionHandle session = SessionHandle::create();
+        QVERIFY(session.isValid());
+        QObject receiver;
+        const auto link = std::make_shared<JobLink>(&receiver, [](int, int) {});
+        const auto repair = [&] {
+            return runRepairOperation(link, input, QString(), session.directory(), false, QStringLiteral("quick"));
+        };
+        const QString notice = QStringLiteral("用户数据保护密钥文件已损坏，已改名保留为 %1 并换用新密钥；此前封存的临时结果无法再打开");
+        const auto noticesIn = [&notice](const RepairOperationResult& result) {
+            QStringList found;
+            for (const UiText& warning : result.warnings)
+                if (warning.toString().startsWith(notice.section(QStringLiteral("%1"), 0, 0)))
+                    found.append(warning.toString());
+            return found;
+        };
+        const RepairOperationResult first = repair();
+        QVERIFY2(first.ok, qPrintable(first.error.toString()));
+        QCOMPARE(noticesIn(first), QStringList());
+
+        const QString keyFile = UserDataProtection::keyFilePath();
+        QVERIFY(QFile(keyFile).resize(7));
+        const RepairOperationResult second = repair();
+        QVERIFY2(second.ok, qPrintable(second.error.toString()));
+        const QStringList told = noticesIn(second);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(keyFile + QStringLiteral(".damaged-")), qPrintable(told.first()));
+        QCOMPARE(QFileInfo(keyFile).size(), 32);
+
+        const RepairOperationResult third = repair();
+        QVERIFY2(third.ok, qPrintable(third.error.toString()));
+        QCOMPARE(noticesIn(third), QStringList());
+        session.release();
     }
 
 private:
