@@ -13,17 +13,6 @@
     </message>
 </context>
 <context>
-    <name>olm::repair::EncryptedFileStore</name>
-    <message>
-        <source>无法创建应用私有安全配置目录：%1</source>
-        <translation>Cannot create the application's private security configuration folder: %1</translation>
-    </message>
-    <message>
-        <source>此临时结果由已无法解锁的旧密钥封存，无法再打开；请重新修复原文件</source>
-        <translation>This temporary result was sealed under an old key that can no longer be unlocked and cannot be opened; repair the original file again</translation>
-    </message>
-</context>
-<context>
     <name>olm::repair::SettingsService</name>
     <message>
         <source>设置未保存：%1</source>

@@ -13,17 +13,6 @@
     </message>
 </context>
 <context>
-    <name>olm::repair::EncryptedFileStore</name>
-    <message>
-        <source>无法创建应用私有安全配置目录：%1</source>
-        <translation>アプリケーション専用のセキュリティ設定フォルダーを作成できません：%1</translation>
-    </message>
-    <message>
-        <source>此临时结果由已无法解锁的旧密钥封存，无法再打开；请重新修复原文件</source>
-        <translation>この一時結果はロック解除できなくなった古いキーで封印されているため開けません。元のファイルをもう一度修復してください</translation>
-    </message>
-</context>
-<context>
     <name>olm::repair::SettingsService</name>
     <message>
         <source>设置未保存：%1</source>

@@ -13,17 +13,6 @@
     </message>
 </context>
 <context>
-    <name>olm::repair::EncryptedFileStore</name>
-    <message>
-        <source>无法创建应用私有安全配置目录：%1</source>
-        <translation>無法建立應用程式私有安全設定目錄：%1</translation>
-    </message>
-    <message>
-        <source>此临时结果由已无法解锁的旧密钥封存，无法再打开；请重新修复原文件</source>
-        <translation>此暫存結果由已無法解鎖的舊金鑰封存，無法再開啟；請重新修復原始檔案</translation>
-    </message>
-</context>
-<context>
     <name>olm::repair::SettingsService</name>
     <message>
         <source>设置未保存：%1</source>
