@@ -102,10 +102,14 @@ bool checkOwnFolder(const QString& path, UiText* error)
 bool checkWriteTarget(const QString& path, UiText* error)
 {
     struct stat st;
-    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0) {
-        if (!path.isEmpty() && errno == ENOENT)
-            return true;
+    if (path.isEmpty()) {
         setError(error, linkedFileText(path));
+        return false;
+    }
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return true;
+        setError(error, UiText(qt_error_string(errno)));
         return false;
     }
     if (!isOwnRegularFile(st)) {
@@ -119,7 +123,11 @@ bool checkOwnWriteTarget(const QString& path, UiText* error)
 {
     const QString folder = QFileInfo(path).absolutePath();
     struct stat st;
-    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0 || !isOwnFolder(st)) {
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0) {
+        setError(error, UiText(qt_error_string(errno)));
+        return false;
+    }
+    if (!isOwnFolder(st)) {
         setError(error, linkedFolderText(folder));
         return false;
     }
