@@ -10,6 +10,7 @@
 #include "services/session_cache.h"
 
 #include <QDataStream>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QDirIterator>
@@ -104,12 +105,18 @@ QString masterKeySettingsPath(UiText* error)
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     const QString folder = base + QStringLiteral("/security");
-    if (base.isEmpty() || !QDir().mkpath(folder)) {
+    if (base.isEmpty()) {
         setError(error, uiTr("无法创建应用私有安全配置目录"));
         return {};
     }
-    // Keep other accounts out of the folder before anything is stored in it.
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The configuration folder and "security" are real folders of the user's, never links: a link
+    // would have the key written (and a folder narrowed to 0700) wherever it points. Other
+    // accounts are kept out of "security" before anything is stored in it.
+    UiText folderError;
+    if (!makeOwnFolder(base, &folderError) || !makeOwnFolder(folder, &folderError, 0700, true)) {
+        setError(error, uiTr("无法创建应用私有安全配置目录：%1").arg(folderError));
+        return {};
+    }
     return folder + QLatin1Char('/') + QLatin1String(kMasterKeyFileName);
 }
 
@@ -120,6 +127,9 @@ UiText unsafeWrappingKeyText()
 
 QByteArray createMasterKey(QSettings& settings, const QString& path, UiText* error)
 {
+    // The settings writer would replace whatever file a link at the path points at.
+    if (!checkWriteTarget(path, error))
+        return {};
     QByteArray key;
     if (!secureRandomBytes(key, kKeySize, error))
         return {};
@@ -147,6 +157,9 @@ QByteArray createMasterKey(QSettings& settings, const QString& path, UiText* err
 }
 
 std::atomic<bool> masterKeyReplaced{false};
+// When this process last replaced the master key (ms since the epoch; 0: never): a container
+// older than that which no longer opens was sealed under the old key.
+std::atomic<qint64> masterKeyReplacedAt{0};
 
 // True while any sealed container is left in the cache, of this or another instance: those were
 // sealed under the stored master key, which must then not be replaced.
@@ -200,12 +213,16 @@ QByteArray loadOrCreateMasterKey(UiText* error)
         return {};
     }
     // A value that can never open again (its wrapping key is gone, or it is damaged) is replaced
-    // once nothing sealed under it is left; while sealed results remain it is kept.
-    if (!plain && (code == ENOKEY || code == EBADMSG) && !sealedResultsRemain()) {
+    // once nothing sealed under it is left; while sealed results remain it is kept. A value sealed
+    // under a damaged wrapping key, which was set aside, never opens again whatever is kept: it is
+    // replaced at once, and the results sealed under it are reported as unreadable.
+    if (!plain && (code == EKEYREVOKED || ((code == ENOKEY || code == EBADMSG) && !sealedResultsRemain()))) {
         qWarning("The result-store master key can no longer be opened and is replaced");
         QByteArray key = createMasterKey(settings, path, error);
-        if (!key.isEmpty())
+        if (!key.isEmpty()) {
+            masterKeyReplacedAt.store(QDateTime::currentMSecsSinceEpoch());
             masterKeyReplaced.store(true);
+        }
         return key;
     }
     if (!plain) {
@@ -377,6 +394,8 @@ bool readContainerHeader(QIODevice& file, ContainerHeader& header, UiText* error
 
 bool takeMasterKeyReplacedNotice() { return masterKeyReplaced.exchange(false); }
 
+QString takeSetAsideKeyNotice() { return UserDataProtection::takeSetAsideKeyNotice(); }
+
 bool encryptFile(const QString& sourcePath, const QString& containerPath, UiText* error, SealedContainer* sealed,
                  const SealProgress& progress)
 {
@@ -396,6 +415,12 @@ bool encryptFile(const QString& sourcePath, const QString& containerPath, UiText
     if (!initContext(context, header, error))
         return false;
 
+    // A save file writes through a link at its path; the cache's files are never links.
+    UiText targetError;
+    if (!checkOwnWriteTarget(containerPath, &targetError)) {
+        setError(error, uiTr("无法创建加密临时结果：%1").arg(targetError));
+        return false;
+    }
     QSaveFile container(containerPath);
     container.setDirectWriteFallback(false);
     if (!container.open(QIODevice::WriteOnly)) {
@@ -494,6 +519,11 @@ bool decryptFile(const QString& containerPath, const QString& outputPath, UiText
         setError(error, uiTr("无法创建解密输出目录"));
         return false;
     }
+    UiText targetError;
+    if (!checkWriteTarget(outputPath, &targetError)) {
+        setError(error, uiTr("无法创建解密输出：%1").arg(targetError));
+        return false;
+    }
     QSaveFile output(outputPath);
     output.setDirectWriteFallback(false);
     if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -525,6 +555,9 @@ bool decryptFile(const QString& containerPath, const QString& outputPath, UiText
         if (!aead::read(context, plain.data(), tag, reinterpret_cast<const unsigned char*>(ad.constData()),
                         static_cast<std::size_t>(ad.size()), cipher.data(), static_cast<std::size_t>(expected))) {
             plain.wipe();
+            const qint64 replacedAt = masterKeyReplacedAt.load();
+            if (index == 0 && replacedAt > 0 && QFileInfo(containerPath).lastModified().toMSecsSinceEpoch() < replacedAt)
+                return fail(uiTr("此临时结果由已无法解锁的旧密钥封存，无法再打开；请重新修复原文件"));
             return fail(uiTr("加密临时结果认证失败，文件可能已损坏或被篡改"));
         }
         errno = 0;

@@ -60,7 +60,12 @@ bool decryptFile(const QString& containerPath, const QString& outputPath, UiText
                  const SealedContainer* expectedSeal = nullptr, const SealProgress& progress = {});
 
 // True once after the stored master key, which could no longer be opened and protected no sealed
-// result, was replaced by a new one; the caller tells the user.
+// result (or none that could still be opened), was replaced by a new one; the caller tells the
+// user. A container sealed under the old key then fails to open with a text that says so.
 bool takeMasterKeyReplacedNotice();
+
+// The path a damaged data-protection key was set aside to, once after it happened (empty
+// otherwise); with a replaced master key, the caller names it to the user.
+QString takeSetAsideKeyNotice();
 
 } // namespace olm::repair::EncryptedFileStore

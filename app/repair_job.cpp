@@ -36,7 +36,9 @@ using OperationResult = RepairOperationResult;
 
 constexpr uint64_t kHeadBytes = 1048576;
 constexpr qint64 kCopyChunkBytes = 1048576;
-constexpr qint64 kEngineHeadroomBytes = 67108864; // room for the engine's output beside the copies
+// Room for what a job writes beyond the sizes it knows (the engine's working files, an output a
+// little larger than its input): an eighth of those sizes, and at least this.
+constexpr qint64 kMinimumMarginBytes = 4194304;
 constexpr int kLongPathUnits = 240;
 
 QMutex providerMutex;
@@ -109,11 +111,26 @@ bool writeCreationStamp(const QString& taskDirectory)
     return written;
 }
 
+QMutex freeSpaceMutex;
+
+FreeSpaceProvider& freeSpaceSlot()
+{
+    static FreeSpaceProvider provider;
+    return provider;
+}
+
 bool enoughCacheSpace(const QString& taskDirectory, qint64 required)
 {
+    {
+        QMutexLocker locker(&freeSpaceMutex);
+        if (const FreeSpaceProvider& provider = freeSpaceSlot())
+            return provider(taskDirectory) >= required;
+    }
     const QStorageInfo storage(taskDirectory);
     return storage.isValid() && storage.isReady() && storage.bytesAvailable() >= required;
 }
+
+qint64 jobMargin(qint64 bytes) { return std::max(kMinimumMarginBytes, bytes / 8); }
 
 // The kinds whose engines can rebuild a file from a healthy sample (the advanced repair).
 bool hasAdvancedRepair(int kind)
@@ -313,7 +330,12 @@ void sealResult(OperationResult& result, const QString& taskDirectory, ProgressB
     if (sealed && !samePreview)
         sealed = EncryptedFileStore::encryptFile(result.previewPath, previewContainer, &storeError, &result.previewSeal,
                                                  progress(result.outputSize));
-    if (EncryptedFileStore::takeMasterKeyReplacedNotice())
+    const QString setAsideKey = EncryptedFileStore::takeSetAsideKeyNotice();
+    const bool keyReplaced = EncryptedFileStore::takeMasterKeyReplacedNotice();
+    if (!setAsideKey.isEmpty())
+        result.warnings.append(
+            uiTr("用户数据保护密钥文件已损坏，已改名保留为 %1 并换用新密钥；此前封存的临时结果无法再打开").arg(setAsideKey));
+    else if (keyReplaced)
         result.warnings.append(uiTr("保护临时结果的主密钥已无法解锁，已自动换用新的主密钥"));
     if (sealed) {
         result.outputPath = resultContainer;
@@ -324,6 +346,12 @@ void sealResult(OperationResult& result, const QString& taskDirectory, ProgressB
 }
 
 } // namespace
+
+void setCacheFreeSpaceProvider(FreeSpaceProvider provider)
+{
+    QMutexLocker locker(&freeSpaceMutex);
+    freeSpaceSlot() = std::move(provider);
+}
 
 void setRepairFactoryProvider(RepairFactoryProvider provider)
 {
@@ -473,8 +501,10 @@ OperationResult runJobSteps(const std::shared_ptr<JobLink>& link, const QString&
     request.writePreview = !analyze;
     request.overwrite = false;
 
-    if (sessionDirectory.isEmpty())
-        return fail(result, uiTr("系统未提供可写的应用缓存目录"));
+    if (sessionDirectory.isEmpty()) {
+        const UiText refusal = cacheFolderRefusal();
+        return fail(result, refusal.isEmpty() ? uiTr("系统未提供可写的应用缓存目录") : refusal);
+    }
     const QString taskDirectory =
         QDir(sessionDirectory).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
     const QString workDirectory = QDir(taskDirectory).filePath(QStringLiteral("work"));
@@ -495,11 +525,14 @@ OperationResult runJobSteps(const std::shared_ptr<JobLink>& link, const QString&
         const qint64 inputSize = QFileInfo(inputPath).size();
         const qint64 sampleSize = samplePath.isEmpty() ? 0 : QFileInfo(samplePath).size();
         const qint64 consensusSize = consensusPath.isEmpty() ? 0 : QFileInfo(consensusPath).size();
-        // A repair holds its output beside the sealed copy of it (about twice the output, which
-        // is about the input's size), and the private copies until sealing starts.
+        // A repair holds its output (about the input's size) and, for a photo, a preview of about
+        // the same size beside the sealed copies of both, and the private copies until sealing
+        // starts; all with a margin that follows those sizes.
         const qint64 copies = (copyInput ? inputSize : 0) + (copySample ? sampleSize : 0) + (copyConsensus ? consensusSize : 0);
         const qint64 output = analyze ? 0 : std::max(inputSize, consensusSize);
-        const qint64 required = copies + (analyze ? inputSize + kEngineHeadroomBytes : 2 * (output + kEngineHeadroomBytes));
+        const qint64 written = output + (isImageSuffix(inputPath) ? output : 0);
+        const qint64 required = analyze ? copies + inputSize + jobMargin(copies + inputSize)
+                                        : copies + 2 * written + jobMargin(copies + written);
         const qint64 cacheNeed = std::max(copies + output, 2 * output);
         // Older sessions no running instance holds make room for this one. A job larger than the
         // limit still runs: like an unsaved result, the running job is never what gets trimmed.

@@ -53,6 +53,12 @@ bool copyToPrivateWorkingCopy(const QString& source, const QString& destination,
 bool copyDeviceToPrivateWorkingCopy(QIODevice& source, qint64 expectedSize, const QString& destination,
                                     const std::function<bool()>& cancelled = {});
 
+// Where jobs learn the free bytes of the cache's disk (given the task folder) before they write;
+// the default asks the file system. Tests give a figure here and pass an empty function to
+// restore the default.
+using FreeSpaceProvider = std::function<qint64(const QString& folder)>;
+void setCacheFreeSpaceProvider(FreeSpaceProvider provider);
+
 // Where jobs get their engine factory; the default is the engine's own. Tests put a scripted
 // engine here and pass an empty function to restore the default.
 using RepairFactoryProvider = std::function<std::unique_ptr<data_repair::IFileRepairFactory>()>;

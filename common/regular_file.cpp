@@ -3,7 +3,9 @@
 #define KORVEX_TR_CONTEXT "olm::repair"
 #include "common/ui_tr.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -32,7 +34,138 @@ FileIdentity identityOf(const struct stat& st)
     return identity;
 }
 
+UiText linkedFolderText(const QString& path)
+{
+    return uiTr("文件夹“%1”是符号链接或不是当前用户自己的文件夹，程序不会在其中写入").arg(QDir::toNativeSeparators(path));
+}
+
+UiText linkedFileText(const QString& path)
+{
+    return uiTr("“%1”是符号链接或不是当前用户自己的普通文件，程序不会写入").arg(QDir::toNativeSeparators(path));
+}
+
+bool isOwnFolder(const struct stat& st) { return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid(); }
+
+bool isOwnRegularFile(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_uid == ::geteuid(); }
+
 } // namespace
+
+bool makeOwnFolder(const QString& path, UiText* error, mode_t mode, bool narrow)
+{
+    if (path.isEmpty()) {
+        setError(error, linkedFolderText(path));
+        return false;
+    }
+    const QString clean = QDir::cleanPath(path);
+    const QString parent = QFileInfo(clean).absolutePath();
+    const QByteArray native = QFile::encodeName(clean);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0) {
+        if (errno != ENOENT || (parent != clean && !QDir().mkpath(parent))) {
+            setError(error, UiText(qt_error_string(errno)));
+            return false;
+        }
+        if (::mkdir(native.constData(), mode) == 0)
+            return true;
+        if (errno != EEXIST) {
+            setError(error, UiText(qt_error_string(errno)));
+            return false;
+        }
+        if (::lstat(native.constData(), &st) != 0) {
+            setError(error, UiText(qt_error_string(errno)));
+            return false;
+        }
+    }
+    // lstat: a link is never taken for the folder it points at.
+    if (!isOwnFolder(st)) {
+        setError(error, linkedFolderText(clean));
+        return false;
+    }
+    if (narrow && (st.st_mode & 07777) != mode && ::chmod(native.constData(), mode) != 0) {
+        setError(error, UiText(qt_error_string(errno)));
+        return false;
+    }
+    return true;
+}
+
+bool checkOwnFolder(const QString& path, UiText* error)
+{
+    struct stat st;
+    if (!path.isEmpty()) {
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 ? errno == ENOENT : isOwnFolder(st))
+            return true;
+    }
+    setError(error, linkedFolderText(path));
+    return false;
+}
+
+bool checkWriteTarget(const QString& path, UiText* error)
+{
+    struct stat st;
+    if (path.isEmpty()) {
+        setError(error, linkedFileText(path));
+        return false;
+    }
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return true;
+        setError(error, UiText(qt_error_string(errno)));
+        return false;
+    }
+    if (!isOwnRegularFile(st)) {
+        setError(error, linkedFileText(path));
+        return false;
+    }
+    return true;
+}
+
+bool checkOwnWriteTarget(const QString& path, UiText* error)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    struct stat st;
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0) {
+        setError(error, UiText(qt_error_string(errno)));
+        return false;
+    }
+    if (!isOwnFolder(st)) {
+        setError(error, linkedFolderText(folder));
+        return false;
+    }
+    return checkWriteTarget(path, error);
+}
+
+bool checkSettingsTarget(const QSettings& settings, UiText* error)
+{
+    const QString path = settings.fileName();
+    return !path.isEmpty() && makeOwnFolder(QFileInfo(path).absolutePath(), error) && checkWriteTarget(path, error);
+}
+
+bool openOwnFileForWriting(QFile& file, const QString& path, int flags, mode_t mode, QIODevice::OpenMode openMode,
+                           UiText* error)
+{
+    // O_NONBLOCK: a pipe put in the file's place does not hold the open; it is refused below.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, mode);
+    if (fd < 0) {
+        setError(error, errno == ELOOP ? linkedFileText(path) : UiText(qt_error_string(errno)));
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !isOwnRegularFile(st)) {
+        ::close(fd);
+        setError(error, linkedFileText(path));
+        return false;
+    }
+    const int current = ::fcntl(fd, F_GETFL);
+    if (current >= 0)
+        ::fcntl(fd, F_SETFL, current & ~O_NONBLOCK);
+    if (!file.open(fd, openMode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        setError(error, UiText(file.errorString()));
+        return false;
+    }
+    return true;
+}
 
 bool openRegularFile(QFile& file, const QString& path, UiText* error, QIODevice::OpenMode extraMode, bool* notRegular)
 {

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QString>
 
+class QSettings;
+
 #include <sys/types.h>
 
 namespace olm::repair {
@@ -38,5 +40,38 @@ struct FileIdentity {
 // The identity of an open file, and of the file at a path (its link followed).
 FileIdentity fileIdentity(const QFile& openFile);
 FileIdentity fileIdentity(const QString& path);
+
+// Writing into the program's own settings, cache and data folders. A link put where one of our
+// files or folders belongs would make a write land on whatever it points at (a file of the user's
+// overwritten, a folder of theirs narrowed to 0700): nothing is written through a link.
+
+// Makes the folder `path` (mode `mode`; folders above it as QDir::mkpath would) or accepts the one
+// that is there when it is a real folder, no link, owned by the current user; with `narrow`, an
+// existing folder is narrowed to `mode`. On failure returns false with `error` (when given) naming
+// the folder.
+bool makeOwnFolder(const QString& path, UiText* error = nullptr, mode_t mode = 0700, bool narrow = false);
+
+// True when `path` is absent or a real folder (no link) owned by the current user; false with
+// `error` (when given) naming the folder otherwise.
+bool checkOwnFolder(const QString& path, UiText* error = nullptr);
+
+// True when a file may be written at `path`: nothing is there yet, or a regular file, no link, of
+// the current user's. False with `error` (when given) naming the path otherwise.
+bool checkWriteTarget(const QString& path, UiText* error = nullptr);
+
+// checkWriteTarget, and the folder holding `path` is a real folder (no link) of the user's: for a
+// file in one of the program's own folders.
+bool checkOwnWriteTarget(const QString& path, UiText* error = nullptr);
+
+// The file of a settings store (`settings.fileName()`) may be written: its folder is made or is a
+// real folder of the user's, and the file is no link. Checked before every write to the store, as
+// QSettings itself writes through a link at its path.
+bool checkSettingsTarget(const QSettings& settings, UiText* error = nullptr);
+
+// Opens `path` for writing (O_CREAT with `mode`, plus `flags` such as O_APPEND or O_TRUNC) without
+// following a link, into `file` (opened with `openMode`); a target that is no regular file of the
+// user's is refused. On failure returns false with `error` (when given) holding why.
+bool openOwnFileForWriting(QFile& file, const QString& path, int flags, mode_t mode, QIODevice::OpenMode openMode,
+                           UiText* error = nullptr);
 
 } // namespace olm::repair

@@ -131,5 +131,13 @@
         <source>解密已停止</source>
         <translation>Die Entschlüsselung wurde angehalten</translation>
     </message>
+    <message>
+        <source>无法创建应用私有安全配置目录：%1</source>
+        <translation>Der private Sicherheitskonfigurationsordner der Anwendung kann nicht erstellt werden: %1</translation>
+    </message>
+    <message>
+        <source>此临时结果由已无法解锁的旧密钥封存，无法再打开；请重新修复原文件</source>
+        <translation>Dieses temporäre Ergebnis wurde mit einem alten Schlüssel versiegelt, der nicht mehr entsperrt werden kann, und lässt sich nicht öffnen; reparieren Sie die Originaldatei erneut</translation>
+    </message>
 </context>
 </TS>

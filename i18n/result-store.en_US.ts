@@ -131,5 +131,13 @@
         <source>解密已停止</source>
         <translation>Decryption was stopped</translation>
     </message>
+    <message>
+        <source>无法创建应用私有安全配置目录：%1</source>
+        <translation>Cannot create the application's private security configuration folder: %1</translation>
+    </message>
+    <message>
+        <source>此临时结果由已无法解锁的旧密钥封存，无法再打开；请重新修复原文件</source>
+        <translation>This temporary result was sealed under an old key that can no longer be unlocked and cannot be opened; repair the original file again</translation>
+    </message>
 </context>
 </TS>

@@ -131,5 +131,13 @@
         <source>解密已停止</source>
         <translation>Se detuvo el descifrado</translation>
     </message>
+    <message>
+        <source>无法创建应用私有安全配置目录：%1</source>
+        <translation>No se puede crear la carpeta privada de configuración de seguridad de la aplicación: %1</translation>
+    </message>
+    <message>
+        <source>此临时结果由已无法解锁的旧密钥封存，无法再打开；请重新修复原文件</source>
+        <translation>Este resultado temporal se selló con una clave antigua que ya no se puede desbloquear y no se puede abrir; repare de nuevo el archivo original</translation>
+    </message>
 </context>
 </TS>

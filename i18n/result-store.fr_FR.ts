@@ -131,5 +131,13 @@
         <source>解密已停止</source>
         <translation>Le déchiffrement a été arrêté</translation>
     </message>
+    <message>
+        <source>无法创建应用私有安全配置目录：%1</source>
+        <translation>Impossible de créer le dossier privé de configuration de sécurité de l’application : %1</translation>
+    </message>
+    <message>
+        <source>此临时结果由已无法解锁的旧密钥封存，无法再打开；请重新修复原文件</source>
+        <translation>Ce résultat temporaire a été scellé avec une ancienne clé qui ne peut plus être déverrouillée et ne peut pas être ouvert ; réparez à nouveau le fichier d’origine</translation>
+    </message>
 </context>
 </TS>

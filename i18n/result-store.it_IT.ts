@@ -131,5 +131,13 @@
         <source>解密已停止</source>
         <translation>La decrittografia è stata interrotta</translation>
     </message>
+    <message>
+        <source>无法创建应用私有安全配置目录：%1</source>
+        <translation>Impossibile creare la cartella privata di configurazione di sicurezza dell’applicazione: %1</translation>
+    </message>
+    <message>
+        <source>此临时结果由已无法解锁的旧密钥封存，无法再打开；请重新修复原文件</source>
+        <translation>Questo risultato temporaneo è stato sigillato con una vecchia chiave che non può più essere sbloccata e non può essere aperto; ripara di nuovo il file originale</translation>
+    </message>
 </context>
 </TS>

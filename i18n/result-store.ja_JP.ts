@@ -131,5 +131,13 @@
         <source>解密已停止</source>
         <translation>復号を停止しました</translation>
     </message>
+    <message>
+        <source>无法创建应用私有安全配置目录：%1</source>
+        <translation>アプリケーション専用のセキュリティ設定フォルダーを作成できません：%1</translation>
+    </message>
+    <message>
+        <source>此临时结果由已无法解锁的旧密钥封存，无法再打开；请重新修复原文件</source>
+        <translation>この一時結果はロック解除できなくなった古いキーで封印されているため開けません。元のファイルをもう一度修復してください</translation>
+    </message>
 </context>
 </TS>

@@ -131,5 +131,13 @@
         <source>解密已停止</source>
         <translation>解密已停止</translation>
     </message>
+    <message>
+        <source>无法创建应用私有安全配置目录：%1</source>
+        <translation>無法建立應用程式私有安全設定目錄：%1</translation>
+    </message>
+    <message>
+        <source>此临时结果由已无法解锁的旧密钥封存，无法再打开；请重新修复原文件</source>
+        <translation>此暫存結果由已無法解鎖的舊金鑰封存，無法再開啟；請重新修復原始檔案</translation>
+    </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "platform/secure_random.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +11,9 @@
 #include <sodium.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,9 +65,17 @@ int prepareKeyFolder()
     return 0;
 }
 
-// Reads the wrapping key. ENOENT when there is none yet; any other failure means a key exists
-// that must not be replaced.
-int readWrappingKey(WrappingKey& key)
+// What a damaged key file was, so that only that file is set aside, never a sound key another
+// process published meanwhile.
+struct DamagedKey {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// Reads the wrapping key. ENOENT when there is none yet; EINVAL for a key file of ours that holds
+// no key (cut short, or grown), described in `damaged` when given; any other failure means a key
+// exists that must not be replaced.
+int readWrappingKey(WrappingKey& key, DamagedKey* damaged = nullptr)
 {
     const QByteArray path = keyPath();
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -78,6 +89,10 @@ int readWrappingKey(WrappingKey& key)
         result = EPERM; // a key others could have read no longer protects anything
     else if (info.st_size != static_cast<off_t>(kKeySize))
         result = EINVAL;
+    if (damaged != nullptr) {
+        damaged->device = info.st_dev;
+        damaged->inode = info.st_ino;
+    }
     std::size_t got = 0;
     while (result == 0 && got < kKeySize) {
         const ssize_t n = ::read(fd, key.bytes.data() + got, kKeySize - got);
@@ -141,6 +156,54 @@ int createWrappingKey(WrappingKey& key)
     return result;
 }
 
+std::mutex setAsideMutex;
+QString setAsidePath;          // the last damaged key set aside, until the notice is taken
+std::atomic<bool> setAsideThisRun{false};
+
+// Renames a damaged key file to "wrapping.key.damaged-<UTC time>" beside it (never deleted: its
+// bytes stay for whoever wants to look), when the file at the key's path is still that one.
+// Returns 0 when nothing is left at the key's path.
+int setDamagedKeyAside(const DamagedKey& damaged)
+{
+    const QByteArray path = keyPath();
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (info.st_dev != damaged.device || info.st_ino != damaged.inode)
+        return 0; // already replaced by another process: that key is read next
+    const QByteArray stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray aside = path + ".damaged-" + stamp + (attempt == 0 ? QByteArray() : "-" + QByteArray::number(attempt));
+        // link() never replaces a file, so an earlier damaged key set aside in the same second stays.
+        if (::link(path.constData(), aside.constData()) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return errno == ENOENT ? 0 : errno;
+        }
+        if (::unlink(path.constData()) != 0 && errno != ENOENT) {
+            const int error = errno;
+            ::unlink(aside.constData());
+            return error;
+        }
+        const std::lock_guard<std::mutex> lock(setAsideMutex);
+        setAsidePath = QFile::decodeName(aside);
+        setAsideThisRun.store(true);
+        return 0;
+    }
+    return EEXIST;
+}
+
+// Reads the key; a damaged key file is set aside first, leaving ENOENT (no key).
+int readOrSetAside(WrappingKey& key)
+{
+    DamagedKey damaged;
+    const int status = readWrappingKey(key, &damaged);
+    if (status != EINVAL)
+        return status;
+    const int aside = setDamagedKeyAside(damaged);
+    return aside != 0 ? aside : readWrappingKey(key);
+}
+
 void setCode(int* errorCode, int value)
 {
     if (errorCode != nullptr)
@@ -170,7 +233,7 @@ QByteArray protect(const QByteArray& plain, int* errorCode)
         return {};
     }
     WrappingKey key;
-    int status = readWrappingKey(key);
+    int status = readOrSetAside(key);
     if (status == ENOENT)
         status = createWrappingKey(key);
     if (status != 0) {
@@ -210,8 +273,9 @@ std::optional<QByteArray> unprotect(const QByteArray& blob, int* errorCode)
     }
     WrappingKey key;
     // Opening never creates a key: a value sealed under a key that is gone cannot open anyway.
-    if (const int status = readWrappingKey(key); status != 0) {
-        setCode(errorCode, status == ENOENT ? ENOKEY : status);
+    // After a damaged key was set aside, a value that does not open was sealed under that one.
+    if (const int status = readOrSetAside(key); status != 0) {
+        setCode(errorCode, status != ENOENT ? status : setAsideThisRun.load() ? EKEYREVOKED : ENOKEY);
         return std::nullopt;
     }
     const auto* in = reinterpret_cast<const unsigned char*>(blob.constData());
@@ -227,10 +291,18 @@ std::optional<QByteArray> unprotect(const QByteArray& blob, int* errorCode)
                                                    key.bytes.data())
         != 0) {
         sodium_memzero(plain.data(), static_cast<size_t>(plain.size()));
-        setCode(errorCode, EBADMSG);
+        setCode(errorCode, setAsideThisRun.load() ? EKEYREVOKED : EBADMSG);
         return std::nullopt;
     }
     return plain;
+}
+
+QString takeSetAsideKeyNotice()
+{
+    const std::lock_guard<std::mutex> lock(setAsideMutex);
+    QString path;
+    path.swap(setAsidePath);
+    return path;
 }
 
 } // namespace olm::repair::UserDataProtection

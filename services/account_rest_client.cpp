@@ -2,6 +2,8 @@
 // and every operation with its input checks, progress text, request body and reply handling.
 
 #include "services/account_service.h"
+
+#include "common/regular_file.h"
 #include "services/network_deadline.h"
 
 #define KORVEX_TR_CONTEXT "olm::repair::AccountService"
@@ -300,8 +302,10 @@ void AccountService::registerDevice()
         if (isSuccess(status) && applyTokens(reply, true)) {
             signedIn_ = true;
             QSettings settings;
-            settings.setValue(QStringLiteral("account/email"), email_);
-            settings.setValue(QStringLiteral("account/displayName"), displayName_);
+            if (checkSettingsTarget(settings)) {
+                settings.setValue(QStringLiteral("account/email"), email_);
+                settings.setValue(QStringLiteral("account/displayName"), displayName_);
+            }
             emit accountChanged();
             emit sessionChanged();
             setStatus(uiTr("已登录线上账号"));

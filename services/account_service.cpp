@@ -4,6 +4,9 @@
 
 #include "services/account_service.h"
 
+#include "common/regular_file.h"
+#include "services/capped_proxy.h"
+
 #define KORVEX_TR_CONTEXT "olm::repair::AccountService"
 #include "common/ui_tr.h"
 
@@ -77,6 +80,8 @@ AccountService::AccountService(const QUrl& apiBase, QObject* parent)
 
     // Same-origin redirects only: a bearer token must never follow a redirect to another host.
     network_.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    // The reply cap covers a proxy's step too.
+    capProxySteps(network_, kMaxReplyBytes);
 
     if (backendConfigured()) {
         refreshToken_ = tokenStore_.loadProtectedRefreshToken();
@@ -197,6 +202,8 @@ void AccountService::forgetAccountIdentity()
     email_.clear();
     displayName_.clear();
     QSettings settings;
+    if (!checkSettingsTarget(settings))
+        return;
     settings.remove(kEmailKey);
     settings.remove(kDisplayNameKey);
 }

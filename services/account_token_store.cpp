@@ -1,5 +1,6 @@
 #include "services/account_token_store.h"
 
+#include "common/regular_file.h"
 #include "platform/user_data_protection.h"
 
 #include <QCryptographicHash>
@@ -20,10 +21,14 @@ bool RefreshTokenStore::storeProtectedRefreshToken(const QString& token) const
         removeProtectedRefreshToken();
         return true;
     }
+    QSettings settings;
+    // Never written through a link put in place of the store's file.
+    if (!checkSettingsTarget(settings))
+        return false;
     const QByteArray blob = UserDataProtection::protect(token.toUtf8());
     if (blob.isEmpty())
         return false;
-    QSettings().setValue(kProtectedRefreshTokenKey, blob.toBase64());
+    settings.setValue(kProtectedRefreshTokenKey, blob.toBase64());
     return true;
 }
 
@@ -40,7 +45,12 @@ QString RefreshTokenStore::loadProtectedRefreshToken() const
     return QString::fromUtf8(*plain);
 }
 
-void RefreshTokenStore::removeProtectedRefreshToken() const { QSettings().remove(kProtectedRefreshTokenKey); }
+void RefreshTokenStore::removeProtectedRefreshToken() const
+{
+    QSettings settings;
+    if (checkSettingsTarget(settings))
+        settings.remove(kProtectedRefreshTokenKey);
+}
 
 QString deviceFingerprint()
 {
@@ -50,7 +60,8 @@ QString deviceFingerprint()
         identity = settings.value(kDeviceLocalIdKey).toByteArray();
         if (identity.isEmpty()) {
             identity = QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1();
-            settings.setValue(kDeviceLocalIdKey, identity);
+            if (checkSettingsTarget(settings))
+                settings.setValue(kDeviceLocalIdKey, identity);
         }
     }
     return QString::fromLatin1(

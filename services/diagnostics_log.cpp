@@ -1,5 +1,7 @@
 #include "services/diagnostics_log.h"
 
+#include "common/regular_file.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -9,6 +11,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <fcntl.h>
 
 namespace olm::repair {
 
@@ -29,10 +33,12 @@ bool appendDiagnosticEvent(const QString& eventName)
     if (!isValidDiagnosticEventName(eventName))
         return false;
     const QString path = diagnosticsFilePath();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    // Appended only to a file of our own in a folder of our own: never through a link.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!makeOwnFolder(QFileInfo(folder).absolutePath()) || !makeOwnFolder(folder))
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    QFile file;
+    if (!openOwnFileForWriting(file, path, O_APPEND, 0666, QIODevice::WriteOnly | QIODevice::Append))
         return false;
     // Members in a fixed order; the object model would sort them, so the line is built by hand.
     auto quoted = [](const QString& value) {

@@ -1,5 +1,7 @@
 #include "services/session_cache.h"
 
+#include "common/regular_file.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -92,20 +94,9 @@ bool removeEntryAt(int parentFd, const char* name, int depth)
     return emptied && (::unlinkat(parentFd, name, AT_REMOVEDIR) == 0 || errno == ENOENT);
 }
 
-// Makes one folder 0700; an existing folder stays only when it is a real folder (not a link),
-// and is narrowed to 0700.
-bool makePrivateFolder(const QString& path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    if (::mkdir(native.constData(), 0700) == 0)
-        return true;
-    if (errno != EEXIST)
-        return false;
-    struct stat st;
-    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    return (st.st_mode & 0777) == 0700 || ::chmod(native.constData(), 0700) == 0;
-}
+// Makes one folder 0700; an existing folder stays only when it is a real folder of the user's (not
+// a link), and is narrowed to 0700.
+bool makePrivateFolder(const QString& path) { return makeOwnFolder(path, nullptr, 0700, true); }
 
 } // namespace
 
@@ -264,7 +255,9 @@ void waitForDiscardedCacheEntries()
 bool makePrivateCacheFolder(const QString& path)
 {
     const QString root = repairOutputPath();
-    if (root.isEmpty() || !QDir().mkpath(cacheRootPath()) || !makePrivateFolder(root))
+    // The program's cache folder too is a real folder of the user's: through a link, the cache
+    // would be made inside whatever folder it points at.
+    if (root.isEmpty() || !makeOwnFolder(cacheRootPath()) || !makePrivateFolder(root))
         return false;
     if (!isInsideRepairOutput(path))
         return false;
@@ -280,6 +273,15 @@ bool makePrivateCacheFolder(const QString& path)
             return false;
     }
     return true;
+}
+
+UiText cacheFolderRefusal()
+{
+    UiText refusal;
+    const QString root = cacheRootPath();
+    if (!root.isEmpty() && (!checkOwnFolder(root, &refusal) || !checkOwnFolder(repairOutputPath(), &refusal)))
+        return refusal;
+    return UiText();
 }
 
 bool removeDirectoryWithRetries(const QString& path)

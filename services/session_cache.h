@@ -4,6 +4,8 @@
 // folder per running instance ("session-<uuid>", kept alive by its ".session.lock"), and each
 // job gets a task folder inside its session.
 
+#include "common/ui_text.h"
+
 #include <QLockFile>
 #include <QString>
 
@@ -47,6 +49,10 @@ void waitForDiscardedCacheEntries();
 // Creates a folder inside "repair-output" and the folders on the way, each readable by the
 // user only (0700); fails on a link or a non-folder in the way.
 bool makePrivateCacheFolder(const QString& path);
+
+// Why no session can be made when the program's cache folder or "repair-output" is a link or no
+// folder of the user's: a text naming it. Empty otherwise.
+UiText cacheFolderRefusal();
 
 // True when `path` lies inside "repair-output" of the current cache location.
 bool isInsideRepairOutput(const QString& path);

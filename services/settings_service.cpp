@@ -3,8 +3,10 @@
 #define KORVEX_TR_CONTEXT "olm::repair::SettingsService"
 #include "common/ui_tr.h"
 
+#include "common/regular_file.h"
 #include "common/save_file_commit.h"
 #include "services/cache_maintenance.h"
+#include "services/capped_proxy.h"
 #include "services/diagnostics_log.h"
 #include "services/network_deadline.h"
 #include "services/session_cache.h"
@@ -52,6 +54,32 @@ const QString kInstallerRevisionKey = QStringLiteral("ui/installerRevision");
 int clampCacheLimit(int limitMb)
 {
     return std::clamp(limitMb, SettingsService::kMinimumCacheLimitMb, SettingsService::kMaximumCacheLimitMb);
+}
+
+// A stored switch is taken only when it is one: a bool, the text "true"/"false" (as an INI store
+// holds it) or the number 0/1. Anything else ("maybe", a byte array) keeps the default, where a
+// plain toBool() would read every non-empty text as true.
+bool storedBool(const QVariant& value, bool fallback)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: {
+        const qlonglong number = value.toLongLong();
+        return number == 0 || number == 1 ? number == 1 : fallback;
+    }
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed().toLower();
+        if (text == QLatin1String("true") || text == QLatin1String("1"))
+            return true;
+        if (text == QLatin1String("false") || text == QLatin1String("0"))
+            return false;
+        return fallback;
+    }
+    default: return fallback;
+    }
 }
 
 bool isWritableDirectory(const QString& path)
@@ -129,7 +157,7 @@ void SettingsService::loadSettings()
     const QString installerLanguage =
         installer.value(QStringLiteral("Install/Language")).toString().replace(QLatin1Char('_'), QLatin1Char('-'));
     if (!revision.isEmpty() && revision != settings.value(kInstallerRevisionKey).toString()
-        && supportedLanguageCodes().contains(installerLanguage)) {
+        && supportedLanguageCodes().contains(installerLanguage) && checkSettingsTarget(settings)) {
         language_ = installerLanguage;
         settings.setValue(kLanguageKey, language_);
         storedValues_.insert(kLanguageKey, language_);
@@ -139,8 +167,8 @@ void SettingsService::loadSettings()
     theme_ = settings.value(kThemeKey, theme_).toString();
     defaultSaveBehavior_ = settings.value(kSaveBehaviorKey, defaultSaveBehavior_).toString();
     cacheLimitMb_ = settings.value(kCacheLimitKey, cacheLimitMb_).toInt(); // no number reads as 0
-    openAfterSave_ = settings.value(kOpenAfterSaveKey, openAfterSave_).toBool();
-    diagnosticsEnabled_ = settings.value(kDiagnosticsKey, diagnosticsEnabled_).toBool();
+    openAfterSave_ = storedBool(settings.value(kOpenAfterSaveKey), openAfterSave_);
+    diagnosticsEnabled_ = storedBool(settings.value(kDiagnosticsKey), diagnosticsEnabled_);
     lastSaveDirectory_ = settings.value(kLastSaveDirectoryKey, lastSaveDirectory_).toString();
     lastSaveDirectoryBookmark_ = QByteArray::fromBase64(settings.value(kBookmarkKey).toByteArray());
 
@@ -154,12 +182,21 @@ void SettingsService::loadSettings()
     if (!lastSaveDirectory_.isEmpty())
         lastSaveDirectory_ = QDir::cleanPath(lastSaveDirectory_);
 
-    saveSettings();
+    if (!saveSettings())
+        setStatus(storeError_);
 }
 
-void SettingsService::saveSettings()
+bool SettingsService::saveSettings()
 {
     QSettings settings;
+    // The store's file and folder are the user's own, never a link: through one, saving would
+    // overwrite whatever file it points at. The values then hold for this run only.
+    UiText targetError;
+    if (!checkSettingsTarget(settings, &targetError)) {
+        storeError_ = uiTr("设置未保存：%1").arg(targetError);
+        return false;
+    }
+    storeError_ = UiText();
     const auto store = [&](const QString& key, const QVariant& value) {
         const auto stored = storedValues_.constFind(key);
         if (stored != storedValues_.constEnd() && *stored == value.toString())
@@ -176,7 +213,10 @@ void SettingsService::saveSettings()
     store(kLastSaveDirectoryKey, lastSaveDirectory_);
     store(kBookmarkKey, QString::fromLatin1(lastSaveDirectoryBookmark_.toBase64()));
     settings.sync();
+    return true;
 }
+
+void SettingsService::setSavedStatus(const UiText& status) { setStatus(storeError_.isEmpty() ? status : storeError_); }
 
 void SettingsService::setStatus(const UiText& status)
 {
@@ -207,7 +247,7 @@ void SettingsService::setLanguage(const QString& language)
     saveSettings();
     emit languageChanged(language_);
     emit settingsChanged();
-    setStatus(uiTr("界面语言已切换为 %1").arg(languageDisplayName(language_)));
+    setSavedStatus(uiTr("界面语言已切换为 %1").arg(languageDisplayName(language_)));
 }
 
 void SettingsService::setTheme(const QString& theme)
@@ -221,7 +261,7 @@ void SettingsService::setTheme(const QString& theme)
     theme_ = theme;
     saveSettings();
     emit settingsChanged();
-    setStatus(uiTr("浅色主题已应用"));
+    setSavedStatus(uiTr("浅色主题已应用"));
 }
 
 void SettingsService::setDefaultSaveBehavior(const QString& behavior)
@@ -231,7 +271,7 @@ void SettingsService::setDefaultSaveBehavior(const QString& behavior)
     defaultSaveBehavior_ = behavior;
     saveSettings();
     emit settingsChanged();
-    setStatus(behavior == kLastBehavior ? uiTr("保存时将优先使用上次选择的有效目录")
+    setSavedStatus(behavior == kLastBehavior ? uiTr("保存时将优先使用上次选择的有效目录")
                                         : uiTr("保存时将始终询问目标目录"));
 }
 
@@ -243,7 +283,7 @@ void SettingsService::setCacheLimitMb(int limitMb)
     cacheLimitMb_ = clamped;
     saveSettings();
     emit settingsChanged();
-    setStatus(uiTr("临时修复缓存上限已设置为 %1 MB").arg(cacheLimitMb_));
+    setSavedStatus(uiTr("临时修复缓存上限已设置为 %1 MB").arg(cacheLimitMb_));
 }
 
 void SettingsService::setOpenAfterSave(bool enabled)
@@ -253,7 +293,7 @@ void SettingsService::setOpenAfterSave(bool enabled)
     openAfterSave_ = enabled;
     saveSettings();
     emit settingsChanged();
-    setStatus(enabled ? uiTr("保存成功后将在系统文件管理器中定位结果") : uiTr("保存成功后不再自动定位结果"));
+    setSavedStatus(enabled ? uiTr("保存成功后将在系统文件管理器中定位结果") : uiTr("保存成功后不再自动定位结果"));
 }
 
 void SettingsService::setDiagnosticsEnabled(bool enabled)
@@ -266,7 +306,7 @@ void SettingsService::setDiagnosticsEnabled(bool enabled)
         emit settingsChanged();
         // The log starts with the switch itself.
         recordDiagnosticEvent(QStringLiteral("diagnostics.enabled"));
-        setStatus(uiTr("已启用本地匿名诊断日志；日志不会自动上传"));
+        setSavedStatus(uiTr("已启用本地匿名诊断日志；日志不会自动上传"));
         return;
     }
     // Recorded while still enabled, so the switch is the log's last line.
@@ -274,7 +314,7 @@ void SettingsService::setDiagnosticsEnabled(bool enabled)
     diagnosticsEnabled_ = false;
     saveSettings();
     emit settingsChanged();
-    setStatus(uiTr("已关闭本地匿名诊断日志"));
+    setSavedStatus(uiTr("已关闭本地匿名诊断日志"));
 }
 
 QUrl SettingsService::lastSaveDirectoryUrl() const
@@ -301,7 +341,7 @@ bool SettingsService::rememberSaveDirectory(const QUrl& directoryUrl)
     lastSaveDirectory_ = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     saveSettings();
     emit settingsChanged();
-    setStatus(uiTr("已记住保存目录：%1").arg(QDir::toNativeSeparators(lastSaveDirectory_)));
+    setSavedStatus(uiTr("已记住保存目录：%1").arg(QDir::toNativeSeparators(lastSaveDirectory_)));
     return true;
 }
 
@@ -321,7 +361,7 @@ void SettingsService::resetDefaults()
     if (!languageWasDefault)
         emit languageChanged(language_);
     emit settingsChanged();
-    setStatus(uiTr("已恢复默认设置；现有缓存和诊断文件未被删除"));
+    setSavedStatus(uiTr("已恢复默认设置；现有缓存和诊断文件未被删除"));
 }
 
 // --- Cache trimming and expiry -------------------------------------------------------------
@@ -562,6 +602,7 @@ void SettingsService::submitFeedback(const QUrl& apiBase, const QString& message
     request.setTransferTimeout(kFeedbackTimeoutMs);
 
     auto* manager = new QNetworkAccessManager(this);
+    capProxySteps(*manager, kFeedbackReplyLimit);
     QNetworkReply* reply = manager->post(request, body);
     reply->setReadBufferSize(kFeedbackReplyLimit + 1);
     setOverallDeadline(reply, kFeedbackTimeoutMs);

@@ -146,8 +146,11 @@ signals:
 
 private:
     void loadSettings();
-    void saveSettings();
+    // False (with storeError_ saying why) when the store may not be written.
+    bool saveSettings();
     void setStatus(const UiText& status);
+    // The status after a change: `status`, or why the change could not be saved.
+    void setSavedStatus(const UiText& status);
     void onUiLanguageChanged();
     void refreshDiagnosticsSize();
     void loadLegalDocument();
@@ -167,6 +170,7 @@ private:
     UiText legalText_;
     bool noticesShown_ = false;
     UiText status_;
+    UiText storeError_;
     bool feedbackBusy_ = false;
     QByteArray lastFeedbackPayload_;
     QString lastFeedbackRequestId_;

@@ -344,6 +344,29 @@ private slots:
         QVERIFY(service->isSignedIn());
     }
 
+    // An HTTPS proxy in the environment that answers CONNECT with a header that never ends: the
+    // request fails once the proxy's step passes its cap, with a network error of its own (not the
+    // request's deadline) and with little taken in from the proxy.
+    void aProxyWithAnEndlessHeaderFailsTheRequest()
+    {
+        EndlessHeaderProxy proxy;
+        QVERIFY(proxy.start());
+        qputenv("https_proxy", proxy.url());
+        qunsetenv("no_proxy");
+        AccountService service(QUrl(QStringLiteral("https://account.example.invalid/api")));
+        const bool started = service.signInWithPassword(QStringLiteral("user@example.com"), QStringLiteral("secret-pass"));
+        const bool ended = waitIdle(service, 120000);
+        qunsetenv("https_proxy");
+        QVERIFY(started);
+        QVERIFY(ended);
+        QVERIFY(!service.isSignedIn());
+        QVERIFY(service.statusIsError());
+        QCOMPARE(proxy.requestLines().value(0), QByteArray("CONNECT account.example.invalid:443 HTTP/1.1"));
+        QVERIFY2(proxy.sent() < 16 * 1024 * 1024, qPrintable(QString::number(proxy.sent())));
+        // The deadline's abort would read "Operation canceled".
+        QVERIFY2(!service.status().contains(QStringLiteral("canceled")), qPrintable(service.status()));
+    }
+
     void deviceRegistrationFailures()
     {
         auto service = makeService();

@@ -52,6 +52,12 @@ QByteArray readBytes(const QString& path)
 
 QString text(const char* source) { return uiTr(source).toString(); }
 
+int modeOf(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
 } // namespace
 
 class EncryptedFileStoreTest : public QObject {
@@ -474,6 +480,40 @@ private slots:
         QVERIFY(QFileInfo(iniPath()).isDir());
     }
 
+    // A link put in place of the key file or of its folder is refused with a text naming it, and
+    // what it points at (a file or folder of the user's) keeps its content and mode.
+    void linksInTheKeyStoreAreNeverWrittenThrough()
+    {
+        QVERIFY(writeBytes(work_ + QStringLiteral("/p"), "abc"));
+        const QString notes = profile_->filePath(QStringLiteral("notes.txt"));
+        const QByteArray notesText = "the user's own notes\n";
+        QVERIFY(writeBytes(notes, notesText));
+        QVERIFY(::chmod(QFile::encodeName(notes).constData(), 0644) == 0);
+        QVERIFY(QDir().mkpath(configFolder()));
+        QVERIFY(QFile::link(notes, iniPath()));
+        UiText error;
+        QVERIFY(!store::encryptFile(work_ + QStringLiteral("/p"), work_ + QStringLiteral("/c.drcache"), &error));
+        QCOMPARE(error.toString(), QStringLiteral("“%1”是符号链接或不是当前用户自己的普通文件，程序不会写入").arg(iniPath()));
+        QCOMPARE(readBytes(notes), notesText);
+        QCOMPARE(modeOf(notes), 0644);
+        QVERIFY(QFileInfo(iniPath()).isSymLink());
+        QVERIFY(!QFile::exists(work_ + QStringLiteral("/c.drcache")));
+
+        // The folder itself a link to a folder of the user's: neither narrowed nor written into.
+        QVERIFY(QDir(configFolder()).removeRecursively());
+        const QString documents = profile_->filePath(QStringLiteral("Documents"));
+        QVERIFY(QDir().mkpath(documents));
+        QVERIFY(writeBytes(documents + QStringLiteral("/letter.txt"), "dear"));
+        QVERIFY(::chmod(QFile::encodeName(documents).constData(), 0755) == 0);
+        QVERIFY(QFile::link(documents, configFolder()));
+        QVERIFY(!store::encryptFile(work_ + QStringLiteral("/p"), work_ + QStringLiteral("/c.drcache"), &error));
+        QVERIFY2(error.toString().contains(QStringLiteral("文件夹“%1”是符号链接").arg(configFolder())), qPrintable(error.toString()));
+        QCOMPARE(modeOf(documents), 0755);
+        QCOMPARE(QDir(documents).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("letter.txt")});
+        QCOMPARE(readBytes(documents + QStringLiteral("/letter.txt")), QByteArray("dear"));
+    }
+
     void aHeldKeyLockFailsAfterWaiting()
     {
         QVERIFY(QDir().mkpath(configFolder()));
@@ -483,6 +523,47 @@ private slots:
         UiText error;
         QVERIFY(!store::encryptFile(work_ + QStringLiteral("/p"), work_ + QStringLiteral("/c.drcache"), &error));
         QCOMPARE(error.toString(), text("无法锁定应用私有主密钥存储"));
+    }
+
+    // A wrapping key cut short (a crash or a full disk while it was written) blocked every seal
+    // with "error 22". It is set aside, a new key is made even while a result sealed under the old
+    // one waits in the cache, that result is reported as unreadable, and the user is told once.
+    // Last: once a key was set aside, this process treats every value that fails to open so.
+    void aDamagedWrappingKeyIsSetAsideAndSealingGoesOn()
+    {
+        const QString cached = repairOutputPath()
+            + QStringLiteral("/session-00000000-0000-4000-8000-000000000001/00000000-0000-4000-8000-000000000003/result.drcache");
+        QVERIFY(QDir().mkpath(QFileInfo(cached).absolutePath()));
+        const QByteArray container = seal(QByteArray("sealed before the key was damaged"));
+        QVERIFY(!container.isEmpty());
+        QVERIFY(writeBytes(cached, container));
+        const QString keyFile = UserDataProtection::keyFilePath();
+        const QByteArray key = readBytes(keyFile);
+        QCOMPARE(key.size(), 32);
+        QVERIFY(QFile(keyFile).resize(7));
+        QTest::qWait(20); // the container is older than the replacement by the clock's measure
+
+        UiText error;
+        QVERIFY(writeBytes(work_ + QStringLiteral("/p"), "abc"));
+        QVERIFY2(store::encryptFile(work_ + QStringLiteral("/p"), work_ + QStringLiteral("/new.drcache"), &error),
+                 qPrintable(error.toString()));
+        const QString aside = store::takeSetAsideKeyNotice();
+        QVERIFY2(QFileInfo(aside).fileName().startsWith(QStringLiteral("wrapping.key.damaged-")), qPrintable(aside));
+        QCOMPARE(readBytes(aside), key.left(7));
+        QCOMPARE(readBytes(keyFile).size(), 32);
+        QVERIFY(store::takeMasterKeyReplacedNotice());
+        QVERIFY(!store::takeMasterKeyReplacedNotice());
+        QCOMPARE(store::takeSetAsideKeyNotice(), QString());
+
+        QByteArray opened;
+        QCOMPARE(open(readBytes(work_ + QStringLiteral("/new.drcache")), &opened), QString());
+        QCOMPARE(opened, QByteArray("abc"));
+        const QString output = work_ + QStringLiteral("/old.bin");
+        QVERIFY(!store::decryptFile(cached, output, &error));
+        QCOMPARE(error.toString(), text("此临时结果由已无法解锁的旧密钥封存，无法再打开；请重新修复原文件"));
+        QVERIFY(!QFile::exists(output));
+        QVERIFY(!seal(QByteArray("later")).isEmpty());
+        QVERIFY(!store::takeMasterKeyReplacedNotice());
     }
 };
 

@@ -233,3 +233,58 @@ private:
     QList<FakeRequest> requests_;
     int issued_ = 0;
 };
+
+// An HTTP proxy on 127.0.0.1 that answers every connection's request (a CONNECT) with a status
+// line and then header lines for as long as the client takes them, never ending its header. It
+// writes only while little of what it wrote is still waiting, so what it counts as sent is what
+// the other side took in.
+class EndlessHeaderProxy : public QObject {
+public:
+    explicit EndlessHeaderProxy(QObject* parent = nullptr) : QObject(parent), server_(this)
+    {
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+                connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { pump(socket); });
+            }
+        });
+    }
+
+    bool start() { return server_.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0); }
+    QByteArray url() const { return "http://127.0.0.1:" + QByteArray::number(server_.serverPort()); }
+    qint64 sent() const { return sent_; }
+    // The first line of every request, as received.
+    const QList<QByteArray>& requestLines() const { return requestLines_; }
+
+private:
+    static constexpr qint64 kWaitingBytes = 65536;
+
+    void answer(QTcpSocket* socket)
+    {
+        QByteArray& request = requests_[socket];
+        request += socket->readAll();
+        if (socket->property("answering").toBool() || !request.contains("\r\n\r\n"))
+            return;
+        socket->setProperty("answering", true);
+        requestLines_.append(request.left(request.indexOf("\r\n")));
+        socket->write("HTTP/1.1 200 Connection established\r\n");
+        pump(socket);
+    }
+
+    void pump(QTcpSocket* socket)
+    {
+        if (!socket->property("answering").toBool())
+            return;
+        static const QByteArray line = "X-Padding: " + QByteArray(1000, 'a') + "\r\n";
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < kWaitingBytes) {
+            socket->write(line);
+            sent_ += line.size();
+        }
+    }
+
+    QTcpServer server_;
+    QHash<QTcpSocket*, QByteArray> requests_;
+    QList<QByteArray> requestLines_;
+    qint64 sent_ = 0;
+};

@@ -19,6 +19,7 @@
 #include "app/repair_job.h"
 #include "app/repair_workflow_controller.h"
 #include "cache_fixtures.h"
+#include "platform/user_data_protection.h"
 #include "file_size_limit.h"
 #include "repair_workflow_fixtures.h"
 #include "services/session_cache.h"
@@ -95,6 +96,7 @@ private slots:
     void cleanup()
     {
         setRepairFactoryProvider({});
+        setCacheFreeSpaceProvider({});
         setCacheLimitMb(512);
     }
     void cleanupTestCase() { QDir(repairOutputPath()).removeRecursively(); }
@@ -273,6 +275,32 @@ private slots:
         QCOMPARE(entries(task), (QStringList{QStringLiteral(".created"), QStringLiteral("preview"), QStringLiteral("result.drcache")}));
     }
 
+    // The free space a repair asks for follows the job's files: a small photo is repaired on a
+    // cache disk with 20 MB free, and a photo larger than that is refused before the engine runs.
+    void freeSpaceAskedForFollowsTheJob()
+    {
+        setCacheFreeSpaceProvider([](const QString&) { return qint64(20000000); });
+        QTemporaryDir dir;
+        const QString small = dir.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(makeDamagedJpeg(small));
+        QVERIFY(QFileInfo(small).size() < 64 * 1024);
+        SessionHandle session = SessionHandle::create();
+        QVERIFY(session.isValid());
+        QObject receiver;
+        const auto link = std::make_shared<JobLink>(&receiver, [](int, int) {});
+        const RepairOperationResult repaired =
+            runRepairOperation(link, small, QString(), session.directory(), false, QStringLiteral("quick"));
+        QVERIFY2(repaired.ok, qPrintable(repaired.error.toString()));
+
+        const QString large = dir.filePath(QStringLiteral("large.jpg"));
+        QVERIFY(makeSparse(large, readAll(small), 30 * MiB));
+        const RepairOperationResult refused =
+            runRepairOperation(link, large, QString(), session.directory(), false, QStringLiteral("quick"));
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.error.toString(), QStringLiteral("应用缓存磁盘空间不足；长路径工作副本和修复输出均已计入预检"));
+        session.release();
+    }
+
     // The job hands back a plain preview it set up itself in the task's "preview" folder, so the
     // window takes the result without decrypting anything.
     void jobSetsUpThePreview()
@@ -341,6 +369,49 @@ private slots:
         QVERIFY(waitIdle(c));
         QCOMPARE(c.state(), WorkflowState::Failed);
         QCOMPARE(c.sampleRequired(), offered);
+    }
+
+    // A data-protection key cut short blocked every repair: now the repair goes on under a new key
+    // and its warnings name the damaged key, set aside beside it, once.
+    // Last: once a key was set aside, this process takes every value that fails to open for one
+    // sealed under that key.
+    void aDamagedKeyIsNamedOnceAndRepairsGoOn()
+    {
+        QTemporaryDir dir;
+        const QString input = dir.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(makeDamagedJpeg(input));
+        SessionHandle session = SessionHandle::create();
+        QVERIFY(session.isValid());
+        QObject receiver;
+        const auto link = std::make_shared<JobLink>(&receiver, [](int, int) {});
+        const auto repair = [&] {
+            return runRepairOperation(link, input, QString(), session.directory(), false, QStringLiteral("quick"));
+        };
+        const QString notice = QStringLiteral("用户数据保护密钥文件已损坏，已改名保留为 %1 并换用新密钥；此前封存的临时结果无法再打开");
+        const auto noticesIn = [&notice](const RepairOperationResult& result) {
+            QStringList found;
+            for (const UiText& warning : result.warnings)
+                if (warning.toString().startsWith(notice.section(QStringLiteral("%1"), 0, 0)))
+                    found.append(warning.toString());
+            return found;
+        };
+        const RepairOperationResult first = repair();
+        QVERIFY2(first.ok, qPrintable(first.error.toString()));
+        QCOMPARE(noticesIn(first), QStringList());
+
+        const QString keyFile = UserDataProtection::keyFilePath();
+        QVERIFY(QFile(keyFile).resize(7));
+        const RepairOperationResult second = repair();
+        QVERIFY2(second.ok, qPrintable(second.error.toString()));
+        const QStringList told = noticesIn(second);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(keyFile + QStringLiteral(".damaged-")), qPrintable(told.first()));
+        QCOMPARE(QFileInfo(keyFile).size(), 32);
+
+        const RepairOperationResult third = repair();
+        QVERIFY2(third.ok, qPrintable(third.error.toString()));
+        QCOMPARE(noticesIn(third), QStringList());
+        session.release();
     }
 
 private:

@@ -206,6 +206,32 @@ private slots:
         QVERIFY(QFile::remove(repairOutputPath()));
     }
 
+    // The program's own cache folder a link to a folder of the user's: no session is made, and
+    // the folder it points at gets nothing and keeps its mode.
+    void aLinkInPlaceOfTheProgramsCacheFolderIsRefused()
+    {
+        QTemporaryDir home;
+        const QString documents = makeDocuments(home);
+        QVERIFY(::chmod(QFile::encodeName(documents).constData(), 0755) == 0);
+        const QString root = cacheRootPath();
+        QVERIFY(QDir(root).removeRecursively());
+        QVERIFY(QDir().mkpath(QFileInfo(root).absolutePath()));
+        QVERIFY(QFile::link(documents, root));
+
+        SessionHandle session = SessionHandle::create();
+        const bool made = session.isValid();
+        session.release();
+        const QString refusal = cacheFolderRefusal().toString();
+        QVERIFY(QFile::remove(root));
+        QVERIFY(!made);
+        QCOMPARE(refusal, QStringLiteral("文件夹“%1”是符号链接或不是当前用户自己的文件夹，程序不会在其中写入").arg(root));
+        QCOMPARE(cacheFolderRefusal().toString(), QString());
+        QCOMPARE(QDir(documents).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("letters")});
+        QCOMPARE(mode(documents), 0755);
+        QVERIFY(documentsIntact(documents));
+    }
+
     void cacheFoldersAreTheUsersOnly()
     {
         // Made under a wide mask, and over an existing "repair-output" left open to others.

@@ -93,6 +93,19 @@ private slots:
         QTest::newRow("limit in range") << "cache/limitMb" << QVariant(1000) << QVariant(1000);
         QTest::newRow("folder cleaned") << "files/lastSaveDirectory" << QVariant("/tmp//a/./b/../c/")
                                         << QVariant("/tmp/a/c");
+        // A switch is on only when the store says so in a switch's terms; anything else is off.
+        QTest::newRow("switch text true") << "files/openAfterSave" << QVariant("true") << QVariant(true);
+        QTest::newRow("switch bool true") << "privacy/diagnosticsEnabled" << QVariant(true) << QVariant(true);
+        QTest::newRow("switch number 1") << "files/openAfterSave" << QVariant(1) << QVariant(true);
+        QTest::newRow("switch text 1") << "privacy/diagnosticsEnabled" << QVariant("1") << QVariant(true);
+        QTest::newRow("switch text false") << "files/openAfterSave" << QVariant("false") << QVariant(false);
+        QTest::newRow("switch maybe") << "files/openAfterSave" << QVariant("maybe") << QVariant(false);
+        QTest::newRow("switch maybe diagnostics") << "privacy/diagnosticsEnabled" << QVariant("maybe") << QVariant(false);
+        QTest::newRow("switch byte array") << "files/openAfterSave" << QVariant(QByteArray("x")) << QVariant(false);
+        QTest::newRow("switch byte array diagnostics") << "privacy/diagnosticsEnabled" << QVariant(QByteArray("x"))
+                                                       << QVariant(false);
+        QTest::newRow("switch number 2") << "files/openAfterSave" << QVariant(2) << QVariant(false);
+        QTest::newRow("switch list") << "privacy/diagnosticsEnabled" << QVariant(QStringList{"true"}) << QVariant(false);
     }
 
     void badStoredValuesAreNormalisedAndWrittenBack()
@@ -106,6 +119,8 @@ private slots:
             : key == QLatin1String("ui/theme") ? "theme"
             : key == QLatin1String("files/defaultSaveBehavior") ? "defaultSaveBehavior"
             : key == QLatin1String("cache/limitMb") ? "cacheLimitMb"
+            : key == QLatin1String("files/openAfterSave") ? "openAfterSave"
+            : key == QLatin1String("privacy/diagnosticsEnabled") ? "diagnosticsEnabled"
             : "lastSaveDirectory";
         QCOMPARE(service.property(property).toString(), loaded.toString());
         QCOMPARE(QSettings().value(key).toString(), loaded.toString());
@@ -301,6 +316,58 @@ private slots:
         QCOMPARE(third.cacheLimitMb(), 2048);
         QVERIFY(third.openAfterSave());
         QVERIFY(third.diagnosticsEnabled());
+    }
+
+    // A link put in place of the store's file, or of its folder: a change holds for this run, what
+    // the link points at keeps its content and mode, and the status says why nothing was saved.
+    void aLinkInPlaceOfTheStoreIsNeverWrittenThrough()
+    {
+        const QString path = QSettings().fileName();
+        const QString folder = QFileInfo(path).absolutePath();
+        QTemporaryDir home;
+        const QString notes = home.filePath(QStringLiteral("notes.txt"));
+        const QByteArray notesText = "the user's own notes\n";
+        {
+            QFile file(notes);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(notesText) == notesText.size());
+        }
+        QVERIFY(QFile::setPermissions(notes, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                 | QFileDevice::ReadOther));
+        const auto permissions = QFileInfo(notes).permissions();
+        QFile::remove(path);
+        QVERIFY(QFile::link(notes, path));
+        {
+            SettingsService service;
+            service.setLanguage(QStringLiteral("en-US"));
+            QCOMPARE(service.language(), QStringLiteral("en-US"));
+            QCOMPARE(service.status(), QStringLiteral("设置未保存：%1")
+                                           .arg(QStringLiteral("“%1”是符号链接或不是当前用户自己的普通文件，程序不会写入").arg(path)));
+        }
+        QSettings().sync();
+        QVERIFY(QFileInfo(path).isSymLink());
+        QVERIFY(QFile::remove(path));
+        QFile file(notes);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), notesText);
+        QCOMPARE(QFileInfo(notes).permissions(), permissions);
+
+        const QString documents = home.filePath(QStringLiteral("Documents"));
+        QVERIFY(QDir().mkpath(documents));
+        QVERIFY(QFile::setPermissions(documents, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                     | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+        const auto folderPermissions = QFileInfo(documents).permissions();
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(QFile::link(documents, folder));
+        {
+            SettingsService service;
+            service.setOpenAfterSave(true);
+            QVERIFY(service.status().startsWith(QStringLiteral("设置未保存：")));
+        }
+        QSettings().sync();
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(QDir(documents).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QFileInfo(documents).permissions(), folderPermissions);
     }
 
     void resetDefaults()

@@ -96,26 +96,58 @@ private slots:
         QCOMPARE(code, EBADMSG);
     }
 
-    void anExposedOrDamagedKeyFileIsRefusedAndKept()
+    void anExposedKeyFileIsRefusedAndKept()
     {
         const QByteArray blob = UserDataProtection::protect(QByteArray("secret"));
         QFile key(keyFile());
-        const QByteArray keyBytes = [&] { QFile f(keyFile()); f.open(QIODevice::ReadOnly); return f.readAll(); }();
         QVERIFY(key.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
         int code = 0;
         QVERIFY(!UserDataProtection::unprotect(blob, &code).has_value());
         QCOMPARE(code, EPERM);
         QVERIFY(UserDataProtection::protect(QByteArray("x"), &code).isEmpty());
         QCOMPARE(code, EPERM);
+        QCOMPARE(QFileInfo(keyFile()).size(), 32);
+        QCOMPARE(UserDataProtection::takeSetAsideKeyNotice(), QString());
+    }
 
-        QVERIFY(key.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        QVERIFY(key.open(QIODevice::WriteOnly | QIODevice::Append));
-        key.write("!");
+    // A key file that holds no key (cut short, or grown) is renamed beside itself, never deleted,
+    // and a new key is made; values sealed under the old one are told apart from damaged ones.
+    // Last: once a key was set aside, this process reports every value that fails that way.
+    void aDamagedKeyFileIsSetAsideAndReplaced_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("cut to 7 bytes") << qint64(7);
+        QTest::newRow("grown by a byte") << qint64(33);
+        QTest::newRow("empty") << qint64(0);
+    }
+
+    void aDamagedKeyFileIsSetAsideAndReplaced()
+    {
+        QFETCH(qint64, size);
+        const QByteArray blob = UserDataProtection::protect(QByteArray("secret"));
+        QVERIFY(!blob.isEmpty());
+        QFile key(keyFile());
+        QVERIFY(key.open(QIODevice::ReadWrite));
+        QVERIFY(key.resize(size));
+        const QByteArray damaged = key.readAll();
         key.close();
-        QVERIFY(UserDataProtection::protect(QByteArray("x"), &code).isEmpty());
-        QCOMPARE(code, EINVAL);
-        QCOMPARE(QFileInfo(keyFile()).size(), 33); // kept as it is, never replaced
-        QVERIFY(keyBytes.size() == 32);
+
+        int code = 0;
+        const QByteArray fresh = UserDataProtection::protect(QByteArray("after"), &code);
+        QVERIFY2(!fresh.isEmpty(), qPrintable(QString::number(code)));
+        const QString aside = UserDataProtection::takeSetAsideKeyNotice();
+        QVERIFY2(QFileInfo(aside).fileName().startsWith(QStringLiteral("wrapping.key.damaged-")), qPrintable(aside));
+        QCOMPARE(QFileInfo(aside).absolutePath(), UserDataProtection::keyFolderPath());
+        QFile kept(aside);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+        QCOMPARE(QFileInfo(keyFile()).size(), 32);
+        QCOMPARE(QFileInfo(keyFile()).permissions() & othersMask(), QFileDevice::Permissions());
+        QCOMPARE(UserDataProtection::takeSetAsideKeyNotice(), QString()); // told once
+
+        QCOMPARE(UserDataProtection::unprotect(fresh).value_or(QByteArray()), QByteArray("after"));
+        QVERIFY(!UserDataProtection::unprotect(blob, &code).has_value());
+        QCOMPARE(code, EKEYREVOKED);
     }
 };
 
