@@ -1,9 +1,12 @@
 // The index claims of ISO base media files, judged from the tables' own headers: each table's entry
 // count against the bytes its box holds, and the samples all tracks index against the file's size.
+// The boxes are read by the engine's ISO box reader over the file mapped read-only.
 
 #include "app/media_index_claims.h"
 
-#include <QFile>
+#include "data_repair/file_access.h"
+#include "data_repair/iso_box.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -32,13 +35,15 @@ class ClaimsWalk {
 public:
     ClaimsWalk(const QString& path, qint64 size, const ValidationControl& control) : size_(size), control_(control)
     {
-        file_.setFileName(path);
+        std::string error;
+        input_ = data_repair::openInputFile(path.toStdString(), &error);
     }
 
     IndexClaims run()
     {
-        if (!file_.open(QIODevice::ReadOnly))
+        if (input_.bytes().empty())
             return IndexClaims::Fit; // FFmpeg meets the same error and fails the check
+        size_ = qint64(input_.bytes().size());
         walk(0, quint64(size_), 0);
         if (broken_ || indexedSamples_ > quint64(size_))
             return IndexClaims::Broken;
@@ -58,48 +63,33 @@ private:
 
     QByteArray readAt(quint64 offset, qint64 length)
     {
-        if (offset > quint64(size_) || !file_.seek(qint64(offset)))
+        const data_repair::ByteView bytes = input_.bytes();
+        if (offset > bytes.size())
             return {};
-        return file_.read(std::min<qint64>(length, size_ - qint64(offset)));
+        const quint64 available = std::min<quint64>(quint64(length), bytes.size() - offset);
+        return QByteArray(reinterpret_cast<const char*>(bytes.data() + offset), qsizetype(available));
     }
 
     void walk(quint64 start, quint64 end, int depth)
     {
-        quint64 offset = start;
-        while (!broken_ && end - offset >= 8 && !control_.isCancelled()) {
-            const QByteArray header = readAt(offset, 16);
-            if (header.size() < 8)
-                return;
-            quint64 boxSize = qFromBigEndian<quint32>(header.constData());
-            const std::string_view type(header.constData() + 4, 4);
-            quint64 headerSize = 8;
-            if (boxSize == 1) {
-                if (header.size() < 16)
-                    return;
-                boxSize = qFromBigEndian<quint64>(header.constData() + 8);
-                headerSize = 16;
-            } else if (boxSize == 0) {
-                boxSize = end - offset;
-            }
-            if (boxSize < headerSize)
-                return; // not a box: the rest of this level is not read as one
-            // A box cut by the end of its parent is read as far as it goes, as FFmpeg does.
-            const quint64 boxEnd = boxSize > end - offset ? end : offset + boxSize;
-            const quint64 payload = offset + headerSize;
-            if (type == "trak") {
+        // A box cut by the end of its parent is read as far as it goes, as FFmpeg does.
+        data_repair::forEachIsoBox(input_.bytes(), start, end, [&](const data_repair::IsoBox& box) {
+            if (broken_ || control_.isCancelled())
+                return false;
+            if (box.type == "trak") {
                 ++tracks_;
                 track_ = Track();
                 if (depth < kMaxBoxDepth)
-                    walk(payload, boxEnd, depth + 1);
+                    walk(box.payloadStart(), box.end(), depth + 1);
                 endTrack();
-            } else if (isContainer(type)) {
+            } else if (isContainer(box.type)) {
                 if (depth < kMaxBoxDepth)
-                    walk(payload, boxEnd, depth + 1);
+                    walk(box.payloadStart(), box.end(), depth + 1);
             } else {
-                readTable(type, payload, boxEnd - payload);
+                readTable(box.type, box.payloadStart(), box.end() - box.payloadStart());
             }
-            offset = boxEnd;
-        }
+            return true;
+        });
     }
 
     // Whether `count` entries of `entryBytes` each fit in what the box has left after `used` bytes.
@@ -180,8 +170,8 @@ private:
         indexedSamples_ += track_.samples;
     }
 
-    QFile file_;
-    const qint64 size_;
+    data_repair::InputFile input_;
+    qint64 size_;
     const ValidationControl& control_;
     Track track_;
     quint64 indexedSamples_ = 0;

@@ -63,8 +63,9 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString failed = QStringLiteral("输出结构验证失败");
         const QByteArray asf = QByteArray::fromHex("3026b2758e66cf11a6d900aa0062ce6c");
-        QTest::newRow("doc") << "a.doc" << (QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(8, '\0')) << true << "输出结构验证通过";
-        QTest::newRow("dot") << "a.dot" << (QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(8, '\0')) << true << "输出结构验证通过";
+        // A compound file's signature alone is not enough: its sectors and directory are walked.
+        QTest::newRow("doc signature") << "a.doc" << (QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(8, '\0')) << false << failed;
+        QTest::newRow("dot signature") << "a.dot" << (QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(8, '\0')) << false << failed;
         QTest::newRow("rtf") << "a.rtf" << QByteArray("{\\rtf1 hi}") << true << "输出结构验证通过";
         QTest::newRow("not rtf") << "b.rtf" << QByteArray("{\\pict}") << false << failed;
         // A signature alone is no longer enough: a real decoder must open the file.
