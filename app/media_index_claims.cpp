@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <limits>
 #include <bit>
 #include <string_view>
 
@@ -47,7 +48,8 @@ public:
         walk(0, quint64(size_), 0);
         if (broken_ || indexedSamples_ > quint64(size_))
             return IndexClaims::Broken;
-        if (tracks_ > kMaxCheckedTracks || indexedSamples_ > quint64(size_) / 4 + kSampleAllowance)
+        if (tracks_ > kMaxCheckedTracks || indexedSamples_ > quint64(size_) / 4 + kSampleAllowance
+            || repeatedSamples_ > quint64(size_) / 4 + kSampleAllowance)
             return IndexClaims::TooMany;
         return IndexClaims::Fit;
     }
@@ -59,6 +61,8 @@ private:
         quint64 constantSize = 0;
         quint64 samples = 0;
         bool unitDurations = false; // one time-to-sample entry of duration 1
+        quint64 largestChunk = 0;   // the most samples the sample-to-chunk table puts in one chunk
+        quint64 edits = 0;          // FFmpeg indexes the samples again for every edit
     };
 
     QByteArray readAt(quint64 offset, qint64 length)
@@ -115,7 +119,8 @@ private:
         const int version = static_cast<unsigned char>(head.at(0));
         const quint32 flags = quint32(u32(0)) & 0xFFFFFF;
         if (type == "hdlr") {
-            track_.sound = head.size() >= 12 && head.mid(8, 4) == "soun";
+            // QuickTime has a second hdlr (the data handler's) after the media's own.
+            track_.sound = track_.sound || (head.size() >= 12 && head.mid(8, 4) == "soun");
         } else if (type == "stts") {
             need(u32(4), 8, 8, length);
             track_.unitDurations = u32(4) == 1 && u32(12) == 1;
@@ -125,6 +130,10 @@ private:
             need(u32(4), 4, 8, length);
         } else if (type == "stsc") {
             need(u32(4), 12, 8, length);
+            const quint64 entries = std::min<quint64>(u32(4), length >= 8 ? (length - 8) / 12 : 0);
+            const data_repair::ByteView bytes = input_.bytes();
+            for (quint64 i = 0; i < entries; ++i)
+                track_.largestChunk = std::max<quint64>(track_.largestChunk, qFromBigEndian<quint32>(bytes.data() + payload + 8 + i * 12 + 4));
         } else if (type == "co64") {
             need(u32(4), 8, 8, length);
         } else if (type == "stsz") {
@@ -144,6 +153,7 @@ private:
             track_.samples += count;
         } else if (type == "elst") {
             need(u32(4), version == 1 ? 20 : 12, 8, length);
+            track_.edits += u32(4);
         } else if (type == "sbgp") {
             const int at = version == 1 ? 12 : 8;
             need(u32(at), 8, quint64(at) + 4, length);
@@ -161,6 +171,9 @@ private:
 
     void endTrack()
     {
+        // Samples of a constant size: one chunk of them must fit in the file.
+        if (track_.constantSize != 0 && track_.largestChunk > quint64(size_) / track_.constantSize)
+            broken_ = true;
         // Uncompressed sound of constant sample size is indexed a chunk at a time; its sample count
         // counts audio frames, not bytes (compressed QuickTime sound states one byte per frame).
         if (track_.constantSize != 0 && track_.sound && track_.unitDurations)
@@ -168,6 +181,11 @@ private:
         if (track_.constantSize != 0 && track_.samples > quint64(size_) / track_.constantSize)
             broken_ = true; // the samples' bytes cannot be in this file
         indexedSamples_ += track_.samples;
+        // Every edit indexes the track's samples again.
+        const quint64 edits = std::max<quint64>(track_.edits, 1);
+        const quint64 limit = std::numeric_limits<quint64>::max() / 2;
+        const quint64 repeated = track_.samples > limit / edits ? limit : track_.samples * edits;
+        repeatedSamples_ = std::min(limit, repeatedSamples_ + repeated);
     }
 
     data_repair::InputFile input_;
@@ -175,6 +193,7 @@ private:
     const ValidationControl& control_;
     Track track_;
     quint64 indexedSamples_ = 0;
+    quint64 repeatedSamples_ = 0; // with the repeats of edit lists
     int tracks_ = 0;
     bool broken_ = false;
 };

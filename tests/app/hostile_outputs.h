@@ -327,9 +327,10 @@ inline std::pair<qsizetype, qsizetype> topBox(const QByteArray& bytes, const QBy
     return {-1, 0};
 }
 
-// Inserts an edit list of `entries` edits after the tkhd of the first track (the moov is the last
-// box, so no chunk offset moves). Empty when the boxes are not where they should be.
-inline QByteArray withEditList(QByteArray bytes, quint32 entries)
+// Inserts an edit list of `entries` edits, each of `duration` (in the movie's time scale) from the
+// track's start, after the tkhd of the first track (the moov is the last box, so no chunk offset
+// moves). Empty when the boxes are not where they should be.
+inline QByteArray withEditList(QByteArray bytes, quint32 entries, quint32 duration)
 {
     const auto [moov, moovSize] = topBox(bytes, "moov");
     const qsizetype trak = bytes.indexOf("trak", moov) - 4;
@@ -338,7 +339,7 @@ inline QByteArray withEditList(QByteArray bytes, quint32 entries)
         return {};
     QByteArray list = QByteArray(4, '\0') + be32(entries);
     for (quint32 i = 0; i < entries; ++i)
-        list += be32(1) + be32(i) + be32(0x00010000);
+        list += be32(duration) + be32(0) + be32(0x00010000);
     const QByteArray edits = box("edts", box("elst", list));
     const quint32 tkhdSize = qFromBigEndian<quint32>(bytes.constData() + tkhd);
     bytes.insert(tkhd + qsizetype(tkhdSize), edits);

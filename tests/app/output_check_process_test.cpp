@@ -217,13 +217,17 @@ private slots:
         QTest::newRow("docx entity references") << entities << kEntities;
 
         // A PCM track claiming 2^31 samples in one chunk, and three of them.
+        // (The file's length claims too little for a recording to stop early: its chunks hold what the
+        // file cannot.)
         QTest::newRow("mov pcm chunk claim") << pcmChunkClaim(1) << kFailed;
         QTest::newRow("mov pcm chunk claim, 3 tracks") << pcmChunkClaim(3) << kFailed;
 
-        // 2000 edits in the first track's edit list.
-        const QByteArray edited = withEditList(readAll(clip(QStringLiteral("edits-source.mp4"))), 2000);
+        // 2000 edits in the first track's edit list, each playing all its 250 frames again.
+        const QString source = ffmpeg(QStringLiteral("edits-source.mp4"), {"-f", "lavfi", "-i", "testsrc=s=32x32:r=25:d=10", "-c:v",
+                                                                          "libx264", "-preset", "ultrafast"});
+        const QByteArray edited = withEditList(readAll(source), 2000, 10 * 1000);
         QVERIFY(!edited.isEmpty());
-        QTest::newRow("mp4 2000 edits") << write(QStringLiteral("edits.mp4"), edited) << kFailed;
+        QTest::newRow("mp4 2000 edits") << write(QStringLiteral("edits.mp4"), edited) << kBeyondLimits;
 
         // A compressed movie box whose tables claim 60 million one-byte samples.
         QByteArray claimed = readAll(ffmpeg(QStringLiteral("cmov-source.mp4"), {"-f", "lavfi", "-i", "testsrc=s=64x64:r=25:d=0.04",

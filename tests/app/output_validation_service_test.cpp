@@ -135,8 +135,9 @@ private slots:
     // that holds '>' inside quotes, comments, CDATA, instructions or a document type still parses.
     void xmlTokensAreBounded()
     {
-        const QByteArray tricky = "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"x>y\">]><a><!-- x - y --><![CDATA[ y > z ]] ]]>"
-                                  "<?pi x>?><b c=\"d>e\" f='g>'/>text &e;</a>";
+        // (A document type that declares entities is refused: see output_check_process_test.)
+        const QByteArray tricky = "<?xml version=\"1.0\"?><!DOCTYPE a [<!ATTLIST b h CDATA \"x>y\">]><a><!-- x - y --><![CDATA[ y > z ]] ]]>"
+                                  "<?pi x>?><b c=\"d>e\" f='g>'/>text &amp;</a>";
         QVERIFY(validation::validateOutput(write(QStringLiteral("tricky.xml"), tricky)).valid);
         const QByteArray longRun(XmlStreamCheck::kMaxTokenBytes + 1, 'x');
         const QList<QByteArray> documents{"<a><!--" + longRun + "--></a>", "<a b=\"" + longRun + "\"/>", "<a>" + longRun + "</a>",
