@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QTest>
@@ -162,8 +161,8 @@ private slots:
         // 1100 levels of page-tree nodes above one page.
         const QString deep = write(QStringLiteral("deep.pdf"), deepPageTreePdf(1100));
         for (const QString& pdf : {chain, deep}) {
-            const ToolRun info = runTool(QStringLiteral("pdfinfo"), {pdf});
-            QVERIFY2(info.output.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))), qPrintable(info.output));
+            const ToolRun pages = runTool(QStringLiteral("qpdf"), {"--show-npages", pdf});
+            QVERIFY2(pages.output.trimmed() == QStringLiteral("1"), qPrintable(pages.output));
         }
         QTest::newRow("form chain") << chain << kBeyondLimits;
         QTest::newRow("deep page tree") << deep << kBeyondLimits;
