@@ -189,6 +189,30 @@ private slots:
         QVERIFY(checkProcessLimits(std::numeric_limits<qint64>::max() / 2).addressSpaceBytes <= std::max(memory / 2, qint64(1) << 30));
     }
 
+    // The answer crosses the pipe whole or not at all: anything out of form is no verdict (the check
+    // then gives "could not be verified within the limits").
+    void answersOutOfFormAreRefused()
+    {
+        const CheckVerdict sent{false, CheckText::translated("olm::repair::OutputValidationService", "XML 解析失败：%1")
+                                           .arg(CheckText::translated("olm::repair::OutputValidationService", "元素嵌套超过 %1 层").arg(1024)),
+                                CheckText(QStringLiteral("lost"))};
+        const QByteArray answer = encodeCheckVerdict(sent);
+        CheckVerdict received;
+        QVERIFY(decodeCheckVerdict(answer, received));
+        QCOMPARE(received.valid, false);
+        QCOMPARE(received.message.toUiText().toString(), QStringLiteral("XML 解析失败：元素嵌套超过 1024 层"));
+        QCOMPARE(received.loss.toUiText().toString(), QStringLiteral("lost"));
+        for (qsizetype cut = 0; cut < answer.size(); ++cut)
+            QVERIFY(!decodeCheckVerdict(answer.left(cut), received));
+        QVERIFY(!decodeCheckVerdict(answer + "x", received));
+        QVERIFY(!decodeCheckVerdict(QByteArray("\2") + answer.mid(1), received));
+        // Arguments nested deeper than any check writes.
+        CheckText deep(QStringLiteral("x"));
+        for (int i = 0; i < 8; ++i)
+            deep = CheckText::translated("c", "%1").arg(deep);
+        QVERIFY(!decodeCheckVerdict(encodeCheckVerdict({true, deep, {}}), received));
+    }
+
     void hostileOutputsEndNotVerified_data()
     {
         QTest::addColumn<QString>("path");
