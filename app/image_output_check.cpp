@@ -25,7 +25,7 @@
 #include <mutex>
 
 #define KORVEX_TR_CONTEXT "olm::repair::OutputValidationService"
-#include "common/ui_tr.h"
+#include "app/output_check_tr.h"
 
 namespace olm::repair {
 
@@ -110,17 +110,20 @@ DecodeOutcome decodeWhole(QIODevice* device, const QByteArray& format = {})
 // What a picture that decoded only with its missing part filled in has lost, by its kind: a cut
 // progressive JPEG lacks its later scans (the whole picture, less sharp), any other its lower part.
 // The texts are the result page's, shared with the engine's findings of the same loss.
-UiText lostPart(const OutputFile& file)
+CheckText lostPart(const OutputFile& file)
 {
     const data_repair::ByteBuffer head(file.head.begin(), file.head.end());
     if (data_repair::hasJpegSignature(head)) {
         const qsizetype scan = file.head.indexOf("\xFF\xDA");
         const QByteArray header = scan >= 0 ? file.head.left(scan) : file.head;
         if (header.contains("\xFF\xC2") || header.contains("\xFF\xC6"))
-            return UiText::translated("olm::repair::RepairWorkflowController",
-                                      "图片后续的扫描数据已丢失，无法恢复，画面可能模糊或下部以填充色显示");
+            return CheckText::translated("olm::repair::RepairWorkflowController",
+                                         QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController",
+                                                           "图片后续的扫描数据已丢失，无法恢复，画面可能模糊或下部以填充色显示"));
     }
-    return UiText::translated("olm::repair::RepairWorkflowController", "图片下部的数据已丢失，无法恢复，该部分以填充色显示");
+    return CheckText::translated("olm::repair::RepairWorkflowController",
+                                 QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController",
+                                                   "图片下部的数据已丢失，无法恢复，该部分以填充色显示"));
 }
 
 // The last bytes of the file with trailing zero padding (which card readers leave) removed.
@@ -180,7 +183,7 @@ public:
             || data_repair::isGifStart(bytes) || data_repair::hasBmpSignature(bytes);
     }
 
-    OutputValidationResult check(const OutputFile& file, const ValidationControl& control) const override
+    CheckVerdict check(const OutputFile& file, const ValidationControl& control) const override
     {
         QFile input(file.path);
         if (!input.open(QIODevice::ReadOnly))
@@ -188,8 +191,8 @@ public:
         const DecodeOutcome outcome = decodeWhole(&input);
         control.report(file.size, file.size);
         if (!outcome.decoded || !reachesFormatEnd(file)) {
-            const UiText reason = outcome.error.isEmpty() ? uiTr("图像数据不完整") : UiText(outcome.error);
-            return {false, uiTr("图片解码验证失败：%1").arg(reason), outcome.filled ? lostPart(file) : UiText()};
+            const CheckText reason = outcome.error.isEmpty() ? uiTr("图像数据不完整") : CheckText(outcome.error);
+            return {false, uiTr("图片解码验证失败：%1").arg(reason), outcome.filled ? lostPart(file) : CheckText()};
         }
         return {true, uiTr("图片可由独立解码器读取")};
     }
@@ -449,7 +452,7 @@ public:
 
     bool claimsContent(const QByteArray&) const override { return false; }
 
-    OutputValidationResult check(const OutputFile& file, const ValidationControl& control) const override
+    CheckVerdict check(const OutputFile& file, const ValidationControl& control) const override
     {
         QFile input(file.path);
         if (!input.open(QIODevice::ReadOnly))

@@ -1,12 +1,16 @@
 // The index claims of ISO base media files, judged from the tables' own headers: each table's entry
 // count against the bytes its box holds, and the samples all tracks index against the file's size.
+// The boxes are read by the engine's ISO box reader over the file mapped read-only.
 
 #include "app/media_index_claims.h"
 
-#include <QFile>
+#include "data_repair/file_access.h"
+#include "data_repair/iso_box.h"
+
 #include <QtEndian>
 
 #include <algorithm>
+#include <limits>
 #include <bit>
 #include <string_view>
 
@@ -32,17 +36,20 @@ class ClaimsWalk {
 public:
     ClaimsWalk(const QString& path, qint64 size, const ValidationControl& control) : size_(size), control_(control)
     {
-        file_.setFileName(path);
+        std::string error;
+        input_ = data_repair::openInputFile(path.toStdString(), &error);
     }
 
     IndexClaims run()
     {
-        if (!file_.open(QIODevice::ReadOnly))
+        if (input_.bytes().empty())
             return IndexClaims::Fit; // FFmpeg meets the same error and fails the check
+        size_ = qint64(input_.bytes().size());
         walk(0, quint64(size_), 0);
         if (broken_ || indexedSamples_ > quint64(size_))
             return IndexClaims::Broken;
-        if (tracks_ > kMaxCheckedTracks || indexedSamples_ > quint64(size_) / 4 + kSampleAllowance)
+        if (tracks_ > kMaxCheckedTracks || indexedSamples_ > quint64(size_) / 4 + kSampleAllowance
+            || repeatedSamples_ > quint64(size_) / 4 + kSampleAllowance)
             return IndexClaims::TooMany;
         return IndexClaims::Fit;
     }
@@ -54,52 +61,39 @@ private:
         quint64 constantSize = 0;
         quint64 samples = 0;
         bool unitDurations = false; // one time-to-sample entry of duration 1
+        quint64 largestChunk = 0;   // the most samples the sample-to-chunk table puts in one chunk
+        quint64 edits = 0;          // FFmpeg indexes the samples again for every edit
     };
 
     QByteArray readAt(quint64 offset, qint64 length)
     {
-        if (offset > quint64(size_) || !file_.seek(qint64(offset)))
+        const data_repair::ByteView bytes = input_.bytes();
+        if (offset > bytes.size())
             return {};
-        return file_.read(std::min<qint64>(length, size_ - qint64(offset)));
+        const quint64 available = std::min<quint64>(quint64(length), bytes.size() - offset);
+        return QByteArray(reinterpret_cast<const char*>(bytes.data() + offset), qsizetype(available));
     }
 
     void walk(quint64 start, quint64 end, int depth)
     {
-        quint64 offset = start;
-        while (!broken_ && end - offset >= 8 && !control_.isCancelled()) {
-            const QByteArray header = readAt(offset, 16);
-            if (header.size() < 8)
-                return;
-            quint64 boxSize = qFromBigEndian<quint32>(header.constData());
-            const std::string_view type(header.constData() + 4, 4);
-            quint64 headerSize = 8;
-            if (boxSize == 1) {
-                if (header.size() < 16)
-                    return;
-                boxSize = qFromBigEndian<quint64>(header.constData() + 8);
-                headerSize = 16;
-            } else if (boxSize == 0) {
-                boxSize = end - offset;
-            }
-            if (boxSize < headerSize)
-                return; // not a box: the rest of this level is not read as one
-            // A box cut by the end of its parent is read as far as it goes, as FFmpeg does.
-            const quint64 boxEnd = boxSize > end - offset ? end : offset + boxSize;
-            const quint64 payload = offset + headerSize;
-            if (type == "trak") {
+        // A box cut by the end of its parent is read as far as it goes, as FFmpeg does.
+        data_repair::forEachIsoBox(input_.bytes(), start, end, [&](const data_repair::IsoBox& box) {
+            if (broken_ || control_.isCancelled())
+                return false;
+            if (box.type == "trak") {
                 ++tracks_;
                 track_ = Track();
                 if (depth < kMaxBoxDepth)
-                    walk(payload, boxEnd, depth + 1);
+                    walk(box.payloadStart(), box.end(), depth + 1);
                 endTrack();
-            } else if (isContainer(type)) {
+            } else if (isContainer(box.type)) {
                 if (depth < kMaxBoxDepth)
-                    walk(payload, boxEnd, depth + 1);
+                    walk(box.payloadStart(), box.end(), depth + 1);
             } else {
-                readTable(type, payload, boxEnd - payload);
+                readTable(box.type, box.payloadStart(), box.end() - box.payloadStart());
             }
-            offset = boxEnd;
-        }
+            return true;
+        });
     }
 
     // Whether `count` entries of `entryBytes` each fit in what the box has left after `used` bytes.
@@ -125,7 +119,8 @@ private:
         const int version = static_cast<unsigned char>(head.at(0));
         const quint32 flags = quint32(u32(0)) & 0xFFFFFF;
         if (type == "hdlr") {
-            track_.sound = head.size() >= 12 && head.mid(8, 4) == "soun";
+            // QuickTime has a second hdlr (the data handler's) after the media's own.
+            track_.sound = track_.sound || (head.size() >= 12 && head.mid(8, 4) == "soun");
         } else if (type == "stts") {
             need(u32(4), 8, 8, length);
             track_.unitDurations = u32(4) == 1 && u32(12) == 1;
@@ -135,6 +130,10 @@ private:
             need(u32(4), 4, 8, length);
         } else if (type == "stsc") {
             need(u32(4), 12, 8, length);
+            const quint64 entries = std::min<quint64>(u32(4), length >= 8 ? (length - 8) / 12 : 0);
+            const data_repair::ByteView bytes = input_.bytes();
+            for (quint64 i = 0; i < entries; ++i)
+                track_.largestChunk = std::max<quint64>(track_.largestChunk, qFromBigEndian<quint32>(bytes.data() + payload + 8 + i * 12 + 4));
         } else if (type == "co64") {
             need(u32(4), 8, 8, length);
         } else if (type == "stsz") {
@@ -154,6 +153,7 @@ private:
             track_.samples += count;
         } else if (type == "elst") {
             need(u32(4), version == 1 ? 20 : 12, 8, length);
+            track_.edits += u32(4);
         } else if (type == "sbgp") {
             const int at = version == 1 ? 12 : 8;
             need(u32(at), 8, quint64(at) + 4, length);
@@ -171,6 +171,9 @@ private:
 
     void endTrack()
     {
+        // Samples of a constant size: one chunk of them must fit in the file.
+        if (track_.constantSize != 0 && track_.largestChunk > quint64(size_) / track_.constantSize)
+            broken_ = true;
         // Uncompressed sound of constant sample size is indexed a chunk at a time; its sample count
         // counts audio frames, not bytes (compressed QuickTime sound states one byte per frame).
         if (track_.constantSize != 0 && track_.sound && track_.unitDurations)
@@ -178,13 +181,19 @@ private:
         if (track_.constantSize != 0 && track_.samples > quint64(size_) / track_.constantSize)
             broken_ = true; // the samples' bytes cannot be in this file
         indexedSamples_ += track_.samples;
+        // Every edit indexes the track's samples again.
+        const quint64 edits = std::max<quint64>(track_.edits, 1);
+        const quint64 limit = std::numeric_limits<quint64>::max() / 2;
+        const quint64 repeated = track_.samples > limit / edits ? limit : track_.samples * edits;
+        repeatedSamples_ = std::min(limit, repeatedSamples_ + repeated);
     }
 
-    QFile file_;
-    const qint64 size_;
+    data_repair::InputFile input_;
+    qint64 size_;
     const ValidationControl& control_;
     Track track_;
     quint64 indexedSamples_ = 0;
+    quint64 repeatedSamples_ = 0; // with the repeats of edit lists
     int tracks_ = 0;
     bool broken_ = false;
 };

@@ -253,7 +253,7 @@ public:
         }
     }
 
-    OutputValidationResult run()
+    CheckVerdict run()
     {
         // FFmpeg logs through one process-wide callback, which a media framework loaded later may
         // have taken over: ours is put back for every check. It counts the decoder errors of the
@@ -300,8 +300,12 @@ private:
         // Streams cost little until they are probed: a demuxer may list this many, and more than the
         // check decodes are found not verifiable below, before any is probed.
         format_->max_streams = kMaxListedStreams;
-        if (avformat_open_input(&format_, "", nullptr, nullptr) < 0)
+        // Memory running out is the check process's address-space limit, not a fault of the file.
+        const int opened = avformat_open_input(&format_, "", nullptr, nullptr);
+        if (opened < 0) {
+            overBudget_ = opened == AVERROR(ENOMEM);
             return false; // format_ is freed and set to null on failure
+        }
         if (format_->nb_streams > unsigned(kMaxCheckedTracks)) {
             overBudget_ = true;
             return false;
@@ -317,8 +321,10 @@ private:
         const int probed = avformat_find_stream_info(format_, probeOptions.empty() ? nullptr : probeOptions.data());
         for (AVDictionary*& options : probeOptions)
             av_dict_free(&options);
-        if (probed < 0)
+        if (probed < 0) {
+            overBudget_ = probed == AVERROR(ENOMEM);
             return false;
+        }
         if (format_->nb_streams > unsigned(kMaxCheckedTracks)) {
             overBudget_ = true;
             return false;
@@ -483,6 +489,8 @@ private:
         int nextSpread = 1;
         while (withinBudget() && packets < maxPackets) {
             const int read = av_read_frame(format_, packet);
+            if (read == AVERROR(ENOMEM))
+                overBudget_ = true;
             if (read < 0)
                 break; // the end, or data that no longer reads: the duration test judges what is left
             ++packets;
@@ -588,7 +596,7 @@ public:
             || data_repair::hasKlvSignature(bytes) || transportStream;
     }
 
-    OutputValidationResult check(const OutputFile& file, const ValidationControl& control) const override
+    CheckVerdict check(const OutputFile& file, const ValidationControl& control) const override
     {
         if ((file.suffix == u"wav" || file.head.startsWith("RIFF")) && file.head.mid(8, 4) == "WAVE"
             && !waveFormatIsSane(file.head))

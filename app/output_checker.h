@@ -6,6 +6,7 @@
 // the first that claims an output (by its suffix, or by its content when the suffix names no kind)
 // gives the verdict.
 
+#include "app/output_check_text.h"
 #include "app/output_validation_service.h"
 
 #include <QByteArray>
@@ -14,9 +15,23 @@
 #include <QXmlStreamReader>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace olm::repair {
+
+// What a checker found: the verdict, its message, and for a picture that still decodes with its
+// missing part filled in, what of it was lost (see OutputValidationResult).
+struct CheckVerdict {
+    CheckVerdict(bool valid = false, CheckText message = {}, CheckText loss = {})
+        : valid(valid), message(std::move(message)), loss(std::move(loss))
+    {
+    }
+
+    bool valid = false;
+    CheckText message;
+    CheckText loss;
+};
 
 // The output as the checkers see it: its path, lower-cased suffix, size, first bytes (up to 1 MiB)
 // and when its check has had the time its size allows.
@@ -44,7 +59,7 @@ public:
     virtual bool claimsSuffix(const QString& suffix) const = 0;
     // True when the first bytes are of this checker's kind (asked only when no suffix is claimed).
     virtual bool claimsContent(const QByteArray& head) const = 0;
-    virtual OutputValidationResult check(const OutputFile& file, const ValidationControl& control) const = 0;
+    virtual CheckVerdict check(const OutputFile& file, const ValidationControl& control) const = 0;
 };
 
 std::unique_ptr<OutputChecker> makeMediaOutputChecker();
@@ -52,9 +67,17 @@ std::unique_ptr<OutputChecker> makePdfOutputChecker();
 std::unique_ptr<OutputChecker> makeZipPackageOutputChecker();
 std::unique_ptr<OutputChecker> makeImageOutputChecker();
 std::unique_ptr<OutputChecker> makeCameraRawOutputChecker();
+std::unique_ptr<OutputChecker> makeCompoundFileOutputChecker();
+std::unique_ptr<OutputChecker> makeRtfOutputChecker();
+
+// The check of one output in the calling process, by the checkers above: what the check's own
+// process runs (see OutputValidationService::validateOutput).
+CheckVerdict checkOutputHere(const QString& path, const ValidationControl& control);
 
 // An XML document read as it arrives, in pieces; deeper nesting than any real document has fails
-// (the reader's own element stack grows with it). So does a single token (a comment, a tag with its
+// (the reader's own element stack grows with it), and so does a document type that declares
+// entities: the reader would expand every reference of one, so a few kilobytes that refer to an
+// entity a million times expand to gigabytes. No document an office suite writes declares any. So does a single token (a comment, a tag with its
 // attributes, a text run, a CDATA section) longer than kMaxTokenBytes: the reader holds a token
 // whole, and reads a token cut between two pieces again with every piece, so only whole tokens
 // are handed to it.
@@ -68,9 +91,11 @@ public:
     // True when the pieces fed make one well-formed document.
     bool finish();
     // Why it failed; empty when it did not.
-    UiText error() const { return error_; }
+    CheckText error() const { return error_; }
     // True when it failed on a token past the bound, not on the document's form.
     bool overLimit() const { return overLimit_; }
+    // True when it failed on a document type that declares entities.
+    bool declaresEntities() const { return declaresEntities_; }
 
 private:
     void readAvailable();
@@ -84,7 +109,8 @@ private:
     int depth_ = 0;
     bool ended_ = false;
     bool overLimit_ = false;
-    UiText error_;
+    bool declaresEntities_ = false;
+    CheckText error_;
     // Where the token scanner stands: the kind of token, how far an opening or closing marker has
     // matched, the quote a tag is inside, and the token's length so far.
     int scanState_ = 0;
@@ -95,11 +121,11 @@ private:
 };
 
 // The result texts every checker shares.
-OutputValidationResult structurePassed();
-OutputValidationResult structureFailed();
-OutputValidationResult unreadableOutput();
+CheckVerdict structurePassed();
+CheckVerdict structureFailed();
+CheckVerdict unreadableOutput();
 // A check stopped by its budget (time, decoded pixels, inflated bytes, nesting): neither passed nor
 // failed, and said so.
-OutputValidationResult beyondLimits();
+CheckVerdict beyondLimits();
 
 } // namespace olm::repair

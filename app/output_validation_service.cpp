@@ -1,9 +1,10 @@
 #define KORVEX_TR_CONTEXT "olm::repair::OutputValidationService"
-#include "common/ui_tr.h"
+#include "app/output_check_tr.h"
 #include "common/regular_file.h"
 
 #include "app/output_validation_service.h"
 
+#include "app/output_check_process.h"
 #include "app/output_checker.h"
 
 #include <QFile>
@@ -21,10 +22,10 @@
 
 namespace olm::repair {
 
-OutputValidationResult structurePassed() { return {true, uiTr("输出结构验证通过")}; }
-OutputValidationResult structureFailed() { return {false, uiTr("输出结构验证失败")}; }
-OutputValidationResult unreadableOutput() { return {false, uiTr("无法读取输出文件")}; }
-OutputValidationResult beyondLimits() { return {false, uiTr("输出无法在限制范围内完成验证")}; }
+CheckVerdict structurePassed() { return {true, uiTr("输出结构验证通过")}; }
+CheckVerdict structureFailed() { return {false, uiTr("输出结构验证失败")}; }
+CheckVerdict unreadableOutput() { return {false, uiTr("无法读取输出文件")}; }
+CheckVerdict beyondLimits() { return {false, uiTr("输出无法在限制范围内完成验证")}; }
 
 namespace {
 
@@ -162,6 +163,11 @@ void XmlStreamCheck::readAvailable()
 {
     while (!reader_.atEnd()) {
         const QXmlStreamReader::TokenType token = reader_.readNext();
+        if (token == QXmlStreamReader::DTD && !reader_.entityDeclarations().isEmpty()) {
+            declaresEntities_ = true;
+            error_ = uiTr("文档类型声明了实体，验证不展开实体");
+            return;
+        }
         if (token == QXmlStreamReader::StartElement && ++depth_ > kMaxDepth) {
             error_ = uiTr("元素嵌套超过 %1 层").arg(kMaxDepth);
             return;
@@ -173,7 +179,7 @@ void XmlStreamCheck::readAvailable()
     }
     // A document cut between two pieces waits for the next one.
     if (reader_.hasError() && reader_.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-        error_ = UiText(reader_.errorString());
+        error_ = CheckText(reader_.errorString());
 }
 
 bool XmlStreamCheck::finish()
@@ -185,7 +191,7 @@ bool XmlStreamCheck::finish()
         reader_.addData(QByteArray());
         readAvailable();
         if (error_.isEmpty() && !ended_)
-            error_ = UiText(reader_.hasError() ? reader_.errorString() : QStringLiteral("premature end of document"));
+            error_ = CheckText(reader_.hasError() ? reader_.errorString() : QStringLiteral("premature end of document"));
     }
     return error_.isEmpty();
 }
@@ -196,9 +202,9 @@ namespace olm::repair::OutputValidationService {
 
 namespace {
 
-OutputValidationResult result(bool valid, const UiText& message) { return {valid, message}; }
+CheckVerdict result(bool valid, const CheckText& message) { return {valid, message}; }
 
-OutputValidationResult validateXml(QFile& file, const ValidationControl& control)
+CheckVerdict validateXml(QFile& file, const ValidationControl& control)
 {
     // Streamed from the file, so neither the text nor a tree of it is held in memory.
     XmlStreamCheck xml;
@@ -217,7 +223,7 @@ OutputValidationResult validateXml(QFile& file, const ValidationControl& control
     return result(true, uiTr("文本输出解析成功"));
 }
 
-OutputValidationResult validateText(const QString& path, const QString& suffix, qint64 size, const ValidationControl& control)
+CheckVerdict validateText(const QString& path, const QString& suffix, qint64 size, const ValidationControl& control)
 {
     if (size > kTextLimit)
         return result(false, uiTr("文本验证大小超过安全限制"));
@@ -236,29 +242,14 @@ OutputValidationResult validateText(const QString& path, const QString& suffix, 
     return result(true, uiTr("文本输出解析成功"));
 }
 
-// The formats no decoder library here reads keep their signature rules: Office binary documents
-// (compound files) and RTF; ".raw" is only known to be non-empty.
-class SignatureOutputChecker final : public OutputChecker {
+// ".raw" has no common structure: it is only known to be non-empty.
+class RawOutputChecker final : public OutputChecker {
 public:
-    bool claimsSuffix(const QString& suffix) const override
+    bool claimsSuffix(const QString& suffix) const override { return suffix == u"raw"; }
+    bool claimsContent(const QByteArray&) const override { return false; }
+    CheckVerdict check(const OutputFile&, const ValidationControl&) const override
     {
-        return suffix == u"rtf" || suffix == u"raw"
-            || data_repair::isListed(data_repair::extensions::kOfficeBinary, suffix.toStdString());
-    }
-
-    bool claimsContent(const QByteArray& head) const override
-    {
-        const data_repair::ByteBuffer start(head.begin(), head.end());
-        return data_repair::hasOleSignature(start) || data_repair::hasRtfSignature(start);
-    }
-
-    OutputValidationResult check(const OutputFile& file, const ValidationControl&) const override
-    {
-        if (file.suffix == u"raw")
-            return result(true, uiTr("RAW 无统一容器结构；已验证恢复数据非空并可在应用内安全预览"));
-        const data_repair::ByteBuffer start(file.head.begin(), file.head.end());
-        const bool passed = file.suffix == u"rtf" ? data_repair::hasRtfSignature(start) : data_repair::hasOleSignature(start);
-        return passed ? structurePassed() : structureFailed();
+        return result(true, uiTr("RAW 无统一容器结构；已验证恢复数据非空并可在应用内安全预览"));
     }
 };
 
@@ -271,7 +262,9 @@ const std::vector<std::unique_ptr<OutputChecker>>& checkers()
         list.push_back(makeMediaOutputChecker());
         list.push_back(makePdfOutputChecker());
         list.push_back(makeZipPackageOutputChecker());
-        list.push_back(std::make_unique<SignatureOutputChecker>());
+        list.push_back(makeCompoundFileOutputChecker());
+        list.push_back(makeRtfOutputChecker());
+        list.push_back(std::make_unique<RawOutputChecker>());
         return list;
     }();
     return all;
@@ -312,8 +305,13 @@ bool fileContainsAllMarkers(const QString& path, const QList<QByteArray>& marker
     }
 }
 
-OutputValidationResult validateOutput(const QString& path, const ValidationControl& control)
+} // namespace olm::repair::OutputValidationService
+
+namespace olm::repair {
+
+CheckVerdict checkOutputHere(const QString& path, const ValidationControl& control)
 {
+    using namespace OutputValidationService;
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile() || info.size() <= 0)
         return result(false, uiTr("输出文件不存在或为空"));
@@ -334,6 +332,41 @@ OutputValidationResult validateOutput(const QString& path, const ValidationContr
         if (checker->claimsContent(output.head))
             return checker->check(output, control);
     return result(false, uiTr("尚未为该格式建立独立验证规则"));
+}
+
+} // namespace olm::repair
+
+namespace olm::repair::OutputValidationService {
+
+namespace {
+
+constexpr qint64 kMaxVerdictBytes = 65536;
+
+OutputValidationResult shown(const CheckVerdict& verdict)
+{
+    return {verdict.valid, verdict.message.toUiText(), verdict.loss.toUiText()};
+}
+
+} // namespace
+
+OutputValidationResult validateOutput(const QString& path, const ValidationControl& control)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile() || info.size() <= 0)
+        return shown(result(false, uiTr("输出文件不存在或为空")));
+    // The decoders run in a process of their own, under limits; nothing of the output is decoded here.
+    const CheckProcessRun run =
+        runCheckProcess({QStringLiteral("check"), info.absoluteFilePath()}, info.size(), kMaxVerdictBytes, control);
+    CheckVerdict verdict;
+    switch (run.end) {
+    case CheckProcessEnd::Stopped:
+        return shown(structureFailed());
+    case CheckProcessEnd::BeyondLimits:
+        return shown(beyondLimits());
+    case CheckProcessEnd::Answered:
+        break;
+    }
+    return decodeCheckVerdict(run.answer, verdict) ? shown(verdict) : shown(beyondLimits());
 }
 
 } // namespace olm::repair::OutputValidationService

@@ -1,8 +1,9 @@
 #pragma once
 
 // A second opinion on a repaired output, independent of the engine that wrote it: does a real
-// decoder open it as the kind its suffix and content declare? Reads only the file; never writes,
-// never runs another program.
+// decoder open it as the kind its suffix and content declare? The decoders run in a process of
+// their own under hard limits (app/output_check_process.h), which reads only the file and writes
+// nothing but its answer.
 
 #include "common/ui_text.h"
 
@@ -49,6 +50,9 @@ inline constexpr qint64 kTextLimit = 67108864;   // 64 MiB, inclusive
 inline constexpr qint64 kWindowSize = 1048576;   // head and tail windows
 inline constexpr qint64 kScanBlockSize = 1048576;
 
+// Checks the output in the check's own process and waits for it (on a worker thread). A process that
+// runs into a limit, crashes or is killed gives "could not be verified within the limits"; a stop
+// kills it at once.
 OutputValidationResult validateOutput(const QString& path, const ValidationControl& control = {});
 
 bool startsWithBytes(const QByteArray& bytes, const QByteArray& prefix);

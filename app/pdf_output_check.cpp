@@ -27,7 +27,7 @@ public:
         return data_repair::hasPdfSignature(data_repair::ByteBuffer(head.begin(), head.end()));
     }
 
-    OutputValidationResult check(const OutputFile& file, const ValidationControl& control) const override
+    CheckVerdict check(const OutputFile& file, const ValidationControl& control) const override
     {
         if (!data_repair::hasPdfSignature(data_repair::ByteBuffer(file.head.begin(), file.head.end())))
             return structureFailed();

@@ -1,9 +1,12 @@
 // The first page's rendering cost, from the objects as they are in the file: object headers are
-// found by a scan (so a damaged cross-reference table does not hide them), compressed object streams
+// found by the engine's scan (so a damaged cross-reference table does not hide them), compressed object streams
 // are opened when an object is not found by itself, and only Flate-compressed or plain content is
 // read. Whatever cannot be found or read counts as no cost: the renderer then decides.
 
 #include "app/pdf_render_cost.h"
+
+#include "data_repair/file_access.h"
+#include "data_repair/pdf_objects.h"
 
 #include <QFile>
 
@@ -13,13 +16,13 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace olm::repair {
 
 namespace {
 
-constexpr qint64 kScanBlock = 4 << 20;
 constexpr qint64 kFirstWindow = 4096;
 constexpr qint64 kMaxWindow = 8 << 20;
 constexpr int kMaxNesting = 64;            // arrays and dictionaries inside each other
@@ -258,47 +261,28 @@ private:
 
     // --- Finding objects ---
 
+    // The engine's scan of object headers, over the file mapped read-only; of an object written
+    // more than once the last one counts.
     void scanHeaders()
     {
-        QByteArray carried;
-        qint64 base = 0; // file position of the window's first byte
-        while (!control_.isCancelled()) {
-            const QByteArray block = file_.read(kScanBlock);
-            if (block.isEmpty())
+        std::string error;
+        const data_repair::InputFile input = data_repair::openInputFile(file_.fileName().toStdString(), &error);
+        const data_repair::ByteView bytes = input.bytes();
+        for (const data_repair::PdfObjectHeader& header : data_repair::scanPdfObjectHeaders(bytes)) {
+            if (control_.isCancelled())
                 return;
-            const QByteArray window = carried + block;
-            for (qsizetype at = window.indexOf("obj"); at >= 0; at = window.indexOf("obj", at + 3)) {
-                if (at + 3 < window.size() && !isSpace(window[at + 3]) && !isDelimiter(window[at + 3]))
-                    continue;
-                qsizetype p = at - 1;
-                qsizetype digits = 0;
-                while (p >= 0 && isSpace(window[p]))
-                    --p;
-                for (digits = 0; p >= 0 && isDigit(window[p]) && digits <= 5; --p, ++digits) {
-                }
-                if (digits == 0 || digits > 5 || p < 0 || !isSpace(window[p]))
-                    continue;
-                while (p >= 0 && isSpace(window[p]))
-                    --p;
-                const qsizetype numberEnd = p + 1;
-                for (digits = 0; p >= 0 && isDigit(window[p]) && digits <= 10; --p, ++digits) {
-                }
-                if (digits == 0 || digits > 10 || (p >= 0 && isDigit(window[p])))
-                    continue;
-                const quint32 number = window.mid(p + 1, numberEnd - p - 1).toUInt();
-                if (number == 0 || number > kMaxObjectNumber)
-                    continue;
-                if (number >= offsets_.size())
-                    offsets_.resize(size_t(number) + 1, -1);
-                if (offsets_[number] < 0)
-                    ++found_;
-                offsets_[number] = std::max(offsets_[number], base + p + 1);
-                if (window.mid(at, 300).contains("/ObjStm"))
-                    objectStreams_.insert(number);
-            }
-            const qsizetype keep = std::min<qsizetype>(window.size(), 32);
-            base += window.size() - keep;
-            carried = window.right(keep);
+            if (header.number == 0 || header.number > kMaxObjectNumber)
+                continue;
+            const quint32 number = quint32(header.number);
+            if (number >= offsets_.size())
+                offsets_.resize(size_t(number) + 1, -1);
+            if (offsets_[number] < 0)
+                ++found_;
+            offsets_[number] = std::max(offsets_[number], qint64(header.offset));
+            const uint64_t window = std::min<uint64_t>(300, bytes.size() - header.end);
+            const std::string_view after(reinterpret_cast<const char*>(bytes.data() + header.end), size_t(window));
+            if (after.find("/ObjStm") != std::string_view::npos)
+                objectStreams_.insert(number);
         }
     }
 

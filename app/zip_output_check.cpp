@@ -19,6 +19,9 @@
 #include <algorithm>
 #include <utility>
 
+#define KORVEX_TR_CONTEXT "olm::repair::OutputValidationService"
+#include "app/output_check_tr.h"
+
 namespace olm::repair {
 
 namespace {
@@ -51,11 +54,13 @@ class ZipCheck {
 public:
     ZipCheck(const OutputFile& file, const ValidationControl& control) : file_(file), control_(control) {}
 
-    OutputValidationResult run()
+    CheckVerdict run()
     {
         const bool passed = check();
         if (overBudget_)
             return beyondLimits();
+        if (!refusedXml_.isEmpty())
+            return {false, uiTr("XML 解析失败：%1").arg(refusedXml_)};
         return passed ? structurePassed() : structureFailed();
     }
 
@@ -89,8 +94,10 @@ private:
                 overBudget_ = true;
                 return false;
             }
-            if ((manifest || rels) && !xml.finish())
+            if ((manifest || rels) && !xml.finish()) {
+                refuseEntities(xml);
                 return false;
+            }
         }
         if (kind == PackageKind::Plain)
             return true;
@@ -104,7 +111,16 @@ private:
         XmlStreamCheck xml;
         const bool parsed = inflateEntry(*mainEntry, &xml, nullptr) && xml.finish();
         overBudget_ = overBudget_ || xml.overLimit();
+        if (!parsed)
+            refuseEntities(xml);
         return parsed;
+    }
+
+    // A part refused for the entities its document type declares is named as such.
+    void refuseEntities(const XmlStreamCheck& xml)
+    {
+        if (xml.declaresEntities())
+            refusedXml_ = xml.error();
     }
 
     quint64 inflateBudget() const { return kInflateAllowance + kInflateRatio * quint64(std::max<qint64>(file_.size, 0)); }
@@ -271,6 +287,7 @@ private:
     QList<ZipDirectoryEntry> entries_;
     qint64 done_ = 0;
     bool overBudget_ = false;
+    CheckText refusedXml_;
 };
 
 class ZipPackageOutputChecker final : public OutputChecker {
@@ -285,7 +302,7 @@ public:
 
     bool claimsContent(const QByteArray& head) const override { return head.startsWith("PK\x03\x04"); }
 
-    OutputValidationResult check(const OutputFile& file, const ValidationControl& control) const override
+    CheckVerdict check(const OutputFile& file, const ValidationControl& control) const override
     {
         ZipCheck zip(file, control);
         return zip.run();

@@ -1,7 +1,9 @@
-// Output validation of hostile outputs: the time each check takes and the peak memory of the process
-// that runs it. Each check runs in a child process (this program started again with --check) under
-// a 2 GiB address-space limit, so every shape's peak memory is its own. The fixtures are made once
-// in a scratch folder, by the generators the validation budget test uses.
+// Output validation of hostile outputs: the time each check takes, the peak memory of the check's
+// own process (korvex-output-check) and of the program that started it, and how long a stop asked
+// while the check works takes to end it (the check process killed and the check returned; the bound
+// is a second). Each check runs from a child process (this program started again with --check or
+// --stop) under a 2 GiB address-space limit, so every shape's figures are its own. The fixtures are
+// made once in a scratch folder, by the generators the validation tests use.
 // Run by hand: build/bench/validation_budget_bench
 
 #include <benchmark/benchmark.h>
@@ -20,8 +22,11 @@
 
 #include <sys/resource.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -94,6 +99,24 @@ QString fixture(const char* shape)
         const QString path = dir + name + QStringLiteral(".docx");
         return run(QStringLiteral("/usr/bin/python3"), {script, "comment-docx", path, "128"}) ? path : QString();
     }
+    if (name == u"pdf-escaped-21" || name == u"pdf-escaped-22" || name == u"pdf-tiling-21") {
+        const QString path = dir + name + QStringLiteral(".pdf");
+        const int forms = name == u"pdf-escaped-22" ? 22 : 21;
+        const auto route = name == u"pdf-tiling-21" ? hostile_outputs::ChainRoute::TilingPattern : hostile_outputs::ChainRoute::EscapedName;
+        return write(path, hostile_outputs::routedChainPdf(forms, route)) ? path : QString();
+    }
+    if (name == u"docx-entities") {
+        const QString path = dir + name + QStringLiteral(".docx");
+        return run(QStringLiteral("/usr/bin/python3"), {script, "entity-docx", path, "1000000"}) ? path : QString();
+    }
+    if (name == u"mov-pcm-chunk") {
+        const QString source = dir + QStringLiteral("pcm-source.mov");
+        if (!ffmpeg({"-f", "lavfi", "-i", "sine=d=0.2", "-map", "0:a", "-map", "0:a", "-map", "0:a", "-c:a", "pcm_s16le", source}))
+            return {};
+        QByteArray bytes = read(source);
+        hostile_outputs::patchBoxes(bytes, "stsc", 12, 0x80000000u);
+        return write(dir + name + QStringLiteral(".mov"), bytes) ? dir + name + QStringLiteral(".mov") : QString();
+    }
     if (name == u"zip-8g") {
         const QString path = dir + name + QStringLiteral(".zip");
         return run(QStringLiteral("/usr/bin/python3"), {script, "inflation-zip", path, "4000"}) ? path : QString();
@@ -101,7 +124,7 @@ QString fixture(const char* shape)
     return {};
 }
 
-void check(benchmark::State& state, const char* shape)
+void measure(benchmark::State& state, const char* shape, bool stopping)
 {
     QString path;
     {
@@ -116,26 +139,39 @@ void check(benchmark::State& state, const char* shape)
         return;
     }
     double peakMib = 0;
+    double checkPeakMib = 0;
+    double stopMs = -1;
     QString verdict;
     for (auto _ : state) {
         QProcess child;
         QElapsedTimer clock;
         clock.start();
-        child.start(self, {QStringLiteral("--check"), path});
+        child.start(self, {QString::fromLatin1(stopping ? "--stop" : "--check"), path});
         child.waitForFinished(-1);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n');
         for (const QString& line : lines) {
             if (line.startsWith(u"peak-rss-mib "))
                 peakMib = std::max(peakMib, line.mid(13).toDouble());
+            else if (line.startsWith(u"check-peak-rss-mib "))
+                checkPeakMib = std::max(checkPeakMib, line.mid(19).toDouble());
+            else if (line.startsWith(u"stop-ms "))
+                stopMs = std::max(stopMs, line.mid(8).toDouble());
             else if (line.startsWith(u"message "))
                 verdict = line.mid(8);
         }
     }
     state.counters["file_KiB"] = double(QFileInfo(path).size()) / 1024;
     state.counters["peak_MiB"] = peakMib;
+    state.counters["check_peak_MiB"] = checkPeakMib;
+    if (stopping)
+        state.counters["stop_ms"] = stopMs; // -1: the check was over before the stop
     state.SetLabel(verdict.toStdString());
 }
+
+void check(benchmark::State& state, const char* shape) { measure(state, shape, false); }
+// A stop asked 300 ms into the check.
+void stop(benchmark::State& state, const char* shape) { measure(state, shape, true); }
 
 BENCHMARK_CAPTURE(check, mp4_index_claims, "mp4-index-claims")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(check, tracks_1000, "1000-tracks")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -144,20 +180,57 @@ BENCHMARK_CAPTURE(check, form_chain_23, "form-chain-23")->UseManualTime()->Unit(
 BENCHMARK_CAPTURE(check, deep_page_tree, "deep-page-tree")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(check, xml_comment_128m, "xml-comment-128m")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(check, zip_8g, "zip-8g")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(check, pdf_escaped_21, "pdf-escaped-21")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(check, pdf_escaped_22, "pdf-escaped-22")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(check, pdf_tiling_21, "pdf-tiling-21")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(check, docx_entities, "docx-entities")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(check, mov_pcm_chunk, "mov-pcm-chunk")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(stop, skip_frames, "skip-frames")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(stop, pdf_escaped_22, "pdf-escaped-22")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(stop, pdf_tiling_21, "pdf-tiling-21")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(stop, mov_pcm_chunk, "mov-pcm-chunk")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(stop, zip_8g, "zip-8g")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The child: one check under the address-space limit, its verdict and peak memory printed.
-int checkOne(int argc, char** argv)
+// The child: one check under the address-space limit (stopped after 300 ms with --stop), its verdict,
+// its peak memory and its check process's printed.
+int checkOne(int argc, char** argv, bool stopping)
 {
     const rlimit space{rlim_t(2048) << 20, rlim_t(2048) << 20};
     setrlimit(RLIMIT_AS, &space);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    const olm::repair::OutputValidationResult verdict =
-        olm::repair::OutputValidationService::validateOutput(QString::fromLocal8Bit(argv[2]));
+    std::atomic<bool> stop{false};
+    std::atomic<bool> done{false};
+    olm::repair::ValidationControl control;
+    control.cancelled = [&stop] { return stop.load(); };
+    olm::repair::OutputValidationResult verdict;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 finishedAt = 0;
+    std::thread worker([&] {
+        verdict = olm::repair::OutputValidationService::validateOutput(QString::fromLocal8Bit(argv[2]), control);
+        finishedAt = clock.elapsed();
+        done = true;
+    });
+    qint64 stoppedAt = -1;
+    if (stopping) {
+        while (!done && clock.elapsed() < 300)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (!done) {
+            stoppedAt = clock.elapsed();
+            stop = true;
+        }
+    }
+    worker.join();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("message %s\npeak-rss-mib %ld\n", qPrintable(verdict.message.toString()), usage.ru_maxrss / 1024);
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    std::printf("message %s\npeak-rss-mib %ld\ncheck-peak-rss-mib %ld\n", qPrintable(verdict.message.toString()),
+                usage.ru_maxrss / 1024, children.ru_maxrss / 1024);
+    if (stopping)
+        std::printf("stop-ms %lld\n", static_cast<long long>(stoppedAt < 0 ? -1 : finishedAt - stoppedAt));
     return 0;
 }
 
@@ -165,8 +238,8 @@ int checkOne(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--check") == 0)
-        return checkOne(argc, argv);
+    if (argc == 3 && (std::strcmp(argv[1], "--check") == 0 || std::strcmp(argv[1], "--stop") == 0))
+        return checkOne(argc, argv, std::strcmp(argv[1], "--stop") == 0);
     QCoreApplication application(argc, argv);
     self = QCoreApplication::applicationFilePath();
     QTemporaryDir dir;

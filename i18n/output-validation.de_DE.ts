@@ -60,6 +60,10 @@
         <translation>Prüfung der Ausgabestruktur fehlgeschlagen</translation>
     </message>
     <message>
+        <source>文档类型声明了实体，验证不展开实体</source>
+        <translation>der Dokumenttyp deklariert Entitäten, die die Prüfung nicht auflöst</translation>
+    </message>
+    <message>
         <source>元素嵌套超过 %1 层</source>
         <translation>Elemente sind tiefer als %1 Ebenen verschachtelt</translation>
     </message>

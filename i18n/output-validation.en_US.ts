@@ -60,6 +60,10 @@
         <translation>Output structure check failed</translation>
     </message>
     <message>
+        <source>文档类型声明了实体，验证不展开实体</source>
+        <translation>the document type declares entities, which the check does not expand</translation>
+    </message>
+    <message>
         <source>元素嵌套超过 %1 层</source>
         <translation>elements are nested more than %1 levels deep</translation>
     </message>

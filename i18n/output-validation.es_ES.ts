@@ -60,6 +60,10 @@
         <translation>Error en la comprobación de la estructura de salida</translation>
     </message>
     <message>
+        <source>文档类型声明了实体，验证不展开实体</source>
+        <translation>el tipo de documento declara entidades, que la verificación no expande</translation>
+    </message>
+    <message>
         <source>元素嵌套超过 %1 层</source>
         <translation>los elementos están anidados en más de %1 niveles</translation>
     </message>

@@ -60,6 +60,10 @@
         <translation>Échec de la vérification de la structure de sortie</translation>
     </message>
     <message>
+        <source>文档类型声明了实体，验证不展开实体</source>
+        <translation>le type de document déclare des entités, que la vérification ne développe pas</translation>
+    </message>
+    <message>
         <source>元素嵌套超过 %1 层</source>
         <translation>les éléments sont imbriqués sur plus de %1 niveaux</translation>
     </message>

@@ -60,6 +60,10 @@
         <translation>Verifica della struttura dell'output non riuscita</translation>
     </message>
     <message>
+        <source>文档类型声明了实体，验证不展开实体</source>
+        <translation>il tipo di documento dichiara entità, che la verifica non espande</translation>
+    </message>
+    <message>
         <source>元素嵌套超过 %1 层</source>
         <translation>gli elementi sono annidati per più di %1 livelli</translation>
     </message>

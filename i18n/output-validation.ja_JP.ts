@@ -60,6 +60,10 @@
         <translation>出力構造の検証に失敗しました</translation>
     </message>
     <message>
+        <source>文档类型声明了实体，验证不展开实体</source>
+        <translation>ドキュメント型がエンティティを宣言しています。検証ではエンティティを展開しません</translation>
+    </message>
+    <message>
         <source>元素嵌套超过 %1 层</source>
         <translation>要素の入れ子が %1 階層を超えています</translation>
     </message>

@@ -60,6 +60,10 @@
         <translation>輸出結構驗證失敗</translation>
     </message>
     <message>
+        <source>文档类型声明了实体，验证不展开实体</source>
+        <translation>文件類型宣告了實體，驗證不展開實體</translation>
+    </message>
+    <message>
         <source>元素嵌套超过 %1 层</source>
         <translation>元素巢狀超過 %1 層</translation>
     </message>

@@ -1,6 +1,5 @@
 import QtQuick
 import Korvex.FileRepair
-import QtQuick.Pdf
 import QtMultimedia
 
 // The decrypted preview copy of a repaired result, shown read-only inside the window by its kind.
@@ -199,15 +198,14 @@ Item {
         wantedSource: preview.wantedMediaSource()
     }
 
-    // Page count and page sizes. The pages themselves are drawn by the image reader from the
-    // file (see pdfView): the toolkit's page views render on the loader thread through this
-    // document, and crash when it closes or goes away (a stage change) while a page renders.
-    PdfDocument {
+    // Page count and page sizes, learnt from the check's own process, which also draws each page
+    // (see pdfView): no PDF is ever decoded inside the program.
+    PdfPreviewDocument {
         id: pdfDocument
         source: preview.kind === "pdf" ? preview.source : ""
         onStatusChanged: {
             pdfPreview.pdfView.fitted = false
-            if (pdfDocument.status === PdfDocument.Ready)
+            if (pdfDocument.status === PdfPreviewDocument.Ready)
                 Qt.callLater(() => { // qmllint disable type
                     if (preview)
                         preview.fitPdfWidth(0)

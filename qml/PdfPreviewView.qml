@@ -1,7 +1,6 @@
 import QtQuick
 import Korvex.FileRepair
 import QtQuick.Controls.Basic
-import QtQuick.Pdf
 
 // The PDF view of the embedded preview: one page at a time and the page and zoom toolbar.
 Item {
@@ -24,7 +23,7 @@ Item {
         // No page is drawn before the first fit: at zoom 1 a page of a few metres would
         // be rendered at full size first.
         property bool fitted: false
-        readonly property size pagePoints: view.host.pdfDocument.status === PdfDocument.Ready
+        readonly property size pagePoints: view.host.pdfDocument.status === PdfPreviewDocument.Ready
             ? view.host.pdfDocument.pagePointSize(pdfView.currentPage) : Qt.size(0, 0)
         readonly property alias sourceSize: pageImage.sourceSize
 
@@ -64,9 +63,9 @@ Item {
             x: Math.max(0, (pdfView.width - width) / 2)
             width: pdfView.pagePoints.width * pdfView.renderScale
             height: pdfView.pagePoints.height * pdfView.renderScale
-            source: view.host.pdfDocument.status === PdfDocument.Ready && pdfView.fitted
-                    ? view.host.pdfDocument.source : ""
-            currentFrame: pdfView.currentPage
+            // Drawn by the check's own process, page by page, at the size shown.
+            source: view.host.pdfDocument.status === PdfPreviewDocument.Ready && pdfView.fitted
+                    ? view.host.pdfDocument.pageSource(pdfView.currentPage) : ""
             sourceSize.width: Math.max(1, Math.min(view.host.maximumPdfPixels,
                                                    Math.round(pageImage.width * Screen.devicePixelRatio)))
             sourceSize.height: Math.max(1, Math.min(view.host.maximumPdfPixels,

@@ -5,6 +5,7 @@
 
 #include "data_repair/detection.h"
 #include "data_repair/output_writer.h"
+#include "data_repair/compound_file.h"
 #include "document/document_formats.h"
 
 namespace data_repair {
@@ -225,6 +226,192 @@ RepairResult repairOleDocument(const RepairRequest& request, ByteView bytes)
     if (writeRepairedOutput(result, request, body, result.format, "repaired-office-binary-document", kDocOleWrite))
         result.confidence = hasExpectedStreamName(names, expectedOleStream(result.format)) ? 0.78 : 0.62;
     return result;
+}
+
+} // namespace data_repair
+
+namespace data_repair {
+
+namespace {
+
+constexpr uint32_t kEndOfChain = 0xFFFFFFFE;
+constexpr uint32_t kFreeSector = 0xFFFFFFFF;
+constexpr uint32_t kNoStream = 0xFFFFFFFF;
+constexpr uint64_t kDirectoryEntrySize = 128;
+constexpr uint64_t kMiniSectorSize = 64;
+constexpr uint64_t kMiniStreamCutoff = 4096;
+constexpr uint64_t kHeaderTableEntries = 109;
+
+// The file as its sectors: sector n starts at (n + 1) sector sizes.
+class CompoundFile {
+public:
+    CompoundFile(ByteView bytes, uint64_t bytesPerSector) : bytes_(bytes), sectorSize_(bytesPerSector)
+    {
+        sectors_ = bytes.size() > bytesPerSector ? (bytes.size() - 1) / bytesPerSector : 0;
+    }
+
+    uint64_t sectors() const { return sectors_; }
+    uint64_t sectorSize() const { return sectorSize_; }
+    bool holds(uint32_t sector) const { return sector < sectors_; }
+    // A 32-bit word of a sector; the last sector may end early (a word past the end reads as free).
+    uint32_t word(uint32_t sector, uint64_t index) const
+    {
+        const uint64_t at = (uint64_t(sector) + 1) * sectorSize_ + index * 4;
+        return fits(bytes_, at, 4) ? readLe32(bytes_, at) : kFreeSector;
+    }
+    uint64_t offset(uint32_t sector) const { return (uint64_t(sector) + 1) * sectorSize_; }
+
+private:
+    ByteView bytes_;
+    uint64_t sectorSize_;
+    uint64_t sectors_ = 0;
+};
+
+// Follows a chain through `table` from `start`; false when it leaves the table or the area
+// (`limit` entries), or is longer than the table (a loop).
+bool followChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t limit, std::vector<uint32_t>& chain)
+{
+    chain.clear();
+    for (uint32_t at = start; at != kEndOfChain;) {
+        if (at >= table.size() || at >= limit || chain.size() >= table.size())
+            return false;
+        chain.push_back(at);
+        at = table[at];
+    }
+    return true;
+}
+
+std::string entryName(ByteView bytes, uint64_t entry)
+{
+    const uint16_t length = readLe16(bytes, entry + 64);
+    std::string name;
+    if (length < 2 || length > 64)
+        return name;
+    for (uint64_t i = 0; i + 1 < length / 2u; ++i) {
+        const uint16_t unit = readLe16(bytes, entry + 2 * i);
+        name += unit < 0x80 ? static_cast<char>(unit) : '?';
+    }
+    return name;
+}
+
+} // namespace
+
+CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format)
+{
+    if (!fits(bytes, 0, kHeaderSize) || !hasOleSignature(bytes) || !byteOrderOk(bytes, 0))
+        return CompoundFileFault::Header;
+    const uint16_t version = readLe16(bytes, 26);
+    const uint16_t shift = readLe16(bytes, 30);
+    if (!((version == 3 && shift == 9) || (version == 4 && shift == 12)) || readLe16(bytes, 32) != 6
+        || readLe32(bytes, 56) != kMiniStreamCutoff)
+        return CompoundFileFault::Header;
+    const CompoundFile file(bytes, sectorSize(shift));
+    const uint64_t perSector = file.sectorSize() / 4;
+
+    // The sectors of the allocation table: the header's 109, then the extension chain's.
+    const uint32_t tableSectors = readLe32(bytes, 44);
+    if (tableSectors == 0 || tableSectors > file.sectors())
+        return CompoundFileFault::SectorTable;
+    std::vector<uint32_t> tableAt;
+    tableAt.reserve(tableSectors);
+    for (uint64_t i = 0; i < kHeaderTableEntries && tableAt.size() < tableSectors; ++i)
+        tableAt.push_back(readLe32(bytes, 76 + i * 4));
+    uint32_t extension = readLe32(bytes, 68);
+    uint64_t extensionSectors = 0;
+    while (tableAt.size() < tableSectors) {
+        if (!file.holds(extension) || ++extensionSectors > file.sectors())
+            return CompoundFileFault::SectorTable;
+        for (uint64_t i = 0; i + 1 < perSector && tableAt.size() < tableSectors; ++i)
+            tableAt.push_back(file.word(extension, i));
+        extension = file.word(extension, perSector - 1);
+    }
+    std::vector<uint32_t> table;
+    table.reserve(static_cast<size_t>(std::min<uint64_t>(uint64_t(tableSectors) * perSector, file.sectors())));
+    for (const uint32_t sector : tableAt) {
+        if (!file.holds(sector))
+            return CompoundFileFault::SectorTable;
+        for (uint64_t i = 0; i < perSector && table.size() < file.sectors(); ++i)
+            table.push_back(file.word(sector, i));
+    }
+
+    // The directory: its chain, then the tree of entries from the root's child.
+    std::vector<uint32_t> chain;
+    if (!followChain(table, readLe32(bytes, 48), file.sectors(), chain) || chain.empty())
+        return CompoundFileFault::Chain;
+    std::vector<uint64_t> entries;
+    const uint64_t entriesPerSector = file.sectorSize() / kDirectoryEntrySize;
+    for (const uint32_t sector : chain)
+        for (uint64_t i = 0; i < entriesPerSector; ++i)
+            if (fits(bytes, file.offset(sector) + i * kDirectoryEntrySize, kDirectoryEntrySize))
+                entries.push_back(file.offset(sector) + i * kDirectoryEntrySize);
+    if (entries.empty() || readU8(bytes, entries[0] + 66) != 5)
+        return CompoundFileFault::Directory;
+    std::vector<bool> seen(entries.size(), false);
+    std::vector<uint32_t> pending{readLe32(bytes, entries[0] + 76)};
+    std::vector<uint64_t> streams;
+    while (!pending.empty()) {
+        const uint32_t id = pending.back();
+        pending.pop_back();
+        if (id == kNoStream)
+            continue;
+        if (id >= entries.size() || seen[id])
+            return CompoundFileFault::Directory;
+        seen[id] = true;
+        const uint64_t entry = entries[id];
+        const uint8_t type = readU8(bytes, entry + 66);
+        if (type != 1 && type != 2)
+            return CompoundFileFault::Directory;
+        pending.push_back(readLe32(bytes, entry + 68));
+        pending.push_back(readLe32(bytes, entry + 72));
+        if (type == 1)
+            pending.push_back(readLe32(bytes, entry + 76));
+        else
+            streams.push_back(entry);
+    }
+
+    // The main stream of the kind, in the root's own storage.
+    const std::string expected = expectedOleStream(format);
+    uint64_t mainEntry = 0;
+    bool found = false;
+    for (const uint64_t entry : streams) {
+        const std::string name = entryName(bytes, entry);
+        const bool wanted = expected.empty()
+            ? hasExpectedStreamName({name}, "WordDocument") || hasExpectedStreamName({name}, "Workbook")
+                || hasExpectedStreamName({name}, "PowerPoint Document")
+            : hasExpectedStreamName({name}, expected);
+        if (wanted) {
+            mainEntry = entry;
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        return CompoundFileFault::MainStream;
+    const uint64_t size = version == 3 ? readLe32(bytes, mainEntry + 120) : readLe64(bytes, mainEntry + 120);
+    const uint32_t start = readLe32(bytes, mainEntry + 116);
+    if (size >= kMiniStreamCutoff) {
+        if (!followChain(table, start, file.sectors(), chain) || uint64_t(chain.size()) * file.sectorSize() < size)
+            return CompoundFileFault::Chain;
+        return CompoundFileFault::None;
+    }
+    // A small stream lies in the mini stream (the root's data), placed by the mini table.
+    std::vector<uint32_t> miniStream;
+    const uint64_t miniStreamSize = version == 3 ? readLe32(bytes, entries[0] + 120) : readLe64(bytes, entries[0] + 120);
+    if (!followChain(table, readLe32(bytes, entries[0] + 116), file.sectors(), miniStream)
+        || uint64_t(miniStream.size()) * file.sectorSize() < miniStreamSize)
+        return CompoundFileFault::Chain;
+    std::vector<uint32_t> miniTableAt;
+    if (!followChain(table, readLe32(bytes, 60), file.sectors(), miniTableAt))
+        return CompoundFileFault::Chain;
+    std::vector<uint32_t> miniTable;
+    for (const uint32_t sector : miniTableAt)
+        for (uint64_t i = 0; i < perSector; ++i)
+            miniTable.push_back(file.word(sector, i));
+    if (size == 0)
+        return CompoundFileFault::None;
+    if (!followChain(miniTable, start, miniStreamSize / kMiniSectorSize, chain) || uint64_t(chain.size()) * kMiniSectorSize < size)
+        return CompoundFileFault::Chain;
+    return CompoundFileFault::None;
 }
 
 } // namespace data_repair

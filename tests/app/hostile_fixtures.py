@@ -2,6 +2,8 @@
 """Hostile outputs for the validation budget test, made from a few bytes of rules.
 
 comment-docx PATH MIB: a package whose main part starts with an XML comment of MIB mebibytes.
+entity-docx PATH COUNT: a package whose main part declares an internal entity and refers to it
+COUNT times (a few kilobytes that expand to hundreds of megabytes).
 inflation-zip PATH MIB: two entries of MIB mebibytes of zeros each, deflated a mebibyte at a time
 with full flushes so that one compressed piece repeats: a few megabytes claiming gigabytes, with
 correct CRCs.
@@ -25,6 +27,21 @@ def comment_docx(path, mebibytes):
         z.writestr("word/document.xml",
                    '<?xml version="1.0"?><!--' + "a" * (mebibytes << 20) + '--><w:document xmlns:w="' + ns
                    + '"><w:body/></w:document>')
+
+
+def entity_docx(path, count):
+    ns = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("[Content_Types].xml",
+                   '<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+                   '<Default Extension="xml" ContentType="application/xml"/></Types>')
+        z.writestr("_rels/.rels",
+                   '<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                   '<Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument"'
+                   ' Target="word/document.xml"/></Relationships>')
+        z.writestr("word/document.xml",
+                   '<?xml version="1.0"?><!DOCTYPE w:document [<!ENTITY e "' + "x" * 200 + '">]><w:document xmlns:w="'
+                   + ns + '"><w:body><w:p><w:r><w:t>' + "&e;" * count + '</w:t></w:r></w:p></w:body></w:document>')
 
 
 def inflation_zip(path, count):
@@ -51,4 +68,4 @@ def inflation_zip(path, count):
 
 
 if __name__ == "__main__":
-    {"comment-docx": comment_docx, "inflation-zip": inflation_zip}[sys.argv[1]](sys.argv[2], int(sys.argv[3]))
+    {"comment-docx": comment_docx, "entity-docx": entity_docx, "inflation-zip": inflation_zip}[sys.argv[1]](sys.argv[2], int(sys.argv[3]))

@@ -63,8 +63,9 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString failed = QStringLiteral("输出结构验证失败");
         const QByteArray asf = QByteArray::fromHex("3026b2758e66cf11a6d900aa0062ce6c");
-        QTest::newRow("doc") << "a.doc" << (QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(8, '\0')) << true << "输出结构验证通过";
-        QTest::newRow("dot") << "a.dot" << (QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(8, '\0')) << true << "输出结构验证通过";
+        // A compound file's signature alone is not enough: its sectors and directory are walked.
+        QTest::newRow("doc signature") << "a.doc" << (QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(8, '\0')) << false << failed;
+        QTest::newRow("dot signature") << "a.dot" << (QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(8, '\0')) << false << failed;
         QTest::newRow("rtf") << "a.rtf" << QByteArray("{\\rtf1 hi}") << true << "输出结构验证通过";
         QTest::newRow("not rtf") << "b.rtf" << QByteArray("{\\pict}") << false << failed;
         // A signature alone is no longer enough: a real decoder must open the file.
@@ -134,8 +135,9 @@ private slots:
     // that holds '>' inside quotes, comments, CDATA, instructions or a document type still parses.
     void xmlTokensAreBounded()
     {
-        const QByteArray tricky = "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"x>y\">]><a><!-- x - y --><![CDATA[ y > z ]] ]]>"
-                                  "<?pi x>?><b c=\"d>e\" f='g>'/>text &e;</a>";
+        // (A document type that declares entities is refused: see output_check_process_test.)
+        const QByteArray tricky = "<?xml version=\"1.0\"?><!DOCTYPE a [<!ATTLIST b h CDATA \"x>y\">]><a><!-- x - y --><![CDATA[ y > z ]] ]]>"
+                                  "<?pi x>?><b c=\"d>e\" f='g>'/>text &amp;</a>";
         QVERIFY(validation::validateOutput(write(QStringLiteral("tricky.xml"), tricky)).valid);
         const QByteArray longRun(XmlStreamCheck::kMaxTokenBytes + 1, 'x');
         const QList<QByteArray> documents{"<a><!--" + longRun + "--></a>", "<a b=\"" + longRun + "\"/>", "<a>" + longRun + "</a>",

@@ -1,12 +1,16 @@
 // Runs output validation of one file in a process of its own, under an address-space limit, and
-// prints what it found: the verdict, the time the check took, the process's peak memory and, when
-// asked to stop the check after a while, how long the stop took to end it.
+// prints what it found: the verdict, the time the check took, this process's peak memory (the
+// decoders run in the check's own process, started from here), how many processes it still has
+// once the check returned and, when asked to stop the check after a while, how long the stop took
+// to end it.
 // Usage: validation_probe <path> [stop-after-ms]; KORVEX_PROBE_ADDRESS_SPACE_MIB sets the limit
 // (2048 by default).
 
 #include "app/output_validation_service.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 
 #include <sys/resource.h>
@@ -58,12 +62,22 @@ int main(int argc, char** argv)
     }
     check.join();
 
+    // The processes this one started that are still there (the kernel lists them per thread).
+    int children = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile list(QStringLiteral("/proc/self/task/%1/children").arg(task));
+        if (list.open(QIODevice::ReadOnly))
+            for (const QByteArray& pid : list.readAll().split(' '))
+                children += pid.trimmed().isEmpty() ? 0 : 1;
+    }
+
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("valid %d\n", verdict.valid ? 1 : 0);
     std::printf("message %s\n", qPrintable(verdict.message.toString()));
     std::printf("elapsed-ms %lld\n", static_cast<long long>(finishedAt));
     std::printf("peak-rss-mib %ld\n", usage.ru_maxrss / 1024);
+    std::printf("children %d\n", children);
     if (stopAfter >= 0)
         std::printf("stop-latency-ms %lld\n", static_cast<long long>(stoppedAt < 0 ? -1 : finishedAt - stoppedAt));
     return 0;

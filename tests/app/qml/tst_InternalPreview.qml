@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import QtMultimedia
-import QtQuick.Pdf
 import Korvex.FileRepair
 
 // The embedded preview: each kind loading a real file, the bounds on decoded images and rendered
@@ -291,20 +290,23 @@ Item {
 
         function test_pdfPages() {
             const item = make("pdf", "pages.pdf")
-            tryCompare(item.pdfDocument, "status", PdfDocument.Ready, 10000)
+            tryCompare(item.pdfDocument, "status", PdfPreviewDocument.Ready, 10000)
             compare(item.pdfDocument.pageCount, 3)
             const label = findChild(item, "pdfPageLabel")
             tryCompare(label, "text", "1 / 3")
             const page = findChild(item, "pdfPageImage")
             tryCompare(page, "status", Image.Ready, 10000)
-            compare(page.frameCount, 3)
+            // Drawn by the check's own process: pixels, at the size shown.
+            verify(String(page.source).startsWith("image://korvexpdfpage/0/"), String(page.source))
+            verify(page.implicitWidth > 1 && page.implicitWidth <= page.sourceSize.width, "width " + page.implicitWidth)
             // Fitted to the width at page 1.
             const view = findChild(item, "pdfView")
             fuzzyCompare(page.width, view.width - 36, 1)
             verify(!findChild(item, "pdfPrevious").enabled)
             mouseClick(findChild(item, "pdfNext"))
             tryCompare(label, "text", "2 / 3")
-            tryCompare(page, "currentFrame", 1)
+            tryVerify(() => String(page.source).startsWith("image://korvexpdfpage/1/"))
+            tryCompare(page, "status", Image.Ready, 10000)
             for (let i = 0; i < 20; ++i)
                 mouseClick(findChild(item, "pdfZoomOut"))
             fuzzyCompare(view.renderScale, 0.25, 0.001)
@@ -324,7 +326,7 @@ Item {
         function test_pdfClosedWhileRendering() {
             for (let i = 0; i < 5; ++i) {
                 const item = make("pdf", "pages.pdf")
-                tryCompare(item.pdfDocument, "status", PdfDocument.Ready, 10000)
+                tryCompare(item.pdfDocument, "status", PdfPreviewDocument.Ready, 10000)
                 mouseClick(findChild(item, "pdfZoomIn"))
                 if (i % 2)
                     item.kind = "none"
@@ -337,7 +339,7 @@ Item {
         // A page of 200 x 200 inches never asks for an image larger than the pixel bound.
         function test_pdfPixelBound() {
             const item = make("pdf", "huge.pdf")
-            tryCompare(item.pdfDocument, "status", PdfDocument.Ready, 10000)
+            tryCompare(item.pdfDocument, "status", PdfPreviewDocument.Ready, 10000)
             const view = findChild(item, "pdfView")
             const side = 14400 * Screen.devicePixelRatio
             for (let i = 0; i < 30; ++i)

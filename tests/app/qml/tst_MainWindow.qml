@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import QtMultimedia
-import QtQuick.Pdf
 import Korvex.FileRepair
 
 // The real window with the real workflow controller and engine on damaged files made here:

@@ -1,0 +1,292 @@
+#include "app/output_pdf_pages.h"
+
+#include "app/output_check_process.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QPdfDocument>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QtQml/qqml.h>
+#include <QQuickAsyncImageProvider>
+#include <QQuickImageResponse>
+#include <QQuickTextureFactory>
+#include <QRunnable>
+#include <QThreadPool>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+
+namespace olm::repair {
+
+namespace {
+
+constexpr int kMaxListedPages = 65536;
+constexpr int kDefaultPageEdge = 1024;
+constexpr qint64 kPageListBytes = 4 + qint64(kMaxListedPages) * 16;
+const QString kProviderName = QStringLiteral("korvexpdfpage");
+
+// The runs of the check process for previews: two at a time, never on the repair's pool. When the
+// program ends they are stopped (their processes killed) before it waits for them.
+class PreviewRuns final : public QObject {
+public:
+    explicit PreviewRuns(QObject* parent) : QObject(parent)
+    {
+        pool.setMaxThreadCount(2);
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { ending = true; });
+    }
+    ~PreviewRuns() override
+    {
+        ending = true;
+        pool.waitForDone();
+    }
+
+    QThreadPool pool;
+    std::atomic<bool> ending{false};
+};
+
+PreviewRuns& previewRuns()
+{
+    static PreviewRuns* runs = new PreviewRuns(QCoreApplication::instance());
+    return *runs;
+}
+
+// Stopped by its own flag or by the end of the program.
+ValidationControl previewControl(const std::shared_ptr<std::atomic<bool>>& stop)
+{
+    ValidationControl control;
+    PreviewRuns* runs = &previewRuns();
+    control.cancelled = [stop, runs] { return stop->load() || runs->ending.load(); };
+    return control;
+}
+
+void putDouble(QByteArray& out, double value)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    char bytes[8];
+    qToLittleEndian<quint64>(bits, bytes);
+    out.append(bytes, 8);
+}
+
+double takeDouble(const char* at)
+{
+    const quint64 bits = qFromLittleEndian<quint64>(at);
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+bool decodePageList(const QByteArray& answer, QVector<QSizeF>& pages)
+{
+    if (answer.size() < 4)
+        return false;
+    const quint32 count = qFromLittleEndian<quint32>(answer.constData());
+    if (count > quint32(kMaxListedPages) || answer.size() != 4 + qsizetype(count) * 16)
+        return false;
+    pages.clear();
+    for (quint32 i = 0; i < count; ++i) {
+        const double width = takeDouble(answer.constData() + 4 + i * 16);
+        const double height = takeDouble(answer.constData() + 12 + i * 16);
+        if (!(width >= 0 && height >= 0 && width < 1e7 && height < 1e7)) // NaN fails too
+            return false;
+        pages.append(QSizeF(width, height));
+    }
+    return true;
+}
+
+QImage decodePage(const QByteArray& answer, QSize asked)
+{
+    if (answer.size() < 8)
+        return {};
+    const quint32 width = qFromLittleEndian<quint32>(answer.constData());
+    const quint32 height = qFromLittleEndian<quint32>(answer.constData() + 4);
+    if (width == 0 || height == 0 || width > quint32(asked.width()) || height > quint32(asked.height())
+        || answer.size() != 8 + qsizetype(width) * height * 4)
+        return {};
+    QImage image(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    for (quint32 row = 0; row < height; ++row)
+        std::memcpy(image.scanLine(int(row)), answer.constData() + 8 + qsizetype(row) * width * 4, size_t(width) * 4);
+    return image;
+}
+
+QSize boundedSize(QSize size)
+{
+    if (!size.isValid() || size.isEmpty())
+        return {kDefaultPageEdge, kDefaultPageEdge};
+    return size.boundedTo(QSize(kMaxPdfPagePixels, kMaxPdfPagePixels)).expandedTo(QSize(1, 1));
+}
+
+// One page, drawn by the check process on the preview pool.
+class PageResponse final : public QQuickImageResponse {
+public:
+    PageResponse(const QString& path, int page, QSize size) : stop_(std::make_shared<std::atomic<bool>>(false))
+    {
+        const auto stop = stop_;
+        const ValidationControl control = previewControl(stop);
+        previewRuns().pool.start([this, path, page, size, control] {
+            const QSize bounded = boundedSize(size);
+            const CheckProcessRun run = runCheckProcess(
+                {QStringLiteral("pdf-page"), path, QString::number(page), QString::number(bounded.width()),
+                 QString::number(bounded.height())},
+                QFileInfo(path).size(), 8 + qint64(bounded.width()) * bounded.height() * 4, control);
+            if (run.end == CheckProcessEnd::Answered)
+                image_ = decodePage(run.answer, bounded);
+            if (image_.isNull())
+                error_ = QStringLiteral("the page could not be drawn");
+            // The engine keeps the response until it hears this, even after a cancel.
+            emit finished();
+        });
+    }
+
+    QQuickTextureFactory* textureFactory() const override { return QQuickTextureFactory::textureFactoryForImage(image_); }
+    QString errorString() const override { return error_; }
+    void cancel() override { stop_->store(true); }
+
+private:
+    std::shared_ptr<std::atomic<bool>> stop_;
+    QImage image_;
+    QString error_;
+};
+
+// Ids are "<page>/<path in base64url>".
+class PageProvider final : public QQuickAsyncImageProvider {
+public:
+    QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override
+    {
+        const qsizetype slash = id.indexOf(u'/');
+        bool ok = false;
+        const int page = id.left(slash).toInt(&ok);
+        const QString path = QString::fromUtf8(QByteArray::fromBase64(id.mid(slash + 1).toLatin1(),
+                                                                      QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+        return new PageResponse(ok && slash > 0 ? path : QString(), ok ? page : -1, requestedSize);
+    }
+};
+
+} // namespace
+
+// --- The check process's side ---
+
+bool describePdfPages(const QString& path, QByteArray& answer)
+{
+    QPdfDocument document;
+    if (document.load(path) != QPdfDocument::Error::None)
+        return false;
+    const int count = std::min(document.pageCount(), kMaxListedPages);
+    if (count < 0)
+        return false;
+    answer.resize(4);
+    qToLittleEndian<quint32>(quint32(count), answer.data());
+    for (int page = 0; page < count; ++page) {
+        const QSizeF points = document.pagePointSize(page);
+        putDouble(answer, std::max(0.0, points.width()));
+        putDouble(answer, std::max(0.0, points.height()));
+    }
+    return true;
+}
+
+bool renderPdfPage(const QString& path, int page, QSize size, QByteArray& answer)
+{
+    QPdfDocument document;
+    if (document.load(path) != QPdfDocument::Error::None || page < 0 || page >= document.pageCount())
+        return false;
+    if (!size.isValid() || size.isEmpty())
+        size = document.pagePointSize(page).scaled(kDefaultPageEdge, kDefaultPageEdge, Qt::KeepAspectRatio).toSize();
+    size = boundedSize(size);
+    const QImage image = document.render(page, size).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return false;
+    answer.resize(8);
+    qToLittleEndian<quint32>(quint32(image.width()), answer.data());
+    qToLittleEndian<quint32>(quint32(image.height()), answer.data() + 4);
+    answer.reserve(8 + qsizetype(image.width()) * image.height() * 4);
+    for (int row = 0; row < image.height(); ++row)
+        answer.append(reinterpret_cast<const char*>(image.constScanLine(row)), qsizetype(image.width()) * 4);
+    return true;
+}
+
+// --- The program's side ---
+
+PdfPreviewDocument::PdfPreviewDocument(QObject* parent) : QObject(parent) {}
+
+PdfPreviewDocument::~PdfPreviewDocument()
+{
+    if (stop_)
+        stop_->store(true);
+}
+
+void PdfPreviewDocument::componentComplete() { registerProvider(); }
+
+void PdfPreviewDocument::registerProvider()
+{
+    previewRuns(); // made here, on the application's thread, before any page asks for it
+    QQmlEngine* engine = qmlEngine(this);
+    if (engine != nullptr && engine->imageProvider(kProviderName) == nullptr)
+        engine->addImageProvider(kProviderName, new PageProvider);
+}
+
+void PdfPreviewDocument::setSource(const QUrl& source)
+{
+    if (source == source_)
+        return;
+    source_ = source;
+    emit sourceChanged();
+    load();
+}
+
+QSizeF PdfPreviewDocument::pagePointSize(int page) const
+{
+    return page >= 0 && page < pages_.size() ? pages_.at(page) : QSizeF();
+}
+
+QUrl PdfPreviewDocument::pageSource(int page) const
+{
+    if (status_ != Ready || page < 0 || page >= pages_.size())
+        return {};
+    const QByteArray path = source_.toLocalFile().toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    return QUrl(QStringLiteral("image://%1/%2/%3").arg(kProviderName).arg(page).arg(QString::fromLatin1(path)));
+}
+
+void PdfPreviewDocument::load()
+{
+    if (stop_)
+        stop_->store(true);
+    stop_.reset();
+    pages_.clear();
+    ++generation_;
+    const QString path = source_.isLocalFile() ? source_.toLocalFile() : QString();
+    if (path.isEmpty()) {
+        status_ = source_.isEmpty() ? Null : Error;
+        emit statusChanged();
+        return;
+    }
+    registerProvider();
+    status_ = Loading;
+    emit statusChanged();
+    stop_ = std::make_shared<std::atomic<bool>>(false);
+    const auto stop = stop_;
+    const quint64 generation = generation_;
+    const QPointer<PdfPreviewDocument> self(this);
+    const ValidationControl control = previewControl(stop);
+    previewRuns().pool.start([self, control, generation, path] {
+        const CheckProcessRun run = runCheckProcess({QStringLiteral("pdf-pages"), path}, QFileInfo(path).size(), kPageListBytes, control);
+        QVector<QSizeF> pages;
+        const bool loaded = run.end == CheckProcessEnd::Answered && decodePageList(run.answer, pages);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, generation, loaded, pages] {
+                if (!self || self->generation_ != generation)
+                    return;
+                self->pages_ = loaded ? pages : QVector<QSizeF>();
+                self->status_ = loaded ? Ready : Error;
+                emit self->statusChanged();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+} // namespace olm::repair

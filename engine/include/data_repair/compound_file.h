@@ -1,0 +1,27 @@
+#pragma once
+
+// The structure of an OLE compound file (legacy Word, Excel and PowerPoint documents) walked as a
+// reader opens it: the header, the sector allocation table with its extension chain, the directory
+// and the main stream of the document's kind.
+
+#include <string>
+
+#include "data_repair/byte_buffer.h"
+
+namespace data_repair {
+
+enum class CompoundFileFault {
+    None,
+    Header,        // no compound file header, or one whose fields no reader accepts
+    SectorTable,   // the allocation table's sectors lie outside the file
+    Chain,         // a sector chain leaves the file, runs short of its stream, or loops
+    Directory,     // the directory's tree names entries that are not there, or loops
+    MainStream,    // the main stream of the kind is not in the directory
+};
+
+// `format` is the file's extension ("doc", "xls", "ppt", ...): the stream its kind needs
+// (WordDocument; Workbook or Book; PowerPoint Document). For any other name one of them must be
+// there. The walk is linear in the file's size and allocates no more than the file's size in all.
+CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format);
+
+} // namespace data_repair

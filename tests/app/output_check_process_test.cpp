@@ -1,0 +1,421 @@
+// The output check in a process of its own: hostile outputs that get around every estimate of the
+// work a file claims (a form chain reached through an escaped name, filters, stale objects, a decoy
+// catalog, a Type 3 glyph or a tiling pattern; an XML entity referred to a million times; index
+// claims behind a PCM track, an edit list or a compressed movie box) end not verified, with the
+// program's own memory low and no check process left behind, also when stopped. A check process
+// that is killed gives "could not be verified within the limits"; sound outputs still pass through
+// it; legacy Office files are judged by their compound file structure and RTF by its groups.
+
+#include "app/output_check_process.h"
+#include "app/output_validation_service.h"
+#include "hostile_outputs.h"
+#include "repair_workflow_fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <limits>
+#include <thread>
+
+using namespace olm::repair;
+using namespace hostile_outputs;
+using namespace workflow_fixtures;
+
+namespace {
+
+const QString kBeyondLimits = QStringLiteral("输出无法在限制范围内完成验证");
+const QString kFailed = QStringLiteral("输出结构验证失败");
+const QString kPassed = QStringLiteral("输出结构验证通过");
+const QString kEntities = QStringLiteral("XML 解析失败：文档类型声明了实体，验证不展开实体");
+
+struct ProbeRun {
+    bool finished = false;
+    bool valid = true;
+    QString message;
+    qint64 peakMib = -1;
+    int children = -1;
+    QString output;
+};
+
+ProbeRun probe(const QString& path, int stopAfterMs = -1)
+{
+    QStringList arguments{path};
+    if (stopAfterMs >= 0)
+        arguments << QString::number(stopAfterMs);
+    // Far longer than any check's own wall-clock limit: the probe always ends by itself.
+    const ToolRun run = runTool(qEnvironmentVariable("KORVEX_VALIDATION_PROBE"), arguments, 600000);
+    ProbeRun result;
+    result.output = run.output;
+    result.finished = run.exitCode == 0;
+    for (const QString& line : run.output.split(u'\n')) {
+        const qsizetype space = line.indexOf(u' ');
+        const QString key = line.left(space);
+        const QString value = line.mid(space + 1);
+        if (key == u"valid")
+            result.valid = value == u"1";
+        else if (key == u"message")
+            result.message = value;
+        else if (key == u"peak-rss-mib")
+            result.peakMib = value.toLongLong();
+        else if (key == u"children")
+            result.children = value.toInt();
+    }
+    return result;
+}
+
+// The processes this one started that are still running.
+QList<int> childProcesses()
+{
+    QList<int> children;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile list(QStringLiteral("/proc/self/task/%1/children").arg(task));
+        if (list.open(QIODevice::ReadOnly))
+            for (const QByteArray& pid : list.readAll().split(' '))
+                if (!pid.trimmed().isEmpty())
+                    children.append(pid.trimmed().toInt());
+    }
+    return children;
+}
+
+// A validation running on a thread of its own, stoppable.
+class RunningCheck {
+public:
+    explicit RunningCheck(const QString& path)
+    {
+        control_.cancelled = [this] { return stop_.load(); };
+        thread_ = std::thread([this, path] {
+            result_ = OutputValidationService::validateOutput(path, control_);
+            done_ = true;
+        });
+    }
+    ~RunningCheck() { finish(); }
+
+    bool done() const { return done_; }
+    void stop() { stop_ = true; }
+    OutputValidationResult finish()
+    {
+        if (thread_.joinable())
+            thread_.join();
+        return result_;
+    }
+
+private:
+    ValidationControl control_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> done_{false};
+    OutputValidationResult result_;
+    std::thread thread_;
+};
+
+} // namespace
+
+class OutputCheckProcessTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir_.filePath(name);
+        if (!writeAll(path, bytes))
+            qFatal("cannot write %s", qPrintable(name));
+        return path;
+    }
+
+    QString ffmpeg(const QString& name, const QStringList& arguments)
+    {
+        const QString path = dir_.filePath(name);
+        const ToolRun made = runTool(QStringLiteral("ffmpeg"), QStringList{"-nostdin", "-v", "error", "-y"} + arguments + QStringList{path});
+        if (made.exitCode != 0)
+            qFatal("ffmpeg cannot make %s: %s", qPrintable(name), qPrintable(made.output));
+        return path;
+    }
+
+    QString hostileFixture(const QString& kind, const QString& name, int amount)
+    {
+        const QString path = dir_.filePath(name);
+        const QString script = qEnvironmentVariable("KORVEX_SOURCE_DIR") + QStringLiteral("/tests/app/hostile_fixtures.py");
+        const ToolRun made = runTool(QStringLiteral("/usr/bin/python3"), {script, kind, path, QString::number(amount)});
+        if (made.exitCode != 0)
+            qFatal("cannot make %s: %s", qPrintable(name), qPrintable(made.output));
+        return path;
+    }
+
+    // A PCM sound track (or `tracks` of them) whose sample-to-chunk table claims 2^31 samples in
+    // its one chunk.
+    QString pcmChunkClaim(int tracks)
+    {
+        QStringList arguments{"-f", "lavfi", "-i", "sine=d=0.2"};
+        for (int i = 0; i < tracks; ++i)
+            arguments << "-map" << "0:a";
+        arguments << "-c:a" << "pcm_s16le";
+        QByteArray bytes = readAll(ffmpeg(QStringLiteral("pcm-%1.mov").arg(tracks), arguments));
+        if (patchBoxes(bytes, "stsc", 12, 0x80000000u) != tracks)
+            qFatal("the sample-to-chunk tables were not found");
+        return write(QStringLiteral("pcm-claim-%1.mov").arg(tracks), bytes);
+    }
+
+    QString clip(const QString& name)
+    {
+        return ffmpeg(name, {"-f", "lavfi", "-i", "testsrc=s=64x64:r=25:d=1", "-c:v", "libx264", "-preset", "ultrafast"});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        QVERIFY2(QFileInfo(qEnvironmentVariable("KORVEX_VALIDATION_PROBE")).isExecutable(), "the validation probe is missing");
+        QVERIFY2(QFileInfo(outputCheckProgram()).isExecutable(), qPrintable(outputCheckProgram()));
+    }
+
+    // The limits follow the output's size, never past half the machine's memory.
+    void limitsFollowTheOutputSize()
+    {
+        const CheckProcessLimits small = checkProcessLimits(4096);
+        const CheckProcessLimits large = checkProcessLimits(qint64(1) << 30);
+        QVERIFY(small.addressSpaceBytes >= qint64(1) << 30);
+        QVERIFY(large.addressSpaceBytes >= small.addressSpaceBytes);
+        QVERIFY(large.cpuSeconds > small.cpuSeconds);
+        QVERIFY(large.wallMilliseconds > small.wallMilliseconds);
+        const qint64 memory = qint64(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE);
+        QVERIFY(checkProcessLimits(std::numeric_limits<qint64>::max() / 2).addressSpaceBytes <= std::max(memory / 2, qint64(1) << 30));
+    }
+
+    // The answer crosses the pipe whole or not at all: anything out of form is no verdict (the check
+    // then gives "could not be verified within the limits").
+    void answersOutOfFormAreRefused()
+    {
+        const CheckVerdict sent{false, CheckText::translated("olm::repair::OutputValidationService", "XML 解析失败：%1")
+                                           .arg(CheckText::translated("olm::repair::OutputValidationService", "元素嵌套超过 %1 层").arg(1024)),
+                                CheckText(QStringLiteral("lost"))};
+        const QByteArray answer = encodeCheckVerdict(sent);
+        CheckVerdict received;
+        QVERIFY(decodeCheckVerdict(answer, received));
+        QCOMPARE(received.valid, false);
+        QCOMPARE(received.message.toUiText().toString(), QStringLiteral("XML 解析失败：元素嵌套超过 1024 层"));
+        QCOMPARE(received.loss.toUiText().toString(), QStringLiteral("lost"));
+        for (qsizetype cut = 0; cut < answer.size(); ++cut)
+            QVERIFY(!decodeCheckVerdict(answer.left(cut), received));
+        QVERIFY(!decodeCheckVerdict(answer + "x", received));
+        QVERIFY(!decodeCheckVerdict(QByteArray("\2") + answer.mid(1), received));
+        // Arguments nested deeper than any check writes.
+        CheckText deep(QStringLiteral("x"));
+        for (int i = 0; i < 8; ++i)
+            deep = CheckText::translated("c", "%1").arg(deep);
+        QVERIFY(!decodeCheckVerdict(encodeCheckVerdict({true, deep, {}}), received));
+    }
+
+    void hostileOutputsEndNotVerified_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("verdict");
+
+        // 21 levels of forms, each drawing the next twice, the name of each written with a #-escape.
+        const QString escaped = write(QStringLiteral("escaped-21.pdf"), routedChainPdf(21, ChainRoute::EscapedName));
+        const QString deeper = write(QStringLiteral("escaped-22.pdf"), routedChainPdf(22, ChainRoute::EscapedName));
+        QTest::newRow("pdf escaped name") << escaped << kBeyondLimits;
+        QTest::newRow("pdf escaped name, one level deeper") << deeper << kBeyondLimits;
+        const QList<std::pair<const char*, ChainRoute>> routes{
+            {"two-filters", ChainRoute::TwoFilters},      {"escaped-filter", ChainRoute::EscapedFilter},
+            {"stale-duplicates", ChainRoute::StaleDuplicates}, {"decoy-root", ChainRoute::DecoyRoot},
+            {"type3-glyph", ChainRoute::Type3Glyph},      {"tiling-pattern", ChainRoute::TilingPattern}};
+        for (const auto& [name, route] : routes)
+            QTest::newRow(name) << write(QString::fromLatin1(name) + QStringLiteral(".pdf"), routedChainPdf(21, route)) << kBeyondLimits;
+        // Every one is a sound PDF of one page to a reader that does not draw it.
+        for (const QString& pdf : QDir(dir_.path()).entryList({QStringLiteral("*.pdf")})) {
+            const ToolRun check = runTool(QStringLiteral("qpdf"), {"--check", dir_.filePath(pdf)});
+            QVERIFY2(check.exitCode == 0, qPrintable(pdf + u'\n' + check.output));
+        }
+
+        // One internal entity, referred to a million times, in 4 KB.
+        const QString entities = hostileFixture(QStringLiteral("entity-docx"), QStringLiteral("entities.docx"), 1000000);
+        QVERIFY(QFileInfo(entities).size() < 16384);
+        QTest::newRow("docx entity references") << entities << kEntities;
+
+        // A PCM track claiming 2^31 samples in one chunk, and three of them.
+        // (The file's length claims too little for a recording to stop early: its chunks hold what the
+        // file cannot.)
+        QTest::newRow("mov pcm chunk claim") << pcmChunkClaim(1) << kFailed;
+        QTest::newRow("mov pcm chunk claim, 3 tracks") << pcmChunkClaim(3) << kFailed;
+
+        // 2000 edits in the first track's edit list, each playing all its 250 frames again.
+        const QString source = ffmpeg(QStringLiteral("edits-source.mp4"), {"-f", "lavfi", "-i", "testsrc=s=32x32:r=25:d=10", "-c:v",
+                                                                          "libx264", "-preset", "ultrafast"});
+        const QByteArray edited = withEditList(readAll(source), 2000, 10 * 1000);
+        QVERIFY(!edited.isEmpty());
+        QTest::newRow("mp4 2000 edits") << write(QStringLiteral("edits.mp4"), edited) << kBeyondLimits;
+
+        // A compressed movie box whose tables claim 60 million one-byte samples.
+        QByteArray claimed = readAll(ffmpeg(QStringLiteral("cmov-source.mp4"), {"-f", "lavfi", "-i", "testsrc=s=64x64:r=25:d=0.04",
+                                                                                "-c:v", "libx264", "-preset", "ultrafast", "-frames:v", "1"}));
+        const quint32 samples = 60000000;
+        QVERIFY(patchBoxes(claimed, "stsz", 4, 1) == 1 && patchBoxes(claimed, "stsz", 8, samples) == 1
+                && patchBoxes(claimed, "stts", 8, samples) == 1 && patchBoxes(claimed, "stsc", 12, samples) == 1);
+        const QByteArray compressed = withCompressedMovie(claimed);
+        QVERIFY(!compressed.isEmpty() && compressed.contains("cmov"));
+        QTest::newRow("mp4 compressed movie claims") << write(QStringLiteral("cmov.mp4"), compressed) << kFailed;
+    }
+
+    void hostileOutputsEndNotVerified()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, verdict);
+        const ProbeRun run = probe(path);
+        qInfo("%s", qPrintable(QString(run.output).replace(u'\n', u' ')));
+        QVERIFY2(run.finished, qPrintable(run.output));
+        QVERIFY(!run.valid);
+        QCOMPARE(run.message, verdict);
+        // The decoders ran in the check's process: the program's own memory stays low.
+        QVERIFY2(run.peakMib > 0 && run.peakMib <= 256, qPrintable(run.output));
+        QCOMPARE(run.children, 0);
+
+        // A stop while it works ends it, and its process with it.
+        const ProbeRun stopped = probe(path, 300);
+        qInfo("stopped: %s", qPrintable(QString(stopped.output).replace(u'\n', u' ')));
+        QVERIFY2(stopped.finished, qPrintable(stopped.output));
+        QVERIFY(!stopped.valid);
+        QCOMPARE(stopped.children, 0);
+    }
+
+    // A check process killed by a signal while it works: never verified, never a crash here.
+    void killedCheckIsNotVerified()
+    {
+        const QString path = write(QStringLiteral("killed.pdf"), routedChainPdf(22, ChainRoute::EscapedName));
+        RunningCheck check(path);
+        QList<int> children;
+        QTRY_VERIFY_WITH_TIMEOUT(!(children = childProcesses()).isEmpty() || check.done(), 60000);
+        QVERIFY2(!check.done(), "the check ended before its process could be killed");
+        for (const int pid : children)
+            ::kill(pid, SIGSEGV);
+        const OutputValidationResult result = check.finish();
+        QVERIFY(!result.valid);
+        QCOMPARE(result.message.toString(), kBeyondLimits);
+        QVERIFY(childProcesses().isEmpty());
+    }
+
+    // A stop kills the check process; the check returns the stopped result.
+    void stopKillsTheCheckProcess()
+    {
+        const QString path = write(QStringLiteral("stopped.pdf"), routedChainPdf(22, ChainRoute::EscapedName));
+        RunningCheck check(path);
+        QTRY_VERIFY_WITH_TIMEOUT(!childProcesses().isEmpty() || check.done(), 60000);
+        QVERIFY2(!check.done(), "the check ended before it could be stopped");
+        check.stop();
+        const OutputValidationResult result = check.finish();
+        QVERIFY(!result.valid);
+        QCOMPARE(result.message.toString(), kFailed);
+        QVERIFY(childProcesses().isEmpty());
+    }
+
+    // Sound outputs of each decoder still pass, through the check process.
+    void soundOutputsPass_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("pdf") << write(QStringLiteral("sound.pdf"), formChainPdf(4)) << kPassed;
+        QTest::newRow("mp4") << clip(QStringLiteral("sound.mp4")) << kPassed;
+        QTest::newRow("docx") << hostileFixture(QStringLiteral("comment-docx"), QStringLiteral("sound.docx"), 0) << kPassed;
+        QTest::newRow("jpeg") << ffmpeg(QStringLiteral("sound.jpg"), {"-f", "lavfi", "-i", "testsrc=s=64x48", "-frames:v", "1"})
+                              << QStringLiteral("图片可由独立解码器读取");
+    }
+
+    void soundOutputsPass()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, verdict);
+        const OutputValidationResult result = OutputValidationService::validateOutput(path);
+        QCOMPARE(result.message.toString(), verdict);
+        QVERIFY(result.valid);
+        QVERIFY(childProcesses().isEmpty());
+    }
+
+    // Legacy Word, Excel and PowerPoint files: the compound file is walked, not its signature read.
+    void compoundFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stream");
+        QTest::addColumn<bool>("loop");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("doc") << "a.doc" << "WordDocument" << false << kPassed;
+        QTest::newRow("xls") << "a.xls" << "Workbook" << false << kPassed;
+        QTest::newRow("xls, old name") << "b.xls" << "Book" << false << kPassed;
+        QTest::newRow("ppt") << "a.ppt" << "PowerPoint Document" << false << kPassed;
+        QTest::newRow("doc without its stream") << "c.doc" << "Workbook" << false << kFailed;
+        QTest::newRow("doc whose chain loops") << "d.doc" << "WordDocument" << true << kFailed;
+        QTest::newRow("xls whose chain loops") << "e.xls" << "Workbook" << true << kFailed;
+    }
+
+    void compoundFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, stream);
+        QFETCH(bool, loop);
+        QFETCH(QString, verdict);
+        QByteArray data(5000, Qt::Uninitialized);
+        for (qsizetype i = 0; i < data.size(); ++i)
+            data[i] = char(1 + i * 7);
+        const QString path = write(name, compoundFile({{stream, data}, {QStringLiteral("\x05SummaryInformation"), QByteArray(4096, 's')}}, loop));
+        if (!loop) {
+            // A sound one is read back whole by olefile.
+            const ToolRun read = python(QStringLiteral("import sys, olefile\n"
+                                                       "o = olefile.OleFileIO(sys.argv[1])\n"
+                                                       "d = o.openstream(sys.argv[2]).read()\n"
+                                                       "assert d == bytes((1 + i * 7) % 256 for i in range(5000)), len(d)\n"),
+                                        {path, stream});
+            QVERIFY2(read.exitCode == 0, qPrintable(read.output));
+        }
+        const OutputValidationResult result = OutputValidationService::validateOutput(path);
+        QCOMPARE(result.message.toString(), verdict);
+        QCOMPARE(result.valid, verdict == kPassed);
+    }
+
+    // RTF: the header, and groups that all close, the outermost at the end.
+    void rtfStructure_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("plain") << QByteArray("{\\rtf1\\ansi {\\b bold} text}\r\n") << true;
+        QTest::newRow("escaped braces") << QByteArray("{\\rtf1 \\{ not a group \\} \\\\}") << true;
+        QTest::newRow("binary run") << QByteArray("{\\rtf1 {\\*\\blip\\bin4 {{}{}}") << true;
+        QTest::newRow("padding") << (QByteArray("{\\rtf1 x}") + QByteArray(16, '\0')) << true;
+        QTest::newRow("group left open") << QByteArray("{\\rtf1 {\\b bold text}") << false;
+        QTest::newRow("closes too often") << QByteArray("{\\rtf1 text}}") << false;
+        QTest::newRow("text after the end") << QByteArray("{\\rtf1 text} more") << false;
+        QTest::newRow("closes before it opens") << QByteArray("{\\rtf1 }{\\b x}") << false;
+        QTest::newRow("no header") << QByteArray("{\\pict x}") << false;
+        QTest::newRow("binary run past the end") << QByteArray("{\\rtf1 \\bin100 }") << false;
+    }
+
+    void rtfStructure()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, valid);
+        const OutputValidationResult result = OutputValidationService::validateOutput(write(QStringLiteral("doc.rtf"), bytes));
+        QCOMPARE(result.valid, valid);
+        QCOMPARE(result.message.toString(), valid ? kPassed : kFailed);
+    }
+
+    // A plain XML output that declares an entity is refused as such, before anything expands.
+    void xmlEntitiesAreRefused()
+    {
+        QByteArray xml = "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"" + QByteArray(100, 'x') + "\">]><a>";
+        for (int i = 0; i < 100000; ++i)
+            xml += "&e;";
+        xml += "</a>";
+        const OutputValidationResult result = OutputValidationService::validateOutput(write(QStringLiteral("entities.xml"), xml));
+        QVERIFY(!result.valid);
+        QCOMPARE(result.message.toString(), kEntities);
+        QVERIFY(OutputValidationService::validateOutput(write(QStringLiteral("plain.xml"), "<a>&amp;</a>")).valid);
+    }
+};
+
+QTEST_GUILESS_MAIN(OutputCheckProcessTest)
+#include "output_check_process_test.moc"
