@@ -243,5 +243,13 @@
         <source>字节偏移 %1</source>
         <translation>バイト位置 %1</translation>
     </message>
+    <message>
+        <source>录制比索引所述的时长短：共 %2 秒，缺少 %1 秒</source>
+        <translation>録画はインデックスが示す長さより短くなっています：%2 秒のうち %1 秒が失われています</translation>
+    </message>
+    <message>
+        <source>文件索引（moov）中的数据块位置与媒体数据不符，需要同一设备录制的正常样本；请进入高级修复并选择样本</source>
+        <translation>ファイルのインデックス（moov）内のチャンク位置がメディアデータと一致しません。同じデバイスで録画した正常なサンプルが必要です。高度な修復を開いてサンプルを選択してください</translation>
+    </message>
 </context>
 </TS>
