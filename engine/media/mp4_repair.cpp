@@ -114,27 +114,39 @@ bool chunksInsideMdat(ByteView bytes, const IsoBox& moov, const IsoBox& mdat)
 
 // `built` again in `fixed`, with the type bytes of the ftyp box it starts with (copied from the
 // input, where they are damaged) written anew. False when `built` does not start with the input's
-// first bytes.
+// ftyp header.
 bool restoreOutputFtypType(const OutputPieces& built, ByteView bytes, OutputPieces& fixed)
 {
+    const auto from = reinterpret_cast<uintptr_t>(bytes.data());
     const auto inInput = [&](std::span<const uint8_t> part) {
         const auto at = reinterpret_cast<uintptr_t>(part.data());
-        const auto from = reinterpret_cast<uintptr_t>(bytes.data());
         return !bytes.empty() && at >= from && at - from <= bytes.size() && part.size() <= bytes.size() - (at - from);
     };
-    if (built.parts().empty() || built.parts().front().data() != bytes.data() || built.parts().front().size() < 8)
+    if (built.size() < 8 || bytes.size() < 8)
         return false;
-    ByteBuffer header = sliceBytes(bytes, 0, 8);
-    restoreFtypType(header);
-    fixed.append(std::move(header));
-    uint64_t skip = 8;
+    // Output bytes 0 to 7 are the input's ftyp header; a part may hold them whole, in part, or
+    // as a copy of a short stretch.
+    const std::string_view type = "ftyp";
+    uint64_t pos = 0;
     for (const std::span<const uint8_t> part : built.parts()) {
-        const uint64_t cut = std::min<uint64_t>(skip, part.size());
-        skip -= cut;
-        if (inInput(part))
-            fixed.appendInput(static_cast<uint64_t>(part.data() - bytes.data()) + cut, part.size() - cut);
-        else if (part.size() > cut)
-            fixed.append(ByteBuffer(part.begin() + static_cast<std::ptrdiff_t>(cut), part.end()));
+        const uint64_t head = pos < 8 ? std::min<uint64_t>(8 - pos, part.size()) : 0;
+        if (head > 0) {
+            ByteBuffer copy(part.begin(), part.begin() + static_cast<std::ptrdiff_t>(head));
+            for (uint64_t i = 0; i < head; ++i) {
+                if (copy[i] != bytes[pos + i])
+                    return false;
+                if (pos + i >= 4)
+                    copy[i] = static_cast<uint8_t>(type[pos + i - 4]);
+            }
+            fixed.append(std::move(copy));
+        }
+        if (part.size() > head) {
+            if (inInput(part))
+                fixed.appendInput(reinterpret_cast<uintptr_t>(part.data()) - from + head, part.size() - head);
+            else
+                fixed.append(ByteBuffer(part.begin() + static_cast<std::ptrdiff_t>(head), part.end()));
+        }
+        pos += part.size();
     }
     return true;
 }

@@ -33,11 +33,13 @@ TEST(Mp4FtypType, OneZeroedTypeByteIsRestored)
         const char* name;
         std::string args;
         bool audio;
+        bool cut = false; // also cut short at 80 %, so the sample tables are cut too
     };
     const Kind kinds[] = {
         {"clip.mp4", av + " -movflags faststart", false},
         {"clip.mov", av, false},
         {"clip.m4a", "-f lavfi -i sine=d=2 -map 1:a -c:a aac -f ipod", true},
+        {"cut.mp4", av + " -movflags faststart", false, true},
     };
     for (const Kind& kind : kinds) {
         const fs::path made = dir / (std::string("made-") + kind.name);
@@ -48,9 +50,10 @@ TEST(Mp4FtypType, OneZeroedTypeByteIsRestored)
         const ByteBuffer sound = test_support::readAll(made);
         for (const size_t zeroed : {4u, 5u, 7u}) {
             SCOPED_TRACE(std::string(kind.name) + " byte " + std::to_string(zeroed));
-            ByteBuffer damaged = sound;
+            ByteBuffer damaged = kind.cut ? sliceBytes(sound, 0, sound.size() * 8 / 10) : sound;
             damaged[zeroed] = 0;
             const fs::path input = dir.write(std::string("damaged-") + kind.name, damaged);
+            const int expected = kind.cut ? framesOf(input, stream) : soundFrames;
             RepairRequest request = test_support::requestFor(input);
             request.overwrite = true;
             const RepairResult r =
@@ -62,7 +65,12 @@ TEST(Mp4FtypType, OneZeroedTypeByteIsRestored)
             ASSERT_GE(out.size(), 8u);
             EXPECT_EQ(std::string(out.begin() + 4, out.begin() + 8), "ftyp");
             EXPECT_EQ(std::string(out.begin() + 8, out.begin() + 12), std::string(sound.begin() + 8, sound.begin() + 12));
-            EXPECT_GE(framesOf(r.output.path, stream), soundFrames);
+            if (kind.cut) {
+                EXPECT_TRUE(test_support::hasAction(r, "truncate-cut-sample-tables") ||
+                            test_support::hasAction(r, "truncate-corrupt-video-prefix"));
+            }
+            EXPECT_GE(framesOf(r.output.path, stream), expected);
+            EXPECT_GT(framesOf(r.output.path, stream), 0);
             EXPECT_EQ(test_support::playerComplaints(r.output.path), "");
         }
     }
