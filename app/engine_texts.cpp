@@ -155,6 +155,10 @@ UiText findingUserMessage(const data_repair::Finding& finding)
 UiText engineNoteUserMessage(const std::string& note)
 {
     const QString text = QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size()));
+    // "the recording is shorter than its index said: 16 s of 540 s are missing" (MP4, MOV, M4A).
+    static const QRegularExpression lostDuration(QStringLiteral("shorter than its index said: ([0-9.]+) s of ([0-9.]+) s"));
+    if (const QRegularExpressionMatch match = lostDuration.match(text); match.hasMatch())
+        return uiTr("录制比索引所述的时长短：共 %2 秒，缺少 %1 秒").arg(match.captured(1)).arg(match.captured(2));
     for (const NoteRule& rule : kNoteRules) {
         if (containsAny(text, {rule.phrases[0], rule.phrases[1], rule.phrases[2]}))
             return uiTr(rule.text);
@@ -207,6 +211,8 @@ UiText engineErrorUserMessage(const std::string& message)
             .arg((decoded + kMiB - 1) / kMiB)
             .arg(limit / kMiB);
     }
+    if (containsAny(text, {"chunk offsets do not point at"}))
+        return uiTr("文件索引（moov）中的数据块位置与媒体数据不符，需要同一设备录制的正常样本；请进入高级修复并选择样本");
     if (containsAny(text, {"a healthy sample file recorded by the same device is needed"}))
         return uiTr("文件缺少播放所需的索引（moov），需要同一设备录制的正常样本；请进入高级修复并选择样本");
     if (containsAny(text, {"the sample file does not match this recording"}))

@@ -13,10 +13,8 @@
 namespace olm::repair {
 
 // Names no extension list of the engine holds, whose content the engine still recognises and
-// repairs: WebM (Matroska), 3GPP2 (ISO media), MPEG-2 transport and DVD program streams, and raw
-// H.264/HEVC streams named by their codec.
-inline constexpr std::array<std::string_view, 10> kContentRoutedMediaSuffixes{
-    "webm", "3g2", "m2t", "vob", "h264", "264", "avc", "h265", "265", "hevc"};
+// repairs: WebM (Matroska), 3GPP2 (ISO media), MPEG-2 transport and DVD program streams.
+inline constexpr std::array<std::string_view, 4> kContentRoutedMediaSuffixes{"webm", "3g2", "m2t", "vob"};
 
 class SupportedFiles : public QObject {
     Q_OBJECT

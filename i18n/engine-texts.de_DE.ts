@@ -255,5 +255,13 @@
         <source>未能修复任何损坏：发现的问题无法修复，结果将与原文件完全相同</source>
         <translation>Es konnte nichts repariert werden: Die gefundenen Probleme lassen sich nicht beheben, das Ergebnis wäre mit dem Original identisch</translation>
     </message>
+    <message>
+        <source>录制比索引所述的时长短：共 %2 秒，缺少 %1 秒</source>
+        <translation>Die Aufnahme ist kürzer, als ihr Index angibt: %1 s von %2 s fehlen</translation>
+    </message>
+    <message>
+        <source>文件索引（moov）中的数据块位置与媒体数据不符，需要同一设备录制的正常样本；请进入高级修复并选择样本</source>
+        <translation>Die Blockpositionen im Index (moov) der Datei passen nicht zu ihren Mediendaten; eine intakte Beispieldatei vom selben Gerät wird benötigt. Öffnen Sie die erweiterte Reparatur und wählen Sie die Beispieldatei</translation>
+    </message>
 </context>
 </TS>

@@ -255,5 +255,13 @@
         <source>未能修复任何损坏：发现的问题无法修复，结果将与原文件完全相同</source>
         <translation>Nothing could be repaired: the problems found cannot be fixed, and the result would be identical to the original</translation>
     </message>
+    <message>
+        <source>录制比索引所述的时长短：共 %2 秒，缺少 %1 秒</source>
+        <translation>The recording is shorter than its index says: %1 s of %2 s are missing</translation>
+    </message>
+    <message>
+        <source>文件索引（moov）中的数据块位置与媒体数据不符，需要同一设备录制的正常样本；请进入高级修复并选择样本</source>
+        <translation>The chunk positions in the file's index (moov) do not match its media data; a healthy sample recorded by the same device is needed. Open the advanced repair and choose the sample</translation>
+    </message>
 </context>
 </TS>

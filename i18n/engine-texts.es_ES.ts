@@ -255,5 +255,13 @@
         <source>未能修复任何损坏：发现的问题无法修复，结果将与原文件完全相同</source>
         <translation>No se pudo reparar nada: los problemas encontrados no tienen arreglo y el resultado sería idéntico al original</translation>
     </message>
+    <message>
+        <source>录制比索引所述的时长短：共 %2 秒，缺少 %1 秒</source>
+        <translation>La grabación es más corta de lo que indica su índice: faltan %1 s de %2 s</translation>
+    </message>
+    <message>
+        <source>文件索引（moov）中的数据块位置与媒体数据不符，需要同一设备录制的正常样本；请进入高级修复并选择样本</source>
+        <translation>Las posiciones de los bloques en el índice (moov) del archivo no coinciden con sus datos multimedia; se necesita una muestra sana grabada con el mismo dispositivo. Abra la reparación avanzada y elija la muestra</translation>
+    </message>
 </context>
 </TS>

@@ -255,5 +255,13 @@
         <source>未能修复任何损坏：发现的问题无法修复，结果将与原文件完全相同</source>
         <translation>Rien n’a pu être réparé : les problèmes trouvés ne peuvent pas être corrigés et le résultat serait identique à l’original</translation>
     </message>
+    <message>
+        <source>录制比索引所述的时长短：共 %2 秒，缺少 %1 秒</source>
+        <translation>L'enregistrement est plus court que ne l'indique son index : il manque %1 s sur %2 s</translation>
+    </message>
+    <message>
+        <source>文件索引（moov）中的数据块位置与媒体数据不符，需要同一设备录制的正常样本；请进入高级修复并选择样本</source>
+        <translation>Les positions des blocs dans l'index (moov) du fichier ne correspondent pas à ses données multimédias ; un échantillon sain enregistré par le même appareil est nécessaire. Ouvrez la réparation avancée et choisissez l'échantillon</translation>
+    </message>
 </context>
 </TS>

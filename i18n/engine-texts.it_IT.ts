@@ -255,5 +255,13 @@
         <source>未能修复任何损坏：发现的问题无法修复，结果将与原文件完全相同</source>
         <translation>Non è stato possibile riparare nulla: i problemi trovati non si possono correggere e il risultato sarebbe identico all’originale</translation>
     </message>
+    <message>
+        <source>录制比索引所述的时长短：共 %2 秒，缺少 %1 秒</source>
+        <translation>La registrazione è più corta di quanto indichi il suo indice: mancano %1 s su %2 s</translation>
+    </message>
+    <message>
+        <source>文件索引（moov）中的数据块位置与媒体数据不符，需要同一设备录制的正常样本；请进入高级修复并选择样本</source>
+        <translation>Le posizioni dei blocchi nell'indice (moov) del file non corrispondono ai suoi dati multimediali; serve un campione integro registrato dallo stesso dispositivo. Aprire la riparazione avanzata e scegliere il campione</translation>
+    </message>
 </context>
 </TS>

@@ -255,5 +255,13 @@
         <source>未能修复任何损坏：发现的问题无法修复，结果将与原文件完全相同</source>
         <translation>何も修復できませんでした。見つかった問題は修正できず、結果は元のファイルと同一になります</translation>
     </message>
+    <message>
+        <source>录制比索引所述的时长短：共 %2 秒，缺少 %1 秒</source>
+        <translation>録画はインデックスが示す長さより短くなっています：%2 秒のうち %1 秒が失われています</translation>
+    </message>
+    <message>
+        <source>文件索引（moov）中的数据块位置与媒体数据不符，需要同一设备录制的正常样本；请进入高级修复并选择样本</source>
+        <translation>ファイルのインデックス（moov）内のチャンク位置がメディアデータと一致しません。同じデバイスで録画した正常なサンプルが必要です。高度な修復を開いてサンプルを選択してください</translation>
+    </message>
 </context>
 </TS>

@@ -255,5 +255,13 @@
         <source>未能修复任何损坏：发现的问题无法修复，结果将与原文件完全相同</source>
         <translation>未能修復任何損壞：發現的問題無法修復，結果將與原檔案完全相同</translation>
     </message>
+    <message>
+        <source>录制比索引所述的时长短：共 %2 秒，缺少 %1 秒</source>
+        <translation>錄製比索引所述的時長短：共 %2 秒，缺少 %1 秒</translation>
+    </message>
+    <message>
+        <source>文件索引（moov）中的数据块位置与媒体数据不符，需要同一设备录制的正常样本；请进入高级修复并选择样本</source>
+        <translation>檔案索引（moov）中的資料區塊位置與媒體資料不符，需要同一裝置錄製的正常樣本；請進入進階修復並選擇樣本</translation>
+    </message>
 </context>
 </TS>

@@ -122,9 +122,6 @@ RepairResult runEngine(const RepairRequest& itemRequest, int32_t mode, IProgress
 int32_t engineWriteCode(const RepairResult& result)
 {
     const std::string& f = result.format;
-    auto any = [&](std::initializer_list<std::string_view> names) {
-        return std::find(names.begin(), names.end(), f) != names.end();
-    };
     auto named = [&](ExtensionList list) { return isListed(list, f); };
     switch (result.kind) {
     case Photo:
@@ -152,8 +149,7 @@ int32_t engineWriteCode(const RepairResult& result)
             return kVideoTsWrite;
         if (f == "flv")
             return kVideoFlvWrite;
-        // The Matroska and raw-stream repairs also keep format names no extension list routes
-        // to them (a WebM file, an elementary stream named by its codec).
+        // The Matroska repair also keeps a format name no extension list routes to it (WebM).
         if (named(extensions::kMatroska) || f == "webm")
             return kVideoMkvWrite;
         if (named(extensions::kAsf))
@@ -162,7 +158,7 @@ int32_t engineWriteCode(const RepairResult& result)
             return kVideoPsWrite;
         if (named(extensions::kKlv))
             return kVideoKlvWrite;
-        if (named(extensions::kRawStream) || any({"h264", "264", "avc", "h265", "265", "hevc"}))
+        if (named(extensions::kRawStream))
             return kVideoRawWrite;
         return kVideoMp4Write;
     case Document:

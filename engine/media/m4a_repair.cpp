@@ -29,13 +29,17 @@ struct M4aLayout {
     bool moovUsable = false; // a cut "moov" would swallow what follows it: never used
     uint64_t mdatCount = 0;
     bool fragmented = false;
+    bool ftypTypeDamaged = false; // the first box is the ftyp, its type bytes damaged
 };
 
 M4aLayout summarizeM4a(ByteView buffer, uint64_t start)
 {
     M4aLayout layout;
     layout.start = start;
-    forEachIsoBox(buffer, start, buffer.size(), [&](const IsoBox& box) {
+    // A damaged type would end the walk at its first box.
+    layout.ftyp = ftypWithDamagedType(buffer, start);
+    layout.ftypTypeDamaged = layout.ftyp.valid;
+    forEachIsoBox(buffer, layout.ftypTypeDamaged ? layout.ftyp.end() : start, buffer.size(), [&](const IsoBox& box) {
         if (box.type == "ftyp" && !layout.ftyp.valid)
             layout.ftyp = box;
         if (box.type == "moov" && !layout.moov.valid)
@@ -154,12 +158,14 @@ bool writeSpreadLayout(ByteView buffer, const M4aLayout& layout, ByteView ftyp, 
             return false;
         return !(box.offset == layout.moov.offset && layout.moov.valid && (moovBorrowed || !layout.moovUsable));
     };
+    // A damaged ftyp type would end the walk at once; the ftyp is not kept anyway.
+    const uint64_t walkStart = layout.ftypTypeDamaged ? layout.ftyp.end() : layout.start;
     // Output payload position of each media box relative to the start of the kept run.
     uint64_t runPos = 0;
     uint64_t firstMdatRun = npos;
     int64_t mdatShiftInRun = 0;
     bool evenShift = true;
-    forEachIsoBox(buffer, layout.start, buffer.size(), [&](const IsoBox& box) {
+    forEachIsoBox(buffer, walkStart, buffer.size(), [&](const IsoBox& box) {
         if (!keep(box))
             return true;
         if (box.type == "mdat") {
@@ -203,7 +209,7 @@ bool writeSpreadLayout(ByteView buffer, const M4aLayout& layout, ByteView ftyp, 
     out.append(ByteBuffer(ftyp.begin(), ftyp.end()));
     if (moovBorrowed)
         out.append(std::move(moov));
-    forEachIsoBox(buffer, layout.start, buffer.size(), [&](const IsoBox& box) {
+    forEachIsoBox(buffer, walkStart, buffer.size(), [&](const IsoBox& box) {
         if (!keep(box))
             return true;
         if (!ownMoov.empty() && box.offset == layout.moov.offset)
@@ -237,6 +243,9 @@ RepairResult analyzeM4a(const RepairRequest& request, ByteView buffer)
     const M4aLayout layout = readM4aLayout(buffer);
     if (layout.start > 0)
         result.addFinding(HeaderDamaged, Warning, "garbage bytes before M4A ftyp atom", 0, layout.start, true, 0.9);
+    if (layout.ftypTypeDamaged)
+        result.addFinding(HeaderDamaged, Warning, "M4A ftyp atom type bytes are damaged and can be restored",
+                          layout.ftyp.offset, 8, true, 0.9);
     if (!layout.ftyp.valid)
         result.addFinding(HeaderMissing, Warning, "M4A ftyp atom is missing", 0, 0, true, 0.8);
     if (!layout.moovUsable)
@@ -250,6 +259,12 @@ RepairResult analyzeM4a(const RepairRequest& request, ByteView buffer)
     if (layout.clamped.valid)
         result.addFinding(Truncated, Warning, "M4A atom size overran file and can be clamped: " + layout.clamped.type,
                           layout.clamped.offset, layout.clamped.size, true, 0.84);
+    if (layout.moovUsable && layout.mdatCount == 1 && !layout.fragmented && !layout.mdat.clamped) {
+        const uint64_t moovBase = layout.mdat.payloadStart() - layout.start;
+        const IndexPlacement placement = placeIndexOnMedia(boxBytes(buffer, layout.moov), moovBase, buffer, layout.mdat);
+        addIndexPlacementFinding(result, placement, moovBase, layout.moov.offset, layout.moov.size,
+                                 !request.sample.path.empty());
+    }
     if (layout.moovUsable && layout.mdat.offset < layout.moov.offset)
         result.addFinding(IndexDamaged, Info, "M4A moov atom can be moved before mdat", layout.moov.offset,
                           layout.moov.size, true, 0.7);
@@ -271,6 +286,10 @@ RepairResult repairM4a(const RepairRequest& request, ByteView buffer)
     ByteBuffer ftyp;
     if (layout.ftyp.valid) {
         ftyp = boxBytes(buffer, layout.ftyp);
+        if (layout.ftypTypeDamaged) {
+            restoreFtypType(ftyp);
+            result.addAction("restore-m4a-ftyp-type", "restored the damaged type bytes of the M4A ftyp atom", 4);
+        }
     } else {
         ftyp = buildDefaultM4aFtyp();
         result.addAction("inject-m4a-ftyp", "injected default M4A ftyp atom", ftyp.size());
@@ -301,6 +320,7 @@ RepairResult repairM4a(const RepairRequest& request, ByteView buffer)
         working.offset -= layout.start;
         const VideoCutPlan plan = planVideoCut(buffer.subspan(static_cast<size_t>(layout.start)), moov, working);
         if (plan.found && !plan.moov.empty()) {
+            noteLostDuration(result, moov, plan.movieDuration);
             moov = plan.moov;
             mdat.size = std::max(plan.keptEnd + layout.start, mdat.payloadStart()) - mdat.offset;
             mdat.clamped = false;
@@ -310,9 +330,26 @@ RepairResult repairM4a(const RepairRequest& request, ByteView buffer)
         }
     }
     const bool haveSample = !request.sample.path.empty();
+    // An index whose offsets all miss their frames by one distance is moved back onto them; one
+    // that misses them otherwise cannot be kept (written as it is it would play nothing).
+    bool shifted = false;
+    if (!moov.empty() && !spread && !layout.mdat.clamped) {
+        const IndexPlacement placement = placeIndexOnMedia(moov, oldBase, buffer, layout.mdat);
+        if (placement.verdict == IndexPlacement::Shifted) {
+            oldBase = placement.base;
+            shifted = true;
+        } else if (placement.verdict == IndexPlacement::Misplaced) {
+            if (!haveSample)
+                return failM4a(result, kAudioM4aSampleNeeded,
+                               "M4A chunk offsets do not point at the audio frames and could not be moved onto "
+                               "them; a healthy sample file recorded by the same device is needed to rebuild the index");
+            result.notes.push_back("the file's own moov atom does not fit its audio data; the sample is used instead");
+            moov.clear();
+        }
+    }
     // The file's own moov is kept whenever its tables still fit its audio data; a sample only
     // stands in for what is missing or no longer fits.
-    if (!moov.empty() && haveSample && request.mode == Advanced && !fitsAudio(moov, oldBase, false)) {
+    if (!moov.empty() && !shifted && haveSample && request.mode == Advanced && !fitsAudio(moov, oldBase, false)) {
         result.notes.push_back("the file's own moov atom does not fit its audio data; the sample is used instead");
         moov.clear();
     }
@@ -406,7 +443,10 @@ RepairResult repairM4a(const RepairRequest& request, ByteView buffer)
             if (!rebaseMoov(moov, oldBase,
                             [&](uint64_t moovLength) { return ftyp.size() + moovLength + mdatHeader; }, rewritten))
                 return refuseLayout(result, "M4A chunk offsets do not fit after moving the media data");
-            if (rewritten > 0)
+            if (shifted)
+                result.addAction("shift-m4a-chunk-offsets",
+                                 "moved every M4A stco/co64 chunk offset onto the start of its frames", rewritten);
+            else if (rewritten > 0)
                 result.addAction("patch-m4a-chunk-offsets", "rewrote M4A stco/co64 chunk offsets", rewritten);
             out.append(std::move(ftyp));
             out.append(std::move(moov));

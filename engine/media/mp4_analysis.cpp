@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <functional>
+#include <string>
 
 #include "data_repair/checkpoint.h"
 #include "media/mp4_video.h"
@@ -50,17 +52,20 @@ bool printableBytes(ByteView bytes, uint64_t pos, uint64_t len)
     return true;
 }
 
-// An "ftyp" found by search is taken only when it looks like one: a whole box of a major brand,
-// a minor version and whole compatible brands (a few KiB at most), followed by the end of the
+// The body of an ftyp box, whatever its type bytes say: a whole box of a major brand, a minor
+// version and whole compatible brands (a few KiB at most).
+bool ftypShaped(const IsoBox& box, ByteView bytes)
+{
+    return box.valid && !box.clamped && box.headerSize == 8 && box.size >= 16 && box.size <= 4096 &&
+           (box.size - 8) % 4 == 0 && printableBytes(bytes, box.offset + 8, 4);
+}
+
+// An "ftyp" found by search is taken only when it looks like one, followed by the end of the
 // file or another readable box. A chance "ftyp" inside other media rarely passes all of that.
 bool plausibleFtyp(ByteView bytes, uint64_t pos)
 {
     const IsoBox box = parseIsoBox(bytes, pos, bytes.size());
-    if (!box.valid || box.type != "ftyp" || box.clamped || box.headerSize != 8)
-        return false;
-    if (box.size < 16 || box.size > 4096 || (box.size - 8) % 4 != 0)
-        return false;
-    if (!printableBytes(bytes, pos + 8, 4))
+    if (box.type != "ftyp" || !ftypShaped(box, bytes))
         return false;
     if (box.end() == bytes.size())
         return true;
@@ -68,6 +73,37 @@ bool plausibleFtyp(ByteView bytes, uint64_t pos)
 }
 
 } // namespace
+
+IsoBox ftypWithDamagedType(ByteView bytes, uint64_t at)
+{
+    IsoBox box = parseIsoBoxAnyType(bytes, at, bytes.size());
+    if (box.type == "ftyp" || !ftypShaped(box, bytes))
+        return IsoBox{};
+    // A readable type other than a one-letter slip of "ftyp" names a box of its own (a leading
+    // "free" box, say), not a damaged ftyp.
+    const std::string_view expected = "ftyp";
+    size_t differing = 0;
+    for (size_t i = 0; i < 4; ++i)
+        differing += box.type[i] != expected[i] ? 1 : 0;
+    if (differing > 1 && printableBytes(bytes, at + 4, 4))
+        return IsoBox{};
+    // Every brand is four printable characters, and the box that follows is whole and readable:
+    // damage that took more than the type bytes is not mended by guessing.
+    for (uint64_t brand = box.offset + 16; brand < box.end(); brand += 4)
+        if (!printableBytes(bytes, brand, 4))
+            return IsoBox{};
+    const IsoBox next = parseIsoBox(bytes, box.end(), bytes.size());
+    if (!next.valid)
+        return IsoBox{};
+    box.type = "ftyp";
+    return box;
+}
+
+void restoreFtypType(ByteBuffer& ftyp)
+{
+    if (ftyp.size() >= 8)
+        std::copy_n("ftyp", 4, ftyp.begin() + 4);
+}
 
 std::vector<IsoBox> scanTopLevelBoxes(ByteView bytes, uint64_t start)
 {
@@ -108,7 +144,11 @@ uint64_t findFtypOffset(ByteView bytes)
 Mp4Layout scanMp4Layout(ByteView bytes, uint64_t start)
 {
     Mp4Layout layout;
-    forEachTopLevelBox(bytes, start, [&](const IsoBox& box) {
+    // A first box that is an ftyp in all but its type bytes is the ftyp; walked byte by byte, its
+    // brands would read as a box swallowing the file.
+    layout.ftyp = ftypWithDamagedType(bytes, start);
+    layout.ftypTypeDamaged = layout.ftyp.valid;
+    forEachTopLevelBox(bytes, layout.ftypTypeDamaged ? layout.ftyp.end() : start, [&](const IsoBox& box) {
         if (box.type == "ftyp" && !layout.ftyp.valid)
             layout.ftyp = box;
         if (box.type == "moov" && !layout.moov.valid)
@@ -134,6 +174,29 @@ Mp4Layout scanMp4Layout(ByteView bytes, uint64_t start)
     return layout;
 }
 
+bool hasSingleMediaIndex(const Mp4Layout& layout)
+{
+    return layout.moov.valid && !layout.moov.clamped && !layout.moovInsideMdat && layout.mdat.valid &&
+           layout.mdatCount == 1 && !layout.fragmented;
+}
+
+void addIndexPlacementFinding(RepairResult& result, const IndexPlacement& placement, uint64_t moovBase,
+                              uint64_t moovOffset, uint64_t moovSize, bool haveSample)
+{
+    if (placement.verdict == IndexPlacement::Shifted) {
+        const bool before = moovBase > placement.base;
+        const uint64_t distance = before ? moovBase - placement.base : placement.base - moovBase;
+        result.addFinding(IndexDamaged, Error,
+                          "chunk offsets point " + std::to_string(distance) + " bytes " + (before ? "before" : "after") +
+                              " their samples and can be shifted back",
+                          moovOffset, moovSize, true, 0.9);
+    } else if (placement.verdict == IndexPlacement::Misplaced) {
+        result.addFinding(IndexDamaged, Error, "chunk offsets do not point at the samples in the media data",
+                          moovOffset, moovSize, haveSample, 0.85);
+        result.sampleRequired = !haveSample;
+    }
+}
+
 RepairResult analyzeMp4(const RepairRequest& request, ByteView bytes, uint64_t prefix)
 {
     RepairResult result = prepareVideoResult(request, bytes);
@@ -145,6 +208,9 @@ RepairResult analyzeMp4(const RepairRequest& request, ByteView bytes, uint64_t p
     if (layout.moovInsideMdat)
         result.addFinding(IndexDamaged, Warning, "moov atom was found inside an over-sized mdat range",
                           layout.moov.offset - base, layout.moov.size, true, 0.86);
+    if (layout.ftypTypeDamaged)
+        result.addFinding(HeaderDamaged, Warning, "MP4/MOV ftyp atom type bytes are damaged and can be restored",
+                          layout.ftyp.offset - base, 8, true, 0.9);
     if (!layout.ftyp.valid)
         result.addGeneralFinding(HeaderMissing, Warning, "MP4/MOV ftyp atom is missing or not at a valid boundary",
                                  true, 0.75);
@@ -156,6 +222,12 @@ RepairResult analyzeMp4(const RepairRequest& request, ByteView bytes, uint64_t p
         const bool haveSample = !request.sample.path.empty();
         result.addGeneralFinding(IndexDamaged, Warning, "MP4/MOV moov metadata atom was not found", haveSample, 0.9);
         result.sampleRequired = !haveSample;
+    }
+    if (hasSingleMediaIndex(layout)) {
+        const IndexPlacement placement =
+            placeIndexOnMedia(isoBoxBytes(bytes, layout.moov), layout.mdat.payloadStart() - base, bytes, layout.mdat);
+        addIndexPlacementFinding(result, placement, layout.mdat.payloadStart() - base, layout.moov.offset - base,
+                                 layout.moov.size, !request.sample.path.empty());
     }
     if (layout.clamped.valid)
         result.addFinding(Truncated, Warning,

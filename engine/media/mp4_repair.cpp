@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 
 #include "data_repair/file_access.h"
@@ -26,6 +29,8 @@ IsoSampleParts readIsoSampleParts(const std::string& utf8Path)
         const ByteBuffer sample = readFile(path, &parts.error);
         const Mp4Layout layout = scanMp4Layout(sample, 0);
         parts.ftyp = isoBoxBytes(sample, layout.ftyp);
+        if (layout.ftypTypeDamaged)
+            restoreFtypType(parts.ftyp);
         if (!layout.moov.clamped)
             parts.moov = isoBoxBytes(sample, layout.moov);
         parts.mdatPayload = layout.mdat.valid ? layout.mdat.payloadStart() : 0;
@@ -107,6 +112,60 @@ bool chunksInsideMdat(ByteView bytes, const IsoBox& moov, const IsoBox& mdat)
     return inside;
 }
 
+// `built` again in `fixed`, with the type bytes of the ftyp box it starts with (copied from the
+// input, where they are damaged) written anew. False when `built` does not start with the input's
+// ftyp header.
+bool restoreOutputFtypType(const OutputPieces& built, ByteView bytes, OutputPieces& fixed)
+{
+    const auto from = reinterpret_cast<uintptr_t>(bytes.data());
+    const auto inInput = [&](std::span<const uint8_t> part) {
+        const auto at = reinterpret_cast<uintptr_t>(part.data());
+        return !bytes.empty() && at >= from && at - from <= bytes.size() && part.size() <= bytes.size() - (at - from);
+    };
+    if (built.size() < 8 || bytes.size() < 8)
+        return false;
+    // Output bytes 0 to 7 are the input's ftyp header; a part may hold them whole, in part, or
+    // as a copy of a short stretch.
+    const std::string_view type = "ftyp";
+    uint64_t pos = 0;
+    for (const std::span<const uint8_t> part : built.parts()) {
+        const uint64_t head = pos < 8 ? std::min<uint64_t>(8 - pos, part.size()) : 0;
+        if (head > 0) {
+            ByteBuffer copy(part.begin(), part.begin() + static_cast<std::ptrdiff_t>(head));
+            for (uint64_t i = 0; i < head; ++i) {
+                if (copy[i] != bytes[pos + i])
+                    return false;
+                if (pos + i >= 4)
+                    copy[i] = static_cast<uint8_t>(type[pos + i - 4]);
+            }
+            fixed.append(std::move(copy));
+        }
+        if (part.size() > head) {
+            if (inInput(part))
+                fixed.appendInput(reinterpret_cast<uintptr_t>(part.data()) - from + head, part.size() - head);
+            else
+                fixed.append(ByteBuffer(part.begin() + static_cast<std::ptrdiff_t>(head), part.end()));
+        }
+        pos += part.size();
+    }
+    return true;
+}
+
+// Writes the pieces, with the ftyp's type mended first when the input's is damaged.
+bool writeIsoPieces(RepairResult& result, const RepairRequest& request, const OutputPieces& output, ByteView bytes,
+                    bool ftypTypeDamaged, const std::string& extension)
+{
+    if (!ftypTypeDamaged)
+        return writeVideoOutput(result, request, output, extension, kVideoMp4Write);
+    OutputPieces fixed(bytes);
+    if (!restoreOutputFtypType(output, bytes, fixed)) {
+        result.setStatus(RepairStatus::failure(kVideoMp4Write, "the MP4/MOV ftyp atom could not be restored"));
+        return false;
+    }
+    result.addAction("restore-ftyp-type", "restored the damaged type bytes of the ftyp atom", 4);
+    return writeVideoOutput(result, request, fixed, extension, kVideoMp4Write);
+}
+
 // Writes the trimmed file with its own box order: the only safe road for fragmented files,
 // several mdats, chunks outside the mdat, or offsets that no longer fit once the moov moves.
 RepairResult writeKeptLayout(RepairResult result, const RepairRequest& request, ByteView bytes,
@@ -129,11 +188,32 @@ RepairResult writeKeptLayout(RepairResult result, const RepairRequest& request, 
         output.appendInput(0, bytes.size());
     }
     result.notes.push_back("kept the original atom layout because the media is not held in a single mdat atom");
-    writeVideoOutput(result, request, output, extension, kVideoMp4Write);
+    writeIsoPieces(result, request, output, bytes, layout.ftypTypeDamaged, extension);
     return result;
 }
 
 } // namespace
+
+void noteLostDuration(RepairResult& result, ByteView moov, uint64_t keptDuration)
+{
+    const IsoBox mvhd = findIsoBoxPath(moov, 0, moov.size(), {"moov", "mvhd"});
+    if (!mvhd.valid || mvhd.size < mvhd.headerSize + 32)
+        return;
+    const uint64_t p = mvhd.payloadStart();
+    const bool wide = readU8(moov, p) == 1;
+    const uint32_t timescale = readBe32(moov, p + (wide ? 20 : 12));
+    const uint64_t described = wide ? readBe64(moov, p + 24) : readBe32(moov, p + 16);
+    if (timescale == 0 || described <= keptDuration)
+        return;
+    const auto seconds = [&](uint64_t ticks) {
+        const double value = static_cast<double>(ticks) / timescale;
+        char text[32];
+        std::snprintf(text, sizeof text, value >= 10 ? "%.0f" : "%.1f", value);
+        return std::string(text);
+    };
+    result.notes.push_back("the recording is shorter than its index said: " + seconds(described - keptDuration) +
+                           " s of " + seconds(described) + " s are missing");
+}
 
 ByteBuffer isoBoxBytes(ByteView bytes, const IsoBox& box)
 {
@@ -209,8 +289,27 @@ RepairResult repairMp4(RepairResult result, const RepairRequest& request, ByteVi
         return result;
     }
 
+    // An index whose offsets all miss their samples by one distance is moved back onto them; one
+    // that misses them otherwise cannot be kept (written unchanged it would play nothing).
+    const bool haveSample = !request.sample.path.empty();
+    IndexPlacement placement;
+    if (hasSingleMediaIndex(layout))
+        placement = placeIndexOnMedia(isoBoxBytes(bytes, moov), mdat.payloadStart(), bytes, mdat);
+    const bool shifted = placement.verdict == IndexPlacement::Shifted;
+    if (placement.verdict == IndexPlacement::Misplaced) {
+        if (!haveSample) {
+            result.setStatus(RepairStatus::failure(
+                kVideoMp4SampleNeeded,
+                "MP4/MOV chunk offsets do not point at the samples in the media data and could not be moved onto "
+                "them; a healthy sample file recorded by the same device is needed to rebuild the index"));
+            return result;
+        }
+        result.notes.push_back("the file's own moov atom does not fit its media data; the sample is used instead");
+        moov = IsoBox{};
+    }
+
     VideoCutPlan plan;
-    if (OutputPieces output(bytes); truncateCorruptVideoPrefix(bytes, layout.ftyp, moov, mdat, output, plan)) {
+    if (OutputPieces output(bytes); !shifted && truncateCorruptVideoPrefix(bytes, layout.ftyp, moov, mdat, output, plan)) {
         if (plan.firstCorruptSample != 0)
             result.addAction("truncate-corrupt-video-prefix",
                              "rewrote MP4 sample tables to stop before the first corrupt video sample",
@@ -222,7 +321,8 @@ RepairResult repairMp4(RepairResult result, const RepairRequest& request, ByteVi
         if (plan.keptEnd < mdat.end())
             result.addAction("trim-corrupt-mdat-tail", "removed media data after the last referenced playable sample",
                              mdat.end() - plan.keptEnd);
-        if (writeVideoOutput(result, request, output, extension, kVideoMp4Write))
+        noteLostDuration(result, isoBoxBytes(bytes, moov), plan.movieDuration);
+        if (writeIsoPieces(result, request, output, bytes, layout.ftypTypeDamaged, extension))
             result.confidence = 0.86;
         return result;
     }
@@ -230,14 +330,14 @@ RepairResult repairMp4(RepairResult result, const RepairRequest& request, ByteVi
     // With a sample at hand the file's own moov still wins, unless its tables place samples
     // outside its media data (moved without its offsets, overwritten in part, from another take).
     // Damage inside the frames is no reason to drop it: the truncation above deals with that.
-    const bool haveSample = !request.sample.path.empty();
-    if (moov.valid && haveSample && request.mode == Advanced && !layout.fragmented && layout.mdatCount == 1 &&
+    if (moov.valid && !shifted && haveSample && request.mode == Advanced && !layout.fragmented && layout.mdatCount == 1 &&
         !isoSampleTablesFit(isoBoxBytes(bytes, moov), mdat.payloadStart(), mdat.end())) {
         result.notes.push_back("the file's own moov atom does not fit its media data; the sample is used instead");
         moov = IsoBox{};
     }
     const bool ownMoovUsable = moov.valid && !layout.moovInsideMdat;
-    if (ownMoovUsable && (layout.fragmented || layout.mdatCount > 1 || !chunksInsideMdat(bytes, moov, mdat))) {
+    if (ownMoovUsable && !shifted &&
+        (layout.fragmented || layout.mdatCount > 1 || !chunksInsideMdat(bytes, moov, mdat))) {
         reportProgress(progress, Video, "rewrite", request.input.path, 1, 2);
         return writeKeptLayout(std::move(result), request, bytes, layout, extension);
     }
@@ -245,7 +345,11 @@ RepairResult repairMp4(RepairResult result, const RepairRequest& request, ByteVi
     ByteBuffer ftypBytes = isoBoxBytes(bytes, layout.ftyp);
     ByteBuffer moovBytes = isoBoxBytes(bytes, moov);
     bool ownMoov = !moovBytes.empty();
-    const uint64_t oldBase = mdat.payloadStart();
+    const uint64_t oldBase = shifted ? placement.base : mdat.payloadStart();
+    if (layout.ftypTypeDamaged && !ftypBytes.empty()) {
+        restoreFtypType(ftypBytes);
+        result.addAction("restore-ftyp-type", "restored the damaged type bytes of the ftyp atom", 4);
+    }
     if (ftypBytes.empty()) {
         ftypBytes = makeDefaultFtyp();
         result.addAction("inject-ftyp", "injected default MP4 ftyp atom", 24);
@@ -334,9 +438,18 @@ RepairResult repairMp4(RepairResult result, const RepairRequest& request, ByteVi
     reportProgress(progress, Video, "rewrite", request.input.path, 1, 2);
     if (ownMoov) {
         uint64_t counter = 0;
-        if (!rebaseMoovBeforeMdat(moovBytes, oldBase, ftypBytes.size(), mdat.headerSize, counter))
+        if (!rebaseMoovBeforeMdat(moovBytes, oldBase, ftypBytes.size(), mdat.headerSize, counter)) {
+            if (shifted) {
+                result.setStatus(RepairStatus::failure(
+                    kVideoMp4Write, "MP4/MOV chunk offsets could not be moved onto their samples"));
+                return result;
+            }
             return writeKeptLayout(std::move(result), request, bytes, layout, extension); // needs no shift
-        if (counter != 0)
+        }
+        if (shifted)
+            result.addAction("shift-chunk-offsets", "moved every stco/co64 chunk offset onto the start of its samples",
+                             counter);
+        else if (counter != 0)
             result.addAction("patch-chunk-offsets", "rewrote stco/co64 sample chunk offsets", counter);
     }
     ByteBuffer head = std::move(ftypBytes);

@@ -62,8 +62,14 @@ struct Mp4Layout {
     bool moovInsideMdat = false; // moov taken from inside an over-sized mdat
     uint64_t mdatCount = 0;
     bool fragmented = false;    // holds "moof" boxes
+    bool ftypTypeDamaged = false; // the ftyp is the first box, its type bytes damaged
 };
 Mp4Layout scanMp4Layout(ByteView bytes, uint64_t start = 0);
+// The box at `at` when it is an ftyp box in all but its type bytes (size, brands and the box
+// after it all in order), reported with the type "ftyp"; an invalid box otherwise.
+IsoBox ftypWithDamagedType(ByteView bytes, uint64_t at);
+// Writes "ftyp" into the type field of a copied ftyp box.
+void restoreFtypType(ByteBuffer& ftyp);
 
 // A sample larger than this is not read whole: only its ftyp and moov are fetched.
 inline constexpr uint64_t kWholeSampleLimit = 64ull << 20;
@@ -79,6 +85,9 @@ IsoSampleParts readIsoSampleParts(const std::string& utf8Path);
 ByteBuffer isoBoxBytes(ByteView bytes, const IsoBox& box);
 ByteBuffer makeDefaultFtyp();
 bool isMp4FamilyFormat(const std::string& format);
+// Notes how much of the duration a moov's movie header describes is missing once only
+// `keptDuration` (in its movie timescale) is left, e.g. "16 s of 540 s"; nothing when none is.
+void noteLostDuration(RepairResult& result, ByteView moov, uint64_t keptDuration);
 
 // The MP4/MOV analysis of bytes whose ftyp sits at `prefix`.
 RepairResult analyzeMp4(const RepairRequest& request, ByteView bytes, uint64_t prefix);
@@ -97,6 +106,29 @@ bool rebaseMoovBeforeMdat(ByteBuffer& moov, uint64_t oldBase, uint64_t bytesBefo
 // from `moovBase`) decode as the frames the tables say they are: AAC and ALAC tracks are checked
 // sample by sample, at most one in ten may fail. False when the tables do not fit the mdat.
 bool moovAudioFitsMedia(ByteView moov, uint64_t moovBase, ByteView bytes, const IsoBox& mdat);
+
+// Where a moov's chunk offsets put its samples in the media data. `moovBase` is the offset value
+// that should name the mdat's first payload byte. Fits: the samples start where the tables say
+// (or the mdat is not valid). Misplaced: most checkable samples start wrong and the shift that
+// puts the first chunk at the start of the media data does not mend them. Shifted: it does, every
+// sample starts right once `base` names the first payload byte instead, as when a moov was moved
+// or bytes were put in before the media data without the offsets following.
+// Unknown: nothing can be told, or most samples start right (damage inside frames).
+struct IndexPlacement {
+    enum Verdict { Unknown, Fits, Shifted, Misplaced };
+    Verdict verdict = Unknown;
+    uint64_t base = 0;
+    uint64_t checked = 0; // samples looked at
+    uint64_t failed = 0;  // of those, the ones that did not start as their track's samples must
+};
+IndexPlacement placeIndexOnMedia(ByteView moov, uint64_t moovBase, ByteView bytes, const IsoBox& mdat);
+// True when the layout has one moov describing one mdat, the only layout whose index is checked
+// against its media.
+bool hasSingleMediaIndex(const Mp4Layout& layout);
+// The finding that names chunk offsets which miss their samples (shifted, or misplaced beyond
+// one shift); nothing when they fit or nothing can be told.
+void addIndexPlacementFinding(RepairResult& result, const IndexPlacement& placement, uint64_t moovBase,
+                              uint64_t moovOffset, uint64_t moovSize, bool haveSample);
 
 // A moov for this file's own media data, from the tracks of `templateMoov` (a healthy recording
 // of the same device) that can be found in it: the first AVC/HEVC video track and the first AAC

@@ -130,6 +130,16 @@ private slots:
         QTest::newRow("m4a needs index sample")
             << "M4A moov atom is missing; a healthy sample file recorded by the same device is needed to rebuild it"
             << needIndexSample;
+        const QString misplacedOffsets = QStringLiteral(
+            "文件索引（moov）中的数据块位置与媒体数据不符，需要同一设备录制的正常样本；请进入高级修复并选择样本");
+        QTest::newRow("mp4 misplaced chunk offsets")
+            << "MP4/MOV chunk offsets do not point at the samples in the media data and could not be moved onto "
+               "them; a healthy sample file recorded by the same device is needed to rebuild the index"
+            << misplacedOffsets;
+        QTest::newRow("m4a misplaced chunk offsets")
+            << "M4A chunk offsets do not point at the audio frames and could not be moved onto them; a healthy "
+               "sample file recorded by the same device is needed to rebuild the index"
+            << misplacedOffsets;
         QTest::newRow("mp4 sample mismatch") << "the sample file does not match this recording: its moov index does not "
                                                 "fit the media data and the sample tables could not be rebuilt from it"
                                              << otherRecording;
@@ -204,6 +214,12 @@ private slots:
             << "FLAC stream info announced 132300 samples per channel but the complete frames hold 61440; the sample "
                "count was set to the kept audio"
             << "FLAC 流信息中的总采样数已改为实际保留的音频长度";
+        QTest::newRow("recording cut short")
+            << "the recording is shorter than its index said: 16 s of 540 s are missing"
+            << "录制比索引所述的时长短：共 540 秒，缺少 16 秒";
+        QTest::newRow("recording cut short by less than ten seconds")
+            << "the recording is shorter than its index said: 0.3 s of 10 s are missing"
+            << "录制比索引所述的时长短：共 10 秒，缺少 0.3 秒";
         QTest::newRow("any other") << "text is kept in its original encoding; no bytes were replaced"
                                    << "修复引擎对输出附有一条说明，请在使用前检查结果";
     }

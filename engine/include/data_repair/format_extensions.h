@@ -46,7 +46,8 @@ inline constexpr std::array<std::string_view, 3> kAsf{"asf", "wmv", "wma"};
 inline constexpr std::array<std::string_view, 3> kTransportStream{"mts", "m2ts", "ts"};
 inline constexpr std::array<std::string_view, 2> kProgramStream{"mpeg", "mpg"};
 inline constexpr std::array<std::string_view, 2> kKlv{"mxf", "klv"};
-inline constexpr std::array<std::string_view, 1> kRawStream{"rsv"};
+// Raw H.264/HEVC elementary streams: the generic name, then the names of each codec.
+inline constexpr std::array<std::string_view, 7> kRawStream{"rsv", "h264", "264", "avc", "h265", "265", "hevc"};
 
 // Document
 inline constexpr std::array<std::string_view, 4> kText{"txt", "csv", "xml", "json"};

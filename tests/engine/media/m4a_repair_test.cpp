@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -356,4 +357,29 @@ TEST(M4aRepair, NoMdatFailsWithCode81)
     EXPECT_EQ(result.status.message, "M4A mdat atom not found");
     EXPECT_TRUE(hasFinding(result, "M4A mdat audio payload atom was not found"));
     EXPECT_FALSE(result.outputWritten);
+}
+
+TEST_F(M4aRealFile, CutRecordingNamesTheDurationItLost)
+{
+    const ByteBuffer whole = encodeTone(dir, "long.m4a", "-c:a aac -b:a 96k -movflags faststart -f ipod", 10.0);
+    ASSERT_FALSE(whole.empty());
+    const uint64_t mdatAt = findBytes(whole, "mdat") - 4;
+    ASSERT_LT(findBytes(whole, "moov"), mdatAt);
+    const auto input = dir.write("cut.m4a", sliceBytes(whole, 0, mdatAt + (whole.size() - mdatAt) * 97 / 100));
+    const RepairResult result = repairAudio(input);
+    ASSERT_TRUE(result.status.ok) << result.status.message;
+    ASSERT_TRUE(hasAction(result, "truncate-cut-sample-tables"));
+    std::string errors;
+    const double kept = decodedSeconds(result.output.path, &errors);
+    EXPECT_EQ(errors, "");
+    // The note keeps the loss in view: about 0.3 s of the 10 s the index described.
+    double lost = 0, total = 0;
+    bool named = false;
+    for (const std::string& note : result.notes)
+        named = named || std::sscanf(note.c_str(), "the recording is shorter than its index said: %lf s of %lf s are "
+                                                   "missing", &lost, &total) == 2;
+    ASSERT_TRUE(named);
+    EXPECT_NEAR(total, 10.0, 0.1);
+    EXPECT_NEAR(lost, 10.0 - kept, 0.15);
+    EXPECT_GT(lost, 0.0);
 }

@@ -294,6 +294,17 @@ double claimedSeconds(const fs::path& file) {
     return r.exitCode == 0 ? std::atof(r.output.c_str()) : -1;
 }
 
+// The note that names what a cut took ("... shorter than its index said: X s of Y s are missing").
+bool lostSeconds(const RepairResult& r, double& lost, double& total) {
+    for (const std::string& note : r.notes) {
+        const auto at = note.find("shorter than its index said: ");
+        if (at != std::string::npos &&
+            std::sscanf(note.c_str() + at + 29, "%lf s of %lf s are missing", &lost, &total) == 2)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // Recordings whose moov precedes the media, cut anywhere in the media: the sample tables end at
@@ -353,6 +364,11 @@ TEST_F(Mp4RepairClipTest, CutFastStartRecordingsClaimOnlyTheMediaTheyHold) {
         EXPECT_NEAR(claimed, playedEnd, 0.05) << c.name;
         EXPECT_LE(claimed, heldEnd + 0.05) << c.name;
         EXPECT_GE(claimed, videoFrames / 25.0 - 0.05) << c.name;
+        // What the cut took is named, so the result is not taken for a whole recording.
+        double lost = 0, total = 0;
+        ASSERT_TRUE(lostSeconds(r, lost, total)) << c.name;
+        EXPECT_NEAR(total, claimedSeconds(input), 0.5) << c.name;
+        EXPECT_NEAR(lost, claimedSeconds(input) - claimed, 0.15) << c.name;
         // The repaired file reads as whole: no box runs past its end.
         const ByteBuffer out = test_support::readAll(r.output.path);
         const auto boxes = listIsoBoxes(out, 0, out.size());

@@ -220,17 +220,25 @@ TEST_P(Mp4SampleRoadTest, LostIndexComesBackWithEveryTrackFromTheMediaData) {
     for (Damage how : {Damage::MoovCutOff, Damage::MoovOverwritten, Damage::MoovMoved}) {
         SCOPED_TRACE(static_cast<int>(how));
         const fs::path input = write("damaged", damage(goodBytes, how));
-        if (how != Damage::MoovMoved) {
+        // A moov moved without its offsets is the file's own index again once they are shifted
+        // back onto the samples: no sample is needed for it.
+        const bool ownIndex = how == Damage::MoovMoved;
+        const std::string shift = kind.video ? "shift-chunk-offsets" : "shift-m4a-chunk-offsets";
+        const RepairResult quick = repairWith(input, Repair, {}, kind.video);
+        if (ownIndex) {
+            ASSERT_TRUE(quick.status.ok) << quick.status.message;
+            EXPECT_TRUE(hasAction(quick, shift));
+            fs::remove(quick.output.path);
+        } else {
             // Without a sample nothing unplayable is written: the user is told a sample is needed.
-            const RepairResult quick = repairWith(input, Repair, {}, kind.video);
             EXPECT_FALSE(quick.status.ok);
             EXPECT_EQ(quick.status.code, kind.video ? kVideoMp4SampleNeeded : kAudioM4aSampleNeeded);
             EXPECT_FALSE(quick.outputWritten);
         }
         const RepairResult r = repairWith(input, Advanced, sample, kind.video);
         ASSERT_TRUE(r.status.ok) << r.status.message;
-        EXPECT_TRUE(hasAction(r, kind.video ? "rebuild-sample-tables" : "rebuild-m4a-sample-tables"));
-        EXPECT_TRUE(r.usedReference);
+        EXPECT_TRUE(hasAction(r, ownIndex ? shift : kind.video ? "rebuild-sample-tables" : "rebuild-m4a-sample-tables"));
+        EXPECT_EQ(r.usedReference, !ownIndex);
         for (const std::string& note : r.notes) // no track of the sample was left out
             EXPECT_EQ(note.find("left out"), std::string::npos) << note;
         EXPECT_EQ(playerComplaints(r.output.path), "");

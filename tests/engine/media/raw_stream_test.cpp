@@ -1,6 +1,9 @@
 // Raw H.264 and HEVC elementary streams: the cut at the first start code, judged by ffmpeg.
 
 #include "container_fixtures.h"
+#include "data_repair/detection.h"
+#include "media/mp4_video.h"
+#include "media/video_repairer.h"
 
 using namespace data_repair;
 using namespace container_fixtures;
@@ -88,5 +91,34 @@ TEST(RawStream, OutputNameStaysAnElementaryStreamName)
         const RepairResult repaired = repairRawStream(test_support::requestFor(path), bytes);
         ASSERT_TRUE(repaired.outputWritten);
         EXPECT_EQ(fs::path(repaired.output.path).extension(), extension);
+    }
+}
+
+TEST(RawStream, StreamsNamedByTheirCodecReachTheRawRoad)
+{
+    REQUIRE_TOOL("ffmpeg");
+    struct Case {
+        const char* name;
+        ByteBuffer stream;
+        const char* demuxer;
+    };
+    const Case cases[] = {{"clip.h264", h264Clip(), "h264"},
+                          {"clip.264", h264Clip(), "h264"},
+                          {"clip.hevc", hevcClip(), "hevc"},
+                          {"clip.265", hevcClip(), "hevc"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.stream.empty());
+        TempDir dir;
+        const auto path = dir.write(c.name, c.stream);
+        EXPECT_EQ(detectFileKind(path, c.stream), Video);
+        EXPECT_EQ(chooseVideoContainer(path.string(), c.stream).container, VideoContainer::Raw);
+        const RepairResult repaired = VideoRepairer().repair(test_support::requestFor(path), nullptr);
+        ASSERT_TRUE(repaired.status.ok) << repaired.status.code << " " << repaired.status.message;
+        ASSERT_TRUE(repaired.outputWritten);
+        EXPECT_EQ(fs::path(repaired.output.path).extension(), fs::path(c.name).extension());
+        std::string log;
+        EXPECT_TRUE(playsCleanly(repaired.output.path, c.demuxer, &log)) << log;
+        EXPECT_EQ(decodedFrames(repaired.output.path, c.demuxer), 50);
     }
 }
