@@ -44,8 +44,6 @@ bool packFieldsAgree(ByteView bytes, uint64_t pos)
 
 bool isPackHeaderAt(ByteView bytes, uint64_t pos) { return matchesAt(bytes, pos, kPackStart) && packFieldsAgree(bytes, pos); }
 
-// A first pack whose start code lost a byte keeps its place: it carries the system header and
-// the sequence header every later picture needs.
 bool damagedPackAtStart(ByteView bytes)
 {
     return damagedMagicAtStart(bytes, kPackStart, [&] { return packFieldsAgree(bytes, 0); });
@@ -66,8 +64,11 @@ RepairResult analyzeProgramStreamLayout(const RepairRequest& request, ByteView b
     RepairResult result = prepareVideoResult(request, bytes);
     result.format = lowerExtension(pathFromUtf8(request.input.path)) == "mpg" ? "mpg" : "mpeg";
     layout = ProgramStreamLayout{};
+    // A file that opens with a pack start code, or with one that lost a byte in front of a sound
+    // pack header, starts there: its first pack carries the system header and the sequence header
+    // every later picture needs, and is not cut as garbage for a damaged field.
     const bool restored = damagedPackAtStart(bytes);
-    const uint64_t a = restored ? 0 : findPackHeader(bytes, false);
+    const uint64_t a = restored || matchesAt(bytes, 0, kPackStart) ? 0 : findPackHeader(bytes, false);
     if (a == npos) {
         reportStructureNotFound(result, "MPEG program stream pack header was not found", kVideoPsNotFound,
                                 "MPEG pack header not found");

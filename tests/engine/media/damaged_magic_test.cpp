@@ -119,6 +119,7 @@ TEST(DamagedMagic, VideoFirstStructureIsRestoredNotDropped)
         ASSERT_TRUE(repaired.outputWritten) << repaired.status.message;
         EXPECT_NE(container_fixtures::actionWith(repaired, c.action), nullptr);
         const ByteBuffer output = test_support::readAll(repaired.output.path);
+        ASSERT_GE(output.size(), c.magicLength);
         EXPECT_TRUE(std::equal(c.sound.begin(), c.sound.begin() + static_cast<long>(c.magicLength), output.begin()));
         std::string log;
         EXPECT_TRUE(container_fixtures::playsCleanly(repaired.output.path, "", &log)) << log;
@@ -126,6 +127,27 @@ TEST(DamagedMagic, VideoFirstStructureIsRestoredNotDropped)
         EXPECT_GE(frames, damagedFrames);
         EXPECT_EQ(frames, 50);
     }
+}
+
+TEST(DamagedMagic, FirstMpegPackWithADamagedFieldKeepsItsPlace)
+{
+    // The start code is intact but the pack's clock field was hit: the pack still carries the
+    // sequence header, and the stream decodes as it did.
+    REQUIRE_TOOL("ffmpeg");
+    const ByteBuffer ps = container_fixtures::clip("magic.mpg", "-c:v mpeg2video -q:v 4 -f vob");
+    ASSERT_FALSE(ps.empty());
+    test_support::TempDir dir;
+    const ByteBuffer damaged = withByteZeroed(ps, 4);
+    const auto input = dir.write("clock.mpg", damaged);
+    const int damagedFrames = container_fixtures::decodedFrames(input);
+    const RepairResult repaired = VideoRepairer().repair(test_support::requestFor(input), nullptr);
+    ASSERT_TRUE(repaired.outputWritten) << repaired.status.message;
+    EXPECT_EQ(container_fixtures::actionWith(repaired, "trim-mpeg-prefix"), nullptr);
+    const ByteBuffer output = test_support::readAll(repaired.output.path);
+    ASSERT_GE(output.size(), damaged.size());
+    EXPECT_TRUE(std::equal(damaged.begin(), damaged.end(), output.begin()));
+    EXPECT_GE(container_fixtures::decodedFrames(repaired.output.path), damagedFrames);
+    EXPECT_EQ(damagedFrames, 50);
 }
 
 TEST(DamagedMagic, OtherFirstBytesAreStillLeadingGarbage)
