@@ -128,6 +128,7 @@ struct OggPage {
     uint64_t offset = 0;
     uint64_t length = 0;
     bool checksumValid = false;
+    bool patternRestored = false; // the file's first page, its capture pattern damaged
 };
 std::vector<OggPage> listOggPages(ByteView buffer);
 // The page checksum over [pos, pos + length), the checksum field itself counted as zero.

@@ -78,6 +78,21 @@ uint64_t findCheckedPattern(ByteView bytes, ByteView pattern,
     return structuralOnly ? npos : first;
 }
 
+bool damagedMagicAtStart(ByteView bytes, ByteView magic, const std::function<bool()>& restAgrees)
+{
+    if (magic.empty() || !fits(bytes, 0, magic.size()))
+        return false;
+    uint64_t differing = 0;
+    for (uint64_t i = 0; i < magic.size(); ++i)
+        differing += bytes[i] != magic[i] ? 1 : 0;
+    return differing == 1 && restAgrees();
+}
+
+bool damagedMagicAtStart(ByteView bytes, std::string_view magic, const std::function<bool()>& restAgrees)
+{
+    return damagedMagicAtStart(bytes, ByteView(reinterpret_cast<const uint8_t*>(magic.data()), magic.size()), restAgrees);
+}
+
 bool writeInputRange(RepairResult& result, const RepairRequest& request, ByteView bytes, uint64_t begin,
                      uint64_t end, const std::string& extension, int32_t writeCode, double confidence)
 {

@@ -43,6 +43,14 @@ uint64_t findCheckedPattern(ByteView bytes, ByteView pattern,
                             const std::function<bool(uint64_t)>& check, bool structuralOnly);
 
 
+// True when the file's first structure sits at offset 0 with its magic damaged: the first bytes
+// differ from `magic` in exactly one byte (zeroed or overwritten) and `restAgrees`, the format's
+// check of the structure's other fields against what follows them, holds. Such a structure is
+// kept with its magic restored instead of being cut off as leading garbage: it is often the one
+// that carries the codec setup.
+bool damagedMagicAtStart(ByteView bytes, ByteView magic, const std::function<bool()>& restAgrees);
+bool damagedMagicAtStart(ByteView bytes, std::string_view magic, const std::function<bool()>& restAgrees);
+
 // Writes bytes [begin, end) of the input as the repaired file.
 bool writeInputRange(RepairResult& result, const RepairRequest& request, ByteView bytes, uint64_t begin,
                      uint64_t end, const std::string& extension, int32_t writeCode, double confidence);

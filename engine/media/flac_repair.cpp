@@ -11,6 +11,7 @@
 #include "data_repair/checkpoint.h"
 #include "data_repair/output_writer.h"
 #include "media/audio_formats.h"
+#include "media/container_support.h"
 
 namespace data_repair {
 
@@ -509,8 +510,29 @@ uint64_t appendSilence(ByteBuffer& out, const DamagedSpan& span, const FlacFrame
     return frames;
 }
 
+// The stream info block right after a damaged marker at offset 0: a first block of type 0 and
+// the stream info's length whose block sizes and sample rate are possible.
+bool streamInfoFollowsDamagedMarker(ByteView buffer)
+{
+    return damagedMagicAtStart(buffer, "fLaC", [&] {
+        FlacBlock block;
+        if (!readBlock(buffer, 4, block) || block.type != 0 || block.length != kStreamInfoLength ||
+            !blockUsable(buffer, block))
+            return false;
+        const StreamInfo info = readStreamInfo(buffer, 8);
+        return info.minBlock >= 16 && info.maxBlock >= info.minBlock && plausibleRate(info.rate);
+    });
+}
+
 } // namespace
-uint64_t findFlacMarker(ByteView buffer) { return findBytes(buffer, "fLaC", 0); }
+
+// A marker that lost a byte at the very start still opens the stream: the repair writes it anew.
+uint64_t findFlacMarker(ByteView buffer)
+{
+    if (!matchesAt(buffer, 0, "fLaC") && streamInfoFollowsDamagedMarker(buffer))
+        return 0;
+    return findBytes(buffer, "fLaC", 0);
+}
 
 namespace {
 
@@ -531,6 +553,8 @@ RepairResult analyzeFlacStream(const RepairRequest& request, ByteView buffer, Fl
                           {"FLAC stream marker was not found", 0.98, kAudioFlacMarkerNotFound, "FLAC marker not found",
                            "garbage bytes before FLAC marker"}))
         return result;
+    if (!matchesAt(buffer, m, "fLaC"))
+        result.addFinding(HeaderDamaged, Warning, "damaged FLAC stream marker can be restored", 0, 4, true, 0.9);
 
     bool streamInfoSeen = false;
     bool lastSeen = false;
@@ -699,6 +723,8 @@ RepairResult repairFlac(const RepairRequest& request, ByteView buffer)
 
     if (m > 0)
         result.addAction("trim-flac-prefix", "removed bytes before FLAC marker", m);
+    if (!matchesAt(buffer, m, "fLaC"))
+        result.addAction("restore-flac-marker", "restored the FLAC stream marker", 4);
     if (!lastSeen)
         result.addAction("close-flac-metadata", "marked the last complete FLAC metadata block", lastLength);
     if (scan.rebuilt)

@@ -21,6 +21,80 @@ uint64_t usableDataOffset(ByteView bytes)
     return declared < kFlvHeaderMin || declared >= bytes.size() ? kFlvHeaderMin : declared;
 }
 
+// A tag header in form: audio, video or script data (the filter bit aside) on stream 0.
+bool tagHeaderInForm(ByteView bytes, uint64_t c)
+{
+    if (!fits(bytes, c, kFlvTagHeader) || (bytes[c] & 0xC0) != 0)
+        return false;
+    const uint8_t type = bytes[c] & 0x1F;
+    return (type == 8 || type == 9 || type == 18) && readBe24(bytes, c + 8) == 0;
+}
+
+bool previousTagSizeAgrees(ByteView bytes, uint64_t c, uint64_t d)
+{
+    return readBe32(bytes, c + kFlvTagHeader + d) == kFlvTagHeader + d;
+}
+
+// Where the tags go on after damage: the first position from `from` on that holds a whole tag in
+// form whose previous-tag-size agrees with it. Each position costs a few reads; a search that
+// found nothing is remembered, so that a file of many odd tags is not searched again from each.
+struct FlvResync {
+    ByteView bytes;
+    uint64_t exhaustedFrom = npos; // no such tag from here on
+
+    uint64_t next(uint64_t from)
+    {
+        const uint64_t size = bytes.size();
+        if (exhaustedFrom != npos && from >= exhaustedFrom)
+            return npos;
+        for (uint64_t t = from; t < size && size - t >= kFlvTagOverhead; ++t) {
+            checkpoint(t, size);
+            if (!tagHeaderInForm(bytes, t))
+                continue;
+            const uint64_t d = readBe24(bytes, t + 1);
+            if (d + kFlvTagOverhead <= size - t && previousTagSizeAgrees(bytes, t, d))
+                return t;
+        }
+        exhaustedFrom = from;
+        return npos;
+    }
+};
+
+// Walks the tag chain from c. A tag the chain reaches is kept when it fits in the file and its
+// previous-tag-size agrees, or when it is in form and followed by another tag in form or by the
+// end of the file (previous-tag-sizes are rewritten anyway). Anything else is damage: the walk
+// resumes at the next whole tag (`skip` gets the bytes passed over) and, when there is none, a tag
+// that fits is kept as before and one that does not is the cut tail (`tail`).
+template <typename Tag, typename Skip, typename Tail>
+void walkFlvTags(ByteView bytes, uint64_t c, Tag&& tag, Skip&& skip, Tail&& tail)
+{
+    const uint64_t size = bytes.size();
+    FlvResync resync{bytes};
+    while (c <= size && size - c >= kFlvTagHeader) {
+        checkpoint(c, size);
+        const uint64_t d = readBe24(bytes, c + 1);
+        const bool whole = d + kFlvTagOverhead <= size - c;
+        const uint64_t after = c + d + kFlvTagOverhead;
+        const bool chained = whole && (previousTagSizeAgrees(bytes, c, d) ||
+                                       (tagHeaderInForm(bytes, c) &&
+                                        (size - after < kFlvTagHeader || tagHeaderInForm(bytes, after))));
+        if (!chained) {
+            const uint64_t resumeAt = resync.next(c + 1);
+            if (resumeAt != npos) {
+                skip(c, resumeAt - c);
+                c = resumeAt;
+                continue;
+            }
+            if (!whole) {
+                tail(c, d);
+                return;
+            }
+        }
+        tag(c, d);
+        c = after;
+    }
+}
+
 } // namespace
 
 RepairResult analyzeFlv(const RepairRequest& request, ByteView bytes)
@@ -40,16 +114,16 @@ RepairResult analyzeFlv(const RepairRequest& request, ByteView bytes)
     const uint64_t size = bytes.size();
     uint64_t c = std::max<uint64_t>(declared, kFlvHeaderMin);
     if (declared < size && c <= size - 4) {
-        for (c += 4; kFlvTagHeader <= size - c;) {
-            checkpoint(c, size);
-            const uint64_t d = readBe24(bytes, c + 1);
-            if (d + kFlvTagOverhead > size - c) {
-                result.addFinding(Truncated, Warning, "truncated FLV tag at end of file", c, d, true, 0.86);
-                break;
-            }
-            ++tags;
-            c += d + kFlvTagOverhead;
-        }
+        walkFlvTags(
+            bytes, c + 4, [&](uint64_t, uint64_t) { ++tags; },
+            [&](uint64_t at, uint64_t length) {
+                result.addFinding(StructureInvalid, Warning,
+                                  "damaged FLV bytes before the next complete tag can be dropped", at, length, true,
+                                  0.84);
+            },
+            [&](uint64_t at, uint64_t d) {
+                result.addFinding(Truncated, Warning, "truncated FLV tag at end of file", at, d, true, 0.86);
+            });
     }
     result.confidence = tags > 0 ? 0.86 : 0.62;
     return result;
@@ -104,6 +178,7 @@ struct FlvSink {
 struct FlvTagCount {
     uint64_t tags = 0;
     uint64_t tail = 0;
+    uint64_t skipped = 0; // damaged bytes passed over to the next whole tag
 };
 
 // The header with its data offset set to h, then every complete tag with its previous-tag-size
@@ -117,22 +192,15 @@ FlvTagCount layOutFlv(ByteView bytes, uint64_t h, FlvSink& sink)
     sink.add(std::move(header));
     sink.keep(kFlvHeaderMin, h - kFlvHeaderMin);
     sink.word(h, 0);
-    if (size >= h + kFlvTagOverhead) {
-        for (uint64_t c = h + 4;;) {
-            checkpoint(c, size);
-            const uint64_t d = readBe24(bytes, c + 1);
-            if (d + kFlvTagOverhead > size - c) {
-                count.tail = size - c;
-                break;
-            }
+    walkFlvTags(
+        bytes, h + 4,
+        [&](uint64_t c, uint64_t d) {
             sink.keep(c, kFlvTagHeader + d);
             sink.word(c + kFlvTagHeader + d, static_cast<uint32_t>(kFlvTagHeader + d));
             ++count.tags;
-            c += d + kFlvTagOverhead;
-            if (size - c < kFlvTagHeader)
-                break;
-        }
-    }
+        },
+        [&](uint64_t, uint64_t length) { count.skipped += length; },
+        [&](uint64_t c, uint64_t) { count.tail = size - c; });
     return count;
 }
 
@@ -145,6 +213,9 @@ RepairResult repairFlvFrom(RepairResult result, const RepairRequest& request, By
     const uint64_t h = usableDataOffset(bytes);
     const auto note = [&](const FlvTagCount& count) {
         result.addAction("rewrite-flv-tags", "rewrote complete FLV tags and previous-tag-size chain", count.tags);
+        if (count.skipped > 0)
+            result.addAction("skip-damaged-flv-bytes", "dropped damaged bytes and resumed at the next complete FLV tag",
+                             count.skipped);
         if (count.tail > 0)
             result.addAction("drop-truncated-flv-tail", "dropped truncated FLV tail bytes", count.tail);
     };

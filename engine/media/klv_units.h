@@ -14,6 +14,7 @@ namespace data_repair {
 struct KlvUnit {
     uint64_t offset = 0; // first byte of the key
     uint64_t size = 0;   // key, length field and value
+    bool keyRestored = false; // the file's header partition pack, its key damaged
 };
 
 // Size of the complete unit whose key starts at a; 0 when there is no key there, the length is

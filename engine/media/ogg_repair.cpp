@@ -2,18 +2,23 @@
 // checksum, and write the complete pages only, every checksum recomputed. The codec inside the
 // pages is not looked at.
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "data_repair/output_writer.h"
 #include "media/audio_formats.h"
+#include "media/container_support.h"
 
 namespace data_repair {
 
 namespace {
 
+constexpr std::string_view kCapturePattern = "OggS";
 constexpr uint64_t kPageHeaderLength = 27;
 constexpr uint64_t kChecksumOffset = 22;
 constexpr uint64_t kMaxRewrittenPages = 4096;
+constexpr uint8_t kBeginningOfStream = 0x02;
 
 // Ogg's CRC-32 runs most significant bit first (polynomial 0x04C11DB7, initial value 0, no final
 // XOR); zlib's crc32 is the bit-reflected variant and gives different values.
@@ -45,6 +50,29 @@ uint64_t completePageLength(ByteView buffer, uint64_t pos)
     return fits(buffer, pos, length) ? length : 0;
 }
 
+// The first page of the file with its capture pattern put back.
+ByteBuffer restoredFirstPage(ByteView buffer, uint64_t length)
+{
+    ByteBuffer page = sliceBytes(buffer, 0, length);
+    std::copy(kCapturePattern.begin(), kCapturePattern.end(), page.begin());
+    return page;
+}
+
+// Length of the first page when its capture pattern is damaged and the rest of it is a stream's
+// first page: its checksum agrees once the pattern is restored, or the next page follows it.
+uint64_t damagedFirstPageLength(ByteView buffer)
+{
+    uint64_t length = 0;
+    const bool agrees = damagedMagicAtStart(buffer, kCapturePattern, [&] {
+        length = completePageLength(buffer, 0);
+        if (length == 0 || (buffer[5] & kBeginningOfStream) == 0)
+            return false;
+        return length == buffer.size() || matchesAt(buffer, length, kCapturePattern) ||
+               readLe32(buffer, kChecksumOffset) == oggPageCrc(restoredFirstPage(buffer, length));
+    });
+    return agrees ? length : 0;
+}
+
 } // namespace
 
 uint32_t oggPageCrc(ByteView buffer, uint64_t pos, uint64_t length)
@@ -73,6 +101,12 @@ std::vector<OggPage> listOggPages(ByteView buffer)
 {
     std::vector<OggPage> pages;
     uint64_t i = findBytes(buffer, "OggS", 0);
+    // A first page whose capture pattern lost a byte holds the stream's setup headers: it stays.
+    if (const uint64_t length = i == 0 ? 0 : damagedFirstPageLength(buffer); length > 0) {
+        const ByteBuffer page = restoredFirstPage(buffer, length);
+        pages.push_back({0, length, readLe32(page, kChecksumOffset) == oggPageCrc(page), true});
+        i = findBytes(buffer, "OggS", length);
+    }
     while (i != npos) {
         const uint64_t length = completePageLength(buffer, i);
         if (length == 0) {
@@ -95,6 +129,9 @@ RepairResult analyzeOgg(const RepairRequest& request, ByteView buffer)
                           {"Ogg page capture pattern was not found", 0.95, kAudioOggNotFound, "Ogg pages not found",
                            "garbage bytes before first Ogg page"}))
         return result;
+    if (pages.front().patternRestored)
+        result.addFinding(HeaderDamaged, Warning, "damaged capture pattern of the first Ogg page can be restored", 0, 4,
+                          true, 0.9);
     uint64_t expected = pages.front().offset;
     for (const OggPage& page : pages) {
         if (page.offset > expected)
@@ -124,6 +161,8 @@ RepairResult repairOgg(const RepairRequest& request, ByteView buffer)
         kept += page.length;
         rewritten += page.checksumValid ? 0 : 1;
     }
+    if (!pages.empty() && pages.front().patternRestored)
+        result.addAction("restore-ogg-capture-pattern", "restored the capture pattern of the first Ogg page", 4);
     const uint64_t dropped = buffer.size() - kept;
     if (dropped > 0)
         result.addAction("rewrite-ogg-pages", "dropped garbage or truncated bytes outside complete Ogg pages", dropped);
@@ -142,6 +181,12 @@ RepairResult repairOgg(const RepairRequest& request, ByteView buffer)
     if (rewritten <= kMaxRewrittenPages) {
         OutputPieces out(buffer);
         for (const OggPage& page : pages) {
+            if (page.patternRestored) {
+                ByteBuffer first = restoredFirstPage(buffer, page.length);
+                putLe32(first, kChecksumOffset, oggPageCrc(first));
+                out.append(std::move(first));
+                continue;
+            }
             if (page.checksumValid) {
                 out.appendInput(page.offset, page.length);
                 continue;
@@ -161,6 +206,8 @@ RepairResult repairOgg(const RepairRequest& request, ByteView buffer)
     for (const OggPage& page : pages) {
         const uint64_t at = out.size();
         appendRange(out, buffer, page.offset, page.length);
+        if (page.patternRestored)
+            std::copy(kCapturePattern.begin(), kCapturePattern.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
         if (!page.checksumValid)
             putLe32(out, at + kChecksumOffset, oggPageCrc(out, at, page.length));
     }

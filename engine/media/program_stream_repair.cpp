@@ -10,10 +10,10 @@ const ByteBuffer kPackStart = {0x00, 0x00, 0x01, 0xBA};
 const ByteBuffer kProgramEnd = {0x00, 0x00, 0x01, 0xB9};
 
 // Length of the pack header at pos when its marker bits are those of an MPEG-2 or MPEG-1 pack,
-// else 0.
-uint64_t packHeaderLength(ByteView bytes, uint64_t pos)
+// else 0. The start code itself is not looked at.
+uint64_t packFieldsLength(ByteView bytes, uint64_t pos)
 {
-    if (!matchesAt(bytes, pos, kPackStart) || !fits(bytes, pos, 12))
+    if (!fits(bytes, pos, 12))
         return 0;
     auto at = [&](uint64_t i) { return bytes[pos + i]; };
     if ((at(4) & 0xC4) == 0x44) {
@@ -30,16 +30,23 @@ uint64_t packHeaderLength(ByteView bytes, uint64_t pos)
     return 0;
 }
 
-// A pack header that checks out: sound marker bits and the next start code (system header, PES
-// packet, another pack or the end code) right where the header says it ends.
-bool isPackHeaderAt(ByteView bytes, uint64_t pos)
+// Sound marker bits and the next start code (system header, PES packet, another pack or the end
+// code) right where the pack header at pos says it ends.
+bool packFieldsAgree(ByteView bytes, uint64_t pos)
 {
-    const uint64_t length = packHeaderLength(bytes, pos);
+    const uint64_t length = packFieldsLength(bytes, pos);
     if (length == 0)
         return false;
     const uint64_t next = pos + length;
     return fits(bytes, next, 4) && bytes[next] == 0 && bytes[next + 1] == 0 && bytes[next + 2] == 1 &&
            bytes[next + 3] >= 0xB9;
+}
+
+bool isPackHeaderAt(ByteView bytes, uint64_t pos) { return matchesAt(bytes, pos, kPackStart) && packFieldsAgree(bytes, pos); }
+
+bool damagedPackAtStart(ByteView bytes)
+{
+    return damagedMagicAtStart(bytes, kPackStart, [&] { return packFieldsAgree(bytes, 0); });
 }
 
 uint64_t findPackHeader(ByteView bytes, bool structuralOnly)
@@ -57,7 +64,11 @@ RepairResult analyzeProgramStreamLayout(const RepairRequest& request, ByteView b
     RepairResult result = prepareVideoResult(request, bytes);
     result.format = lowerExtension(pathFromUtf8(request.input.path)) == "mpg" ? "mpg" : "mpeg";
     layout = ProgramStreamLayout{};
-    const uint64_t a = findPackHeader(bytes, false);
+    // A file that opens with a pack start code, or with one that lost a byte in front of a sound
+    // pack header, starts there: its first pack carries the system header and the sequence header
+    // every later picture needs, and is not cut as garbage for a damaged field.
+    const bool restored = damagedPackAtStart(bytes);
+    const uint64_t a = restored || matchesAt(bytes, 0, kPackStart) ? 0 : findPackHeader(bytes, false);
     if (a == npos) {
         reportStructureNotFound(result, "MPEG program stream pack header was not found", kVideoPsNotFound,
                                 "MPEG pack header not found");
@@ -69,6 +80,9 @@ RepairResult analyzeProgramStreamLayout(const RepairRequest& request, ByteView b
     layout.lastEnd = rfindBytes(bytes, kProgramEnd);
     if (a > 0)
         result.addFinding(HeaderMissing, Warning, "garbage bytes before MPEG pack header", 0, a, true, 0.9);
+    if (restored)
+        result.addFinding(HeaderDamaged, Warning, "damaged start code of the first MPEG pack header can be restored", 0,
+                          4, true, 0.9);
     if (layout.lastEnd == npos)
         result.addFinding(TrailerMissing, Info, "MPEG program end code is missing", bytes.size(), 0, true, 0.75);
     result.confidence = 0.82;
@@ -89,12 +103,21 @@ RepairResult repairProgramStreamOnLayout(RepairResult result, const RepairReques
     const uint64_t a = layout.packStart;
     if (a > 0)
         result.addAction("trim-mpeg-prefix", "removed bytes before MPEG pack header", a);
+    // Only a first pack taken with a damaged start code starts at a position that lacks one.
+    const bool restore = !matchesAt(bytes, a, kPackStart);
+    if (restore)
+        result.addAction("restore-mpeg-pack-start", "restored the start code of the first MPEG pack header", 4);
     // Only the kept bytes count: an end code inside the cut prefix does not close the output.
     const bool hasEnd = layout.lastEnd != npos && layout.lastEnd >= a;
     if (!hasEnd)
         result.addAction("append-program-end", "appended MPEG program end code", 4);
     buildAndWriteVideo(result, request, bytes, result.format, kVideoPsWrite, 0.84, [&](OutputPieces& out) {
-        out.appendInput(a, bytes.size() - a);
+        if (restore) {
+            out.append(kPackStart);
+            out.appendInput(a + 4, bytes.size() - a - 4);
+        } else {
+            out.appendInput(a, bytes.size() - a);
+        }
         if (!hasEnd)
             out.append(kProgramEnd);
     });

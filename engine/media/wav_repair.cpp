@@ -3,6 +3,7 @@
 
 #include "data_repair/output_writer.h"
 #include "media/audio_formats.h"
+#include "media/container_support.h"
 
 namespace data_repair {
 
@@ -129,6 +130,11 @@ WalkEnd walkWavChunks(ByteView buffer, uint64_t r, uint64_t fallbackAlign, Visit
 
 uint64_t findRiffWave(ByteView buffer)
 {
+    // A header whose "RIFF" lost a byte at the very start: the form type and a chunk after it say
+    // it is the file's header, which the repair writes anew.
+    if (!matchesAt(buffer, 0, "RIFF") &&
+        damagedMagicAtStart(buffer, "RIFF", [&] { return matchesAt(buffer, 8, "WAVE") && validChunkId(buffer, 12); }))
+        return 0;
     for (uint64_t p = findBytes(buffer, "RIFF", 0); p != npos; p = findBytes(buffer, "RIFF", p + 1)) {
         if (matchesAt(buffer, p + 8, "WAVE"))
             return p;
@@ -172,6 +178,9 @@ RepairResult analyzeWav(const RepairRequest& request, ByteView buffer)
                           {"RIFF/WAVE header was not found", 0.98, kAudioWavHeaderNotFound, "WAV header not found",
                            "garbage bytes before RIFF/WAVE header"}))
         return result;
+    if (!matchesAt(buffer, r, "RIFF"))
+        result.addFinding(HeaderDamaged, Warning, "damaged RIFF marker of the WAV header can be restored", 0, 4, true,
+                          0.9);
     const uint64_t fromHeader = buffer.size() - r;
     const uint64_t expected = fromHeader <= 8 ? 0 : std::min<uint64_t>(fromHeader - 8, kMaxChunkSize);
     if (readLe32(buffer, r + 4) != expected)
@@ -306,6 +315,8 @@ RepairResult repairWav(const RepairRequest& request, ByteView buffer)
 
     if (r > 0)
         result.addAction("trim-wav-prefix", "removed bytes before RIFF/WAVE header", r);
+    if (!matchesAt(buffer, r, "RIFF"))
+        result.addAction("restore-wav-riff-marker", "restored the RIFF marker of the WAV header", 4);
     if (extendedBytes > 0)
         result.addAction("clamp-wav-data", "kept the WAV audio after the stale data chunk size", extendedBytes);
     result.addAction("rewrite-wav-riff", "rewrote RIFF and WAV chunk sizes", out.size());

@@ -1,5 +1,7 @@
 // FLV: header and tag-chain analysis, rebuilt previous-tag-size chain, judged by ffmpeg.
 
+#include <sstream>
+
 #include "container_fixtures.h"
 
 using namespace data_repair;
@@ -152,5 +154,64 @@ TEST(Flv, WrongBackPointersAreRewrittenHoweverManyThereAre)
         ASSERT_EQ(repaired.actions.size(), 1u);
         EXPECT_EQ(repaired.actions[0].id, "rewrite-flv-tags");
         EXPECT_EQ(repaired.actions[0].amount, tags);
+    }
+}
+
+namespace {
+
+// Packets of every stream that ffprobe reads from the file.
+int packetCount(const std::filesystem::path& file)
+{
+    const auto probe = test_support::run("ffprobe -v quiet -count_packets -show_entries stream=nb_read_packets "
+                                         "-of csv=p=0 " + test_support::quote(file));
+    int total = 0;
+    std::istringstream lines(probe.output);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            total += std::stoi(line);
+    return probe.exitCode == 0 ? total : -1;
+}
+
+} // namespace
+
+TEST(Flv, InsertedJunkIsSteppedOverAndTheTagsAfterItKept)
+{
+    REQUIRE_TOOL("ffmpeg");
+    TempDir dir;
+    const ByteBuffer flv = clip("avc.flv", "-f lavfi -i sine=d=3 -c:v libx264 -preset ultrafast -c:a aac -f flv",
+                                "testsrc=d=3:s=160x120:r=25");
+    ASSERT_FALSE(flv.empty());
+    const auto soundPath = dir.write("sound.flv", flv);
+    const int soundPackets = packetCount(soundPath);
+    ASSERT_GT(soundPackets, 100);
+    ASSERT_EQ(decodedFrames(soundPath), 75);
+
+    // 4 KiB of junk inside the file at 40 %, and at a tag boundary.
+    const uint64_t boundary = [&] {
+        uint64_t c = 13;
+        while (c < flv.size() * 2 / 5)
+            c += readBe24(flv, c + 1) + 15;
+        return c;
+    }();
+    for (const uint64_t at : {uint64_t{flv.size() * 2 / 5}, boundary}) {
+        SCOPED_TRACE(at);
+        const ByteBuffer damaged = concat({head(flv, at), garbage(4096), tail(flv, at)});
+        const auto path = dir.write("junk" + std::to_string(at) + ".flv", damaged);
+        const RepairResult analysis = analyzeFlv(test_support::requestFor(path, Analyze), damaged);
+        const Finding* junk = findingWith(analysis, "damaged FLV bytes before the next complete tag can be dropped");
+        ASSERT_NE(junk, nullptr);
+        EXPECT_LE(junk->offset, at);
+        EXPECT_EQ(findingWith(analysis, "truncated FLV tag at end of file"), nullptr);
+
+        const RepairResult repaired = repairFlv(test_support::requestFor(path), damaged);
+        ASSERT_TRUE(repaired.outputWritten) << repaired.status.message;
+        const RepairAction* skipped = actionWith(repaired, "skip-damaged-flv-bytes");
+        ASSERT_NE(skipped, nullptr);
+        EXPECT_GE(skipped->amount, 4096u);
+        EXPECT_GE(packetCount(repaired.output.path) * 100, soundPackets * 98);
+        EXPECT_GE(decodedFrames(repaired.output.path) * 100, 75 * 98);
+        if (at == boundary) {
+            EXPECT_EQ(readAll(repaired.output.path), flv);
+        }
     }
 }
