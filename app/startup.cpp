@@ -20,6 +20,8 @@
 #include <QTranslator>
 #include <QWindow>
 
+#include <sys/stat.h>
+
 // Generated with the QML module: registers its types. Referencing it keeps the static library's
 // registration object in the executable.
 void qml_register_types_Korvex_FileRepair();
@@ -160,11 +162,20 @@ QFont uiFontForLanguage(const QString& languageCode)
     return QFont(family, 10);
 }
 
-QUrl startupFileUrl(const QStringList& arguments)
+QUrl startupFileUrl(const QList<QByteArray>& arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QFileInfo info(arguments.at(i));
-        if (info.exists() && info.isFile())
+        const QByteArray& raw = arguments.at(i);
+        const QString name = QFile::decodeName(raw);
+        const QFileInfo info(name);
+        if (QFile::encodeName(name) == raw) {
+            if (info.exists() && info.isFile())
+                return QUrl::fromLocalFile(info.absoluteFilePath());
+            continue;
+        }
+        // Qt cannot name this file; only the bytes tell whether it is there.
+        struct stat status {};
+        if (::stat(raw.constData(), &status) == 0 && S_ISREG(status.st_mode))
             return QUrl::fromLocalFile(info.absoluteFilePath());
     }
     return {};
@@ -236,8 +247,7 @@ int runApplication(int& argc, char** argv, const StartupOptions& options)
     volatile auto keepModuleRegistration = &qml_register_types_Korvex_FileRepair;
     Q_UNUSED(keepModuleRegistration);
 
-    const QStringList arguments = QCoreApplication::arguments();
-    const QUrl fileUrl = startupFileUrl(arguments);
+    const QUrl fileUrl = startupFileUrl(QList<QByteArray>(argv, argv + argc));
     engine.setInitialProperties({{QStringLiteral("startupFileUrl"), fileUrl}});
     engine.load(options.mainQmlUrl);
 

@@ -13,17 +13,17 @@
 namespace olm::repair {
 
 // Names no extension list of the engine holds, whose content the engine still recognises and
-// repairs: WebM (Matroska), 3GPP2 (ISO media), MPEG-2 transport and DVD program streams, and raw
-// H.264/HEVC streams named by their codec.
-inline constexpr std::array<std::string_view, 10> kContentRoutedMediaSuffixes{
-    "webm", "3g2", "m2t", "vob", "h264", "264", "avc", "h265", "265", "hevc"};
+// repairs: WebM (Matroska), 3GPP2 (ISO media), MPEG-2 transport and DVD program streams, raw
+// H.264/HEVC streams named by their codec, and Opus and Ogg audio (Ogg pages, whatever codec).
+inline constexpr std::array<std::string_view, 12> kContentRoutedMediaSuffixes{
+    "webm", "3g2", "m2t", "vob", "h264", "264", "avc", "h265", "265", "hevc", "opus", "oga"};
 
 class SupportedFiles : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // "*.jpg", "*.JPG", … : every supported suffix in lower and in upper case (the dialog's filter
-    // is case-sensitive on Linux, and cameras name their files in upper case).
+    // "*.[jJ][pP][gG]", … : every supported suffix in any mix of cases (the dialog's filter is
+    // case-sensitive on Linux; cameras name their files in upper case, people in any case).
     Q_PROPERTY(QStringList patterns READ patterns CONSTANT)
 
 public:
