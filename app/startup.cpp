@@ -94,6 +94,18 @@ void relabelToolkitDialogs()
     }
 }
 
+// A QQmlApplicationEngine installs Qt's catalogue of the default locale when it loads its first
+// file, for good. Where ours have nothing (Qt's English catalogue is all but empty) it would still
+// answer: switched to English, Qt's buttons would keep the language the program started in.
+void removeEngineTranslators(QQmlEngine* engine)
+{
+    if (engine == nullptr)
+        return;
+    const QList<QTranslator*> translators = engine->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly);
+    for (QTranslator* translator : translators)
+        QCoreApplication::removeTranslator(translator);
+}
+
 } // namespace
 
 QString uiCatalogueResource(const QString& languageCode)
@@ -106,6 +118,7 @@ void applyUiLanguage(const UiLanguageContext& context, const QString& languageCo
     QLocale::setDefault(QLocale(localeNameForLanguage(languageCode)));
 
     QCoreApplication::removeTranslator(context.translator);
+    removeEngineTranslators(context.engine);
     // Qt's own texts in the same language, installed before ours so that ours take precedence.
     // A language Qt has no catalogue for keeps them in English.
     const QString toolkitFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
@@ -250,6 +263,7 @@ int runApplication(int& argc, char** argv, const StartupOptions& options)
     const QUrl fileUrl = startupFileUrl(QList<QByteArray>(argv, argv + argc));
     engine.setInitialProperties({{QStringLiteral("startupFileUrl"), fileUrl}});
     engine.load(options.mainQmlUrl);
+    removeEngineTranslators(&engine);
 
     if (engine.rootObjects().isEmpty())
         return kExitMissingResource;

@@ -289,6 +289,33 @@ private slots:
         applyUiLanguage(context, QStringLiteral("zh-CN"));
     }
 
+    // An application engine loads Qt's catalogue of the language it first loads a file in (here
+    // French); switched to English, Qt's buttons must not keep answering in French, as English
+    // has next to no catalogue of its own to take precedence.
+    void toolkitTextsLeaveTheStartLanguageBehind()
+    {
+        QQmlApplicationEngine engine;
+        QTranslator translator;
+        QTranslator toolkit;
+        QTranslator toolkitQuick;
+        bool translationLoaded = false;
+        const UiLanguageContext context{qGuiApp, &translator, &translationLoaded, &engine, {&toolkit, &toolkitQuick}};
+        applyUiLanguage(context, QStringLiteral("fr-FR"));
+        engine.loadData("import QtQuick\nItem {}\n");
+        QCOMPARE(engine.rootObjects().size(), 1);
+        const struct {
+            const char* code;
+            const char* open;
+            const char* cancel;
+        } steps[] = {{"en-US", "Open", "Cancel"}, {"zh-CN", "打开", "取消"}, {"en-US", "Open", "Cancel"}};
+        for (const auto& step : steps) {
+            applyUiLanguage(context, QString::fromLatin1(step.code));
+            QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Open"), QString::fromUtf8(step.open));
+            QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(step.cancel));
+        }
+        applyUiLanguage(context, QStringLiteral("zh-CN"));
+    }
+
     void programStartsWithItsIdentityAndStartupFile()
     {
         QTemporaryDir home;
