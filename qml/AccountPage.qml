@@ -555,9 +555,9 @@ Item {
         parent: page
         anchors.centerIn: parent
         modal: true
-        // As wide as its text: a width that followed the dialog's implicit width would follow its
-        // button box, whose width follows the dialog's (a binding loop).
-        width: deleteMessage.width + leftPadding + rightPadding
+        // As wide as its text. The style's implicit width follows the button box, whose width
+        // follows the dialog's: a binding loop whenever the texts change.
+        implicitWidth: deleteMessage.width + leftPadding + rightPadding
         title: qsTr("永久删除账号？")
         standardButtons: Dialog.Cancel | Dialog.Ok
         onOpened: deleteDialog.standardButton(Dialog.Ok).text = Qt.binding(() => qsTr("永久删除"))
