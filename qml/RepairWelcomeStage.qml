@@ -207,24 +207,18 @@ ColumnLayout {
         }
     }
 
-    // The status beside the buttons; on a line of its own above them where, beside them, it would
-    // be squeezed into a narrow column (long button labels in a narrow window). Placed by hand: a
-    // layout that changes its own shape with its width does not settle.
-    Item {
-        id: statusRow
-        objectName: "welcomeStatusRow"
-        readonly property bool stacked: statusRow.width - welcomeButtons.implicitWidth - 10 < 320
+    RowLayout {
         Layout.fillWidth: true
-        implicitWidth: welcomeButtons.implicitWidth
-        implicitHeight: statusRow.stacked ? welcomeStatus.implicitHeight + 10 + welcomeButtons.implicitHeight
-                                          : Math.max(welcomeStatus.implicitHeight, welcomeButtons.implicitHeight)
+        spacing: 10
 
         Label {
             id: welcomeStatus
             objectName: "welcomeStatus"
             textFormat: Text.PlainText
-            width: statusRow.stacked ? statusRow.width : statusRow.width - welcomeButtons.implicitWidth - 10
-            y: statusRow.stacked ? 0 : Math.round((statusRow.height - welcomeStatus.height) / 2)
+            Layout.fillWidth: true
+            Layout.minimumWidth: 0
+            // Takes what the buttons leave; its wrapped text never pushes them.
+            Layout.preferredWidth: 1
             // A long file name inside the status is elided in its middle, so the line keeps to
             // the width instead of wrapping the name over many lines.
             text: welcomeStage.inputPath !== ""
@@ -242,26 +236,19 @@ ColumnLayout {
             color: welcomeStage.workflowState === WorkflowState.failed ? Theme.textError : Theme.textSecondary
             font.family: Theme.fontFamily
         }
-        Row {
-            id: welcomeButtons
-            x: statusRow.width - welcomeButtons.width
-            y: statusRow.stacked ? welcomeStatus.height + 10 : Math.round((statusRow.height - welcomeButtons.height) / 2)
-            spacing: 10
-
-            AppButton {
-                objectName: "changeFileButton"
-                visible: welcomeStage.inputPath !== ""
-                text: qsTranslate("RepairPage", "更换文件")
-                variant: "secondary"
-                onClicked: welcomeStage.chooseFileRequested()
-            }
-            AppButton {
-                objectName: "analyzeButton"
-                text: qsTranslate("RepairPage", "开始分析")
-                iconSource: "assets/action-analyze.svg"
-                enabled: welcomeStage.canAnalyze
-                onClicked: welcomeStage.analyzeRequested()
-            }
+        AppButton {
+            objectName: "changeFileButton"
+            visible: welcomeStage.inputPath !== ""
+            text: qsTranslate("RepairPage", "更换文件")
+            variant: "secondary"
+            onClicked: welcomeStage.chooseFileRequested()
+        }
+        AppButton {
+            objectName: "analyzeButton"
+            text: qsTranslate("RepairPage", "开始分析")
+            iconSource: "assets/action-analyze.svg"
+            enabled: welcomeStage.canAnalyze
+            onClicked: welcomeStage.analyzeRequested()
         }
     }
 }

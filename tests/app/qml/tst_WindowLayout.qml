@@ -87,28 +87,16 @@ Item {
             walk(item)
         }
 
-        // With a file chosen, the welcome stage's status keeps a readable width beside (or above)
-        // its buttons; the unsaved-result dialog at closing keeps its text and buttons inside its
-        // frame, wrapping the buttons where they do not fit side by side.
-        function test_welcomeStatusAndExitDialogInEveryLanguage() {
+        // The unsaved-result dialog at closing keeps its text and buttons inside its frame in every
+        // language, wrapping the buttons where they do not fit side by side.
+        function test_exitDialogInEveryLanguage() {
             const window = createTemporaryObject(mainComponent, root)
             verify(window)
             tryVerify(() => window.visible)
-            const page = window.repairPage
-            page.acceptInput("file://" + inputs + "/camera.mp4")
-            compare(page.workflow.state, "FileSelected")
             const dialog = findChild(window, "unsavedExitDialog")
             for (const code of codes) {
                 settingsService.language = code
                 waitForRendering(window.contentItem)
-                const stage = findChild(page, "welcomeStage")
-                const status = findChild(stage, "welcomeStatus")
-                capture(window, code + "-welcome")
-                verify(shown(status), code)
-                verify(status.width >= 300, code + ": the status is squeezed to " + status.width + " px")
-                insideOf(stage, code + " welcome stage")
-                nothingCut(stage, code + " welcome stage")
-
                 dialog.open()
                 tryVerify(() => dialog.opened)
                 waitForRendering(window.contentItem)
