@@ -16,9 +16,12 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickStyle>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTranslator>
 #include <QWindow>
+
+#include <sys/stat.h>
 
 // Generated with the QML module: registers its types. Referencing it keeps the static library's
 // registration object in the executable.
@@ -69,27 +72,75 @@ QTranslator* sourceLanguageDialogTexts()
     return texts;
 }
 
-// Qt's own dialogs (the file and folder dialogs) label their standard buttons once, when the
-// buttons are made, and a retranslation does not reach them: each dialog's buttons are made anew.
-void relabelStandardButtons(QObject* object)
+// The standard buttons Qt's dialog boxes label themselves, by the texts Qt translates them from.
+constexpr const char* kStandardButtonTexts[] = {"OK", "Save", "Open", "Cancel", "Close", "Apply", "Reset", "Help", "Discard"};
+
+QStringList standardButtonTexts()
 {
-    if (object->inherits("QQuickDialog")) {
-        const QVariant buttons = object->property("standardButtons");
-        if (buttons.isValid() && buttons.toInt() != 0) {
-            object->setProperty("standardButtons", QVariant(buttons.metaType()));
-            object->setProperty("standardButtons", buttons);
-        }
-    }
-    for (QObject* child : object->children())
-        relabelStandardButtons(child);
+    QStringList texts;
+    for (const char* text : kStandardButtonTexts)
+        texts << QCoreApplication::translate("QPlatformTheme", text);
+    return texts;
 }
 
-void relabelToolkitDialogs()
+// Qt's own dialogs (the file and folder dialogs) label their standard buttons once, when the
+// buttons are made, and a retranslation does not reach them. A button that shows a standard text
+// in the language left gets it in the new one; making the buttons anew instead would leave the
+// dialog laid out for a moment with one button, which the box's width cannot settle from.
+void relabelButtonBox(QObject* box, const QStringList& before, const QStringList& after)
 {
+    const int count = box->property("count").toInt();
+    for (int i = 0; i < count; ++i) {
+        QQuickItem* button = nullptr;
+        if (!QMetaObject::invokeMethod(box, "itemAt", Q_RETURN_ARG(QQuickItem*, button), Q_ARG(int, i)) || button == nullptr)
+            continue;
+        const qsizetype at = before.indexOf(button->property("text").toString());
+        if (at >= 0)
+            button->setProperty("text", after.at(at));
+    }
+}
+
+// The dialog's file list writes dates in the language its entries were made in: they are made
+// again, from the same model.
+void remakeFileList(QObject* dialog)
+{
+    auto* list = dialog->property("contentItem").value<QQuickItem*>();
+    if (list == nullptr || !list->objectName().endsWith(QLatin1String("DialogListView")))
+        return;
+    const QVariant model = list->property("model");
+    list->setProperty("model", QVariant());
+    list->setProperty("model", model);
+}
+
+void relabelStandardButtons(QObject* object, const QStringList& before, const QStringList& after)
+{
+    if (object->inherits("QQuickDialogButtonBox"))
+        relabelButtonBox(object, before, after);
+    else if (object->inherits("QQuickDialog"))
+        remakeFileList(object);
+    for (QObject* child : object->children())
+        relabelStandardButtons(child, before, after);
+}
+
+void relabelToolkitDialogs(const QStringList& before)
+{
+    const QStringList after = standardButtonTexts();
     for (QWindow* window : QGuiApplication::allWindows()) {
         if (auto* quickWindow = qobject_cast<QQuickWindow*>(window))
-            relabelStandardButtons(quickWindow);
+            relabelStandardButtons(quickWindow, before, after);
     }
+}
+
+// A QQmlApplicationEngine installs Qt's catalogue of the default locale when it loads its first
+// file, for good. Where ours have nothing (Qt's English catalogue is all but empty) it would still
+// answer: switched to English, Qt's buttons would keep the language the program started in.
+void removeEngineTranslators(QQmlEngine* engine)
+{
+    if (engine == nullptr)
+        return;
+    const QList<QTranslator*> translators = engine->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly);
+    for (QTranslator* translator : translators)
+        QCoreApplication::removeTranslator(translator);
 }
 
 } // namespace
@@ -101,9 +152,11 @@ QString uiCatalogueResource(const QString& languageCode)
 
 void applyUiLanguage(const UiLanguageContext& context, const QString& languageCode)
 {
+    const QStringList buttonTextsBefore = standardButtonTexts();
     QLocale::setDefault(QLocale(localeNameForLanguage(languageCode)));
 
     QCoreApplication::removeTranslator(context.translator);
+    removeEngineTranslators(context.engine);
     // Qt's own texts in the same language, installed before ours so that ours take precedence.
     // A language Qt has no catalogue for keeps them in English.
     const QString toolkitFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
@@ -137,7 +190,7 @@ void applyUiLanguage(const UiLanguageContext& context, const QString& languageCo
     const auto* applicationEngine = qobject_cast<const QQmlApplicationEngine*>(context.engine);
     if (applicationEngine == nullptr || !applicationEngine->rootObjects().isEmpty()) {
         context.engine->retranslate();
-        relabelToolkitDialogs();
+        relabelToolkitDialogs(buttonTextsBefore);
     }
 }
 
@@ -160,11 +213,20 @@ QFont uiFontForLanguage(const QString& languageCode)
     return QFont(family, 10);
 }
 
-QUrl startupFileUrl(const QStringList& arguments)
+QUrl startupFileUrl(const QList<QByteArray>& arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QFileInfo info(arguments.at(i));
-        if (info.exists() && info.isFile())
+        const QByteArray& raw = arguments.at(i);
+        const QString name = QFile::decodeName(raw);
+        const QFileInfo info(name);
+        if (QFile::encodeName(name) == raw) {
+            if (info.exists() && info.isFile())
+                return QUrl::fromLocalFile(info.absoluteFilePath());
+            continue;
+        }
+        // Qt cannot name this file; only the bytes tell whether it is there.
+        struct stat status {};
+        if (::stat(raw.constData(), &status) == 0 && S_ISREG(status.st_mode))
             return QUrl::fromLocalFile(info.absoluteFilePath());
     }
     return {};
@@ -236,10 +298,10 @@ int runApplication(int& argc, char** argv, const StartupOptions& options)
     volatile auto keepModuleRegistration = &qml_register_types_Korvex_FileRepair;
     Q_UNUSED(keepModuleRegistration);
 
-    const QStringList arguments = QCoreApplication::arguments();
-    const QUrl fileUrl = startupFileUrl(arguments);
+    const QUrl fileUrl = startupFileUrl(QList<QByteArray>(argv, argv + argc));
     engine.setInitialProperties({{QStringLiteral("startupFileUrl"), fileUrl}});
     engine.load(options.mainQmlUrl);
+    removeEngineTranslators(&engine);
 
     if (engine.rootObjects().isEmpty())
         return kExitMissingResource;

@@ -6,8 +6,9 @@
 #include <QFont>
 #include <QIcon>
 #include <QMetaObject>
+#include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 #include <QUrl>
 
 #include <array>
@@ -67,8 +68,10 @@ QMetaObject::Connection followUiLanguage(SettingsService& settings, const UiLang
 QFont uiFontForLanguage(const QString& languageCode);
 
 // The first argument after the program's name that names an existing file, as a URL of its
-// absolute path; empty when there is none.
-QUrl startupFileUrl(const QStringList& arguments);
+// absolute path; empty when there is none. Arguments are the bytes the program was given: a file
+// whose name is not UTF-8 counts too, its URL holding the name as the window reads it (the
+// unreadable bytes replaced), so that selecting it says why it cannot be opened.
+QUrl startupFileUrl(const QList<QByteArray>& arguments);
 
 // The window icon from the resources, or a null icon when the resource is missing or does not decode.
 // (A QIcon built from a missing path is not null: its engine only looks for the file when painting.)

@@ -39,9 +39,14 @@ QStringList SupportedFiles::patterns()
     QStringList out;
     const QStringList all = suffixes();
     for (const QString& suffix : all) {
-        out << QStringLiteral("*.") + suffix;
-        if (suffix.toUpper() != suffix) // "264" has no upper case
-            out << QStringLiteral("*.") + suffix.toUpper();
+        QString pattern = QStringLiteral("*.");
+        for (const QChar c : suffix) {
+            if (c.toUpper() == c) // "264" has no case
+                pattern += c;
+            else
+                pattern += QLatin1Char('[') + c + c.toUpper() + QLatin1Char(']');
+        }
+        out << pattern;
     }
     return out;
 }

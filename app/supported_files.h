@@ -13,15 +13,16 @@
 namespace olm::repair {
 
 // Names no extension list of the engine holds, whose content the engine still recognises and
-// repairs: WebM (Matroska), 3GPP2 (ISO media), MPEG-2 transport and DVD program streams.
-inline constexpr std::array<std::string_view, 4> kContentRoutedMediaSuffixes{"webm", "3g2", "m2t", "vob"};
+// repairs: WebM (Matroska), 3GPP2 (ISO media), MPEG-2 transport and DVD program streams, and Opus
+// and Ogg audio (Ogg pages, whatever codec).
+inline constexpr std::array<std::string_view, 6> kContentRoutedMediaSuffixes{"webm", "3g2", "m2t", "vob", "opus", "oga"};
 
 class SupportedFiles : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // "*.jpg", "*.JPG", … : every supported suffix in lower and in upper case (the dialog's filter
-    // is case-sensitive on Linux, and cameras name their files in upper case).
+    // "*.[jJ][pP][gG]", … : every supported suffix in any mix of cases (the dialog's filter is
+    // case-sensitive on Linux; cameras name their files in upper case, people in any case).
     Q_PROPERTY(QStringList patterns READ patterns CONSTANT)
 
 public:

@@ -555,11 +555,15 @@ Item {
         parent: page
         anchors.centerIn: parent
         modal: true
+        // As wide as its text. The style's implicit width follows the button box, whose width
+        // follows the dialog's: a binding loop whenever the texts change.
+        implicitWidth: deleteMessage.width + leftPadding + rightPadding
         title: qsTr("永久删除账号？")
         standardButtons: Dialog.Cancel | Dialog.Ok
         onOpened: deleteDialog.standardButton(Dialog.Ok).text = Qt.binding(() => qsTr("永久删除"))
         onAccepted: page.account.deleteAccount()
         Label {
+            id: deleteMessage
             width: 430
             wrapMode: Text.Wrap
             color: Theme.textBody

@@ -460,30 +460,41 @@ ApplicationWindow {
         modal: true
         x: Math.round((window.width - width) / 2)
         y: Math.round((window.height - height) / 2)
-        width: 450
+        // 450 wide unless the buttons need more in a language with longer labels; never wider
+        // than the window, where the buttons wrap onto a second line instead.
+        width: Math.min(window.width - 48,
+                        Math.max(450, exitButtons.widthInOneLine + leftPadding + rightPadding))
         title: qsTr("修复结果尚未保存")
         standardButtons: Dialog.NoButton
         font.family: Theme.fontFamily
 
-        ColumnLayout {
-            width: parent.width
+        // A plain column: its height follows the wrapped text at the dialog's width, so no line
+        // of the text is cut.
+        Column {
+            width: unsavedExitDialog.availableWidth
             spacing: 18
 
             Label {
-                Layout.fillWidth: true
+                objectName: "exitMessage"
+                width: parent.width
                 text: qsTr("关闭窗口会删除本次临时修复结果。你可以返回文件修复页面先保存结果。")
                 color: window.textSecondary
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontBody
                 wrapMode: Text.Wrap
             }
-            RowLayout {
-                Layout.fillWidth: true
+            // At the right while they fit on one line; otherwise wrapped onto more lines.
+            Flow {
+                id: exitButtons
+                objectName: "exitButtons"
+                readonly property real widthInOneLine: exitCancelButton.implicitWidth + exitBackButton.implicitWidth
+                    + exitDiscardButton.implicitWidth + 2 * spacing
+                x: parent.width - width
+                width: Math.min(parent.width, Math.ceil(widthInOneLine))
                 spacing: 8
-                Item {
-                    Layout.fillWidth: true
-                }
+
                 AppButton {
+                    id: exitCancelButton
                     objectName: "exitCancelButton"
                     text: qsTr("取消")
                     variant: "secondary"
@@ -491,6 +502,7 @@ ApplicationWindow {
                     onClicked: unsavedExitDialog.close()
                 }
                 AppButton {
+                    id: exitBackButton
                     objectName: "exitBackButton"
                     text: qsTr("返回保存")
                     variant: "primary"
@@ -501,6 +513,7 @@ ApplicationWindow {
                     }
                 }
                 AppButton {
+                    id: exitDiscardButton
                     objectName: "exitDiscardButton"
                     text: qsTr("放弃并关闭")
                     variant: "danger"

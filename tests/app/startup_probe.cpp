@@ -1,6 +1,7 @@
 // Runs the program's start-up with test seams and prints what it set up as JSON, then quits.
 // KORVEX_PROBE_MODE: "report" (default), "switch-language", "missing-icon", "no-root".
 
+#include "app/repair_workflow_controller.h"
 #include "app/startup.h"
 #include "services/settings_service.h"
 
@@ -33,6 +34,8 @@ QJsonObject snapshot(QQmlApplicationEngine& engine, SettingsService& settings)
     state["appIcon"] = !QGuiApplication::windowIcon().isNull();
     state["windowIcon"] = window != nullptr && !window->icon().isNull();
     state["startupFileUrl"] = root->property("startupFileUrl").toUrl().toString();
+    const auto* workflow = root->findChild<RepairWorkflowController*>();
+    state["workflowStatus"] = workflow != nullptr ? workflow->status() : QString();
     state["title"] = root->property("title").toString();
     state["settingsPublished"] =
         engine.rootContext()->contextProperty(QStringLiteral("settingsService")).value<QObject*>() == &settings;

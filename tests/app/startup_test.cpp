@@ -15,6 +15,9 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "app/startup.h"
 #include "platform/ui_fonts.h"
 
@@ -123,20 +126,45 @@ private slots:
             QFile file(dir.filePath(QString::fromLatin1(name)));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
+        const auto raw = [](const QStringList& names) {
+            QList<QByteArray> out;
+            for (const QString& name : names)
+                out.append(QFile::encodeName(name));
+            return out;
+        };
         const QString program = QStringLiteral("korvex-file-repair");
-        QCOMPARE(startupFileUrl({program}), QUrl());
-        QCOMPARE(startupFileUrl({program, dir.filePath("missing.mp4"), dir.filePath("folder")}), QUrl());
-        QCOMPARE(startupFileUrl({program, dir.filePath("folder"), dir.filePath("missing.mp4"), dir.filePath("second.jpg"),
-                                 dir.filePath("first.pdf")}),
+        QCOMPARE(startupFileUrl(raw({program})), QUrl());
+        QCOMPARE(startupFileUrl(raw({program, dir.filePath("missing.mp4"), dir.filePath("folder")})), QUrl());
+        QCOMPARE(startupFileUrl(raw({program, dir.filePath("folder"), dir.filePath("missing.mp4"), dir.filePath("second.jpg"),
+                                     dir.filePath("first.pdf")})),
                  QUrl::fromLocalFile(dir.filePath("second.jpg")));
         // The program's own path never counts, even when it names a file.
-        QCOMPARE(startupFileUrl({dir.filePath("first.pdf")}), QUrl());
+        QCOMPARE(startupFileUrl(raw({dir.filePath("first.pdf")})), QUrl());
 
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
-        const QUrl relative = startupFileUrl({program, QStringLiteral("first.pdf")});
+        const QUrl relative = startupFileUrl(raw({program, QStringLiteral("first.pdf")}));
         QDir::setCurrent(previous);
         QCOMPARE(relative, QUrl::fromLocalFile(dir.filePath("first.pdf")));
+    }
+
+    // A file whose name is not UTF-8 is not skipped as missing: it is handed on under the name the
+    // window can read, so that the window says why it cannot be opened. A missing one still is.
+    void startupFileWhoseNameIsNotUtf8IsHandedOn()
+    {
+        QTemporaryDir dir;
+        const QByteArray raw = QFile::encodeName(dir.path()) + "/bad\xff\xfename.pdf";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        const QByteArray program = "korvex-file-repair";
+        const QByteArray missing = QFile::encodeName(dir.path()) + "/gone\xff.pdf";
+        const QUrl url = startupFileUrl({program, missing, raw});
+        ::unlink(raw.constData()); // the temporary folder's clean-up lists names as text and would miss it
+        QVERIFY(url.isLocalFile());
+        QCOMPARE(url.toLocalFile(), QFile::decodeName(raw));
+        QVERIFY(url.toLocalFile().contains(QChar::ReplacementCharacter));
+        QCOMPARE(startupFileUrl({program, missing}), QUrl());
     }
 
     void iconFromResourcesAndMissingIconIsNull()
@@ -261,6 +289,33 @@ private slots:
         applyUiLanguage(context, QStringLiteral("zh-CN"));
     }
 
+    // An application engine loads Qt's catalogue of the language it first loads a file in (here
+    // French); switched to English, Qt's buttons must not keep answering in French, as English
+    // has next to no catalogue of its own to take precedence.
+    void toolkitTextsLeaveTheStartLanguageBehind()
+    {
+        QQmlApplicationEngine engine;
+        QTranslator translator;
+        QTranslator toolkit;
+        QTranslator toolkitQuick;
+        bool translationLoaded = false;
+        const UiLanguageContext context{qGuiApp, &translator, &translationLoaded, &engine, {&toolkit, &toolkitQuick}};
+        applyUiLanguage(context, QStringLiteral("fr-FR"));
+        engine.loadData("import QtQuick\nItem {}\n");
+        QCOMPARE(engine.rootObjects().size(), 1);
+        const struct {
+            const char* code;
+            const char* open;
+            const char* cancel;
+        } steps[] = {{"en-US", "Open", "Cancel"}, {"zh-CN", "打开", "取消"}, {"en-US", "Open", "Cancel"}};
+        for (const auto& step : steps) {
+            applyUiLanguage(context, QString::fromLatin1(step.code));
+            QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Open"), QString::fromUtf8(step.open));
+            QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(step.cancel));
+        }
+        applyUiLanguage(context, QStringLiteral("zh-CN"));
+    }
+
     void programStartsWithItsIdentityAndStartupFile()
     {
         QTemporaryDir home;
@@ -301,6 +356,27 @@ private slots:
         const QJsonObject next = QJsonDocument::fromJson(again.out).object().value("start").toObject();
         QCOMPARE(next.value("startupFileUrl").toString(), QString());
         QCOMPARE(next.value("language").toString(), QStringLiteral("zh-CN"));
+    }
+
+    // Started with a file whose name is not UTF-8, the window says why it cannot open it.
+    void programExplainsAStartupFileItCannotName()
+    {
+        QTemporaryDir home;
+        const QByteArray raw = QFile::encodeName(home.path()) + "/scan\xe9.pdf"; // Latin-1 "é"
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        QVERIFY(::write(fd, "%PDF-1.4\n", 9) == 9);
+        ::close(fd);
+        // QProcess takes text arguments; the shell hands the bytes on unchanged.
+        const ProcessResult run = runProgram(QStringLiteral("/bin/sh"),
+                                             {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf 'scan\\351.pdf')\""),
+                                              requiredProgram("KORVEX_STARTUP_PROBE")},
+                                             home);
+        ::unlink(raw.constData());
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const QJsonObject start = QJsonDocument::fromJson(run.out).object().value("start").toObject();
+        QVERIFY(start.value("startupFileUrl").toString().startsWith(QStringLiteral("file://")));
+        QCOMPARE(start.value("workflowStatus").toString(), QStringLiteral("所选文件的名称包含无法识别的字符；请重命名文件后再试"));
     }
 
     void storedLanguageAppliesAtStart()

@@ -1,5 +1,5 @@
 // The input dialog's filter comes from the engine's own extension lists: every name the engine
-// repairs is offered (in both cases), and nothing offered is one the engine would refuse by name.
+// repairs is offered (in any mix of cases), and nothing offered is one the engine would refuse by name.
 
 #include <QtTest>
 
@@ -12,17 +12,24 @@ using namespace olm::repair;
 class SupportedFilesTest : public QObject {
     Q_OBJECT
 private slots:
-    void everyEngineExtensionIsOfferedInBothCases()
+    // Matched the way the dialog's folder listing matches: QDir's wildcards, case-sensitive.
+    static bool offered(const QString& fileName)
+    {
+        return QDir::match(SupportedFiles::patterns(), fileName);
+    }
+
+    void everyEngineExtensionIsOfferedInAnyCase()
     {
         namespace ext = data_repair::extensions;
-        const QStringList patterns = SupportedFiles::patterns();
         QStringList missing;
         const auto check = [&](data_repair::ExtensionList list) {
             for (const std::string_view name : list) {
                 const QString suffix = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-                for (const QString& pattern : {QStringLiteral("*.") + suffix, QStringLiteral("*.") + suffix.toUpper()}) {
-                    if (!patterns.contains(pattern))
-                        missing.append(pattern);
+                QString mixed = suffix;
+                mixed[0] = mixed[0].toUpper();
+                for (const QString& shown : {suffix, suffix.toUpper(), mixed}) {
+                    if (!offered(QStringLiteral("name.") + shown))
+                        missing.append(shown);
                 }
             }
         };
@@ -37,9 +44,12 @@ private slots:
         check(kContentRoutedMediaSuffixes);
         QCOMPARE(missing, QStringList());
         // What users reported hidden.
-        for (const char* name : {"*.mp3", "*.flac", "*.wav", "*.m4a", "*.mkv", "*.webm", "*.avi", "*.dng", "*.DNG"})
-            QVERIFY2(patterns.contains(QLatin1String(name)), name);
-        QStringList once = patterns;
+        for (const char* name : {"a.mp3", "a.flac", "a.wav", "a.m4a", "a.mkv", "a.webm", "a.avi", "a.dng", "IMG.DNG",
+                                 "photo.Jpg", "clip.Mp4", "scan.tIfF", "voice.opus", "song.oga", "SONG.OPUS", "x.264"})
+            QVERIFY2(offered(QLatin1String(name)), name);
+        for (const char* name : {"a.jpgx", "a.7z", "jpg", "a.exe", "a.zip", "photo.jpg.part"})
+            QVERIFY2(!offered(QLatin1String(name)), name);
+        QStringList once = SupportedFiles::patterns();
         QCOMPARE(once.removeDuplicates(), 0);
     }
 
@@ -53,7 +63,14 @@ private slots:
             const int kind = data_repair::detectFileKind(("a." + suffix).toStdString(), {});
             QVERIFY2(kind != data_repair::Unknown && kind != data_repair::Archive, qPrintable(suffix));
         }
+        // A ZIP that is no document is refused by the repair whatever it holds: not offered.
         QVERIFY(!SupportedFiles::suffixes().contains(QStringLiteral("zip")));
+        // Opus and Ogg audio under their own names go by their Ogg pages.
+        const data_repair::ByteBuffer oggPage{'O', 'g', 'g', 'S', 0, 2};
+        for (const char* name : {"voice.opus", "song.oga"}) {
+            QCOMPARE(data_repair::detectFileKind(name, oggPage), int(data_repair::Audio));
+            QCOMPARE(data_repair::detectFormatName(name, oggPage), std::string("ogg"));
+        }
     }
 };
 

@@ -36,6 +36,7 @@ Item {
 
         function init() {
             failOnWarning(/Polish loop detected/)
+            failOnWarning(/Binding loop detected/)
         }
 
         function cleanup() {

@@ -21,12 +21,17 @@ Item {
             uiLanguage.followSettings()
         }
 
+        function init() {
+            // Relabelling Qt's dialogs must not make their button boxes loop.
+            failOnWarning(/Binding loop/)
+        }
+
         function cleanup() {
             settingsService.language = "zh-CN"
         }
 
-        // Qt's own file dialog writes file sizes in the language chosen last, not in the one the
-        // window was made in.
+        // Qt's own file dialog writes file sizes and dates in the language chosen last, not in the
+        // one the window was made in.
         function test_toolkitDialogSizesFollowEverySwitch() {
             settingsService.language = "zh-CN"
             verify(testFiles.makeFolder("sizes"))
@@ -52,6 +57,9 @@ Item {
                 tryVerify(() => findChild(overlay, "fileDialogDelegate0") !== null)
                 tryVerify(() => texts(findChild(overlay, "fileDialogDelegate0"), []).indexOf(expected) >= 0, 60000,
                           code + ": " + expected + " not in " + JSON.stringify(texts(findChild(overlay, "fileDialogDelegate0"), [])))
+                const entry = findChild(overlay, "fileDialogDelegate0")
+                const date = Qt.formatDateTime(entry.fileModified)
+                verify(texts(entry, []).indexOf(date) >= 0, code + ": " + date + " not in " + JSON.stringify(texts(entry, [])))
                 dialog.close()
                 tryVerify(() => !dialog.visible)
             }

@@ -87,6 +87,31 @@ Item {
             walk(item)
         }
 
+        // The unsaved-result dialog at closing keeps its text and buttons inside its frame in every
+        // language, wrapping the buttons where they do not fit side by side.
+        function test_exitDialogInEveryLanguage() {
+            const window = createTemporaryObject(mainComponent, root)
+            verify(window)
+            tryVerify(() => window.visible)
+            const dialog = findChild(window, "unsavedExitDialog")
+            for (const code of codes) {
+                settingsService.language = code
+                waitForRendering(window.contentItem)
+                dialog.open()
+                tryVerify(() => dialog.opened)
+                waitForRendering(window.contentItem)
+                const content = dialog.contentItem
+                verify(content.children[0].height <= content.height + 1,
+                       code + ": the dialog's text and buttons need " + content.children[0].height + " px of " + content.height)
+                insideOf(content, code + " exit dialog")
+                nothingCut(content, code + " exit dialog")
+                verify(dialog.width <= window.width, code)
+                capture(window, code + "-exit-dialog")
+                dialog.close()
+                tryVerify(() => !dialog.visible)
+            }
+        }
+
         function test_everyLanguageFitsTheSmallestWindow() {
             const window = createTemporaryObject(mainComponent, root)
             verify(window)
