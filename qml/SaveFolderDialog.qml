@@ -27,6 +27,16 @@ Dialog {
         return text.startsWith("file://") ? decodeURIComponent(text.substring(7)) : text
     }
 
+    // The folder above `url` ("" above the root).
+    function parentOf(url) {
+        const text = String(url).replace(/\/+$/, "")
+        const slash = text.lastIndexOf("/")
+        if (!text.startsWith("file://") || slash < 7)
+            return ""
+        const parent = text.substring(0, slash)
+        return parent === "file://" ? "file:///" : parent
+    }
+
     function showFolder(url) {
         dialog.currentFolder = url
         dialog.selectedFolder = url
@@ -67,8 +77,8 @@ Dialog {
                 text: qsTranslate("RepairPage", "上一级")
                 variant: "secondary"
                 compact: true
-                enabled: String(folderModel.parentFolder) !== "" && String(folderModel.parentFolder) !== String(dialog.currentFolder)
-                onClicked: dialog.showFolder(folderModel.parentFolder)
+                enabled: dialog.parentOf(dialog.currentFolder) !== ""
+                onClicked: dialog.showFolder(dialog.parentOf(dialog.currentFolder))
             }
             Label {
                 id: shownFolderLabel
@@ -109,7 +119,7 @@ Dialog {
                     width: folderRow.ListView.view.width
                     height: Math.max(36, folderName.implicitHeight + 14)
                     radius: Theme.radiusCompact
-                    color: folderRow.chosen ? Theme.successFill : folderHover.hovered ? Theme.subtleFill : "transparent"
+                    color: folderRow.chosen ? Theme.successFill : folderMouse.containsMouse ? Theme.subtleFill : "transparent"
                     border.color: folderRow.chosen ? Theme.accent : "transparent"
 
                     Label {
@@ -127,12 +137,12 @@ Dialog {
                         font.family: Theme.fontFamily
                         font.bold: folderRow.chosen
                     }
-                    HoverHandler {
-                        id: folderHover
-                    }
-                    TapHandler {
-                        onSingleTapped: dialog.choose(folderRow.fileUrl) // qmllint disable unqualified
-                        onDoubleTapped: dialog.showFolder(folderRow.fileUrl) // qmllint disable unqualified
+                    MouseArea {
+                        id: folderMouse
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onClicked: dialog.choose(folderRow.fileUrl) // qmllint disable unqualified
+                        onDoubleClicked: dialog.showFolder(folderRow.fileUrl) // qmllint disable unqualified
                     }
                 }
 

@@ -906,6 +906,31 @@ Item {
             compare(settings.calls, ["remember " + testFiles.url(data.folder)])
         }
 
+        // The dialog goes up with its button and into a subfolder with a double click; each
+        // folder shown is the target until a subfolder is clicked.
+        function test_saveDialogNavigates() {
+            workflow.state = "PreviewReady"
+            verify(testFiles.makeFolder("nav/inner"))
+            settings.lastSaveDirectoryUrl = testFiles.url("nav/inner")
+            settings.lastSaveDirectoryAvailable = true
+            const dialog = findChild(page, "outputDialog")
+            mouseClick(findChild(page, "saveButton"))
+            tryVerify(() => dialog.opened)
+            const up = findChild(dialog.contentItem, "folderUpButton")
+            verify(up.enabled)
+            mouseClick(up)
+            compare(String(dialog.currentFolder), String(testFiles.url("nav")))
+            compare(String(dialog.selectedFolder), String(testFiles.url("nav")))
+            compare(findChild(dialog.contentItem, "shownFolderLabel").text, testFiles.path("nav"))
+            const list = findChild(dialog.contentItem, "folderList")
+            tryCompare(list, "count", 1, 5000)
+            waitForRendering(list)
+            mouseDoubleClickSequence(folderRow(dialog, "inner"))
+            tryCompare(dialog, "currentFolder", testFiles.url("nav/inner"))
+            compare(String(dialog.selectedFolder), String(testFiles.url("nav/inner")))
+            dialog.close()
+        }
+
         // A subfolder the user clicked is the target; it stays the target when it is removed while
         // the dialog is open (the save then fails and says so), never a neighbour.
         function test_saveDialogKeepsTheChosenFolder() {
