@@ -3,11 +3,16 @@
 #include "app/repair_job.h"
 #include "services/settings_service.h"
 
+#include "data_repair/engine.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 #define KORVEX_TR_CONTEXT "olm::repair::RepairWorkflowController"
 #include "common/ui_tr.h"
@@ -15,6 +20,18 @@
 namespace olm::repair {
 
 namespace {
+
+// Room the engine needs beside the output in the cache (the job's own estimate).
+constexpr qint64 kCacheHeadroomBytes = 67108864;
+
+// The highest severity among the findings (-1 when there are none).
+int highestSeverity(const QVariantList& findings)
+{
+    int highest = -1;
+    for (const QVariant& finding : findings)
+        highest = std::max(highest, finding.toMap().value(QStringLiteral("severityCode")).toInt());
+    return highest;
+}
 
 bool isExistingRegularFile(const QString& path)
 {
@@ -105,6 +122,11 @@ QString RepairWorkflowController::outputName() const
     if (hasUnsavedResult())
         return savedResultName();
     return outputName_.isEmpty() ? QFileInfo(outputPath_).fileName() : outputName_;
+}
+
+QString RepairWorkflowController::cacheFreeText() const
+{
+    return cacheFreeBytes_ < 0 ? QString() : formatByteSize(cacheFreeBytes_);
 }
 
 QString RepairWorkflowController::outputSizeText() const
@@ -256,6 +278,14 @@ void RepairWorkflowController::start(bool analyze, const QString& mode)
         repairStep_ = RepairStep::Rebuild;
         emit progressChanged();
     }
+    if (!analyze) {
+        // What the progress page shows about the cache's disk: its free space now, against about
+        // twice the output (the plain file beside its sealed copy), as the job itself checks.
+        const QStorageInfo storage(session_.directory());
+        cacheFreeBytes_ = storage.isValid() && storage.isReady() ? storage.bytesAvailable() : -1;
+        cacheNeedBytes_ = 2 * (QFileInfo(inputPath_).size() + kCacheHeadroomBytes);
+        emit progressChanged();
+    }
     setState(analyze ? WorkflowState::Analyzing : WorkflowState::Repairing);
     setStatus(analyze ? uiTr("正在只读分析文件结构…") : uiTr("正在私有缓存中生成修复结果…"));
 
@@ -311,10 +341,15 @@ void RepairWorkflowController::onOperationFinished()
     busy_ = false;
     emit busyChanged();
 
-    category_ = result.category;
-    findings_ = result.findings;
+    // A repair that failed or was stopped leaves the analysis it started from on the page: its
+    // category and findings are what the user decides the next step on.
+    const bool repairWithoutResult = !result.analysisOnly && (!result.ok || result.cancelled);
+    if (!repairWithoutResult) {
+        category_ = result.category;
+        findings_ = result.findings;
+        warnings_ = result.warnings;
+    }
     actions_ = result.actions;
-    warnings_ = result.warnings;
     validationMessage_ = result.validationMessage;
     previewKindOverride_ = result.previewKindOverride;
     formatValid_ = result.formatValid;
@@ -322,8 +357,11 @@ void RepairWorkflowController::onOperationFinished()
         setSampleRequired(true);
     if (result.analysisOnly) {
         setSampleRequired(result.sampleRequired && !result.cancelled);
-        repairability_ = result.repairable && !sampleRequired_ ? uiTr("检测到可尝试修复的问题")
-                                                               : uiTr("未确认存在可自动修复的问题");
+        // Notes (information findings) are no damage: a file with notes only is called sound.
+        repairability_ = !result.ok || result.cancelled ? uiTr("分析未完成")
+                         : sampleRequired_             ? uiTr("需要同设备、同格式的正常样本才能修复")
+                         : highestSeverity(findings_) >= data_repair::Warning ? uiTr("检测到可尝试修复的问题")
+                                                                               : uiTr("未发现需要修复的损坏");
     }
 
     removeDecryptedPreview();
@@ -352,7 +390,16 @@ void RepairWorkflowController::onOperationFinished()
         setStatus(result.error);
     } else if (!result.ok) {
         setState(WorkflowState::Failed);
-        setStatus(result.error.toString().isEmpty() ? uiTr("操作失败") : result.error);
+        const UiText reason = result.error.toString().isEmpty() ? uiTr("操作失败") : result.error;
+        // A failed repair says what failed and what can be tried next.
+        if (result.analysisOnly)
+            setStatus(reason);
+        else if (!samplePath_.isEmpty())
+            setStatus(uiTr("修复未成功：%1。原文件未被修改；可以换用另一个同设备、同格式的正常样本后再试。").arg(reason));
+        else if (sampleRequired_)
+            setStatus(uiTr("修复未成功：%1。原文件未被修改；可以进入高级修复，选择同设备、同格式的正常样本后再试。").arg(reason));
+        else
+            setStatus(uiTr("修复未成功：%1。原文件未被修改；可以重新分析后再试，或从备份中取回此文件。").arg(reason));
     } else if (result.analysisOnly) {
         setState(WorkflowState::AnalysisCompleted);
         setStatus(sampleRequired_ ? uiTr("文件关键头部已缺失，请进入高级修复并选择兼容的正常样本")

@@ -103,6 +103,10 @@ class RepairWorkflowController : public QObject {
     // Which step of a repair the progress belongs to (RepairStep in app/job_link.h): 0 the engine
     // rebuilds the file, 1 its output is validated, 2 the result is sealed.
     Q_PROPERTY(int repairStep READ repairStep NOTIFY progressChanged)
+    // The free space of the disk that holds the private cache, read when a repair starts ("" when it
+    // could not be read), and whether it holds what the repair is expected to need there.
+    Q_PROPERTY(QString cacheFreeText READ cacheFreeText NOTIFY progressChanged)
+    Q_PROPERTY(bool cacheSpaceEnough READ cacheSpaceEnough NOTIFY progressChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool canAnalyze READ canAnalyze NOTIFY stateChanged)
     Q_PROPERTY(bool canRepair READ canRepair NOTIFY stateChanged)
@@ -140,6 +144,8 @@ public:
     bool saved() const;
     int progress() const { return progress_; }
     int repairStep() const { return repairStep_; }
+    QString cacheFreeText() const;
+    bool cacheSpaceEnough() const { return cacheFreeBytes_ >= 0 && cacheFreeBytes_ >= cacheNeedBytes_; }
     bool busy() const { return busy_; }
     bool canAnalyze() const;
     bool canRepair() const;
@@ -165,7 +171,9 @@ public:
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void discardUnsavedResult();
     Q_INVOKABLE void reset();
-    Q_INVOKABLE void revealResult();
+    // Shows the saved result in the file manager; false (and a status that says so) when nothing
+    // could be opened.
+    Q_INVOKABLE bool revealResult();
 
     // For the running job and its progress bridge: the cancellation flag (any thread), the link a
     // job keeps to the controller, and the percentage, delivered by queued calls (GUI thread).
@@ -248,6 +256,8 @@ private:
     SessionHandle session_;
     int progress_ = 0;
     int repairStep_ = RepairStep::Rebuild;
+    qint64 cacheFreeBytes_ = -1;
+    qint64 cacheNeedBytes_ = 0;
     bool busy_ = false;
     QVariantList findings_;
     QVariantList actions_;

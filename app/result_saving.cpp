@@ -413,6 +413,11 @@ bool RepairWorkflowController::saveResult(const QUrl& directoryUrl)
     if (busy_ || state_ != WorkflowState::PreviewReady || outputPath_.isEmpty())
         return false;
     const QString folder = pathFromUrl(directoryUrl);
+    // A folder chosen and then removed (or renamed) is never replaced by another one.
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        setStatus(uiTr("所选文件夹已不存在：%1；结果未保存").arg(QDir::toNativeSeparators(folder)));
+        return false;
+    }
     if (folder.isEmpty() || !QDir(folder).exists() || !QFileInfo(folder).isWritable() || isInsideCache(folder)) {
         setStatus(uiTr("目标目录不存在或不可写"));
         return false;
@@ -480,16 +485,20 @@ void RepairWorkflowController::onSaveFinished()
     outputSize_ = QFileInfo(target).size();
     setProgress(100);
     setState(WorkflowState::Saved);
-    setStatus(uiTr("已安全保存：%1").arg(target));
+    setStatus(uiTr("已保存到文件夹 %1：%2")
+                  .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()), QFileInfo(target).fileName()));
     emit resultChanged();
     emit saveFinished(true);
 }
 
-void RepairWorkflowController::revealResult()
+bool RepairWorkflowController::revealResult()
 {
     if (state_ != WorkflowState::Saved || outputPath_.isEmpty())
-        return;
-    revealInFileManager(outputPath_);
+        return false;
+    if (revealInFileManager(outputPath_))
+        return true;
+    setStatus(uiTr("结果已保存到 %1，但无法打开文件管理器").arg(QDir::toNativeSeparators(outputPath_)));
+    return false;
 }
 
 QVariantMap RepairWorkflowController::buildReport() const

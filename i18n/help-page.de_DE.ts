@@ -44,10 +44,6 @@
         <translation>Warum muss ich nach der Reparatur speichern?</translation>
     </message>
     <message>
-        <source>预览中的结果仍是临时文件。请使用“保存修复结果”另存到自己的目录；关闭程序或重新修复会清除未保存的结果。保存后请用目标应用再次验证。</source>
-        <translation>Das Ergebnis in der Vorschau ist noch eine temporäre Datei. Speichern Sie es mit „Reparaturergebnis speichern“ in einem eigenen Ordner; Schließen des Programms oder eine neue Reparatur verwirft ungespeicherte Ergebnisse. Prüfen Sie die Datei danach in ihrer Anwendung.</translation>
-    </message>
-    <message>
         <source>文件会被上传吗？</source>
         <translation>Werden meine Dateien hochgeladen?</translation>
     </message>
@@ -122,6 +118,10 @@
     <message>
         <source>文本文件 (*.txt)</source>
         <translation>Textdateien (*.txt)</translation>
+    </message>
+    <message>
+        <source>预览中的结果仍是临时文件。请使用“%1”另存到自己的目录；关闭程序或重新修复会清除未保存的结果。保存后请用目标应用再次验证。</source>
+        <translation>Das Ergebnis in der Vorschau ist noch eine temporäre Datei. Speichern Sie es mit „%1“ in einem eigenen Ordner; Schließen des Programms oder eine neue Reparatur verwirft ungespeicherte Ergebnisse. Prüfen Sie die Datei danach in ihrer Anwendung.</translation>
     </message>
 </context>
 </TS>

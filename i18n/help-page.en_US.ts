@@ -44,10 +44,6 @@
         <translation>Why save after repairing?</translation>
     </message>
     <message>
-        <source>预览中的结果仍是临时文件。请使用“保存修复结果”另存到自己的目录；关闭程序或重新修复会清除未保存的结果。保存后请用目标应用再次验证。</source>
-        <translation>The previewed result is still a temporary file. Use “Save repaired result” to save it to your own folder; closing the program or repairing again discards unsaved results. After saving, check the file in its own application.</translation>
-    </message>
-    <message>
         <source>文件会被上传吗？</source>
         <translation>Are my files uploaded?</translation>
     </message>
@@ -122,6 +118,10 @@
     <message>
         <source>文本文件 (*.txt)</source>
         <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>预览中的结果仍是临时文件。请使用“%1”另存到自己的目录；关闭程序或重新修复会清除未保存的结果。保存后请用目标应用再次验证。</source>
+        <translation>The previewed result is still a temporary file. Use “%1” to save it to your own folder; closing the program or repairing again discards unsaved results. After saving, check the file in its own application.</translation>
     </message>
 </context>
 </TS>

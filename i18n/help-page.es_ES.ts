@@ -44,10 +44,6 @@
         <translation>¿Por qué guardar después de reparar?</translation>
     </message>
     <message>
-        <source>预览中的结果仍是临时文件。请使用“保存修复结果”另存到自己的目录；关闭程序或重新修复会清除未保存的结果。保存后请用目标应用再次验证。</source>
-        <translation>El resultado de la vista previa sigue siendo un archivo temporal. Use «Guardar resultado» para guardarlo en su propia carpeta; cerrar el programa o volver a reparar descarta los resultados sin guardar. Después, compruebe el archivo en su aplicación.</translation>
-    </message>
-    <message>
         <source>文件会被上传吗？</source>
         <translation>¿Se suben mis archivos?</translation>
     </message>
@@ -122,6 +118,10 @@
     <message>
         <source>文本文件 (*.txt)</source>
         <translation>Archivos de texto (*.txt)</translation>
+    </message>
+    <message>
+        <source>预览中的结果仍是临时文件。请使用“%1”另存到自己的目录；关闭程序或重新修复会清除未保存的结果。保存后请用目标应用再次验证。</source>
+        <translation>El resultado de la vista previa sigue siendo un archivo temporal. Use «%1» para guardarlo en su propia carpeta; cerrar el programa o volver a reparar descarta los resultados sin guardar. Después, compruebe el archivo en su aplicación.</translation>
     </message>
 </context>
 </TS>

@@ -44,10 +44,6 @@
         <translation>Pourquoi enregistrer après la réparation ?</translation>
     </message>
     <message>
-        <source>预览中的结果仍是临时文件。请使用“保存修复结果”另存到自己的目录；关闭程序或重新修复会清除未保存的结果。保存后请用目标应用再次验证。</source>
-        <translation>Le résultat affiché en aperçu est encore un fichier temporaire. Utilisez « Enregistrer le résultat » pour l'enregistrer dans votre propre dossier ; fermer le programme ou relancer une réparation supprime les résultats non enregistrés. Vérifiez ensuite le fichier dans son application.</translation>
-    </message>
-    <message>
         <source>文件会被上传吗？</source>
         <translation>Mes fichiers sont-ils envoyés ?</translation>
     </message>
@@ -122,6 +118,10 @@
     <message>
         <source>文本文件 (*.txt)</source>
         <translation>Fichiers texte (*.txt)</translation>
+    </message>
+    <message>
+        <source>预览中的结果仍是临时文件。请使用“%1”另存到自己的目录；关闭程序或重新修复会清除未保存的结果。保存后请用目标应用再次验证。</source>
+        <translation>Le résultat affiché en aperçu est encore un fichier temporaire. Utilisez « %1 » pour l'enregistrer dans votre propre dossier ; fermer le programme ou relancer une réparation supprime les résultats non enregistrés. Vérifiez ensuite le fichier dans son application.</translation>
     </message>
 </context>
 </TS>

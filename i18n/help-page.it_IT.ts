@@ -44,10 +44,6 @@
         <translation>Perché salvare dopo la riparazione?</translation>
     </message>
     <message>
-        <source>预览中的结果仍是临时文件。请使用“保存修复结果”另存到自己的目录；关闭程序或重新修复会清除未保存的结果。保存后请用目标应用再次验证。</source>
-        <translation>Il risultato in anteprima è ancora un file temporaneo. Usate «Salva il risultato» per salvarlo in una vostra cartella; chiudere il programma o riparare di nuovo elimina i risultati non salvati. Dopo il salvataggio verificate il file nella sua applicazione.</translation>
-    </message>
-    <message>
         <source>文件会被上传吗？</source>
         <translation>I miei file vengono caricati?</translation>
     </message>
@@ -122,6 +118,10 @@
     <message>
         <source>文本文件 (*.txt)</source>
         <translation>File di testo (*.txt)</translation>
+    </message>
+    <message>
+        <source>预览中的结果仍是临时文件。请使用“%1”另存到自己的目录；关闭程序或重新修复会清除未保存的结果。保存后请用目标应用再次验证。</source>
+        <translation>Il risultato in anteprima è ancora un file temporaneo. Usate «%1» per salvarlo in una vostra cartella; chiudere il programma o riparare di nuovo elimina i risultati non salvati. Dopo il salvataggio verificate il file nella sua applicazione.</translation>
     </message>
 </context>
 </TS>

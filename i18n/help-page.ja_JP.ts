@@ -44,10 +44,6 @@
         <translation>修復後に保存が必要なのはなぜ？</translation>
     </message>
     <message>
-        <source>预览中的结果仍是临时文件。请使用“保存修复结果”另存到自己的目录；关闭程序或重新修复会清除未保存的结果。保存后请用目标应用再次验证。</source>
-        <translation>プレビュー中の結果はまだ一時ファイルです。「修復結果を保存」で自分のフォルダーに保存してください。プログラムを閉じるか再修復すると、未保存の結果は消去されます。保存後は対象のアプリで確認してください。</translation>
-    </message>
-    <message>
         <source>文件会被上传吗？</source>
         <translation>ファイルはアップロードされますか？</translation>
     </message>
@@ -122,6 +118,10 @@
     <message>
         <source>文本文件 (*.txt)</source>
         <translation>テキスト ファイル (*.txt)</translation>
+    </message>
+    <message>
+        <source>预览中的结果仍是临时文件。请使用“%1”另存到自己的目录；关闭程序或重新修复会清除未保存的结果。保存后请用目标应用再次验证。</source>
+        <translation>プレビュー中の結果はまだ一時ファイルです。「%1」で自分のフォルダーに保存してください。プログラムを閉じるか再修復すると、未保存の結果は消去されます。保存後は対象のアプリで確認してください。</translation>
     </message>
 </context>
 </TS>

@@ -44,10 +44,6 @@
         <translation>修復完成後為什麼仍需儲存？</translation>
     </message>
     <message>
-        <source>预览中的结果仍是临时文件。请使用“保存修复结果”另存到自己的目录；关闭程序或重新修复会清除未保存的结果。保存后请用目标应用再次验证。</source>
-        <translation>預覽中的結果仍是暫存檔案。請使用「儲存修復結果」另存到自己的目錄；關閉程式或重新修復會清除未儲存的結果。儲存後請用目標應用程式再次驗證。</translation>
-    </message>
-    <message>
         <source>文件会被上传吗？</source>
         <translation>檔案會被上傳嗎？</translation>
     </message>
@@ -122,6 +118,10 @@
     <message>
         <source>文本文件 (*.txt)</source>
         <translation>文字檔案 (*.txt)</translation>
+    </message>
+    <message>
+        <source>预览中的结果仍是临时文件。请使用“%1”另存到自己的目录；关闭程序或重新修复会清除未保存的结果。保存后请用目标应用再次验证。</source>
+        <translation>預覽中的結果仍是暫存檔案。請使用「%1」另存到自己的目錄；關閉程式或重新修復會清除未儲存的結果。儲存後請用目標應用程式再次驗證。</translation>
     </message>
 </context>
 </TS>

@@ -176,10 +176,6 @@
         <translation>Alle Dateien (*)</translation>
     </message>
     <message>
-        <source>打开预览</source>
-        <translation>Vorschau öffnen</translation>
-    </message>
-    <message>
         <source>扩展名格式未通过</source>
         <translation>Formatprüfung der Dateiendung nicht bestanden</translation>
     </message>
@@ -274,10 +270,6 @@
     <message>
         <source>移除</source>
         <translation>Entfernen</translation>
-    </message>
-    <message>
-        <source>空间充足</source>
-        <translation>Genug Platz</translation>
     </message>
     <message>
         <source>等待中</source>
@@ -382,6 +374,62 @@
     <message>
         <source>已通过独立格式验证，但有警告需要注意</source>
         <translation>Unabhängige Formatprüfung bestanden, mit Warnungen zur Durchsicht</translation>
+    </message>
+    <message>
+        <source>保存到此文件夹</source>
+        <translation>In diesem Ordner speichern</translation>
+    </message>
+    <message>
+        <source>保存到所选文件夹</source>
+        <translation>Im gewählten Ordner speichern</translation>
+    </message>
+    <message>
+        <source>导出到此文件夹</source>
+        <translation>In diesen Ordner exportieren</translation>
+    </message>
+    <message>
+        <source>导出到所选文件夹</source>
+        <translation>In den gewählten Ordner exportieren</translation>
+    </message>
+    <message>
+        <source>上一级</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>此文件夹中没有子文件夹</source>
+        <translation>Dieser Ordner hat keine Unterordner</translation>
+    </message>
+    <message>
+        <source>单击子文件夹可选中它，双击可打开它。</source>
+        <translation>Klicken Sie auf einen Unterordner, um ihn zu wählen, doppelklicken Sie, um ihn zu öffnen.</translation>
+    </message>
+    <message>
+        <source>目标文件夹：%1</source>
+        <translation>Zielordner: %1</translation>
+    </message>
+    <message>
+        <source>提示，不是损坏</source>
+        <translation>Ein Hinweis, keine Beschädigung</translation>
+    </message>
+    <message>
+        <source>快速修复无法修复此文件：需要同设备、同格式的正常样本，请使用高级修复</source>
+        <translation>Die Schnellreparatur kann diese Datei nicht reparieren: Sie braucht eine intakte Beispieldatei desselben Geräts und Formats; verwenden Sie die erweiterte Reparatur</translation>
+    </message>
+    <message>
+        <source>缓存磁盘空间可能不足</source>
+        <translation>Der Speicherplatz für den Cache reicht möglicherweise nicht</translation>
+    </message>
+    <message>
+        <source>可用空间未知</source>
+        <translation>Freier Speicher unbekannt</translation>
+    </message>
+    <message>
+        <source>可用 %1</source>
+        <translation>%1 frei</translation>
+    </message>
+    <message>
+        <source>在文件夹中显示</source>
+        <translation>Im Ordner anzeigen</translation>
     </message>
 </context>
 <context>

@@ -176,10 +176,6 @@
         <translation>All files (*)</translation>
     </message>
     <message>
-        <source>打开预览</source>
-        <translation>Open preview</translation>
-    </message>
-    <message>
         <source>扩展名格式未通过</source>
         <translation>Extension’s format check failed</translation>
     </message>
@@ -274,10 +270,6 @@
     <message>
         <source>移除</source>
         <translation>Remove</translation>
-    </message>
-    <message>
-        <source>空间充足</source>
-        <translation>Enough space</translation>
     </message>
     <message>
         <source>等待中</source>
@@ -382,6 +374,62 @@
     <message>
         <source>已通过独立格式验证，但有警告需要注意</source>
         <translation>Passed independent format verification, with warnings to review</translation>
+    </message>
+    <message>
+        <source>保存到此文件夹</source>
+        <translation>Save in this folder</translation>
+    </message>
+    <message>
+        <source>保存到所选文件夹</source>
+        <translation>Save in the chosen folder</translation>
+    </message>
+    <message>
+        <source>导出到此文件夹</source>
+        <translation>Export to this folder</translation>
+    </message>
+    <message>
+        <source>导出到所选文件夹</source>
+        <translation>Export to the chosen folder</translation>
+    </message>
+    <message>
+        <source>上一级</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>此文件夹中没有子文件夹</source>
+        <translation>This folder has no subfolders</translation>
+    </message>
+    <message>
+        <source>单击子文件夹可选中它，双击可打开它。</source>
+        <translation>Click a subfolder to choose it, double-click to open it.</translation>
+    </message>
+    <message>
+        <source>目标文件夹：%1</source>
+        <translation>Destination folder: %1</translation>
+    </message>
+    <message>
+        <source>提示，不是损坏</source>
+        <translation>A note, not damage</translation>
+    </message>
+    <message>
+        <source>快速修复无法修复此文件：需要同设备、同格式的正常样本，请使用高级修复</source>
+        <translation>The quick repair cannot repair this file: it needs a healthy sample from the same device and of the same format; use the advanced repair</translation>
+    </message>
+    <message>
+        <source>缓存磁盘空间可能不足</source>
+        <translation>Cache disk space may not be enough</translation>
+    </message>
+    <message>
+        <source>可用空间未知</source>
+        <translation>Free space unknown</translation>
+    </message>
+    <message>
+        <source>可用 %1</source>
+        <translation>%1 free</translation>
+    </message>
+    <message>
+        <source>在文件夹中显示</source>
+        <translation>Show in folder</translation>
     </message>
 </context>
 <context>

@@ -176,10 +176,6 @@
         <translation>Todos los archivos (*)</translation>
     </message>
     <message>
-        <source>打开预览</source>
-        <translation>Abrir vista previa</translation>
-    </message>
-    <message>
         <source>扩展名格式未通过</source>
         <translation>Falló la comprobación del formato de la extensión</translation>
     </message>
@@ -274,10 +270,6 @@
     <message>
         <source>移除</source>
         <translation>Quitar</translation>
-    </message>
-    <message>
-        <source>空间充足</source>
-        <translation>Espacio suficiente</translation>
     </message>
     <message>
         <source>等待中</source>
@@ -382,6 +374,62 @@
     <message>
         <source>已通过独立格式验证，但有警告需要注意</source>
         <translation>Verificación independiente del formato superada, con advertencias que revisar</translation>
+    </message>
+    <message>
+        <source>保存到此文件夹</source>
+        <translation>Guardar en esta carpeta</translation>
+    </message>
+    <message>
+        <source>保存到所选文件夹</source>
+        <translation>Guardar en la carpeta elegida</translation>
+    </message>
+    <message>
+        <source>导出到此文件夹</source>
+        <translation>Exportar a esta carpeta</translation>
+    </message>
+    <message>
+        <source>导出到所选文件夹</source>
+        <translation>Exportar a la carpeta elegida</translation>
+    </message>
+    <message>
+        <source>上一级</source>
+        <translation>Subir</translation>
+    </message>
+    <message>
+        <source>此文件夹中没有子文件夹</source>
+        <translation>Esta carpeta no tiene subcarpetas</translation>
+    </message>
+    <message>
+        <source>单击子文件夹可选中它，双击可打开它。</source>
+        <translation>Haga clic en una subcarpeta para elegirla y doble clic para abrirla.</translation>
+    </message>
+    <message>
+        <source>目标文件夹：%1</source>
+        <translation>Carpeta de destino: %1</translation>
+    </message>
+    <message>
+        <source>提示，不是损坏</source>
+        <translation>Una nota, no un daño</translation>
+    </message>
+    <message>
+        <source>快速修复无法修复此文件：需要同设备、同格式的正常样本，请使用高级修复</source>
+        <translation>La reparación rápida no puede reparar este archivo: necesita una muestra sana del mismo dispositivo y formato; use la reparación avanzada</translation>
+    </message>
+    <message>
+        <source>缓存磁盘空间可能不足</source>
+        <translation>Puede que el espacio en disco de la caché no sea suficiente</translation>
+    </message>
+    <message>
+        <source>可用空间未知</source>
+        <translation>Espacio libre desconocido</translation>
+    </message>
+    <message>
+        <source>可用 %1</source>
+        <translation>%1 libres</translation>
+    </message>
+    <message>
+        <source>在文件夹中显示</source>
+        <translation>Mostrar en la carpeta</translation>
     </message>
 </context>
 <context>

@@ -176,10 +176,6 @@
         <translation>Tous les fichiers (*)</translation>
     </message>
     <message>
-        <source>打开预览</source>
-        <translation>Ouvrir l’aperçu</translation>
-    </message>
-    <message>
         <source>扩展名格式未通过</source>
         <translation>Échec du contrôle du format de l’extension</translation>
     </message>
@@ -274,10 +270,6 @@
     <message>
         <source>移除</source>
         <translation>Retirer</translation>
-    </message>
-    <message>
-        <source>空间充足</source>
-        <translation>Espace suffisant</translation>
     </message>
     <message>
         <source>等待中</source>
@@ -382,6 +374,62 @@
     <message>
         <source>已通过独立格式验证，但有警告需要注意</source>
         <translation>Vérification indépendante du format réussie, avec des avertissements à examiner</translation>
+    </message>
+    <message>
+        <source>保存到此文件夹</source>
+        <translation>Enregistrer dans ce dossier</translation>
+    </message>
+    <message>
+        <source>保存到所选文件夹</source>
+        <translation>Enregistrer dans le dossier choisi</translation>
+    </message>
+    <message>
+        <source>导出到此文件夹</source>
+        <translation>Exporter dans ce dossier</translation>
+    </message>
+    <message>
+        <source>导出到所选文件夹</source>
+        <translation>Exporter dans le dossier choisi</translation>
+    </message>
+    <message>
+        <source>上一级</source>
+        <translation>Dossier parent</translation>
+    </message>
+    <message>
+        <source>此文件夹中没有子文件夹</source>
+        <translation>Ce dossier ne contient aucun sous-dossier</translation>
+    </message>
+    <message>
+        <source>单击子文件夹可选中它，双击可打开它。</source>
+        <translation>Cliquez sur un sous-dossier pour le choisir, double-cliquez pour l'ouvrir.</translation>
+    </message>
+    <message>
+        <source>目标文件夹：%1</source>
+        <translation>Dossier de destination : %1</translation>
+    </message>
+    <message>
+        <source>提示，不是损坏</source>
+        <translation>Une remarque, pas un dommage</translation>
+    </message>
+    <message>
+        <source>快速修复无法修复此文件：需要同设备、同格式的正常样本，请使用高级修复</source>
+        <translation>La réparation rapide ne peut pas réparer ce fichier : il faut un échantillon sain du même appareil et du même format ; utilisez la réparation avancée</translation>
+    </message>
+    <message>
+        <source>缓存磁盘空间可能不足</source>
+        <translation>L'espace disque du cache risque d'être insuffisant</translation>
+    </message>
+    <message>
+        <source>可用空间未知</source>
+        <translation>Espace libre inconnu</translation>
+    </message>
+    <message>
+        <source>可用 %1</source>
+        <translation>%1 libres</translation>
+    </message>
+    <message>
+        <source>在文件夹中显示</source>
+        <translation>Afficher dans le dossier</translation>
     </message>
 </context>
 <context>

@@ -176,10 +176,6 @@
         <translation>Tutti i file (*)</translation>
     </message>
     <message>
-        <source>打开预览</source>
-        <translation>Apri anteprima</translation>
-    </message>
-    <message>
         <source>扩展名格式未通过</source>
         <translation>Controllo del formato dell’estensione non superato</translation>
     </message>
@@ -274,10 +270,6 @@
     <message>
         <source>移除</source>
         <translation>Rimuovi</translation>
-    </message>
-    <message>
-        <source>空间充足</source>
-        <translation>Spazio sufficiente</translation>
     </message>
     <message>
         <source>等待中</source>
@@ -382,6 +374,62 @@
     <message>
         <source>已通过独立格式验证，但有警告需要注意</source>
         <translation>Verifica indipendente del formato superata, con avvisi da controllare</translation>
+    </message>
+    <message>
+        <source>保存到此文件夹</source>
+        <translation>Salva in questa cartella</translation>
+    </message>
+    <message>
+        <source>保存到所选文件夹</source>
+        <translation>Salva nella cartella scelta</translation>
+    </message>
+    <message>
+        <source>导出到此文件夹</source>
+        <translation>Esporta in questa cartella</translation>
+    </message>
+    <message>
+        <source>导出到所选文件夹</source>
+        <translation>Esporta nella cartella scelta</translation>
+    </message>
+    <message>
+        <source>上一级</source>
+        <translation>Livello superiore</translation>
+    </message>
+    <message>
+        <source>此文件夹中没有子文件夹</source>
+        <translation>Questa cartella non ha sottocartelle</translation>
+    </message>
+    <message>
+        <source>单击子文件夹可选中它，双击可打开它。</source>
+        <translation>Fate clic su una sottocartella per sceglierla, doppio clic per aprirla.</translation>
+    </message>
+    <message>
+        <source>目标文件夹：%1</source>
+        <translation>Cartella di destinazione: %1</translation>
+    </message>
+    <message>
+        <source>提示，不是损坏</source>
+        <translation>Una nota, non un danno</translation>
+    </message>
+    <message>
+        <source>快速修复无法修复此文件：需要同设备、同格式的正常样本，请使用高级修复</source>
+        <translation>La riparazione rapida non può riparare questo file: serve un campione integro dello stesso dispositivo e formato; usate la riparazione avanzata</translation>
+    </message>
+    <message>
+        <source>缓存磁盘空间可能不足</source>
+        <translation>Lo spazio su disco per la cache potrebbe non bastare</translation>
+    </message>
+    <message>
+        <source>可用空间未知</source>
+        <translation>Spazio libero sconosciuto</translation>
+    </message>
+    <message>
+        <source>可用 %1</source>
+        <translation>%1 liberi</translation>
+    </message>
+    <message>
+        <source>在文件夹中显示</source>
+        <translation>Mostra nella cartella</translation>
     </message>
 </context>
 <context>

@@ -176,10 +176,6 @@
         <translation>すべてのファイル (*)</translation>
     </message>
     <message>
-        <source>打开预览</source>
-        <translation>プレビューを開く</translation>
-    </message>
-    <message>
         <source>扩展名格式未通过</source>
         <translation>拡張子の形式チェックに不合格</translation>
     </message>
@@ -274,10 +270,6 @@
     <message>
         <source>移除</source>
         <translation>削除</translation>
-    </message>
-    <message>
-        <source>空间充足</source>
-        <translation>空き容量は十分</translation>
     </message>
     <message>
         <source>等待中</source>
@@ -382,6 +374,62 @@
     <message>
         <source>已通过独立格式验证，但有警告需要注意</source>
         <translation>独立した形式検証に合格しました（確認が必要な警告あり）</translation>
+    </message>
+    <message>
+        <source>保存到此文件夹</source>
+        <translation>このフォルダーに保存</translation>
+    </message>
+    <message>
+        <source>保存到所选文件夹</source>
+        <translation>選択したフォルダーに保存</translation>
+    </message>
+    <message>
+        <source>导出到此文件夹</source>
+        <translation>このフォルダーに書き出す</translation>
+    </message>
+    <message>
+        <source>导出到所选文件夹</source>
+        <translation>選択したフォルダーに書き出す</translation>
+    </message>
+    <message>
+        <source>上一级</source>
+        <translation>上へ</translation>
+    </message>
+    <message>
+        <source>此文件夹中没有子文件夹</source>
+        <translation>このフォルダーにはサブフォルダーがありません</translation>
+    </message>
+    <message>
+        <source>单击子文件夹可选中它，双击可打开它。</source>
+        <translation>サブフォルダーをクリックすると選択、ダブルクリックすると開きます。</translation>
+    </message>
+    <message>
+        <source>目标文件夹：%1</source>
+        <translation>保存先フォルダー：%1</translation>
+    </message>
+    <message>
+        <source>提示，不是损坏</source>
+        <translation>注意事項であり、損傷ではありません</translation>
+    </message>
+    <message>
+        <source>快速修复无法修复此文件：需要同设备、同格式的正常样本，请使用高级修复</source>
+        <translation>クイック修復ではこのファイルを修復できません。同じ機器・同じ形式の正常なサンプルが必要です。高度な修復を使ってください</translation>
+    </message>
+    <message>
+        <source>缓存磁盘空间可能不足</source>
+        <translation>キャッシュのディスク容量が不足する可能性があります</translation>
+    </message>
+    <message>
+        <source>可用空间未知</source>
+        <translation>空き容量は不明です</translation>
+    </message>
+    <message>
+        <source>可用 %1</source>
+        <translation>空き %1</translation>
+    </message>
+    <message>
+        <source>在文件夹中显示</source>
+        <translation>フォルダーに表示</translation>
     </message>
 </context>
 <context>

@@ -176,10 +176,6 @@
         <translation>所有檔案 (*)</translation>
     </message>
     <message>
-        <source>打开预览</source>
-        <translation>開啟預覽</translation>
-    </message>
-    <message>
         <source>扩展名格式未通过</source>
         <translation>副檔名格式未通過</translation>
     </message>
@@ -274,10 +270,6 @@
     <message>
         <source>移除</source>
         <translation>移除</translation>
-    </message>
-    <message>
-        <source>空间充足</source>
-        <translation>空間充足</translation>
     </message>
     <message>
         <source>等待中</source>
@@ -382,6 +374,62 @@
     <message>
         <source>已通过独立格式验证，但有警告需要注意</source>
         <translation>已通過獨立格式驗證，但有需要注意的警告</translation>
+    </message>
+    <message>
+        <source>保存到此文件夹</source>
+        <translation>儲存到此資料夾</translation>
+    </message>
+    <message>
+        <source>保存到所选文件夹</source>
+        <translation>儲存到所選資料夾</translation>
+    </message>
+    <message>
+        <source>导出到此文件夹</source>
+        <translation>匯出到此資料夾</translation>
+    </message>
+    <message>
+        <source>导出到所选文件夹</source>
+        <translation>匯出到所選資料夾</translation>
+    </message>
+    <message>
+        <source>上一级</source>
+        <translation>上一層</translation>
+    </message>
+    <message>
+        <source>此文件夹中没有子文件夹</source>
+        <translation>此資料夾中沒有子資料夾</translation>
+    </message>
+    <message>
+        <source>单击子文件夹可选中它，双击可打开它。</source>
+        <translation>按一下子資料夾可選取它，按兩下可開啟它。</translation>
+    </message>
+    <message>
+        <source>目标文件夹：%1</source>
+        <translation>目標資料夾：%1</translation>
+    </message>
+    <message>
+        <source>提示，不是损坏</source>
+        <translation>提示，不是損壞</translation>
+    </message>
+    <message>
+        <source>快速修复无法修复此文件：需要同设备、同格式的正常样本，请使用高级修复</source>
+        <translation>快速修復無法修復此檔案：需要同裝置、同格式的正常樣本，請使用進階修復</translation>
+    </message>
+    <message>
+        <source>缓存磁盘空间可能不足</source>
+        <translation>快取磁碟空間可能不足</translation>
+    </message>
+    <message>
+        <source>可用空间未知</source>
+        <translation>可用空間未知</translation>
+    </message>
+    <message>
+        <source>可用 %1</source>
+        <translation>可用 %1</translation>
+    </message>
+    <message>
+        <source>在文件夹中显示</source>
+        <translation>在資料夾中顯示</translation>
     </message>
 </context>
 <context>

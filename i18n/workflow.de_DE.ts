@@ -156,10 +156,6 @@
         <translation>Es wurden Probleme erkannt, die eine Reparatur zu beheben versuchen kann</translation>
     </message>
     <message>
-        <source>未确认存在可自动修复的问题</source>
-        <translation>Es wurde kein automatisch reparierbares Problem bestätigt</translation>
-    </message>
-    <message>
         <source>任务已取消，原文件未被修改</source>
         <translation>Die Aufgabe wurde abgebrochen; die Originaldatei wurde nicht verändert</translation>
     </message>
@@ -198,10 +194,6 @@
     <message>
         <source>目标目录不存在或不可写</source>
         <translation>Der Zielordner existiert nicht oder ist nicht beschreibbar</translation>
-    </message>
-    <message>
-        <source>已安全保存：%1</source>
-        <translation>Sicher gespeichert: %1</translation>
     </message>
     <message>
         <source>报告目录不存在</source>
@@ -258,6 +250,42 @@
     <message>
         <source>正在保存修复结果…（%1%）</source>
         <translation>Reparaturergebnis wird gespeichert… (%1 %)</translation>
+    </message>
+    <message>
+        <source>分析未完成</source>
+        <translation>Analyse nicht abgeschlossen</translation>
+    </message>
+    <message>
+        <source>需要同设备、同格式的正常样本才能修复</source>
+        <translation>Für die Reparatur wird eine intakte Beispieldatei desselben Geräts und Formats benötigt</translation>
+    </message>
+    <message>
+        <source>未发现需要修复的损坏</source>
+        <translation>Keine Beschädigung gefunden, die repariert werden muss</translation>
+    </message>
+    <message>
+        <source>修复未成功：%1。原文件未被修改；可以换用另一个同设备、同格式的正常样本后再试。</source>
+        <translation>Die Reparatur ist nicht gelungen: %1. Die Originaldatei wurde nicht verändert; Sie können es mit einer anderen intakten Beispieldatei desselben Geräts und Formats erneut versuchen.</translation>
+    </message>
+    <message>
+        <source>修复未成功：%1。原文件未被修改；可以进入高级修复，选择同设备、同格式的正常样本后再试。</source>
+        <translation>Die Reparatur ist nicht gelungen: %1. Die Originaldatei wurde nicht verändert; Sie können die erweiterte Reparatur mit einer intakten Beispieldatei desselben Geräts und Formats versuchen.</translation>
+    </message>
+    <message>
+        <source>修复未成功：%1。原文件未被修改；可以重新分析后再试，或从备份中取回此文件。</source>
+        <translation>Die Reparatur ist nicht gelungen: %1. Die Originaldatei wurde nicht verändert; Sie können sie erneut analysieren und es noch einmal versuchen oder die Datei aus einer Sicherung wiederherstellen.</translation>
+    </message>
+    <message>
+        <source>结果已保存到 %1，但无法打开文件管理器</source>
+        <translation>Das Ergebnis wurde unter %1 gespeichert, aber es konnte kein Dateimanager geöffnet werden</translation>
+    </message>
+    <message>
+        <source>所选文件夹已不存在：%1；结果未保存</source>
+        <translation>Der gewählte Ordner existiert nicht mehr: %1; es wurde nichts gespeichert</translation>
+    </message>
+    <message>
+        <source>已保存到文件夹 %1：%2</source>
+        <translation>Im Ordner %1 gespeichert als %2</translation>
     </message>
 </context>
 <context>

@@ -156,10 +156,6 @@
         <translation>Problems were detected that a repair can try to fix</translation>
     </message>
     <message>
-        <source>未确认存在可自动修复的问题</source>
-        <translation>No problem that can be repaired automatically was confirmed</translation>
-    </message>
-    <message>
         <source>任务已取消，原文件未被修改</source>
         <translation>The task was cancelled; the original file was not modified</translation>
     </message>
@@ -198,10 +194,6 @@
     <message>
         <source>目标目录不存在或不可写</source>
         <translation>The target folder does not exist or is not writable</translation>
-    </message>
-    <message>
-        <source>已安全保存：%1</source>
-        <translation>Saved safely: %1</translation>
     </message>
     <message>
         <source>报告目录不存在</source>
@@ -258,6 +250,42 @@
     <message>
         <source>正在保存修复结果…（%1%）</source>
         <translation>Saving the repaired result… (%1%)</translation>
+    </message>
+    <message>
+        <source>分析未完成</source>
+        <translation>Analysis not completed</translation>
+    </message>
+    <message>
+        <source>需要同设备、同格式的正常样本才能修复</source>
+        <translation>A healthy sample from the same device and of the same format is needed for the repair</translation>
+    </message>
+    <message>
+        <source>未发现需要修复的损坏</source>
+        <translation>No damage that needs repair was found</translation>
+    </message>
+    <message>
+        <source>修复未成功：%1。原文件未被修改；可以换用另一个同设备、同格式的正常样本后再试。</source>
+        <translation>The repair did not succeed: %1. The original file was not changed; you can try again with another healthy sample from the same device and of the same format.</translation>
+    </message>
+    <message>
+        <source>修复未成功：%1。原文件未被修改；可以进入高级修复，选择同设备、同格式的正常样本后再试。</source>
+        <translation>The repair did not succeed: %1. The original file was not changed; you can try the advanced repair with a healthy sample from the same device and of the same format.</translation>
+    </message>
+    <message>
+        <source>修复未成功：%1。原文件未被修改；可以重新分析后再试，或从备份中取回此文件。</source>
+        <translation>The repair did not succeed: %1. The original file was not changed; you can analyse it again and retry, or restore this file from a backup.</translation>
+    </message>
+    <message>
+        <source>结果已保存到 %1，但无法打开文件管理器</source>
+        <translation>The result was saved to %1, but no file manager could be opened</translation>
+    </message>
+    <message>
+        <source>所选文件夹已不存在：%1；结果未保存</source>
+        <translation>The chosen folder no longer exists: %1; nothing was saved</translation>
+    </message>
+    <message>
+        <source>已保存到文件夹 %1：%2</source>
+        <translation>Saved in the folder %1 as %2</translation>
     </message>
 </context>
 <context>

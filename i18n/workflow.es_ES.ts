@@ -156,10 +156,6 @@
         <translation>Se detectaron problemas que una reparación puede intentar corregir</translation>
     </message>
     <message>
-        <source>未确认存在可自动修复的问题</source>
-        <translation>No se confirmó ningún problema que se pueda reparar automáticamente</translation>
-    </message>
-    <message>
         <source>任务已取消，原文件未被修改</source>
         <translation>La tarea se canceló; el archivo original no se modificó</translation>
     </message>
@@ -198,10 +194,6 @@
     <message>
         <source>目标目录不存在或不可写</source>
         <translation>La carpeta de destino no existe o no tiene permiso de escritura</translation>
-    </message>
-    <message>
-        <source>已安全保存：%1</source>
-        <translation>Guardado de forma segura: %1</translation>
     </message>
     <message>
         <source>报告目录不存在</source>
@@ -258,6 +250,42 @@
     <message>
         <source>正在保存修复结果…（%1%）</source>
         <translation>Guardando el resultado reparado… (%1 %)</translation>
+    </message>
+    <message>
+        <source>分析未完成</source>
+        <translation>Análisis no completado</translation>
+    </message>
+    <message>
+        <source>需要同设备、同格式的正常样本才能修复</source>
+        <translation>La reparación necesita una muestra sana del mismo dispositivo y formato</translation>
+    </message>
+    <message>
+        <source>未发现需要修复的损坏</source>
+        <translation>No se encontraron daños que necesiten reparación</translation>
+    </message>
+    <message>
+        <source>修复未成功：%1。原文件未被修改；可以换用另一个同设备、同格式的正常样本后再试。</source>
+        <translation>La reparación no se completó: %1. El archivo original no se modificó; puede volver a intentarlo con otra muestra sana del mismo dispositivo y formato.</translation>
+    </message>
+    <message>
+        <source>修复未成功：%1。原文件未被修改；可以进入高级修复，选择同设备、同格式的正常样本后再试。</source>
+        <translation>La reparación no se completó: %1. El archivo original no se modificó; puede probar la reparación avanzada con una muestra sana del mismo dispositivo y formato.</translation>
+    </message>
+    <message>
+        <source>修复未成功：%1。原文件未被修改；可以重新分析后再试，或从备份中取回此文件。</source>
+        <translation>La reparación no se completó: %1. El archivo original no se modificó; puede analizarlo de nuevo y volver a intentarlo, o recuperar este archivo de una copia de seguridad.</translation>
+    </message>
+    <message>
+        <source>结果已保存到 %1，但无法打开文件管理器</source>
+        <translation>El resultado se guardó en %1, pero no se pudo abrir ningún administrador de archivos</translation>
+    </message>
+    <message>
+        <source>所选文件夹已不存在：%1；结果未保存</source>
+        <translation>La carpeta elegida ya no existe: %1; no se guardó nada</translation>
+    </message>
+    <message>
+        <source>已保存到文件夹 %1：%2</source>
+        <translation>Guardado en la carpeta %1 como %2</translation>
     </message>
 </context>
 <context>

@@ -156,10 +156,6 @@
         <translation>Des problèmes qu'une réparation peut tenter de corriger ont été détectés</translation>
     </message>
     <message>
-        <source>未确认存在可自动修复的问题</source>
-        <translation>Aucun problème réparable automatiquement n'a été confirmé</translation>
-    </message>
-    <message>
         <source>任务已取消，原文件未被修改</source>
         <translation>La tâche a été annulée ; le fichier d'origine n'a pas été modifié</translation>
     </message>
@@ -198,10 +194,6 @@
     <message>
         <source>目标目录不存在或不可写</source>
         <translation>Le dossier cible n'existe pas ou n'est pas accessible en écriture</translation>
-    </message>
-    <message>
-        <source>已安全保存：%1</source>
-        <translation>Enregistré en toute sécurité : %1</translation>
     </message>
     <message>
         <source>报告目录不存在</source>
@@ -258,6 +250,42 @@
     <message>
         <source>正在保存修复结果…（%1%）</source>
         <translation>Enregistrement du résultat réparé… (%1 %)</translation>
+    </message>
+    <message>
+        <source>分析未完成</source>
+        <translation>Analyse non terminée</translation>
+    </message>
+    <message>
+        <source>需要同设备、同格式的正常样本才能修复</source>
+        <translation>Un échantillon sain du même appareil et du même format est nécessaire à la réparation</translation>
+    </message>
+    <message>
+        <source>未发现需要修复的损坏</source>
+        <translation>Aucun dommage à réparer n'a été trouvé</translation>
+    </message>
+    <message>
+        <source>修复未成功：%1。原文件未被修改；可以换用另一个同设备、同格式的正常样本后再试。</source>
+        <translation>La réparation n'a pas abouti : %1. Le fichier d'origine n'a pas été modifié ; vous pouvez réessayer avec un autre échantillon sain du même appareil et du même format.</translation>
+    </message>
+    <message>
+        <source>修复未成功：%1。原文件未被修改；可以进入高级修复，选择同设备、同格式的正常样本后再试。</source>
+        <translation>La réparation n'a pas abouti : %1. Le fichier d'origine n'a pas été modifié ; vous pouvez essayer la réparation avancée avec un échantillon sain du même appareil et du même format.</translation>
+    </message>
+    <message>
+        <source>修复未成功：%1。原文件未被修改；可以重新分析后再试，或从备份中取回此文件。</source>
+        <translation>La réparation n'a pas abouti : %1. Le fichier d'origine n'a pas été modifié ; vous pouvez l'analyser à nouveau et réessayer, ou restaurer ce fichier depuis une sauvegarde.</translation>
+    </message>
+    <message>
+        <source>结果已保存到 %1，但无法打开文件管理器</source>
+        <translation>Le résultat a été enregistré dans %1, mais aucun gestionnaire de fichiers n'a pu être ouvert</translation>
+    </message>
+    <message>
+        <source>所选文件夹已不存在：%1；结果未保存</source>
+        <translation>Le dossier choisi n'existe plus : %1 ; rien n'a été enregistré</translation>
+    </message>
+    <message>
+        <source>已保存到文件夹 %1：%2</source>
+        <translation>Enregistré dans le dossier %1 sous le nom %2</translation>
     </message>
 </context>
 <context>

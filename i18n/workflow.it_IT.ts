@@ -156,10 +156,6 @@
         <translation>Sono stati rilevati problemi che una riparazione può tentare di correggere</translation>
     </message>
     <message>
-        <source>未确认存在可自动修复的问题</source>
-        <translation>Non è stato confermato alcun problema riparabile automaticamente</translation>
-    </message>
-    <message>
         <source>任务已取消，原文件未被修改</source>
         <translation>L'attività è stata annullata; il file originale non è stato modificato</translation>
     </message>
@@ -198,10 +194,6 @@
     <message>
         <source>目标目录不存在或不可写</source>
         <translation>La cartella di destinazione non esiste o non è scrivibile</translation>
-    </message>
-    <message>
-        <source>已安全保存：%1</source>
-        <translation>Salvato in modo sicuro: %1</translation>
     </message>
     <message>
         <source>报告目录不存在</source>
@@ -258,6 +250,42 @@
     <message>
         <source>正在保存修复结果…（%1%）</source>
         <translation>Salvataggio del risultato riparato… (%1%)</translation>
+    </message>
+    <message>
+        <source>分析未完成</source>
+        <translation>Analisi non completata</translation>
+    </message>
+    <message>
+        <source>需要同设备、同格式的正常样本才能修复</source>
+        <translation>Per la riparazione serve un campione integro dello stesso dispositivo e formato</translation>
+    </message>
+    <message>
+        <source>未发现需要修复的损坏</source>
+        <translation>Non è stato trovato alcun danno da riparare</translation>
+    </message>
+    <message>
+        <source>修复未成功：%1。原文件未被修改；可以换用另一个同设备、同格式的正常样本后再试。</source>
+        <translation>La riparazione non è riuscita: %1. Il file originale non è stato modificato; potete riprovare con un altro campione integro dello stesso dispositivo e formato.</translation>
+    </message>
+    <message>
+        <source>修复未成功：%1。原文件未被修改；可以进入高级修复，选择同设备、同格式的正常样本后再试。</source>
+        <translation>La riparazione non è riuscita: %1. Il file originale non è stato modificato; potete provare la riparazione avanzata con un campione integro dello stesso dispositivo e formato.</translation>
+    </message>
+    <message>
+        <source>修复未成功：%1。原文件未被修改；可以重新分析后再试，或从备份中取回此文件。</source>
+        <translation>La riparazione non è riuscita: %1. Il file originale non è stato modificato; potete analizzarlo di nuovo e riprovare, oppure recuperare questo file da un backup.</translation>
+    </message>
+    <message>
+        <source>结果已保存到 %1，但无法打开文件管理器</source>
+        <translation>Il risultato è stato salvato in %1, ma non è stato possibile aprire un gestore di file</translation>
+    </message>
+    <message>
+        <source>所选文件夹已不存在：%1；结果未保存</source>
+        <translation>La cartella scelta non esiste più: %1; non è stato salvato nulla</translation>
+    </message>
+    <message>
+        <source>已保存到文件夹 %1：%2</source>
+        <translation>Salvato nella cartella %1 come %2</translation>
     </message>
 </context>
 <context>

@@ -156,10 +156,6 @@
         <translation>修復を試みることができる問題が検出されました</translation>
     </message>
     <message>
-        <source>未确认存在可自动修复的问题</source>
-        <translation>自動で修復できる問題は確認されませんでした</translation>
-    </message>
-    <message>
         <source>任务已取消，原文件未被修改</source>
         <translation>タスクはキャンセルされました。元のファイルは変更されていません</translation>
     </message>
@@ -198,10 +194,6 @@
     <message>
         <source>目标目录不存在或不可写</source>
         <translation>保存先フォルダーが存在しないか、書き込みできません</translation>
-    </message>
-    <message>
-        <source>已安全保存：%1</source>
-        <translation>安全に保存しました: %1</translation>
     </message>
     <message>
         <source>报告目录不存在</source>
@@ -258,6 +250,42 @@
     <message>
         <source>正在保存修复结果…（%1%）</source>
         <translation>修復結果を保存しています…（%1%）</translation>
+    </message>
+    <message>
+        <source>分析未完成</source>
+        <translation>分析は完了していません</translation>
+    </message>
+    <message>
+        <source>需要同设备、同格式的正常样本才能修复</source>
+        <translation>修復には同じ機器・同じ形式の正常なサンプルが必要です</translation>
+    </message>
+    <message>
+        <source>未发现需要修复的损坏</source>
+        <translation>修復が必要な損傷は見つかりませんでした</translation>
+    </message>
+    <message>
+        <source>修复未成功：%1。原文件未被修改；可以换用另一个同设备、同格式的正常样本后再试。</source>
+        <translation>修復できませんでした：%1。元のファイルは変更されていません。同じ機器・同じ形式の別の正常なサンプルで再試行できます。</translation>
+    </message>
+    <message>
+        <source>修复未成功：%1。原文件未被修改；可以进入高级修复，选择同设备、同格式的正常样本后再试。</source>
+        <translation>修復できませんでした：%1。元のファイルは変更されていません。同じ機器・同じ形式の正常なサンプルを選んで高度な修復を試せます。</translation>
+    </message>
+    <message>
+        <source>修复未成功：%1。原文件未被修改；可以重新分析后再试，或从备份中取回此文件。</source>
+        <translation>修復できませんでした：%1。元のファイルは変更されていません。もう一度分析して再試行するか、バックアップからこのファイルを取り戻してください。</translation>
+    </message>
+    <message>
+        <source>结果已保存到 %1，但无法打开文件管理器</source>
+        <translation>結果は %1 に保存されましたが、ファイルマネージャーを開けませんでした</translation>
+    </message>
+    <message>
+        <source>所选文件夹已不存在：%1；结果未保存</source>
+        <translation>選択したフォルダーはもう存在しません：%1。何も保存されていません</translation>
+    </message>
+    <message>
+        <source>已保存到文件夹 %1：%2</source>
+        <translation>フォルダー %1 に %2 として保存しました</translation>
     </message>
 </context>
 <context>

@@ -156,10 +156,6 @@
         <translation>偵測到可嘗試修復的問題</translation>
     </message>
     <message>
-        <source>未确认存在可自动修复的问题</source>
-        <translation>未確認存在可自動修復的問題</translation>
-    </message>
-    <message>
         <source>任务已取消，原文件未被修改</source>
         <translation>任務已取消，原始檔案未被修改</translation>
     </message>
@@ -198,10 +194,6 @@
     <message>
         <source>目标目录不存在或不可写</source>
         <translation>目標目錄不存在或無法寫入</translation>
-    </message>
-    <message>
-        <source>已安全保存：%1</source>
-        <translation>已安全儲存：%1</translation>
     </message>
     <message>
         <source>报告目录不存在</source>
@@ -258,6 +250,42 @@
     <message>
         <source>正在保存修复结果…（%1%）</source>
         <translation>正在儲存修復結果…（%1%）</translation>
+    </message>
+    <message>
+        <source>分析未完成</source>
+        <translation>分析未完成</translation>
+    </message>
+    <message>
+        <source>需要同设备、同格式的正常样本才能修复</source>
+        <translation>需要同裝置、同格式的正常樣本才能修復</translation>
+    </message>
+    <message>
+        <source>未发现需要修复的损坏</source>
+        <translation>未發現需要修復的損壞</translation>
+    </message>
+    <message>
+        <source>修复未成功：%1。原文件未被修改；可以换用另一个同设备、同格式的正常样本后再试。</source>
+        <translation>修復未成功：%1。原始檔案未被修改；可以換用另一個同裝置、同格式的正常樣本後再試。</translation>
+    </message>
+    <message>
+        <source>修复未成功：%1。原文件未被修改；可以进入高级修复，选择同设备、同格式的正常样本后再试。</source>
+        <translation>修復未成功：%1。原始檔案未被修改；可以進入進階修復，選擇同裝置、同格式的正常樣本後再試。</translation>
+    </message>
+    <message>
+        <source>修复未成功：%1。原文件未被修改；可以重新分析后再试，或从备份中取回此文件。</source>
+        <translation>修復未成功：%1。原始檔案未被修改；可以重新分析後再試，或從備份中取回此檔案。</translation>
+    </message>
+    <message>
+        <source>结果已保存到 %1，但无法打开文件管理器</source>
+        <translation>結果已儲存到 %1，但無法開啟檔案管理員</translation>
+    </message>
+    <message>
+        <source>所选文件夹已不存在：%1；结果未保存</source>
+        <translation>所選資料夾已不存在：%1；結果未儲存</translation>
+    </message>
+    <message>
+        <source>已保存到文件夹 %1：%2</source>
+        <translation>已儲存到資料夾 %1：%2</translation>
     </message>
 </context>
 <context>

@@ -263,6 +263,17 @@ ColumnLayout {
                     : qsTranslate("RepairPage", "选择样本后会自动重新分析；分析完成前不会启用修复按钮。")
                 color: advancedPanel.look === "ready" ? Theme.textSuccess : advancedPanel.look === "rejected" ? Theme.textError : Theme.textSecondary
             }
+            // A stopped job says so.
+            Label {
+                objectName: "advancedCancelledNotice"
+                Layout.fillWidth: true
+                visible: advancedPanel.workflowState === WorkflowState.cancelled
+                text: advancedPanel.status
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.textWarning
+                font.family: Theme.fontFamily
+            }
             Item {
                 Layout.fillHeight: true
             }

@@ -170,7 +170,9 @@ Item {
                 }
                 HelpCard {
                     title: qsTr("修复完成后为什么仍需保存？")
-                    body: qsTr("预览中的结果仍是临时文件。请使用“保存修复结果”另存到自己的目录；关闭程序或重新修复会清除未保存的结果。保存后请用目标应用再次验证。")
+                    // The button is named with the repair page's own text for it, in every language.
+                    body: qsTr("预览中的结果仍是临时文件。请使用“%1”另存到自己的目录；关闭程序或重新修复会清除未保存的结果。保存后请用目标应用再次验证。")
+                          .arg(qsTranslate("RepairPage", "保存修复结果"))
                 }
                 HelpCard {
                     title: qsTr("文件会被上传吗？")

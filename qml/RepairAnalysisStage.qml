@@ -25,8 +25,9 @@ ColumnLayout {
     required property var findings
     required property int findingCount
     required property string inputIcon
-    // The rows of the list: identical findings (same severity, text and subject) once, with how
-    // often they were reported, in the order they first appear.
+    // The rows of the list: findings of the same kind (same severity and text) once, with how often
+    // they were reported, in the order they first appear. The subject is named while all of them
+    // share it.
     readonly property var findingRows: analysisStage.groupFindings(analysisStage.findings)
 
     function groupFindings(list) {
@@ -35,9 +36,12 @@ ColumnLayout {
         for (let i = 0; list && i < list.length; ++i) {
             const entry = list[i]
             const subject = entry.subject === undefined ? "" : String(entry.subject)
-            const key = Number(entry.severityCode) + "\n" + String(entry.message) + "\n" + subject
+            const key = Number(entry.severityCode) + "\n" + String(entry.message)
             if (index[key] !== undefined) {
-                rows[index[key]].count += 1
+                const row = rows[index[key]]
+                row.count += 1
+                if (row.subject !== subject)
+                    row.subject = ""
                 continue
             }
             index[key] = rows.length
@@ -46,13 +50,23 @@ ColumnLayout {
         return rows
     }
 
+    // The highest severity found (-1 with no findings): information findings are notes, not damage.
+    readonly property int highestSeverity: {
+        let highest = -1
+        for (let i = 0; analysisStage.findings && i < analysisStage.findings.length; ++i)
+            highest = Math.max(highest, Number(analysisStage.findings[i].severityCode))
+        return highest
+    }
+
     // A stopped analysis leaves nothing to repair from: the file is offered for analysis again.
     readonly property bool analysisStopped: analysisStage.workflowState === WorkflowState.cancelled && !analysisStage.canRepair
 
-    // Damage that the quick repair cannot mend (a sample is needed, or a warning or error the
-    // engine cannot repair) is never shown as good news.
-    readonly property bool damageStands: analysisStage.sampleRequired
-        || (analysisStage.findings ? analysisStage.findings.some(f => f.severityCode >= 1 && f.repairable === false) : false)
+    // The verdict's colour follows the highest severity: an error red, a warning (or a sample the
+    // repair needs) amber, notes only or nothing green.
+    readonly property string verdictTone: analysisStage.workflowState === WorkflowState.analyzing ? "info"
+        : analysisStage.workflowState === WorkflowState.failed || analysisStage.highestSeverity >= 2 ? "error"
+        : analysisStage.sampleRequired || analysisStage.highestSeverity === 1 ? "warning"
+        : "success"
 
     // Requests the page carries out.
     signal repairRequested(string mode)
@@ -117,9 +131,9 @@ ColumnLayout {
                 Layout.preferredHeight: Math.max(30, analysisStateLabel.implicitHeight + 12)
                 radius: 15
                 clip: true
-                color: analysisStage.workflowState === WorkflowState.analyzing ? Theme.infoFill
-                     : analysisStage.workflowState === WorkflowState.failed ? Theme.errorFill
-                     : analysisStage.damageStands ? Theme.warningFill : Theme.successFill
+                color: analysisStage.verdictTone === "info" ? Theme.infoFill
+                     : analysisStage.verdictTone === "error" ? Theme.errorFill
+                     : analysisStage.verdictTone === "warning" ? Theme.warningFill : Theme.successFill
 
                 Label {
                     id: analysisStateLabel
@@ -133,9 +147,9 @@ ColumnLayout {
                     text: analysisStage.workflowState === WorkflowState.analyzing ? qsTranslate("RepairPage", "分析中…")
                         : analysisStage.workflowState === WorkflowState.failed ? qsTranslate("RepairPage", "当前无法自动修复")
                         : analysisStage.repairability
-                    color: analysisStage.workflowState === WorkflowState.analyzing ? Theme.textInfo
-                         : analysisStage.workflowState === WorkflowState.failed ? Theme.textError
-                         : analysisStage.damageStands ? Theme.textWarning : Theme.textSuccess
+                    color: analysisStage.verdictTone === "info" ? Theme.textInfo
+                         : analysisStage.verdictTone === "error" ? Theme.textError
+                         : analysisStage.verdictTone === "warning" ? Theme.textWarning : Theme.textSuccess
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.fontSmall
                     font.bold: true
@@ -183,9 +197,11 @@ ColumnLayout {
             textFormat: Text.PlainText
             Layout.minimumWidth: 0
             Layout.maximumWidth: 340
-            text: analysisStage.workflowState === WorkflowState.failed || analysisStage.sampleRequired
-                  ? analysisStage.status : analysisStage.repairability
-            color: analysisStage.workflowState === WorkflowState.failed ? Theme.textError : Theme.textSecondary
+            // What ended the last job (a failure with what to try next, a stop) stays in view.
+            text: analysisStage.workflowState === WorkflowState.failed || analysisStage.workflowState === WorkflowState.cancelled
+                  || analysisStage.sampleRequired ? analysisStage.status : analysisStage.repairability
+            color: analysisStage.workflowState === WorkflowState.failed ? Theme.textError
+                 : analysisStage.workflowState === WorkflowState.cancelled ? Theme.textWarning : Theme.textSecondary
             horizontalAlignment: Text.AlignRight
             wrapMode: Text.WordWrap
             font.family: Theme.fontFamily
@@ -277,8 +293,10 @@ ColumnLayout {
                             font.pixelSize: Theme.fontCaption
                         }
                         Label {
+                            objectName: "findingNote"
                             Layout.fillWidth: true
-                            text: qsTranslate("RepairPage", "修复过程中将保持原始文件只读")
+                            text: findingRow.severityCode >= 1 ? qsTranslate("RepairPage", "修复过程中将保持原始文件只读")
+                                  : qsTranslate("RepairPage", "提示，不是损坏")
                             wrapMode: Text.Wrap
                             color: Theme.textCaption
                             font.family: Theme.fontFamily
@@ -333,7 +351,9 @@ ColumnLayout {
         DisabledTip {
             visible: !analysisStage.analysisStopped
             control: quickRepairButton
-            tip: analysisStage.workflowState === WorkflowState.failed ? analysisStage.status : qsTranslate("RepairPage", "请先完成文件分析")
+            tip: analysisStage.workflowState === WorkflowState.failed ? analysisStage.status
+                 : analysisStage.sampleRequired ? qsTranslate("RepairPage", "快速修复无法修复此文件：需要同设备、同格式的正常样本，请使用高级修复")
+                 : qsTranslate("RepairPage", "请先完成文件分析")
             AppButton {
                 id: quickRepairButton
                 objectName: "quickRepairButton"
@@ -341,7 +361,7 @@ ColumnLayout {
                 text: analysisStage.workflowState === WorkflowState.failed ? qsTranslate("RepairPage", "暂不可修复") : qsTranslate("RepairPage", "快速修复")
                 compact: true
                 iconSource: "assets/action-wrench.svg"
-                enabled: analysisStage.canRepair && analysisStage.samplePath === ""
+                enabled: analysisStage.canRepair && analysisStage.samplePath === "" && !analysisStage.sampleRequired
                 onClicked: analysisStage.repairRequested("quick")
             }
         }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtCore
 import Korvex.FileRepair
 import QtQuick.Controls.Basic
 import QtQuick.Dialogs
@@ -18,10 +19,21 @@ Item {
     readonly property string workflowState: page.workflow.state
     readonly property bool resultStage: page.workflowState === WorkflowState.previewReady || page.workflowState === WorkflowState.saved
     property bool advancedRepairView: false
-    readonly property int activeStep: page.resultStage ? 3
-        : page.workflowState === WorkflowState.repairing ? 2
-        : page.workflowState === WorkflowState.analysisCompleted || page.workflowState === WorkflowState.analyzing ? 1
+    // The rail follows the stage shown: a failed or stopped repair back on its diagnosis is step 2.
+    readonly property int activeStep: page.stageName === "result" ? 3
+        : page.stageName === "repairing" ? 2
+        : page.stageName === "analysis" ? 1
+        : page.stageName === "advanced" && page.workflowState !== WorkflowState.idle
+          && page.workflowState !== WorkflowState.fileSelected ? 1
         : 0
+    // The last job was a repair: when it fails, its analysis stays on the page.
+    property bool repairTried: false
+    onWorkflowStateChanged: {
+        if (page.workflowState === WorkflowState.repairing)
+            page.repairTried = true
+        else if (page.workflowState !== WorkflowState.failed && page.workflowState !== WorkflowState.cancelled)
+            page.repairTried = false
+    }
 
     // One read of the findings per change: every read rebuilds and translates the whole list.
     readonly property var findings: page.workflow.findings
@@ -31,7 +43,7 @@ Item {
         : page.workflowState === WorkflowState.repairing ? "repairing"
         : page.advancedRepairView ? "advanced"
         : page.workflowState === WorkflowState.analysisCompleted || page.workflowState === WorkflowState.analyzing || page.findingCount > 0
-          || page.workflow.sampleRequired ? "analysis"
+          || page.workflow.sampleRequired || page.repairTried ? "analysis"
         : "welcome"
 
     // Outcome of the last save or report export on the result stage: "" (none yet), "saving" (the
@@ -72,7 +84,7 @@ Item {
             page.startSave(page.settings.lastSaveDirectoryUrl, "last")
             return
         }
-        outputDialog.open()
+        page.openSaveDialog()
     }
 
     function saveIntoFolder(folder) {
@@ -96,9 +108,22 @@ Item {
     function finishSave(saved, rule) {
         page.resultNotice = saved ? "ok" : "failed"
         if (saved && page.settings.openAfterSave)
-            page.workflow.revealResult()
+            page.revealSaved()
         if (!saved && rule === "last")
-            outputDialog.open()
+            page.openSaveDialog()
+    }
+
+    // The controller's status says so when no file manager could be opened.
+    function revealSaved() {
+        if (page.workflow.revealResult() === false)
+            page.resultNotice = "failed"
+    }
+
+    // The save dialog opens in the remembered folder, else in the user's documents folder.
+    function openSaveDialog() {
+        outputDialog.startFolder = page.settings.lastSaveDirectoryAvailable ? page.settings.lastSaveDirectoryUrl
+                                                                            : StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+        outputDialog.open()
     }
 
     Connections {
@@ -280,17 +305,19 @@ Item {
         onAccepted: page.workflow.selectSample(sampleDialog.selectedFile)
     }
 
-    FolderDialog {
+    SaveFolderDialog {
         id: outputDialog
         objectName: "outputDialog"
         title: qsTr("选择修复结果保存目录")
         onAccepted: page.saveIntoFolder(outputDialog.selectedFolder)
     }
 
-    FolderDialog {
+    SaveFolderDialog {
         id: reportDialog
         objectName: "reportDialog"
         title: qsTr("选择完整报告保存目录")
+        acceptText: qsTr("导出到此文件夹")
+        chosenAcceptText: qsTr("导出到所选文件夹")
         onAccepted: page.exportReportInto(reportDialog.selectedFolder)
     }
 
@@ -498,6 +525,8 @@ Item {
             progress: page.workflow.progress
             repairStep: page.workflow.repairStep
             status: page.workflow.status
+            cacheFreeText: page.workflow.cacheFreeText
+            cacheSpaceEnough: page.workflow.cacheSpaceEnough
             onCancelRequested: page.workflow.cancel()
         }
     }
@@ -518,9 +547,13 @@ Item {
             validationMessage: page.workflow.validationMessage
             warnings: page.workflow.warnings
             resultNotice: page.resultNotice
-            onRevealRequested: page.workflow.revealResult()
+            onRevealRequested: page.revealSaved()
             onSaveRequested: page.saveResultByRule()
-            onExportReportRequested: reportDialog.open()
+            onExportReportRequested: {
+                reportDialog.startFolder = page.settings.lastSaveDirectoryAvailable ? page.settings.lastSaveDirectoryUrl
+                                                                                    : StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+                reportDialog.open()
+            }
             onStartOverRequested: page.startOver()
         }
     }

@@ -16,6 +16,10 @@ ColumnLayout {
     // 0 the engine rebuilds the file, 1 the output is validated, 2 the result is sealed.
     required property int repairStep
     required property string status
+    // The cache disk's free space when the repair started ("" when it could not be read), and
+    // whether it holds what the repair is expected to need.
+    required property string cacheFreeText
+    required property bool cacheSpaceEnough
     // Requests the page carries out.
     signal cancelRequested()
 
@@ -225,7 +229,11 @@ ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 2
                     Label {
-                        text: qsTranslate("RepairPage", "磁盘空间安全")
+                        objectName: "diskSpaceTitle"
+                        Layout.fillWidth: true
+                        elide: Text.ElideRight
+                        text: repairStage.cacheSpaceEnough ? qsTranslate("RepairPage", "磁盘空间安全")
+                              : qsTranslate("RepairPage", "缓存磁盘空间可能不足")
                         color: Theme.textBody
                         font.family: Theme.fontFamily
                         font.bold: true
@@ -240,15 +248,19 @@ ColumnLayout {
                     }
                 }
                 Image {
+                    objectName: "diskSpaceIcon"
                     Layout.preferredWidth: 16
                     Layout.preferredHeight: 16
-                    source: "assets/status-check.svg"
+                    source: repairStage.cacheSpaceEnough ? "assets/status-check.svg" : "assets/status-warning.svg"
                     sourceSize.width: 32
                     sourceSize.height: 32
                 }
                 Label {
-                    text: qsTranslate("RepairPage", "空间充足")
-                    color: Theme.textSuccess
+                    objectName: "diskSpaceVerdict"
+                    textFormat: Text.PlainText
+                    text: repairStage.cacheFreeText === "" ? qsTranslate("RepairPage", "可用空间未知")
+                          : qsTranslate("RepairPage", "可用 %1").arg(repairStage.cacheFreeText)
+                    color: repairStage.cacheSpaceEnough ? Theme.textSuccess : Theme.textWarning
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.fontSmall
                     font.bold: true

@@ -393,7 +393,7 @@ ColumnLayout {
             }
             AppButton {
                 objectName: "revealButton"
-                text: qsTranslate("RepairPage", "打开预览")
+                text: qsTranslate("RepairPage", "在文件夹中显示")
                 variant: "ghost"
                 compact: true
                 iconSource: "assets/action-folder-secondary.svg"

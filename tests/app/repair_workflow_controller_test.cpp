@@ -149,7 +149,8 @@ private slots:
         const QString saved = QDir(saveFolder).filePath(QStringLiteral("photo_repaired.jpg"));
         QCOMPARE(state(c), WorkflowState::Saved);
         QVERIFY(c.saved());
-        QCOMPARE(c.status(), QStringLiteral("已安全保存：%1").arg(saved));
+        // The status names the folder the result went into, and its name there.
+        QCOMPARE(c.status(), QStringLiteral("已保存到文件夹 %1：photo_repaired.jpg").arg(saveFolder));
         QCOMPARE(c.outputPath(), saved);
         QCOMPARE(c.outputName(), QStringLiteral("photo_repaired.jpg"));
         QCOMPARE(c.previewUrl().toLocalFile(), saved);
@@ -289,7 +290,7 @@ private slots:
         QVERIFY(c.sampleRequired());
         QCOMPARE(sampleRequiredSpy.count(), 1);
         QCOMPARE(c.status(), QStringLiteral("文件关键头部已缺失，请进入高级修复并选择兼容的正常样本"));
-        QCOMPARE(c.repairability(), QStringLiteral("未确认存在可自动修复的问题"));
+        QCOMPARE(c.repairability(), QStringLiteral("需要同设备、同格式的正常样本才能修复"));
         // Choosing a file again forgets it until that file is analysed.
         c.selectInput(QUrl::fromLocalFile(input));
         QVERIFY(!c.sampleRequired());
@@ -312,7 +313,8 @@ private slots:
         c.repair(QStringLiteral("quick"));
         QVERIFY(waitIdle(c));
         QCOMPARE(state(c), WorkflowState::Failed);
-        QCOMPARE(c.status(), QStringLiteral("文件缺少播放所需的索引（moov），需要同一设备录制的正常样本；请进入高级修复并选择样本"));
+        QCOMPARE(c.status(), QStringLiteral("修复未成功：文件缺少播放所需的索引（moov），需要同一设备录制的正常样本；请进入高级修复并选择样本。"
+                                            "原文件未被修改；可以进入高级修复，选择同设备、同格式的正常样本后再试。"));
         QVERIFY(c.outputPath().isEmpty());
         QVERIFY(!c.canSave());
 
@@ -432,6 +434,110 @@ private slots:
         QVERIFY(guard.unchanged());
     }
 
+    // A repair that fails keeps its analysis on the page: the category and the findings the user
+    // saw stand, and the status says what failed and what can be tried next (the repair with a
+    // sample where there is one for the kind).
+    void failedRepairKeepsItsFindings_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("advice");
+        QTest::newRow("document") << "scan.pdf" << QByteArray("%PDF-1.4\n1 0 obj\n<<>>\nendobj\n") << "文档"
+                                  << "原文件未被修改；可以重新分析后再试，或从备份中取回此文件。";
+        QTest::newRow("photo") << "photo.jpg" << QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01", 18)
+                               << "图片" << "原文件未被修改；可以进入高级修复，选择同设备、同格式的正常样本后再试。";
+    }
+
+    void failedRepairKeepsItsFindings()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, head);
+        QFETCH(QString, category);
+        QFETCH(QString, advice);
+        QTemporaryDir dir;
+        const QString input = dir.filePath(name);
+        QVERIFY(writeAll(input, head + QByteArray(4096, '\x5A')));
+        scriptEngine([](const data_repair::RepairRequest&, data_repair::IProgress*, bool analyze) {
+            data_repair::RepairResult result;
+            if (!analyze) {
+                result.status = data_repair::RepairStatus::failure(7, "the rebuilt data does not decode");
+                return result;
+            }
+            result.status = data_repair::RepairStatus::success();
+            result.addFinding(data_repair::IndexDamaged, data_repair::Warning, "index damaged", 0, 0, true, 0.5);
+            result.addFinding(data_repair::IndexDamaged, data_repair::Info, "index at the end", 0, 0, true, 0.5);
+            return result;
+        });
+        RepairWorkflowController c;
+        QVERIFY(!repairToPreview(c, input));
+        QCOMPARE(state(c), WorkflowState::Failed);
+        QCOMPARE(c.category(), category);
+        QCOMPARE(c.findings().size(), 2);
+        QCOMPARE(c.findings().first().toMap().value(QStringLiteral("severityCode")).toInt(), int(data_repair::Warning));
+        QVERIFY2(c.status().startsWith(QStringLiteral("修复未成功：")), qPrintable(c.status()));
+        QVERIFY2(c.status().endsWith(advice), qPrintable(c.status()));
+    }
+
+    // Notes (information findings) are no damage: a file with notes only is called sound, one with
+    // a warning or an error is not; a failed analysis is neither.
+    void verdictFollowsTheHighestSeverity_data()
+    {
+        QTest::addColumn<QList<int>>("severities");
+        QTest::addColumn<QString>("repairability");
+        QTest::newRow("nothing found") << QList<int>{} << "未发现需要修复的损坏";
+        QTest::newRow("notes only") << QList<int>{data_repair::Info, data_repair::Info} << "未发现需要修复的损坏";
+        QTest::newRow("a warning") << QList<int>{data_repair::Info, data_repair::Warning} << "检测到可尝试修复的问题";
+        QTest::newRow("an error") << QList<int>{data_repair::Error} << "检测到可尝试修复的问题";
+    }
+
+    void verdictFollowsTheHighestSeverity()
+    {
+        QFETCH(QList<int>, severities);
+        QFETCH(QString, repairability);
+        QTemporaryDir dir;
+        const QString input = dir.filePath(QStringLiteral("clip.pdf"));
+        QVERIFY(writeAll(input, QByteArray("%PDF-1.4\n") + QByteArray(4096, 'x')));
+        scriptEngine([severities](const data_repair::RepairRequest&, data_repair::IProgress*, bool) {
+            data_repair::RepairResult result;
+            result.status = data_repair::RepairStatus::success();
+            for (const int severity : severities)
+                result.addFinding(data_repair::IndexDamaged, severity, "index", 0, 0, true, 0.5);
+            return result;
+        });
+        RepairWorkflowController c;
+        c.selectInput(QUrl::fromLocalFile(input));
+        c.analyze();
+        QVERIFY(waitIdle(c));
+        QCOMPARE(state(c), WorkflowState::AnalysisCompleted);
+        QCOMPARE(c.repairability(), repairability);
+    }
+
+    // A folder chosen for the save and removed before the save starts is never swapped for another:
+    // the save is refused with a clear reason, nothing is written and the result stays unsaved.
+    void saveIntoRemovedFolderSavesNothing()
+    {
+        QTemporaryDir dir;
+        const QString input = dir.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(makeDamagedJpeg(input));
+        RepairWorkflowController c;
+        QVERIFY2(repairToPreview(c, input), qPrintable(c.status()));
+        // The cache's free space was read when the repair started.
+        QVERIFY(!c.cacheFreeText().isEmpty());
+        QVERIFY(c.cacheSpaceEnough());
+        const QString parent = dir.filePath(QStringLiteral("out"));
+        const QString gone = QDir(parent).filePath(QStringLiteral("gone"));
+        QVERIFY(QDir().mkpath(gone));
+        QVERIFY(QDir().mkpath(QDir(parent).filePath(QStringLiteral("big"))));
+        QVERIFY(QDir(gone).removeRecursively());
+        QVERIFY(!c.saveResult(QUrl::fromLocalFile(gone)));
+        QCOMPARE(c.status(), QStringLiteral("所选文件夹已不存在：%1；结果未保存").arg(gone));
+        QCOMPARE(state(c), WorkflowState::PreviewReady);
+        QVERIFY(!c.busy());
+        QCOMPARE(entries(parent), QStringList{QStringLiteral("big")});
+        QCOMPARE(entries(QDir(parent).filePath(QStringLiteral("big"))), QStringList());
+    }
+
     void failedVerdictsEndInFailedAndReportWhatTheJobFound()
     {
         QTemporaryDir dir;
@@ -451,7 +557,7 @@ private slots:
         RepairWorkflowController c;
         QVERIFY(!repairToPreview(c, input));
         QCOMPARE(state(c), WorkflowState::Failed);
-        QCOMPARE(c.status(), QStringLiteral("核心生成了输出，但独立格式验证未通过"));
+        QCOMPARE(c.status(), QStringLiteral("修复未成功：核心生成了输出，但独立格式验证未通过。原文件未被修改；可以重新分析后再试，或从备份中取回此文件。"));
         QVERIFY(!c.formatValid());
         QVERIFY(!c.validationMessage().isEmpty());
         QVERIFY(!QFileInfo::exists(c.outputPath())); // the plain output went with the task folder
@@ -474,7 +580,7 @@ private slots:
         QVERIFY(waitIdle(c));
         QCOMPARE(state(c), WorkflowState::Failed);
         QCOMPARE(c.status(), QStringLiteral("操作失败"));
-        QCOMPARE(c.repairability(), QStringLiteral("未确认存在可自动修复的问题"));
+        QCOMPARE(c.repairability(), QStringLiteral("分析未完成"));
         QVERIFY(guard.unchanged());
     }
 
@@ -501,11 +607,12 @@ private slots:
 
         // Saving into the cache would lose the file with the task or at the next sweep.
         const QString previewFolder = QDir(task).filePath(QStringLiteral("preview"));
-        for (const QString& folder : {previewFolder, task, c.sessionDirectory(), repairOutputPath(),
-                                      dir.filePath(QStringLiteral("missing"))}) {
+        for (const QString& folder : {previewFolder, task, c.sessionDirectory(), repairOutputPath()}) {
             QVERIFY2(!saveAndWait(c, QUrl::fromLocalFile(folder)), qPrintable(folder));
             QCOMPARE(c.status(), QStringLiteral("目标目录不存在或不可写"));
         }
+        QVERIFY(!saveAndWait(c, QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing")))));
+        QCOMPARE(c.status(), QStringLiteral("所选文件夹已不存在：%1；结果未保存").arg(dir.filePath(QStringLiteral("missing"))));
         QVERIFY(QFile::link(previewFolder, dir.filePath(QStringLiteral("into-cache"))));
         QVERIFY(!saveAndWait(c, QUrl::fromLocalFile(dir.filePath(QStringLiteral("into-cache")))));
         QCOMPARE(state(c), WorkflowState::PreviewReady);

@@ -184,7 +184,8 @@ private slots:
         QVERIFY(sealLimit && sealLimit->active());
         sealLimit.reset();
         QCOMPARE(c.state(), WorkflowState::Failed);
-        QCOMPARE(c.status(), QStringLiteral("无法安全加密临时修复结果：封存修复结果时文件大小超过了系统对单个文件的上限"));
+        QCOMPARE(c.status(), QStringLiteral("修复未成功：无法安全加密临时修复结果：封存修复结果时文件大小超过了系统对单个文件的上限。"
+                                            "原文件未被修改；可以重新分析后再试，或从备份中取回此文件。"));
 
         // Saving.
         setRepairFactoryProvider({});

@@ -154,7 +154,7 @@ private slots:
         QVERIFY(waitLongJob(c));
         QCOMPARE(c.state(), WorkflowState::AnalysisCompleted);
         QVERIFY(c.sampleRequired());
-        QCOMPARE(c.repairability(), QStringLiteral("未确认存在可自动修复的问题"));
+        QCOMPARE(c.repairability(), QStringLiteral("需要同设备、同格式的正常样本才能修复"));
         c.repair(QStringLiteral("quick"));
         QVERIFY(waitLongJob(c));
         QVERIFY(!(c.state() == WorkflowState::PreviewReady && c.formatValid()));

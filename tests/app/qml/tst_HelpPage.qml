@@ -226,5 +226,33 @@ Item {
                 return top >= 0 && top + line.height <= scroll.height
             }, 3000, "outcome line outside the view")
         }
+
+        // The answer on saving names the result page's save button as that button reads, in
+        // every language.
+        function test_saveAnswerNamesTheRealButton_data() {
+            return ["zh-CN", "zh-TW", "en-US", "de-DE", "fr-FR", "it-IT", "ja-JP", "es-ES"].map(code => ({ tag: code, code: code }))
+        }
+
+        function test_saveAnswerNamesTheRealButton(data) {
+            verify(uiLanguage.apply(data.code))
+            const fresh = createTemporaryObject(pageComponent, root, { settings: settings, account: account })
+            const button = qsTranslate("RepairPage", "保存修复结果")
+            const bodies = []
+            const walk = (item) => {
+                if (typeof item.body === "string")
+                    bodies.push(item.body)
+                for (let i = 0; i < item.children.length; ++i)
+                    walk(item.children[i])
+            }
+            walk(fresh)
+            verify(bodies.length > 0)
+            const answer = bodies.find(text => text.includes("“") || text.includes("„") || text.includes("«") || text.includes("「"))
+            verify(answer, "no answer names a button")
+            verify(answer.includes(button), answer + " does not name " + button)
+        }
+
+        function cleanup() {
+            uiLanguage.apply("zh-CN")
+        }
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtCore
 import QtTest
 import Korvex.FileRepair
 
@@ -36,6 +37,9 @@ Item {
             property string category: ""
             property string validationMessage: ""
             property bool formatValid: true
+            property string cacheFreeText: "12.0 GB"
+            property bool cacheSpaceEnough: true
+            property bool revealSucceeds: true
             readonly property bool hasUnsavedResult: state === "PreviewReady"
             readonly property bool saved: state === "Saved"
             property var calls: []
@@ -56,7 +60,12 @@ Item {
             function repair(mode) { record("repair " + mode) }
             function cancel() { record("cancel") }
             function reset() { record("reset"); state = "Idle" }
-            function revealResult() { record("revealResult") }
+            function revealResult() {
+                record("revealResult")
+                if (!revealSucceeds)
+                    status = "结果已保存到 /tmp/out/x.jpg，但无法打开文件管理器"
+                return revealSucceeds
+            }
             function saveResult(folder) {
                 record("saveResult " + folder)
                 if (busy)
@@ -140,8 +149,9 @@ Item {
                 { tag: "analysing", state: "Analyzing", findings: 0, advanced: false, stage: "analysisStage", step: 1 },
                 { tag: "analysed", state: "AnalysisCompleted", findings: 0, advanced: false, stage: "analysisStage", step: 1 },
                 { tag: "failed without findings", state: "Failed", findings: 0, advanced: false, stage: "welcomeStage", step: 0 },
-                { tag: "failed with findings", state: "Failed", findings: 2, advanced: false, stage: "analysisStage", step: 0 },
-                { tag: "cancelled with findings", state: "Cancelled", findings: 1, advanced: false, stage: "analysisStage", step: 0 },
+                // The rail follows the stage shown: a diagnosis on the page is step 2.
+                { tag: "failed with findings", state: "Failed", findings: 2, advanced: false, stage: "analysisStage", step: 1 },
+                { tag: "cancelled with findings", state: "Cancelled", findings: 1, advanced: false, stage: "analysisStage", step: 1 },
                 { tag: "advanced while idle", state: "Idle", findings: 0, advanced: true, stage: "advancedPanel", step: 0 },
                 { tag: "advanced while analysing", state: "Analyzing", findings: 0, advanced: true, stage: "advancedPanel", step: 1 },
                 { tag: "repairing beats advanced", state: "Repairing", findings: 1, advanced: true, stage: "repairStage", step: 2 },
@@ -342,7 +352,8 @@ Item {
             ]
             verify(!findChild(page, "analysisProgress").visible)
             compare(findChild(page, "analysisStateLabel").text, "检测到可尝试修复的问题")
-            sameColor(findChild(page, "analysisStatePill").color, "#ECF9F1", "pill")
+            // The verdict's colour follows the highest severity found: an error here.
+            sameColor(findChild(page, "analysisStatePill").color, "#FEF3F2", "pill")
             const list = findChild(page, "findingsList")
             tryCompare(list, "count", 3)
             verify(!findChild(page, "findingsEmptyLabel").visible)
@@ -367,8 +378,9 @@ Item {
 
             // An analysis that found the file needs a sample offers it too, and says why.
             workflow.samplePath = ""
+            workflow.findings = [{ message: "时间戳异常", severityCode: 0 }]
             workflow.sampleRequired = true
-            workflow.repairability = "未确认存在可自动修复的问题"
+            workflow.repairability = "需要同设备、同格式的正常样本才能修复"
             workflow.status = "文件关键头部已缺失，请进入高级修复并选择兼容的正常样本"
             verify(findChild(page, "advancedRepairButton").visible)
             compare(findChild(page, "analysisVerdict").text, workflow.status)
@@ -377,10 +389,12 @@ Item {
             sameColor(findChild(page, "analysisStateLabel").color, "#B54708", "pill text")
             workflow.sampleRequired = false
             verify(!findChild(page, "advancedRepairButton").visible)
-            // Nor is damage the engine says it cannot repair.
-            workflow.findings = [{ message: "缺少索引", severityCode: 2, repairable: false }]
+            // Warnings are amber, errors red, notes alone green.
+            workflow.findings = [{ message: "缺少索引", severityCode: 1, repairable: true }]
             sameColor(findChild(page, "analysisStatePill").color, "#FFF6E8", "pill")
             workflow.findings = [{ message: "缺少索引", severityCode: 2, repairable: true }]
+            sameColor(findChild(page, "analysisStatePill").color, "#FEF3F2", "pill")
+            workflow.findings = [{ message: "索引位于文件末尾", severityCode: 0, repairable: true }]
             sameColor(findChild(page, "analysisStatePill").color, "#ECF9F1", "pill")
 
             workflow.state = "Failed"
@@ -398,6 +412,28 @@ Item {
 
         // Each row says what its finding is about; findings the user could not tell apart are one
         // row with their count, in the order they first came.
+        // A picture with one zeroed block: hundreds of checksum findings, each about another
+        // chunk, are one row with their count.
+        function test_repeatedFindingsAreOneRow() {
+            workflow.inputPath = "/d/scan.png"
+            workflow.state = "AnalysisCompleted"
+            const findings = []
+            for (let i = 0; i < 300; ++i)
+                findings.push({ message: "数据校验值不匹配", subject: "IDAT #" + i, severityCode: 1 })
+            findings.push({ message: "索引位于文件末尾", subject: "", severityCode: 0 })
+            workflow.findings = findings
+            const list = findChild(page, "findingsList")
+            tryCompare(list, "count", 2)
+            list.currentIndex = 0
+            compare(findChild(list.currentItem, "findingCount").text, "× 300")
+            verify(!findChild(list.currentItem, "findingSubject").visible)
+            compare(findChild(list.currentItem, "findingNote").text, "修复过程中将保持原始文件只读")
+            // A note is shown as a note, not as damage.
+            list.currentIndex = 1
+            verify(String(findChild(list.currentItem, "severityIcon").source).endsWith("assets/info-circle.svg"))
+            compare(findChild(list.currentItem, "findingNote").text, "提示，不是损坏")
+        }
+
         function test_findingsNamedAndCounted() {
             workflow.inputPath = "/d/letter.docx"
             workflow.inputName = "letter.docx"
@@ -412,10 +448,10 @@ Item {
             findings.push({ message: "文件结束结构缺失", severityCode: 1 })
             workflow.findings = findings
             const list = findChild(page, "findingsList")
-            tryCompare(list, "count", 4)
+            tryCompare(list, "count", 3)
+            // One row for each kind (severity and text); its subject is named while all share it.
             const expected = [
-                { subject: "word/document.xml", count: 7, message: index },
-                { subject: "word/styles.xml", count: 1, message: index },
+                { subject: "", count: 8, message: index },
                 { subject: "word/document.xml", count: 1, message: index },
                 { subject: "", count: 2, message: "文件结束结构缺失" },
             ]
@@ -469,6 +505,8 @@ Item {
             compare(findChild(page, "startAdvancedButton").enabled, data.enabled)
             compare(findChild(page, "removeSampleButton").visible, data.sample !== "")
             compare(findChild(page, "sampleProgress").visible, data.state === "Analyzing")
+            // A stopped repair says it was stopped.
+            compare(findChild(page, "advancedCancelledNotice").visible, data.state === "Cancelled")
             if (data.sample !== "")
                 compare(findChild(page, "sampleName").text, "good.mp4")
             verify(!findChild(page, "sampleStatus").text.includes("兼容性验证通过"))
@@ -548,6 +586,21 @@ Item {
             fuzzyCompare(findChild(track, "progressFill").width, track.width * 0.99, 0.5)
             mouseClick(findChild(page, "cancelTaskButton"))
             compare(workflow.calls, ["cancel"])
+        }
+
+        // The disk panel tells the cache's real free space and whether it holds the repair.
+        function test_progressDiskSpace() {
+            workflow.state = "Repairing"
+            compare(findChild(page, "diskSpaceVerdict").text, "可用 12.0 GB")
+            compare(findChild(page, "diskSpaceTitle").text, "磁盘空间安全")
+            verify(String(findChild(page, "diskSpaceIcon").source).endsWith("assets/status-check.svg"))
+            workflow.cacheFreeText = "80 MB"
+            workflow.cacheSpaceEnough = false
+            compare(findChild(page, "diskSpaceVerdict").text, "可用 80 MB")
+            compare(findChild(page, "diskSpaceTitle").text, "缓存磁盘空间可能不足")
+            verify(String(findChild(page, "diskSpaceIcon").source).endsWith("assets/status-warning.svg"))
+            workflow.cacheFreeText = ""
+            compare(findChild(page, "diskSpaceVerdict").text, "可用空间未知")
         }
 
         function test_progressStepsMove() {
@@ -740,6 +793,191 @@ Item {
             verify(advanced.visible)
             mouseClick(advanced)
             compare(page.stageName, "advanced")
+        }
+
+        // A repair that fails or is stopped leaves its diagnosis on the page (rail on step 2), with
+        // what ended it in view, also when the analysis listed nothing.
+        function test_endedRepairStaysOnItsDiagnosis_data() {
+            return [
+                { tag: "failed", state: "Failed", status: "修复未成功：核心生成了输出，但独立格式验证未通过。原文件未被修改；可以重新分析后再试，或从备份中取回此文件。", color: "#B42318" },
+                { tag: "cancelled", state: "Cancelled", status: "任务已取消，原文件未被修改", color: "#B54708" },
+            ]
+        }
+
+        function test_endedRepairStaysOnItsDiagnosis(data) {
+            workflow.inputPath = "/d/letter.docx"
+            workflow.inputName = "letter.docx"
+            workflow.state = "AnalysisCompleted"
+            workflow.repairability = "未发现需要修复的损坏"
+            workflow.state = "Repairing"
+            compare(page.activeStep, 2)
+            workflow.status = data.status
+            workflow.state = data.state
+            compare(page.stageName, "analysis")
+            compare(page.activeStep, 1)
+            const verdict = findChild(page, "analysisVerdict")
+            compare(verdict.text, data.status)
+            sameColor(verdict.color, data.color, "verdict")
+            // A new file starts again at the first step.
+            workflow.state = "FileSelected"
+            compare(page.stageName, "welcome")
+            compare(page.activeStep, 0)
+        }
+
+        // Where the analysis says only a sample can mend the file, the quick repair is off and says why.
+        function test_quickRepairOffWhenASampleIsNeeded() {
+            workflow.inputPath = "/d/clip.mp4"
+            workflow.inputName = "clip.mp4"
+            workflow.state = "AnalysisCompleted"
+            const quick = findChild(page, "quickRepairButton")
+            verify(quick.enabled)
+            workflow.sampleRequired = true
+            verify(!quick.enabled)
+            const host = quick.parent
+            mouseMove(host, host.width / 2, host.height / 2)
+            tryVerify(() => host.tipShown)
+            compare(host.tip, "快速修复无法修复此文件：需要同设备、同格式的正常样本，请使用高级修复")
+        }
+
+        function folderRows(dialog) {
+            const list = findChild(dialog.contentItem, "folderList")
+            const rows = []
+            const children = list.contentItem.children
+            for (let i = 0; i < children.length; ++i)
+                if (children[i].objectName === "folderRow")
+                    rows.push(children[i])
+            return rows
+        }
+
+        function folderRow(dialog, name) {
+            return folderRows(dialog).find(row => row.fileName === name)
+        }
+
+        // The save dialog opens in the remembered folder, else in the documents folder.
+        function test_saveDialogOpensInRememberedFolder() {
+            workflow.state = "PreviewReady"
+            verify(testFiles.makeFolder("remembered"))
+            settings.lastSaveDirectoryUrl = testFiles.url("remembered")
+            settings.lastSaveDirectoryAvailable = true
+            const dialog = findChild(page, "outputDialog")
+            mouseClick(findChild(page, "saveButton"))
+            tryVerify(() => dialog.opened)
+            compare(String(dialog.currentFolder), String(testFiles.url("remembered")))
+            compare(String(dialog.selectedFolder), String(testFiles.url("remembered")))
+            dialog.close()
+            tryVerify(() => !dialog.visible)
+            settings.lastSaveDirectoryAvailable = false
+            mouseClick(findChild(page, "saveButton"))
+            tryVerify(() => dialog.opened)
+            compare(String(dialog.currentFolder), String(StandardPaths.writableLocation(StandardPaths.DocumentsLocation)))
+            dialog.close()
+        }
+
+        // Nothing is highlighted by itself: accepting at once saves into the folder shown, also
+        // one without subfolders.
+        function test_saveDialogSavesIntoTheFolderShown_data() {
+            return [
+                { tag: "with subfolders", folder: "shown", subfolders: ["alpha", "beta"] },
+                { tag: "without subfolders", folder: "empty", subfolders: [] },
+            ]
+        }
+
+        function test_saveDialogSavesIntoTheFolderShown(data) {
+            workflow.state = "PreviewReady"
+            verify(testFiles.makeFolder(data.folder))
+            for (const name of data.subfolders)
+                verify(testFiles.makeFolder(data.folder + "/" + name))
+            settings.lastSaveDirectoryUrl = testFiles.url(data.folder)
+            settings.lastSaveDirectoryAvailable = true
+            const dialog = findChild(page, "outputDialog")
+            mouseClick(findChild(page, "saveButton"))
+            tryVerify(() => dialog.opened)
+            const list = findChild(dialog.contentItem, "folderList")
+            tryCompare(list, "count", data.subfolders.length, 5000)
+            waitForRendering(list)
+            compare(findChild(dialog.contentItem, "noSubfoldersLabel").visible, data.subfolders.length === 0)
+            for (const row of folderRows(dialog))
+                verify(!row.chosen, row.fileName + " chosen by itself")
+            const accept = findChild(dialog.contentItem, "folderAcceptButton")
+            verify(accept.enabled)
+            compare(accept.text, "保存到此文件夹")
+            mouseClick(accept)
+            tryVerify(() => !dialog.visible)
+            compare(workflow.calls, ["saveResult " + testFiles.url(data.folder)])
+            compare(settings.calls, ["remember " + testFiles.url(data.folder)])
+        }
+
+        // The dialog goes up with its button and into a subfolder with a double click; each
+        // folder shown is the target until a subfolder is clicked.
+        function test_saveDialogNavigates() {
+            workflow.state = "PreviewReady"
+            verify(testFiles.makeFolder("nav/inner"))
+            settings.lastSaveDirectoryUrl = testFiles.url("nav/inner")
+            settings.lastSaveDirectoryAvailable = true
+            const dialog = findChild(page, "outputDialog")
+            mouseClick(findChild(page, "saveButton"))
+            tryVerify(() => dialog.opened)
+            const up = findChild(dialog.contentItem, "folderUpButton")
+            verify(up.enabled)
+            mouseClick(up)
+            compare(String(dialog.currentFolder), String(testFiles.url("nav")))
+            compare(String(dialog.selectedFolder), String(testFiles.url("nav")))
+            compare(findChild(dialog.contentItem, "shownFolderLabel").text, testFiles.path("nav"))
+            const list = findChild(dialog.contentItem, "folderList")
+            tryCompare(list, "count", 1, 5000)
+            waitForRendering(list)
+            mouseDoubleClickSequence(folderRow(dialog, "inner"))
+            tryCompare(dialog, "currentFolder", testFiles.url("nav/inner"))
+            compare(String(dialog.selectedFolder), String(testFiles.url("nav/inner")))
+            dialog.close()
+        }
+
+        // A subfolder the user clicked is the target; it stays the target when it is removed while
+        // the dialog is open (the save then fails and says so), never a neighbour.
+        function test_saveDialogKeepsTheChosenFolder() {
+            workflow.state = "PreviewReady"
+            for (const name of ["pick/big", "pick/gone", "pick/other"])
+                verify(testFiles.makeFolder(name))
+            settings.lastSaveDirectoryUrl = testFiles.url("pick")
+            settings.lastSaveDirectoryAvailable = true
+            const dialog = findChild(page, "outputDialog")
+            mouseClick(findChild(page, "saveButton"))
+            tryVerify(() => dialog.opened)
+            const list = findChild(dialog.contentItem, "folderList")
+            tryCompare(list, "count", 3, 5000)
+            waitForRendering(list)
+            const gone = folderRow(dialog, "gone")
+            verify(gone)
+            mouseClick(gone)
+            tryVerify(() => gone.chosen)
+            compare(String(dialog.selectedFolder), String(testFiles.url("pick/gone")))
+            const accept = findChild(dialog.contentItem, "folderAcceptButton")
+            compare(accept.text, "保存到所选文件夹")
+            compare(findChild(dialog.contentItem, "targetFolderLabel").text, "目标文件夹：" + testFiles.path("pick/gone"))
+            compare(testFiles.run("rmdir", [testFiles.path("pick/gone")]), 0)
+            tryCompare(list, "count", 2, 5000)
+            waitForRendering(list)
+            compare(String(dialog.selectedFolder), String(testFiles.url("pick/gone")))
+            for (const row of folderRows(dialog))
+                verify(!row.chosen, row.fileName + " chosen in place of the removed folder")
+            mouseClick(accept)
+            tryVerify(() => !dialog.visible)
+            compare(workflow.calls, ["saveResult " + testFiles.url("pick/gone")])
+        }
+
+        // The saved bar's button says what it does, and tells when nothing could be opened.
+        function test_revealSaysWhatHappened() {
+            workflow.state = "Saved"
+            workflow.outputPath = "/tmp/out/x.jpg"
+            const reveal = findChild(page, "revealButton")
+            compare(reveal.text, "在文件夹中显示")
+            workflow.revealSucceeds = false
+            mouseClick(reveal)
+            compare(workflow.calls, ["revealResult"])
+            const status = findChild(page, "resultStatus")
+            verify(status.visible)
+            compare(status.text, "结果已保存到 /tmp/out/x.jpg，但无法打开文件管理器")
+            sameColor(status.color, "#B42318", "failure")
         }
 
         function test_saveThroughDialog() {
