@@ -23,7 +23,10 @@ struct PhraseRule {
     const char* text;
 };
 
-constexpr std::array<PhraseRule, 9> kPhraseRules = {{
+constexpr std::array<PhraseRule, 10> kPhraseRules = {{
+    // A recording whose index follows its media data is sound: the finding is a note.
+    {{"fast-start", nullptr}, false, false,
+     QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "视频索引位于媒体数据之后，可移到文件开头以便更快开始播放")},
     // What a cut picture lost, in the words the image check uses for the same loss.
     {{"lower part of the picture is lost", nullptr}, false, false,
      QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "图片下部的数据已丢失，无法恢复，该部分以填充色显示")},

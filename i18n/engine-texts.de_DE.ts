@@ -263,5 +263,9 @@
         <source>文件索引（moov）中的数据块位置与媒体数据不符，需要同一设备录制的正常样本；请进入高级修复并选择样本</source>
         <translation>Die Blockpositionen im Index (moov) der Datei passen nicht zu ihren Mediendaten; eine intakte Beispieldatei vom selben Gerät wird benötigt. Öffnen Sie die erweiterte Reparatur und wählen Sie die Beispieldatei</translation>
     </message>
+    <message>
+        <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
+        <translation>Der Index des Videos steht hinter seinen Mediendaten; er kann an den Anfang verschoben werden, damit die Wiedergabe schneller beginnt</translation>
+    </message>
 </context>
 </TS>

@@ -263,5 +263,9 @@
         <source>文件索引（moov）中的数据块位置与媒体数据不符，需要同一设备录制的正常样本；请进入高级修复并选择样本</source>
         <translation>The chunk positions in the file's index (moov) do not match its media data; a healthy sample recorded by the same device is needed. Open the advanced repair and choose the sample</translation>
     </message>
+    <message>
+        <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
+        <translation>The video's index comes after its media data; it can be moved to the front so that playback starts sooner</translation>
+    </message>
 </context>
 </TS>

@@ -263,5 +263,9 @@
         <source>文件索引（moov）中的数据块位置与媒体数据不符，需要同一设备录制的正常样本；请进入高级修复并选择样本</source>
         <translation>Las posiciones de los bloques en el índice (moov) del archivo no coinciden con sus datos multimedia; se necesita una muestra sana grabada con el mismo dispositivo. Abra la reparación avanzada y elija la muestra</translation>
     </message>
+    <message>
+        <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
+        <translation>El índice del vídeo está detrás de sus datos multimedia; puede moverse al principio para que la reproducción empiece antes</translation>
+    </message>
 </context>
 </TS>

@@ -263,5 +263,9 @@
         <source>文件索引（moov）中的数据块位置与媒体数据不符，需要同一设备录制的正常样本；请进入高级修复并选择样本</source>
         <translation>Les positions des blocs dans l'index (moov) du fichier ne correspondent pas à ses données multimédias ; un échantillon sain enregistré par le même appareil est nécessaire. Ouvrez la réparation avancée et choisissez l'échantillon</translation>
     </message>
+    <message>
+        <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
+        <translation>L'index de la vidéo se trouve après ses données multimédias ; il peut être placé au début pour que la lecture démarre plus tôt</translation>
+    </message>
 </context>
 </TS>

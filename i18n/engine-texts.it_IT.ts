@@ -263,5 +263,9 @@
         <source>文件索引（moov）中的数据块位置与媒体数据不符，需要同一设备录制的正常样本；请进入高级修复并选择样本</source>
         <translation>Le posizioni dei blocchi nell'indice (moov) del file non corrispondono ai suoi dati multimediali; serve un campione integro registrato dallo stesso dispositivo. Aprire la riparazione avanzata e scegliere il campione</translation>
     </message>
+    <message>
+        <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
+        <translation>L'indice del video si trova dopo i dati multimediali; può essere spostato all'inizio perché la riproduzione parta prima</translation>
+    </message>
 </context>
 </TS>

@@ -263,5 +263,9 @@
         <source>文件索引（moov）中的数据块位置与媒体数据不符，需要同一设备录制的正常样本；请进入高级修复并选择样本</source>
         <translation>檔案索引（moov）中的資料區塊位置與媒體資料不符，需要同一裝置錄製的正常樣本；請進入進階修復並選擇樣本</translation>
     </message>
+    <message>
+        <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
+        <translation>影片索引位於媒體資料之後，可移到檔案開頭以便更快開始播放</translation>
+    </message>
 </context>
 </TS>

@@ -50,7 +50,7 @@ private slots:
         QTest::newRow("bytes after eoi") << 5 << 1 << "trailing bytes after JPEG EOI marker" << "文件数据被截断或不完整";
         QTest::newRow("bytes before soi") << 12 << 1 << "garbage bytes before JPEG SOI marker" << "文件头内容损坏";
         QTest::newRow("bytes before asf guid") << 12 << 1 << "garbage bytes before ASF header GUID" << "文件头内容损坏";
-        QTest::newRow("fast start info") << 7 << 0 << "moov atom is after mdat and can be moved for fast-start playback" << "文件容器索引损坏";
+        QTest::newRow("fast start info") << 7 << 0 << "moov atom is after mdat and can be moved for fast-start playback" << "视频索引位于媒体数据之后，可移到文件开头以便更快开始播放";
         QTest::newRow("m4a fast start info") << 7 << 0 << "M4A moov atom can be moved before mdat" << "文件容器索引损坏";
 
         // The category table.
