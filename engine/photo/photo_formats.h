@@ -84,6 +84,17 @@ struct JpegMarkerScan {
 };
 
 JpegMarkerScan scanJpegMarkers(ByteView buffer);
+
+// Entropy-coded data of a sequential Huffman JPEG's first scan that a decoder cannot follow.
+struct JpegScanDamage {
+    bool found = false;
+    uint64_t offset = 0;
+    uint64_t length = 0;
+    const char* message = "";
+};
+// Follows the Huffman codes of the first scan block by block, in time linear in the data and
+// without allocating; progressive, arithmetic-coded and structurally broken files are not checked.
+JpegScanDamage checkJpegScanData(ByteView buffer, const JpegMarkerScan& scan);
 uint64_t findJpegEoi(ByteView buffer);
 uint64_t findLastMarker(ByteView buffer, uint8_t code);
 std::vector<ByteBuffer> collectJpegSegments(ByteView buffer, uint8_t code);
