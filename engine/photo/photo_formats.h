@@ -158,6 +158,9 @@ uint16_t readU16Ordered(ByteView buffer, uint64_t pos, bool littleEndian);
 uint32_t readU32Ordered(ByteView buffer, uint64_t pos, bool littleEndian);
 void putU32Ordered(ByteBuffer& buffer, uint64_t pos, uint32_t value, bool littleEndian);
 uint64_t findTiffHeader(ByteView buffer);
+// The first image directory of a TIFF (starting at its header) whose header offset is lost: an
+// even position holding a directory a reader accepts; npos when none.
+uint64_t findFirstIfd(ByteView tiff, bool littleEndian);
 uint64_t findRawSignature(ByteView buffer);
 uint64_t findCr3Ftyp(ByteView buffer);
 bool readIfdValues(ByteView buffer, const IfdEntry& entry, bool littleEndian, uint64_t prefixLength,
