@@ -141,12 +141,60 @@ constexpr uint64_t kBmpFillLimit = 0x20000000;
 
 } // namespace
 
+namespace {
+
+// The fields after a BMP signature at p describe a picture: a known info header size, a pixel
+// array after the headers and inside the data, a size, one plane and a known bit depth. A "BM"
+// pair inside pixel data almost never passes.
+bool bmpFieldsConsistent(ByteView b, uint64_t p)
+{
+    const uint64_t n = b.size();
+    if (!fitsIn(n, p, 26))
+        return false;
+    const uint64_t info = readLe32(b, p + 14);
+    if (info != 12 && info != 40 && info != 52 && info != 56 && info != 64 && info != 108 && info != 124)
+        return false;
+    const uint64_t pixels = readLe32(b, p + 10);
+    if (pixels < 14 + info || pixels > n - p || (info > 12 && !fitsIn(n, p, 30)))
+        return false;
+    int64_t width = 0, height = 0;
+    uint64_t planes = 0, bits = 0;
+    if (info == 12) {
+        width = readLe16(b, p + 18), height = readLe16(b, p + 20);
+        planes = readLe16(b, p + 22), bits = readLe16(b, p + 24);
+    } else {
+        width = static_cast<int32_t>(readLe32(b, p + 18)), height = static_cast<int32_t>(readLe32(b, p + 22));
+        planes = readLe16(b, p + 26), bits = readLe16(b, p + 28);
+    }
+    constexpr int64_t kSide = 1 << 20;
+    const bool knownDepth = bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 ||
+                            bits == 32 || bits == 64;
+    return width > 0 && width <= kSide && height != 0 && height >= -kSide && height <= kSide && planes == 1 &&
+           knownDepth;
+}
+
+// A header at offset 0 that lost its "BM" but whose fields, its file size included, still
+// describe this file.
+bool bmpSignatureLost(ByteView b)
+{
+    if (b.size() < 14 || matchesAt(b, 0, "BM") || !bmpFieldsConsistent(b, 0))
+        return false;
+    const uint64_t size = readLe32(b, 2);
+    return size == b.size() || (size > b.size() && size == bmpRows(b, 0).end);
+}
+
+} // namespace
+
 uint64_t findBmpHeader(ByteView buffer)
 {
-    const uint64_t p = findBytes(buffer, "BM", 0);
-    if (p == npos || !fits(buffer, p, 14))
-        return npos;
-    return p;
+    // The file's own header opens it; further in, a "BM" counts only when its fields hold up.
+    for (uint64_t p = findBytes(buffer, "BM", 0); p != npos; p = findBytes(buffer, "BM", p + 1)) {
+        if (!fits(buffer, p, 14))
+            return npos;
+        if (p == 0 || bmpFieldsConsistent(buffer, p))
+            return p;
+    }
+    return npos;
 }
 
 uint64_t findGifHeader(ByteView buffer)
@@ -157,9 +205,12 @@ uint64_t findGifHeader(ByteView buffer)
 RepairResult analyzeBmp(const RepairRequest& request, ByteView b)
 {
     RepairResult result = beginPhotoResult(request, b);
-    const uint64_t a = locateHeader(result, "BMP", findBmpHeader(b), kPhotoBmpMissing);
+    const bool signatureLost = bmpSignatureLost(b);
+    const uint64_t a = locateHeader(result, "BMP", signatureLost ? 0 : findBmpHeader(b), kPhotoBmpMissing);
     if (a == npos)
         return result;
+    if (signatureLost)
+        result.addFinding(HeaderDamaged, Warning, "BMP signature is damaged", 0, 2, true, 0.9);
     const uint64_t n = b.size();
     if (readLe32(b, a + 2) != saturated32(n - a))
         result.addFinding(IndexDamaged, Warning, "BMP file size field does not match recovered bytes", a + 2, 4, true,
@@ -183,10 +234,16 @@ RepairResult repairBmp(const RepairRequest& request, ByteView b)
     RepairResult result = analyzeBmp(request, b);
     if (!result.status.ok || request.mode == Analyze)
         return result;
-    const uint64_t a = findBmpHeader(b);
+    const bool signatureLost = bmpSignatureLost(b);
+    const uint64_t a = signatureLost ? 0 : findBmpHeader(b);
     ByteBuffer work = copyBytes(b.subspan(static_cast<size_t>(a)));
     if (a > 0)
         result.addAction("trim-bmp-prefix", "removed bytes before BMP header", a);
+    if (signatureLost) {
+        work[0] = 'B';
+        work[1] = 'M';
+        result.addAction("restore-bmp-signature", "restored the damaged BMP signature", 2);
+    }
     // A cut pixel array is completed with zero rows, so that every decoder shows the rows
     // that survived at the picture's own size; at least one whole row must have survived.
     const BmpRows rows = bmpRows(b, a);

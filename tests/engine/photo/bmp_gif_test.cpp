@@ -66,6 +66,44 @@ TEST(PhotoBmp, PrefixAndSizeFieldAreRepaired)
     EXPECT_EQ(analyzeWith(requestFor(dir.write("s.bmp", short13))).status.code, 27);
 }
 
+// A BMP whose first byte was zeroed ("BM" became 00 4D) while its header still describes the
+// file gets its signature back; a "BM" pair inside the pixels is never taken for a header.
+TEST(PhotoBmp, LostSignatureIsRestoredNotSoughtInThePixels)
+{
+    REQUIRE_TOOL("identify");
+    TempDir dir;
+    const fs::path made = dir / "made.bmp";
+    // Pixels whose blue and green bytes read "BM" in the file, many times over.
+    const auto r = python("from PIL import Image\n"
+                          "im = Image.new('RGB', (40, 30))\n"
+                          "im.putdata([(x % 256, 0x4D, 0x42) if x % 7 == 0 else (x % 256, 9, 200) for x in range(1200)])\n"
+                          "im.save('" + made.string() + "')\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const ByteBuffer bmp = readAll(made);
+    ASSERT_NE(findBytes(bmp, "BM", 2), npos);
+    ByteBuffer damaged = bmp;
+    damaged[0] = 0x00;
+    const auto path = dir.write("zeroed.bmp", damaged);
+
+    const RepairResult a = analyzeWith(requestFor(path));
+    ASSERT_TRUE(a.status.ok);
+    ASSERT_EQ(a.findings.size(), 1u);
+    EXPECT_EQ(a.findings[0].category, HeaderDamaged);
+    EXPECT_EQ(a.findings[0].offset, 0u);
+    const RepairResult fixed = repairWith(requestFor(path));
+    ASSERT_TRUE(fixed.status.ok) << fixed.status.message;
+    EXPECT_EQ(actionIds(fixed), std::vector<std::string>{"restore-bmp-signature"});
+    EXPECT_EQ(readAll(fixed.output.path), bmp);
+    const auto id = run("identify -regard-warnings " + quote(fs::path(fixed.output.path)));
+    EXPECT_EQ(id.exitCode, 0) << id.output;
+    EXPECT_EQ(pilLoads(fixed.output.path), 0);
+
+    // Header bytes that no longer describe the file: the pixels' "BM" pairs are still no header.
+    ByteBuffer wrecked = damaged;
+    std::fill(wrecked.begin(), wrecked.begin() + 30, 0);
+    EXPECT_EQ(repairWith(requestFor(dir.write("wrecked.bmp", wrecked))).status.code, 27);
+}
+
 // A cut BMP keeps the rows that survived and is completed with zero rows to the size its header
 // declares; a header claiming far more than the file holds is not filled.
 TEST(PhotoBmp, CutPixelArrayIsFilledToItsDeclaredSize)
