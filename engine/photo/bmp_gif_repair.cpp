@@ -16,11 +16,10 @@ uint32_t saturated32(uint64_t value) { return value > 0xFFFFFFFFull ? 0xFFFFFFFF
 struct GifWalk {
     uint64_t trailer = npos;     // the trailer byte met at block level
     uint64_t strayByte = npos;   // a byte at block level that starts no block
-    bool inSubBlocks = false;    // the data ran out inside a data sub-block chain
-    uint64_t missingInBlock = 0; // bytes the cut sub-block still lacks
     uint64_t images = 0;         // image descriptors met, the cut one included
     bool cutInBlock = false;     // the data ran out inside a block, not between two
     bool cutInImage = false;     // ... inside an image's descriptor or data
+    uint64_t blockStart = npos;  // the introducer of the last block entered
 };
 
 // Follows the blocks (header, screen descriptor, colour tables, extensions, images and their
@@ -38,26 +37,22 @@ GifWalk walkGif(ByteView b, uint64_t a)
     auto subBlocks = [&]() -> bool {
         for (;;) {
             checkpoint(pos, n);
-            if (pos >= n) {
-                w.inSubBlocks = true;
+            if (pos >= n)
                 return false;
-            }
             const uint64_t size = b[pos];
             if (size == 0) {
                 ++pos;
                 return true;
             }
-            if (!fitsIn(n, pos + 1, size)) {
-                w.inSubBlocks = true;
-                w.missingInBlock = pos + 1 + size - n;
+            if (!fitsIn(n, pos + 1, size))
                 return false;
-            }
             pos += 1 + size;
         }
     };
     while (pos < n) {
         checkpoint(pos, n);
         const uint8_t introducer = b[pos];
+        w.blockStart = pos;
         if (introducer == 0x3B) {
             w.trailer = pos;
             return w;
@@ -284,6 +279,60 @@ RepairResult analyzeGif(const RepairRequest& request, ByteView b)
     return result;
 }
 
+namespace {
+
+// The most pixels a cut frame is decoded into and encoded again.
+constexpr uint64_t kGifFramePixelLimit = 0x10000000;
+
+// The image block at `start` (its 2C byte) whose data the file's end cut: the descriptor and
+// colour table as they are, then the pixels its data still decodes to, the rest filled with
+// colour 0, in a new LZW stream that every reader decodes, and the block terminator. Empty when
+// the descriptor, colour table or code size did not survive or the frame is too large.
+ByteBuffer rebuildCutFrame(ByteView b, uint64_t start, uint64_t& missing)
+{
+    const uint64_t n = b.size();
+    if (!fitsIn(n, start, 10))
+        return {};
+    const uint64_t width = readLe16(b, start + 5);
+    const uint64_t height = readLe16(b, start + 7);
+    const uint8_t flags = b[start + 9];
+    uint64_t pos = start + 10;
+    if (flags & 0x80)
+        pos += 3ull << ((flags & 7) + 1);
+    if (pos >= n || width * height > kGifFramePixelLimit)
+        return {};
+    const int minCodeSize = b[pos];
+    if (minCodeSize < 2 || minCodeSize > 8)
+        return {};
+    // The data sub-blocks that survive, the cut one as far as it goes.
+    ByteBuffer data;
+    for (uint64_t p = pos + 1; p < n;) {
+        checkpoint(p, n);
+        const uint64_t size = b[p];
+        if (size == 0)
+            break;
+        appendRange(data, b, p + 1, std::min<uint64_t>(size, n - p - 1));
+        p += 1 + size;
+    }
+    requireWorkingMemory(width * height);
+    ByteBuffer pixels(static_cast<size_t>(width * height), 0);
+    const uint64_t decoded = pixels.empty() ? 0 : decodeGifLzw(data, minCodeSize, pixels);
+    missing = pixels.size() - decoded;
+    data = {};
+    const ByteBuffer stream = encodeGifLzw(pixels, minCodeSize);
+    ByteBuffer frame;
+    appendRange(frame, b, start, pos + 1 - start);
+    for (uint64_t p = 0; p < stream.size(); p += 255) {
+        const uint64_t piece = std::min<uint64_t>(255, stream.size() - p);
+        appendU8(frame, static_cast<uint8_t>(piece));
+        appendRange(frame, stream, p, piece);
+    }
+    appendU8(frame, 0x00);
+    return frame;
+}
+
+} // namespace
+
 RepairResult repairGif(const RepairRequest& request, ByteView b)
 {
     RepairResult result = analyzeGif(request, b);
@@ -303,14 +352,29 @@ RepairResult repairGif(const RepairRequest& request, ByteView b)
         appendU8(work, 0x3B);
         result.addAction("append-gif-trailer", "appended missing GIF trailer byte", 1);
         result.addAction("trim-gif-tail", "removed bytes after GIF trailer", n - w.strayByte);
+    } else if (w.cutInBlock && w.blockStart != npos) {
+        // A frame cut in its data is decoded as far as it goes and encoded again whole, since
+        // readers refuse LZW data that stops without its end code. A cut extension, or a frame
+        // cut before its data, is left out.
+        appendRange(work, b, a, w.blockStart - a);
+        uint64_t missing = 0;
+        ByteBuffer frame = w.cutInImage ? rebuildCutFrame(b, w.blockStart, missing) : ByteBuffer{};
+        if (!frame.empty()) {
+            appendBytes(work, frame);
+            result.addAction("reencode-cut-gif-frame",
+                             "decoded the surviving rows of the cut GIF frame, filled the rest and encoded it again",
+                             missing);
+        } else {
+            if (w.cutInImage && w.images == 1) {
+                result.setStatus(RepairStatus::failure(kPhotoGifMissing, "unsupported or severely damaged GIF"));
+                return result;
+            }
+            result.addAction("drop-cut-gif-block", "left out the cut GIF block", n - w.blockStart);
+        }
+        appendU8(work, 0x3B);
+        result.addAction("append-gif-trailer", "appended missing GIF trailer byte", 1);
     } else {
         appendRange(work, b, a, n - a);
-        if (w.inSubBlocks) {
-            // Pad the cut sub-block and end its chain so that the trailer stands at block level.
-            work.insert(work.end(), w.missingInBlock, 0);
-            appendU8(work, 0x00);
-            result.addAction("close-gif-block", "closed the cut GIF data block", w.missingInBlock + 1);
-        }
         appendU8(work, 0x3B);
         result.addAction("append-gif-trailer", "appended missing GIF trailer byte", 1);
     }

@@ -133,6 +133,12 @@ uint64_t findGifHeader(ByteView buffer);
 RepairResult analyzeBmp(const RepairRequest& request, ByteView buffer);
 RepairResult repairBmp(const RepairRequest& request, ByteView buffer);
 RepairResult analyzeGif(const RepairRequest& request, ByteView buffer);
+// GIF LZW. The decoder fills `pixels` (sized to the frame) from the front with what the data
+// holds, stopping at its end code, at damage or where the data ends; it returns the pixels it
+// wrote. The encoder writes a whole stream: clear code, codes no wider than 12 bits (a clear
+// code when the table is full), end code.
+uint64_t decodeGifLzw(ByteView data, int minCodeSize, ByteBuffer& pixels);
+ByteBuffer encodeGifLzw(ByteView pixels, int minCodeSize);
 RepairResult repairGif(const RepairRequest& request, ByteView buffer);
 
 // --- TIFF and camera RAW -----------------------------------------------------------------------
