@@ -238,6 +238,8 @@ JpegScanDamage checkJpegScanData(ByteView b, const JpegMarkerScan& s)
 
     // The scan header: which components, with which tables.
     const uint64_t sos = s.sosOffset;
+    if (sos + 5 > s.scanDataOffset)
+        return damage;
     const uint64_t count = b[sos + 4];
     if (count < 1 || count > 4 || sos + 5 + 2 * count > s.scanDataOffset)
         return damage;

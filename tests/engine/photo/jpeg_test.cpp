@@ -271,6 +271,8 @@ TEST(PhotoJpeg, LostTablesWithoutSampleFailPlainly)
             EXPECT_FALSE(r.outputWritten);
             EXPECT_FALSE(fs::exists(dir / "t_repaired.jpg"));
         }
+        // An extraction writes no repaired file: it still runs.
+        EXPECT_TRUE(repairWith(requestFor(path, Extract)).status.ok);
     }
 }
 
