@@ -14,12 +14,12 @@ uint32_t saturated32(uint64_t value) { return value > 0xFFFFFFFFull ? 0xFFFFFFFF
 
 // Where a walk of the GIF block structure ended.
 struct GifWalk {
-    uint64_t trailer = npos;     // the trailer byte met at block level
-    uint64_t strayByte = npos;   // a byte at block level that starts no block
-    uint64_t images = 0;         // image descriptors met, the cut one included
-    bool cutInBlock = false;     // the data ran out inside a block, not between two
-    bool cutInImage = false;     // ... inside an image's descriptor or data
-    uint64_t blockStart = npos;  // the introducer of the last block entered
+    uint64_t trailer = npos;    // the trailer byte met at block level
+    uint64_t strayByte = npos;  // a byte at block level that starts no block
+    uint64_t images = 0;        // image descriptors met, the cut one included
+    bool cutInBlock = false;    // the data ran out inside a block, not between two
+    bool cutInImage = false;    // ... inside an image's descriptor or data
+    uint64_t blockStart = npos; // the introducer of the last block entered
 };
 
 // Follows the blocks (header, screen descriptor, colour tables, extensions, images and their
@@ -122,8 +122,8 @@ BmpRows bmpRows(ByteView b, uint64_t a)
         return rows;
     const uint64_t stride = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
     uint64_t array = 0, end = 0;
-    if (!checkedMul(stride, static_cast<uint64_t>(height < 0 ? -height : height), array)
-        || !checkedAdd(readLe32(b, a + 10), array, end))
+    if (!checkedMul(stride, static_cast<uint64_t>(height < 0 ? -height : height), array) ||
+        !checkedAdd(readLe32(b, a + 10), array, end))
         return rows; // a header no file can answer
     rows.stride = stride;
     rows.topDown = height < 0;
@@ -162,8 +162,8 @@ bool bmpFieldsConsistent(ByteView b, uint64_t p)
         planes = readLe16(b, p + 26), bits = readLe16(b, p + 28);
     }
     constexpr int64_t kSide = 1 << 20;
-    const bool knownDepth = bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 ||
-                            bits == 32 || bits == 64;
+    const bool knownDepth =
+        bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32 || bits == 64;
     return width > 0 && width <= kSide && height != 0 && height >= -kSide && height <= kSide && planes == 1 &&
            knownDepth;
 }

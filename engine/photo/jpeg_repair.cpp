@@ -211,9 +211,10 @@ RepairResult repairJpeg(const RepairRequest& request, ByteView buffer)
         result.sampleRequired = true;
         const char* which = !lacksHuffmanTables(final) ? "quantization"
                             : !lacksQuantTables(final) ? "Huffman"
-                                                        : "quantization and Huffman";
-        result.setStatus(RepairStatus::failure(
-            kPhotoNotPhoto, std::string("JPEG ") + which + " tables are missing; a compatible normal sample is required"));
+                                                       : "quantization and Huffman";
+        result.setStatus(
+            RepairStatus::failure(kPhotoNotPhoto, std::string("JPEG ") + which +
+                                                      " tables are missing; a compatible normal sample is required"));
         return result;
     }
     // Closing a file that has no frame or scan header leaves nothing a decoder can show.

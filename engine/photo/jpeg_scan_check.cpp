@@ -16,7 +16,7 @@ namespace {
 // A canonical Huffman table, decoded code length by code length.
 struct HuffmanTable {
     bool defined = false;
-    std::array<int32_t, 17> maxCode{};   // largest code of each length, -1 when none
+    std::array<int32_t, 17> maxCode{};    // largest code of each length, -1 when none
     std::array<int32_t, 17> valueIndex{}; // index of the first value of each length, minus its code
     std::array<uint8_t, 256> values{};
 
@@ -176,8 +176,8 @@ constexpr const char* kBadCode = "JPEG scan data holds a code that no Huffman ta
 JpegScanDamage checkJpegScanData(ByteView b, const JpegMarkerScan& s)
 {
     JpegScanDamage damage;
-    if (s.sosOffset == npos || s.scanDataOffset == npos || s.soiOffset == npos || s.structureError ||
-        s.invalidMarker || s.undefinedHuffmanTables != 0)
+    if (s.sosOffset == npos || s.scanDataOffset == npos || s.soiOffset == npos || s.structureError || s.invalidMarker ||
+        s.undefinedHuffmanTables != 0)
         return damage;
     const uint64_t n = b.size();
     std::array<HuffmanTable, 8> tables{}; // DC 0..3, AC 0..3
@@ -260,7 +260,8 @@ JpegScanDamage checkJpegScanData(ByteView b, const JpegMarkerScan& s)
             }
         scan[i].dc = static_cast<uint8_t>(tdTa >> 4);
         scan[i].ac = static_cast<uint8_t>(tdTa & 15);
-        if (!found || scan[i].dc > 3 || scan[i].ac > 3 || !tables[scan[i].dc].defined || !tables[4 + scan[i].ac].defined)
+        if (!found || scan[i].dc > 3 || scan[i].ac > 3 || !tables[scan[i].dc].defined ||
+            !tables[4 + scan[i].ac].defined)
             return damage;
     }
     // MCUs of the scan: one block each for a single component, else the frame's sampling grid.

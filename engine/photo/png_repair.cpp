@@ -443,10 +443,9 @@ RepairResult repairPng(const RepairRequest& request, ByteView b)
     if (walk.width != 0 && walk.height != 0 && depthFits(walk.colourType, walk.depth)) {
         const int spp = samplesPerPixel(walk.colourType);
         uint64_t rowBits = 0, rowSize = 0, raw = 0;
-        const bool sized = checkedMul(walk.width, static_cast<uint64_t>(spp) * static_cast<uint64_t>(walk.depth),
-                                      rowBits) &&
-                           checkedAdd(rowBits / 8 + (rowBits % 8 != 0 ? 1 : 0), 1, rowSize) &&
-                           checkedMul(rowSize, walk.height, raw);
+        const bool sized =
+            checkedMul(walk.width, static_cast<uint64_t>(spp) * static_cast<uint64_t>(walk.depth), rowBits) &&
+            checkedAdd(rowBits / 8 + (rowBits % 8 != 0 ? 1 : 0), 1, rowSize) && checkedMul(rowSize, walk.height, raw);
         if (!sized) {
             fail24(result, walk.pixelBytes);
             return result;

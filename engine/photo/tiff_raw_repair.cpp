@@ -43,7 +43,8 @@ bool failWithoutDirectory(const std::string& ext, const TiffRawFacts& facts, Rep
 {
     if (!facts.preview.empty() && ext != "tif" && ext != "tiff")
         return false;
-    report.setStatus(RepairStatus::failure(kPhotoRawNothing, "no image directory of this TIFF/RAW file was found"));
+    report.setStatus(
+        RepairStatus::failure(kPhotoRawNothing, "the first image directory of this TIFF/RAW file was not found"));
     return true;
 }
 

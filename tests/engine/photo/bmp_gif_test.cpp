@@ -77,7 +77,8 @@ TEST(PhotoBmp, LostSignatureIsRestoredNotSoughtInThePixels)
     // Pixels whose blue and green bytes read "BM" in the file, many times over.
     const auto r = python("from PIL import Image\n"
                           "im = Image.new('RGB', (40, 30))\n"
-                          "im.putdata([(x % 256, 0x4D, 0x42) if x % 7 == 0 else (x % 256, 9, 200) for x in range(1200)])\n"
+                          "im.putdata([(x % 256, 0x4D, 0x42) if x % 7 == 0 else (x % 256, 9, 200)\n"
+                          "            for x in range(1200)])\n"
                           "im.save('" + made.string() + "')\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const ByteBuffer bmp = readAll(made);
@@ -227,7 +228,8 @@ TEST(PhotoGif, CutFrameIsEncodedAgainForEveryReader)
     const std::string d = dir.path().string() + "/";
     const auto made = python("from PIL import Image\nimport random\nrandom.seed(9)\n"
                              "im = Image.new('RGB', (200, 150))\n"
-                             "im.putdata([(random.randrange(256), (x * 5) % 256, (x // 200) % 256) for x in range(30000)])\n"
+                             "im.putdata([(random.randrange(256), (x * 5) % 256, (x // 200) % 256)\n"
+                             "            for x in range(30000)])\n"
                              "im.convert('P', palette=Image.ADAPTIVE).save('" + d + "pil.gif')\n"
                              "frames = [Image.new('P', (120, 80)) for i in range(5)]\n"
                              "for f in frames:\n"
@@ -292,7 +294,8 @@ TEST(PhotoGif, LzwRoundTrip)
         uint32_t state = 12345;
         for (size_t i = 0; i < pixels.size(); ++i) {
             state = state * 1103515245u + 12345u;
-            pixels[i] = static_cast<uint8_t>(((state >> 16) % 7 == 0 ? (state >> 8) : i / 300) & ((1u << codeSize) - 1));
+            const uint32_t value = (state >> 16) % 7 == 0 ? (state >> 8) : static_cast<uint32_t>(i / 300);
+            pixels[i] = static_cast<uint8_t>(value & ((1u << codeSize) - 1));
         }
         const ByteBuffer stream = encodeGifLzw(pixels, codeSize);
         ByteBuffer back(pixels.size(), 0xEE);

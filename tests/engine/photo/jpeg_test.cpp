@@ -252,9 +252,9 @@ TEST(PhotoJpeg, LostTablesWithoutSampleFailPlainly)
         bool all; // every segment of the kind, or only the first
         const char* message;
     };
-    for (const Case c : {Case{0xDB, true, "JPEG quantization tables are missing; a compatible normal sample is required"},
-                         Case{0xDB, false, "JPEG quantization tables are missing; a compatible normal sample is required"},
-                         Case{0xC4, true, "JPEG Huffman tables are missing; a compatible normal sample is required"}}) {
+    const char* quantization = "JPEG quantization tables are missing; a compatible normal sample is required";
+    const char* huffman = "JPEG Huffman tables are missing; a compatible normal sample is required";
+    for (const Case c : {Case{0xDB, true, quantization}, Case{0xDB, false, quantization}, Case{0xC4, true, huffman}}) {
         SCOPED_TRACE(c.message);
         TempDir dir;
         ByteBuffer damaged = encodeJpeg(dir, 32, 32);
@@ -423,7 +423,8 @@ TEST(PhotoJpeg, ZeroedStretchInTheScanIsNamed)
     const auto made = python("from PIL import Image\nimport random\nrandom.seed(2)\n"
                              "w, h = 600, 400\n"
                              "im = Image.new('RGB', (w, h))\n"
-                             "im.putdata([((x * 3) % 256, (x // w) % 256, random.randrange(256)) for x in range(w * h)])\n"
+                             "im.putdata([((x * 3) % 256, (x // w) % 256, random.randrange(256))\n"
+                             "            for x in range(w * h)])\n"
                              "im.save('" + d + "pil.jpg', quality=90)\n"
                              "im.save('" + d + "pil444.jpg', quality=95, subsampling=0)\n"
                              "im.save('" + d + "pilopt.jpg', quality=75, optimize=True)\n"

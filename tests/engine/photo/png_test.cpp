@@ -298,7 +298,8 @@ TEST(PhotoPng, SingleCutIdatFromRealWritersKeepsItsRows)
     ASSERT_EQ(made.exitCode, 0) << made.output;
     // ImageMagick's deep RGB and its palette PNG.
     for (const std::string target : {"magick.png", "png8:magick8.png"}) {
-        const auto magick = run("convert -seed 5 -size 120x100 plasma:fractal -colors 200 -define png:compression-level=9 " +
+        const auto magick = run("convert -seed 5 -size 120x100 plasma:fractal -colors 200 "
+                                "-define png:compression-level=9 " +
                                 target.substr(0, target.find(':') + 1) +
                                 quote(dir / target.substr(target.find(':') + 1)));
         ASSERT_EQ(magick.exitCode, 0) << magick.output;

@@ -207,6 +207,7 @@ TEST(PhotoTiff, FirstIfdOffsetPastTheEndFindsTheRealDirectory)
         lost.at(real + 1) = 0;
         const RepairResult f = repairWith(requestFor(dir.write(std::string("lost_") + name, lost)));
         EXPECT_EQ(f.status.code, 24);
+        EXPECT_EQ(f.status.message, "the first image directory of this TIFF/RAW file was not found");
         EXPECT_FALSE(f.outputWritten);
     }
 }
