@@ -203,11 +203,12 @@ RepairResult repairJpeg(const RepairRequest& request, ByteView buffer)
         }
     }
 
-    // Tables only a sample can give back: without them the file would come out as it came in.
-    // An extraction writes no repaired file and still saves the preview.
+    // Tables only a sample can give back, and nothing else to mend: the file would come out as it
+    // came in. An extraction writes no repaired file and still saves the preview.
     const bool writesOutput = request.mode == Repair || request.mode == Advanced;
     const JpegMarkerScan final = scanJpegMarkers(work);
-    if (writesOutput && final.sosOffset != npos && final.hasFrameHeader && lacksTables(final)) {
+    if (writesOutput && result.actions.empty() && final.sosOffset != npos && final.hasFrameHeader &&
+        lacksTables(final)) {
         result.sampleRequired = true;
         const char* which = !lacksHuffmanTables(final) ? "quantization"
                             : !lacksQuantTables(final) ? "Huffman"

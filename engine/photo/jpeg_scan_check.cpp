@@ -169,6 +169,7 @@ struct Component {
 // Blocks that end this many bytes or more before the data does are not the file as written:
 // an encoder pads only the last byte.
 constexpr uint64_t kExtraneousLimit = 16;
+constexpr uint64_t kCheckedScanBytes = 64ull << 20;
 constexpr const char* kBadCode = "JPEG scan data holds a code that no Huffman table defines";
 
 } // namespace
@@ -281,6 +282,9 @@ JpegScanDamage checkJpegScanData(ByteView b, const JpegMarkerScan& s)
     uint8_t expectedRestart = 0;
     for (uint64_t mcu = 0; mcu < mcus; ++mcu) {
         checkpointStep(mcu, mcus);
+        // The check costs time by the data it reads: a very large scan is followed only so far.
+        if (in.position() - s.scanDataOffset > kCheckedScanBytes)
+            return damage;
         if (restartInterval != 0 && mcu != 0 && mcu % restartInterval == 0) {
             // The interval's blocks end on a byte boundary (the rest of the byte is padding), and
             // the next restart marker follows at once.
