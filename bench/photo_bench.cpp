@@ -97,6 +97,14 @@ ByteBuffer pngWithoutEnd(int64_t size)
     return b;
 }
 
+// The same PNG whole, with its IEND: a healthy file the repair writes unchanged.
+ByteBuffer healthyPng(int64_t size)
+{
+    ByteBuffer b = pngWithoutEnd(size);
+    appendBytes(b, pngChunk("IEND", nullptr, 0));
+    return b;
+}
+
 // A TIFF behind 300 bytes of garbage: strips of 1 MiB, the IFD at the end.
 ByteBuffer prefixedTiff(int64_t size)
 {
@@ -285,6 +293,9 @@ void runPhoto(benchmark::State& state, const char* name, const std::function<Byt
     const double grownBytes = 1024.0 * static_cast<double>(peakKiB > baseKiB ? peakKiB - baseKiB : 0);
     state.counters["peak_MiB"] = grownBytes / bench_support::kMiB;
     state.counters["peak_per_byte"] = grownBytes / static_cast<double>(inputBytes);
+    // The input is mapped, so its pages count once they are read: what a repair holds beyond
+    // them is the figure to keep under 64 MiB.
+    state.counters["peak_over_input_MiB"] = (grownBytes - static_cast<double>(inputBytes)) / bench_support::kMiB;
 }
 
 } // namespace
@@ -301,6 +312,8 @@ BENCHMARK(BM_JpegAnalyze) PHOTO_SIZES;
 BENCHMARK(BM_JpegRepair) PHOTO_SIZES;
 BENCHMARK(BM_PngAnalyze) PHOTO_SIZES;
 BENCHMARK(BM_PngRepair) PHOTO_SIZES;
+static void BM_PngRepairHealthy(benchmark::State& s) { runPhoto(s, "healthy.png", healthyPng, true); }
+BENCHMARK(BM_PngRepairHealthy) PHOTO_SIZES->Arg(384 * bench_support::kMiB);
 BENCHMARK(BM_TiffAnalyze) PHOTO_SIZES;
 BENCHMARK(BM_TiffRepair) PHOTO_SIZES;
 BENCHMARK(BM_HostileHeaderlessTiff) PHOTO_SIZES;

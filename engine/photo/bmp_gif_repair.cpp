@@ -14,13 +14,12 @@ uint32_t saturated32(uint64_t value) { return value > 0xFFFFFFFFull ? 0xFFFFFFFF
 
 // Where a walk of the GIF block structure ended.
 struct GifWalk {
-    uint64_t trailer = npos;     // the trailer byte met at block level
-    uint64_t strayByte = npos;   // a byte at block level that starts no block
-    bool inSubBlocks = false;    // the data ran out inside a data sub-block chain
-    uint64_t missingInBlock = 0; // bytes the cut sub-block still lacks
-    uint64_t images = 0;         // image descriptors met, the cut one included
-    bool cutInBlock = false;     // the data ran out inside a block, not between two
-    bool cutInImage = false;     // ... inside an image's descriptor or data
+    uint64_t trailer = npos;    // the trailer byte met at block level
+    uint64_t strayByte = npos;  // a byte at block level that starts no block
+    uint64_t images = 0;        // image descriptors met, the cut one included
+    bool cutInBlock = false;    // the data ran out inside a block, not between two
+    bool cutInImage = false;    // ... inside an image's descriptor or data
+    uint64_t blockStart = npos; // the introducer of the last block entered
 };
 
 // Follows the blocks (header, screen descriptor, colour tables, extensions, images and their
@@ -38,26 +37,22 @@ GifWalk walkGif(ByteView b, uint64_t a)
     auto subBlocks = [&]() -> bool {
         for (;;) {
             checkpoint(pos, n);
-            if (pos >= n) {
-                w.inSubBlocks = true;
+            if (pos >= n)
                 return false;
-            }
             const uint64_t size = b[pos];
             if (size == 0) {
                 ++pos;
                 return true;
             }
-            if (!fitsIn(n, pos + 1, size)) {
-                w.inSubBlocks = true;
-                w.missingInBlock = pos + 1 + size - n;
+            if (!fitsIn(n, pos + 1, size))
                 return false;
-            }
             pos += 1 + size;
         }
     };
     while (pos < n) {
         checkpoint(pos, n);
         const uint8_t introducer = b[pos];
+        w.blockStart = pos;
         if (introducer == 0x3B) {
             w.trailer = pos;
             return w;
@@ -127,8 +122,8 @@ BmpRows bmpRows(ByteView b, uint64_t a)
         return rows;
     const uint64_t stride = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
     uint64_t array = 0, end = 0;
-    if (!checkedMul(stride, static_cast<uint64_t>(height < 0 ? -height : height), array)
-        || !checkedAdd(readLe32(b, a + 10), array, end))
+    if (!checkedMul(stride, static_cast<uint64_t>(height < 0 ? -height : height), array) ||
+        !checkedAdd(readLe32(b, a + 10), array, end))
         return rows; // a header no file can answer
     rows.stride = stride;
     rows.topDown = height < 0;
@@ -141,12 +136,60 @@ constexpr uint64_t kBmpFillLimit = 0x20000000;
 
 } // namespace
 
+namespace {
+
+// The fields after a BMP signature at p describe a picture: a known info header size, a pixel
+// array after the headers and inside the data, a size, one plane and a known bit depth. A "BM"
+// pair inside pixel data almost never passes.
+bool bmpFieldsConsistent(ByteView b, uint64_t p)
+{
+    const uint64_t n = b.size();
+    if (!fitsIn(n, p, 26))
+        return false;
+    const uint64_t info = readLe32(b, p + 14);
+    if (info != 12 && info != 40 && info != 52 && info != 56 && info != 64 && info != 108 && info != 124)
+        return false;
+    const uint64_t pixels = readLe32(b, p + 10);
+    if (pixels < 14 + info || pixels > n - p || (info > 12 && !fitsIn(n, p, 30)))
+        return false;
+    int64_t width = 0, height = 0;
+    uint64_t planes = 0, bits = 0;
+    if (info == 12) {
+        width = readLe16(b, p + 18), height = readLe16(b, p + 20);
+        planes = readLe16(b, p + 22), bits = readLe16(b, p + 24);
+    } else {
+        width = static_cast<int32_t>(readLe32(b, p + 18)), height = static_cast<int32_t>(readLe32(b, p + 22));
+        planes = readLe16(b, p + 26), bits = readLe16(b, p + 28);
+    }
+    constexpr int64_t kSide = 1 << 20;
+    const bool knownDepth =
+        bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32 || bits == 64;
+    return width > 0 && width <= kSide && height != 0 && height >= -kSide && height <= kSide && planes == 1 &&
+           knownDepth;
+}
+
+// A header at offset 0 that lost its "BM" but whose fields, its file size included, still
+// describe this file.
+bool bmpSignatureLost(ByteView b)
+{
+    if (b.size() < 14 || matchesAt(b, 0, "BM") || !bmpFieldsConsistent(b, 0))
+        return false;
+    const uint64_t size = readLe32(b, 2);
+    return size == b.size() || (size > b.size() && size == bmpRows(b, 0).end);
+}
+
+} // namespace
+
 uint64_t findBmpHeader(ByteView buffer)
 {
-    const uint64_t p = findBytes(buffer, "BM", 0);
-    if (p == npos || !fits(buffer, p, 14))
-        return npos;
-    return p;
+    // The file's own header opens it; further in, a "BM" counts only when its fields hold up.
+    for (uint64_t p = findBytes(buffer, "BM", 0); p != npos; p = findBytes(buffer, "BM", p + 1)) {
+        if (!fits(buffer, p, 14))
+            return npos;
+        if (p == 0 || bmpFieldsConsistent(buffer, p))
+            return p;
+    }
+    return npos;
 }
 
 uint64_t findGifHeader(ByteView buffer)
@@ -157,9 +200,12 @@ uint64_t findGifHeader(ByteView buffer)
 RepairResult analyzeBmp(const RepairRequest& request, ByteView b)
 {
     RepairResult result = beginPhotoResult(request, b);
-    const uint64_t a = locateHeader(result, "BMP", findBmpHeader(b), kPhotoBmpMissing);
+    const bool signatureLost = bmpSignatureLost(b);
+    const uint64_t a = locateHeader(result, "BMP", signatureLost ? 0 : findBmpHeader(b), kPhotoBmpMissing);
     if (a == npos)
         return result;
+    if (signatureLost)
+        result.addFinding(HeaderDamaged, Warning, "BMP signature is damaged", 0, 2, true, 0.9);
     const uint64_t n = b.size();
     if (readLe32(b, a + 2) != saturated32(n - a))
         result.addFinding(IndexDamaged, Warning, "BMP file size field does not match recovered bytes", a + 2, 4, true,
@@ -183,10 +229,16 @@ RepairResult repairBmp(const RepairRequest& request, ByteView b)
     RepairResult result = analyzeBmp(request, b);
     if (!result.status.ok || request.mode == Analyze)
         return result;
-    const uint64_t a = findBmpHeader(b);
+    const bool signatureLost = bmpSignatureLost(b);
+    const uint64_t a = signatureLost ? 0 : findBmpHeader(b);
     ByteBuffer work = copyBytes(b.subspan(static_cast<size_t>(a)));
     if (a > 0)
         result.addAction("trim-bmp-prefix", "removed bytes before BMP header", a);
+    if (signatureLost) {
+        work[0] = 'B';
+        work[1] = 'M';
+        result.addAction("restore-bmp-signature", "restored the damaged BMP signature", 2);
+    }
     // A cut pixel array is completed with zero rows, so that every decoder shows the rows
     // that survived at the picture's own size; at least one whole row must have survived.
     const BmpRows rows = bmpRows(b, a);
@@ -227,6 +279,60 @@ RepairResult analyzeGif(const RepairRequest& request, ByteView b)
     return result;
 }
 
+namespace {
+
+// The most pixels a cut frame is decoded into and encoded again.
+constexpr uint64_t kGifFramePixelLimit = 0x10000000;
+
+// The image block at `start` (its 2C byte) whose data the file's end cut: the descriptor and
+// colour table as they are, then the pixels its data still decodes to, the rest filled with
+// colour 0, in a new LZW stream that every reader decodes, and the block terminator. Empty when
+// the descriptor, colour table or code size did not survive or the frame is too large.
+ByteBuffer rebuildCutFrame(ByteView b, uint64_t start, uint64_t& missing)
+{
+    const uint64_t n = b.size();
+    if (!fitsIn(n, start, 10))
+        return {};
+    const uint64_t width = readLe16(b, start + 5);
+    const uint64_t height = readLe16(b, start + 7);
+    const uint8_t flags = b[start + 9];
+    uint64_t pos = start + 10;
+    if (flags & 0x80)
+        pos += 3ull << ((flags & 7) + 1);
+    if (pos >= n || width * height > kGifFramePixelLimit)
+        return {};
+    const int minCodeSize = b[pos];
+    if (minCodeSize < 2 || minCodeSize > 8)
+        return {};
+    // The data sub-blocks that survive, the cut one as far as it goes.
+    ByteBuffer data;
+    for (uint64_t p = pos + 1; p < n;) {
+        checkpoint(p, n);
+        const uint64_t size = b[p];
+        if (size == 0)
+            break;
+        appendRange(data, b, p + 1, std::min<uint64_t>(size, n - p - 1));
+        p += 1 + size;
+    }
+    requireWorkingMemory(width * height);
+    ByteBuffer pixels(static_cast<size_t>(width * height), 0);
+    const uint64_t decoded = pixels.empty() ? 0 : decodeGifLzw(data, minCodeSize, pixels);
+    missing = pixels.size() - decoded;
+    data = {};
+    const ByteBuffer stream = encodeGifLzw(pixels, minCodeSize);
+    ByteBuffer frame;
+    appendRange(frame, b, start, pos + 1 - start);
+    for (uint64_t p = 0; p < stream.size(); p += 255) {
+        const uint64_t piece = std::min<uint64_t>(255, stream.size() - p);
+        appendU8(frame, static_cast<uint8_t>(piece));
+        appendRange(frame, stream, p, piece);
+    }
+    appendU8(frame, 0x00);
+    return frame;
+}
+
+} // namespace
+
 RepairResult repairGif(const RepairRequest& request, ByteView b)
 {
     RepairResult result = analyzeGif(request, b);
@@ -246,14 +352,29 @@ RepairResult repairGif(const RepairRequest& request, ByteView b)
         appendU8(work, 0x3B);
         result.addAction("append-gif-trailer", "appended missing GIF trailer byte", 1);
         result.addAction("trim-gif-tail", "removed bytes after GIF trailer", n - w.strayByte);
+    } else if (w.cutInBlock && w.blockStart != npos) {
+        // A frame cut in its data is decoded as far as it goes and encoded again whole, since
+        // readers refuse LZW data that stops without its end code. A cut extension, or a frame
+        // cut before its data, is left out.
+        appendRange(work, b, a, w.blockStart - a);
+        uint64_t missing = 0;
+        ByteBuffer frame = w.cutInImage ? rebuildCutFrame(b, w.blockStart, missing) : ByteBuffer{};
+        if (!frame.empty()) {
+            appendBytes(work, frame);
+            result.addAction("reencode-cut-gif-frame",
+                             "decoded the surviving rows of the cut GIF frame, filled the rest and encoded it again",
+                             missing);
+        } else {
+            if (w.cutInImage && w.images == 1) {
+                result.setStatus(RepairStatus::failure(kPhotoGifMissing, "unsupported or severely damaged GIF"));
+                return result;
+            }
+            result.addAction("drop-cut-gif-block", "left out the cut GIF block", n - w.blockStart);
+        }
+        appendU8(work, 0x3B);
+        result.addAction("append-gif-trailer", "appended missing GIF trailer byte", 1);
     } else {
         appendRange(work, b, a, n - a);
-        if (w.inSubBlocks) {
-            // Pad the cut sub-block and end its chain so that the trailer stands at block level.
-            work.insert(work.end(), w.missingInBlock, 0);
-            appendU8(work, 0x00);
-            result.addAction("close-gif-block", "closed the cut GIF data block", w.missingInBlock + 1);
-        }
         appendU8(work, 0x3B);
         result.addAction("append-gif-trailer", "appended missing GIF trailer byte", 1);
     }

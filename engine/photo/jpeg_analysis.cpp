@@ -410,6 +410,11 @@ RepairResult analyzeJpeg(const RepairRequest& request, ByteView buffer, SampleFi
     if (s.hasHuffmanTables && s.undefinedHuffmanTables != 0)
         needsSample(MetadataMissing, Warning, "JPEG scan uses a Huffman table that no DHT segment defines", s.sosOffset,
                     0, 0.8);
+    // Damaged pixel data that a decoder would stumble over; no sample brings it back.
+    const JpegScanDamage scanDamage = checkJpegScanData(buffer, s);
+    if (scanDamage.found)
+        result.addFinding(StructureInvalid, Warning, scanDamage.message, scanDamage.offset, scanDamage.length, false,
+                          0.8);
     if (s.sosOffset == npos)
         needsSample(ScanDataMissing, sampleGiven ? Warning : Error, "JPEG SOS scan marker was not found", 0, 0, 0.9);
 

@@ -42,6 +42,11 @@ ByteBuffer outputHeadFor(ByteView buffer, uint64_t keep, bool endAppended, uint6
     return head;
 }
 
+// The scan names a table that no segment before it defines, or the file has none of a kind.
+bool lacksQuantTables(const JpegMarkerScan& s) { return !s.hasQuantTables || s.undefinedQuantTables != 0; }
+bool lacksHuffmanTables(const JpegMarkerScan& s) { return !s.hasHuffmanTables || s.undefinedHuffmanTables != 0; }
+bool lacksTables(const JpegMarkerScan& s) { return lacksQuantTables(s) || lacksHuffmanTables(s); }
+
 // A photo that starts at its SOI with its frame and scan headers whole, repaired without a
 // sample: the output is the input up to a cut, with at most an end marker added, so it is
 // written from the input file instead of a copy. The cut lies past the scan header, so the
@@ -52,7 +57,7 @@ bool repairPlainJpeg(const RepairRequest& request, ByteView buffer, RepairResult
     if (!request.sample.path.empty() || request.mode == Analyze || request.mode == Extract)
         return false;
     const JpegMarkerScan s = scanJpegMarkers(buffer);
-    if (s.soiOffset != 0 || s.sosOffset == npos || !s.hasFrameHeader)
+    if (s.soiOffset != 0 || s.sosOffset == npos || !s.hasFrameHeader || lacksTables(s))
         return false;
     OutputPieces out(buffer);
     uint64_t keep = buffer.size();
@@ -198,8 +203,22 @@ RepairResult repairJpeg(const RepairRequest& request, ByteView buffer)
         }
     }
 
-    // Closing a file that has no frame or scan header leaves nothing a decoder can show.
+    // Tables only a sample can give back, and nothing else to mend: the file would come out as it
+    // came in. An extraction writes no repaired file and still saves the preview.
+    const bool writesOutput = request.mode == Repair || request.mode == Advanced;
     const JpegMarkerScan final = scanJpegMarkers(work);
+    if (writesOutput && result.actions.empty() && final.sosOffset != npos && final.hasFrameHeader &&
+        lacksTables(final)) {
+        result.sampleRequired = true;
+        const char* which = !lacksHuffmanTables(final) ? "quantization"
+                            : !lacksQuantTables(final) ? "Huffman"
+                                                       : "quantization and Huffman";
+        result.setStatus(
+            RepairStatus::failure(kPhotoNotPhoto, std::string("JPEG ") + which +
+                                                      " tables are missing; a compatible normal sample is required"));
+        return result;
+    }
+    // Closing a file that has no frame or scan header leaves nothing a decoder can show.
     if (final.sosOffset == npos || !final.hasFrameHeader) {
         result.sampleRequired = true;
         result.setStatus(RepairStatus::failure(

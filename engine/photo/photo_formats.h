@@ -84,6 +84,17 @@ struct JpegMarkerScan {
 };
 
 JpegMarkerScan scanJpegMarkers(ByteView buffer);
+
+// Entropy-coded data of a sequential Huffman JPEG's first scan that a decoder cannot follow.
+struct JpegScanDamage {
+    bool found = false;
+    uint64_t offset = 0;
+    uint64_t length = 0;
+    const char* message = "";
+};
+// Follows the Huffman codes of the first scan block by block, in time linear in the data and
+// without allocating; progressive, arithmetic-coded and structurally broken files are not checked.
+JpegScanDamage checkJpegScanData(ByteView buffer, const JpegMarkerScan& scan);
 uint64_t findJpegEoi(ByteView buffer);
 uint64_t findLastMarker(ByteView buffer, uint8_t code);
 std::vector<ByteBuffer> collectJpegSegments(ByteView buffer, uint8_t code);
@@ -122,6 +133,12 @@ uint64_t findGifHeader(ByteView buffer);
 RepairResult analyzeBmp(const RepairRequest& request, ByteView buffer);
 RepairResult repairBmp(const RepairRequest& request, ByteView buffer);
 RepairResult analyzeGif(const RepairRequest& request, ByteView buffer);
+// GIF LZW. The decoder fills `pixels` (sized to the frame) from the front with what the data
+// holds, stopping at its end code, at damage or where the data ends; it returns the pixels it
+// wrote. The encoder writes a whole stream: clear code, codes no wider than 12 bits (a clear
+// code when the table is full), end code.
+uint64_t decodeGifLzw(ByteView data, int minCodeSize, ByteBuffer& pixels);
+ByteBuffer encodeGifLzw(ByteView pixels, int minCodeSize);
 RepairResult repairGif(const RepairRequest& request, ByteView buffer);
 
 // --- TIFF and camera RAW -----------------------------------------------------------------------
@@ -147,6 +164,9 @@ uint16_t readU16Ordered(ByteView buffer, uint64_t pos, bool littleEndian);
 uint32_t readU32Ordered(ByteView buffer, uint64_t pos, bool littleEndian);
 void putU32Ordered(ByteBuffer& buffer, uint64_t pos, uint32_t value, bool littleEndian);
 uint64_t findTiffHeader(ByteView buffer);
+// The first image directory of a TIFF (starting at its header) whose header offset is lost: an
+// even position holding a directory a reader accepts; npos when none.
+uint64_t findFirstIfd(ByteView tiff, bool littleEndian);
 uint64_t findRawSignature(ByteView buffer);
 uint64_t findCr3Ftyp(ByteView buffer);
 bool readIfdValues(ByteView buffer, const IfdEntry& entry, bool littleEndian, uint64_t prefixLength,

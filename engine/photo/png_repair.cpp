@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "data_repair/checkpoint.h"
 #include "data_repair/detection.h"
+#include "data_repair/output_writer.h"
 #include "photo/photo_formats.h"
 
 namespace data_repair {
@@ -38,6 +40,19 @@ int samplesPerPixel(int colourType)
     case 4: return 2;
     case 6: return 4;
     default: return 0;
+    }
+}
+
+// The bit depths a colour type allows; another pairing is not a PNG any reader decodes.
+bool depthFits(int colourType, int depth)
+{
+    switch (colourType) {
+    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 2:
+    case 4:
+    case 6: return depth == 8 || depth == 16;
+    default: return false;
     }
 }
 
@@ -343,9 +358,22 @@ RepairResult repairPng(const RepairRequest& request, ByteView b)
         return result;
     const uint64_t n = b.size();
     const uint64_t sig = findPngSignature(b);
-    ByteBuffer out = copyBytes(pngSignature());
-    requireWorkingMemory(n + 64);
-    out.reserve(n + 64); // the rewrite is at most the input plus an IEND: grown once, not by doubling
+    // The rewrite refers to the input's chunks wherever they stay as they are; only new CRCs,
+    // the IEND and a rebuilt pixel stream are held in memory.
+    auto out = std::make_unique<OutputPieces>(b);
+    out->appendInput(sig, 8);
+    // A chunk of the input under a fresh CRC: the length, type and data are the input's own.
+    const auto appendRecrc = [&](OutputPieces& pieces, uint64_t pos, uint64_t len) {
+        pieces.appendInput(pos, len + 8);
+        ByteBuffer crc;
+        appendBe32(crc, chunkCrc(b, pos + 4, len));
+        pieces.append(std::move(crc));
+    };
+    const auto appendIend = [](OutputPieces& pieces) {
+        ByteBuffer iend;
+        appendPngChunk(iend, "IEND", nullptr, 0);
+        pieces.append(std::move(iend));
+    };
     if (sig > 0)
         result.addAction("trim-png-prefix", "removed bytes before PNG signature", sig);
 
@@ -356,7 +384,7 @@ RepairResult repairPng(const RepairRequest& request, ByteView b)
         if (c.cut) {
             if (type == "IDAT" && pos + 8 + len <= n) {
                 // Only the CRC was cut: the data is whole, keep it under a fresh CRC.
-                appendPngChunk(out, type, b.data() + pos + 8, len);
+                appendRecrc(*out, pos, len);
                 result.addAction("rewrite-crc", "rewrote PNG CRC for " + type, len);
                 walk.pixelData.emplace_back(pos + 8, len);
                 walk.pixelBytes += len;
@@ -375,9 +403,12 @@ RepairResult repairPng(const RepairRequest& request, ByteView b)
             result.addAction("drop-ancillary", "dropped bad ancillary PNG chunk " + type, len);
             return true;
         }
-        appendPngChunk(out, type, b.data() + pos + 8, len);
-        if (!crcOk)
+        if (crcOk) {
+            out->appendInput(pos, len + 12);
+        } else {
+            appendRecrc(*out, pos, len);
             result.addAction("rewrite-crc", "rewrote PNG CRC for " + type, len);
+        }
         if (type == "IHDR") {
             walk.sawIhdr = true;
             if (len >= 13) {
@@ -397,7 +428,7 @@ RepairResult repairPng(const RepairRequest& request, ByteView b)
         return true;
     });
     if (!walk.sawIend) {
-        appendPngChunk(out, "IEND", nullptr, 0);
+        appendIend(*out);
         result.addAction("append-iend", "appended missing PNG IEND chunk", 12);
     }
 
@@ -407,11 +438,14 @@ RepairResult repairPng(const RepairRequest& request, ByteView b)
         return result;
     }
 
-    if (walk.width != 0 && walk.height != 0 && walk.depth == 8) {
+    // Every bit depth a colour type allows is tested; a pairing no reader decodes is rewritten
+    // chunk by chunk as it is.
+    if (walk.width != 0 && walk.height != 0 && depthFits(walk.colourType, walk.depth)) {
         const int spp = samplesPerPixel(walk.colourType);
-        uint64_t rowSize = 0, raw = 0;
-        const bool sized = spp > 0 && checkedMul(walk.width, static_cast<uint64_t>(spp), rowSize) &&
-                           checkedAdd(rowSize, 1, rowSize) && checkedMul(rowSize, walk.height, raw);
+        uint64_t rowBits = 0, rowSize = 0, raw = 0;
+        const bool sized =
+            checkedMul(walk.width, static_cast<uint64_t>(spp) * static_cast<uint64_t>(walk.depth), rowBits) &&
+            checkedAdd(rowBits / 8 + (rowBits % 8 != 0 ? 1 : 0), 1, rowSize) && checkedMul(rowSize, walk.height, raw);
         if (!sized) {
             fail24(result, walk.pixelBytes);
             return result;
@@ -455,22 +489,27 @@ RepairResult repairPng(const RepairRequest& request, ByteView b)
                 fail24(result, walk.pixelBytes);
                 return result;
             }
-            out.clear();
-            out.shrink_to_fit(); // the chunk-by-chunk rewrite is replaced: free it before the rebuild
-            ByteBuffer rebuilt = copyBytes(pngSignature());
-            rebuilt.reserve(n + compressed.size() + 1024);
+            auto rebuilt = std::make_unique<OutputPieces>(b);
+            rebuilt->appendInput(sig, 8);
             walkChunks(b, sig, [&](const ChunkView& c) {
                 if (c.cut || c.type == "IEND")
                     return false;
+                if (c.type == "IDAT")
+                    return true;
                 const bool crcOk = readBe32(b, c.pos + c.len + 8) == chunkCrc(b, c.pos + 4, c.len);
                 // Ancillary chunks the first pass dropped stay dropped.
-                if (c.type != "IDAT" && (crcOk || isCritical(b, c.pos + 4)))
-                    appendPngChunk(rebuilt, c.type, b.data() + c.pos + 8, c.len);
+                if (crcOk)
+                    rebuilt->appendInput(c.pos, c.len + 12);
+                else if (isCritical(b, c.pos + 4))
+                    appendRecrc(*rebuilt, c.pos, c.len);
                 return true;
             });
-            appendIdat(rebuilt, compressed);
-            appendPngChunk(rebuilt, "IEND", nullptr, 0);
-            out.swap(rebuilt);
+            ByteBuffer idat;
+            appendIdat(idat, compressed);
+            compressed = {};
+            rebuilt->append(std::move(idat));
+            appendIend(*rebuilt);
+            out = std::move(rebuilt);
             result.addAction("salvage-truncated-idat",
                              "decoded available PNG scanlines, filled missing rows, and rebuilt IDAT", raw - produced);
             result.addFinding(Truncated, Warning, "PNG image data is cut short; the lower part of the picture is lost",
@@ -482,7 +521,7 @@ RepairResult repairPng(const RepairRequest& request, ByteView b)
         result.outputWritten = false;
         return result;
     }
-    writePhotoOutput(result, request, out, "png", kPhotoPngWrite);
+    writePhotoOutput(result, request, *out, "png", kPhotoPngWrite);
     return result;
 }
 

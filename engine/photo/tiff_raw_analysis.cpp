@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data_repair/checkpoint.h"
 #include "photo/photo_formats.h"
 
 namespace data_repair {
@@ -43,6 +44,58 @@ uint64_t findTiffHeader(ByteView b)
         if ((b[p] == 0x49 && b[p + 1] == 0x49 && b[p + 2] == 0x2A && b[p + 3] == 0x00) ||
             (b[p] == 0x4D && b[p + 1] == 0x4D && b[p + 2] == 0x00 && b[p + 3] == 0x2A))
             return p;
+    }
+    return npos;
+}
+
+namespace {
+
+// A directory a reader can take for the file's first image: a count of entries that fit, tags in
+// order, known types, values inside the file, an image size and the image data's place.
+bool plausibleFirstIfd(ByteView t, uint64_t at, bool le)
+{
+    const uint64_t count = readU16Ordered(t, at, le);
+    if (count < 1 || count > 512 || !fits(t, at, 2 + 12 * count + 4))
+        return false;
+    bool width = false, height = false, data = false;
+    uint16_t previous = 0;
+    for (uint64_t i = 0; i < count; ++i) {
+        const uint64_t e = at + 2 + 12 * i;
+        const uint16_t tag = readU16Ordered(t, e, le);
+        const uint16_t type = readU16Ordered(t, e + 2, le);
+        const uint64_t values = readU32Ordered(t, e + 4, le);
+        if (tag == 0 || tag <= previous || tiffTypeSize(type) == 0 || values == 0)
+            return false;
+        previous = tag;
+        const uint64_t bytes = values * tiffTypeSize(type); // at most 2^32 * 8: no overflow
+        if (bytes > 4 && !fits(t, readU32Ordered(t, e + 8, le), bytes))
+            return false;
+        width = width || tag == 256;
+        height = height || tag == 257;
+        data = data || tag == 273 || tag == 324;
+    }
+    const uint64_t next = readU32Ordered(t, at + 2 + 12 * count, le);
+    return width && height && data && (next == 0 || (next >= 8 && next < t.size()));
+}
+
+} // namespace
+
+uint64_t findFirstIfd(ByteView t, bool littleEndian)
+{
+    // Writers put the first directory right after the header or after the image data, at the
+    // end: the first MiB and the last 8 MiB are searched, so the work has a bound.
+    constexpr uint64_t kTailWindow = 8ull << 20;
+    const uint64_t n = t.size();
+    const uint64_t headEnd = std::min<uint64_t>(n, kHeaderWindow);
+    for (uint64_t j = 8; j + 6 < headEnd; j += 2)
+        if (plausibleFirstIfd(t, j, littleEndian))
+            return j;
+    uint64_t tail = n > kTailWindow ? n - kTailWindow : 0;
+    tail = std::max<uint64_t>(tail, headEnd) & ~uint64_t{1};
+    for (uint64_t j = tail; j + 6 < n; j += 2) {
+        checkpointStep(j, n);
+        if (plausibleFirstIfd(t, j, littleEndian))
+            return j;
     }
     return npos;
 }
@@ -154,12 +207,16 @@ RepairResult analyzeTiffRaw(const RepairRequest& request, ByteView data, const s
     facts.tiffHeader = facts.rawFirst ? npos : h;
     facts.cr3Start = ext == "cr3" ? findCr3Ftyp(data) : npos;
 
+    // A TIFF needs no preview, nor does a RAW whose container survives: a missing preview is a
+    // note then. It is a warning only where the preview was the one thing left to recover.
+    const bool structureFound = facts.tiffHeader != npos || facts.rawStart != npos || facts.ifd.found ||
+                                facts.cr3Start != npos;
     if (hasPreview)
         result.addFinding(PreviewFound, Info, "embedded JPEG preview is recoverable from RAW/TIFF container", 0,
                           facts.preview.size(), true, 0.9);
     else
-        result.addFinding(PreviewMissing, Warning, "no embedded JPEG preview was found in RAW/TIFF container", 0, 0,
-                          false, 0.7);
+        result.addFinding(PreviewMissing, structureFound ? Info : Warning,
+                          "no embedded JPEG preview was found in RAW/TIFF container", 0, 0, false, 0.7);
 
     if (ext == "cr3") {
         if (facts.cr3Start == npos)

@@ -9,7 +9,6 @@ namespace data_repair {
 
 namespace {
 
-constexpr uint64_t kHeaderWindow = 1024 * 1024;
 // The most image data a cut TIFF is completed with; directories claiming more are not believed.
 constexpr uint64_t kFillLimit = 0x20000000;
 
@@ -38,6 +37,17 @@ bool writesNoRepairedOutput(const RepairRequest& request, RepairResult& report)
     return true;
 }
 
+// A TIFF whose first directory is lost and cannot be found has nothing a reader can open; a RAW
+// with a preview still gives that. True when the repair ends here.
+bool failWithoutDirectory(const std::string& ext, const TiffRawFacts& facts, RepairResult& report)
+{
+    if (!facts.preview.empty() && ext != "tif" && ext != "tiff")
+        return false;
+    report.setStatus(
+        RepairStatus::failure(kPhotoRawNothing, "the first image directory of this TIFF/RAW file was not found"));
+    return true;
+}
+
 // The repairs that only cut a prefix and rewrite at most the first IFD offset, with the preview
 // where the analysis found it: the output is a stretch of the input (behind at most eight new
 // header bytes) and is written from the input file. False, with nothing recorded, when the
@@ -58,17 +68,13 @@ bool repairByTrim(const RepairRequest& request, ByteView data, const std::string
         const bool le = data[start] == 'I';
         const uint64_t g = readU32Ordered(data, start + 4, le);
         if (!(size >= 8 && g >= 8 && g < size)) {
-            const uint64_t limit = std::min<uint64_t>(size, kHeaderWindow);
-            for (uint64_t j = 8; j + 6 < limit; j += 2) {
-                const uint64_t m = readU16Ordered(data, start + j, le);
-                if (m >= 1 && m <= 512 && j + 6 + 12 * m <= size) {
-                    if (!preview.empty() && preview.begin - start < 8)
-                        return false;
-                    header = sliceBytes(data, start, 8);
-                    putU32Ordered(header, 4, static_cast<uint32_t>(j), le);
-                    break;
-                }
-            }
+            const uint64_t j = findFirstIfd(data.subspan(static_cast<size_t>(start)), le);
+            if (j == npos || j > 0xFFFFFFFFu)
+                return failWithoutDirectory(ext, facts, report);
+            if (!preview.empty() && preview.begin - start < 8)
+                return false;
+            header = sliceBytes(data, start, 8);
+            putU32Ordered(header, 4, static_cast<uint32_t>(j), le);
         }
         if (start > 0)
             report.addAction("trim-prefix", "removed bytes before TIFF/RAW header", start);
@@ -140,16 +146,15 @@ RepairResult repairTiffRaw(const RepairRequest& request, ByteView data, const st
         const bool le = work[0] == 'I';
         const uint64_t g = readU32Ordered(work, 4, le);
         if (!(work.size() >= 8 && g >= 8 && g < work.size())) {
-            const uint64_t limit = std::min<uint64_t>(work.size(), kHeaderWindow);
-            for (uint64_t j = 8; j + 6 < limit; j += 2) {
-                const uint64_t m = readU16Ordered(work, j, le);
-                if (m >= 1 && m <= 512 && j + 6 + 12 * m <= work.size()) {
-                    putU32Ordered(work, 4, static_cast<uint32_t>(j), le);
-                    report.addAction("repair-ifd-offset", "rewrote invalid TIFF/RAW first IFD offset", 4);
-                    if (!preview.empty() && preview.begin < 8)
-                        previewKnown = false;
-                    break;
-                }
+            const uint64_t j = findFirstIfd(work, le);
+            if (j == npos || j > 0xFFFFFFFFu) {
+                if (failWithoutDirectory(ext, facts, report))
+                    return report;
+            } else {
+                putU32Ordered(work, 4, static_cast<uint32_t>(j), le);
+                report.addAction("repair-ifd-offset", "rewrote invalid TIFF/RAW first IFD offset", 4);
+                if (!preview.empty() && preview.begin < 8)
+                    previewKnown = false;
             }
         }
     } else if ((ext == "tif" || ext == "tiff") && facts.ifd.found) {

@@ -137,9 +137,8 @@ private slots:
             QTest::newRow("animated gif" + at) << "anim.gif" << QStringList{"-seed", "8", "plasma:fractal", "-seed", "9", "plasma:fractal"}
                                                << percent << QStringList{kFramesLost};
             QTest::newRow("bmp" + at) << "a.bmp" << QStringList{"-type", "TrueColor"} << percent << QStringList{kUpperPartLost};
-            // A TIFF has no embedded preview, which the RAW/TIFF engine reports as it does for every one.
-            QTest::newRow("tiff" + at) << "a.tif" << QStringList{"-depth", "8"} << percent
-                                       << QStringList{QStringLiteral("内嵌预览数据缺失"), kLowerPartLost};
+            // A TIFF needs no embedded preview: only the cut is warned of.
+            QTest::newRow("tiff" + at) << "a.tif" << QStringList{"-depth", "8"} << percent << QStringList{kLowerPartLost};
             QTest::newRow("png" + at) << "a.png" << QStringList{"-depth", "8"} << percent << QStringList{kLowerPartLost};
         }
     }

@@ -135,10 +135,9 @@ private slots:
         QVERIFY(c.previewAvailable());
         QCOMPARE(c.progress(), 100);
         QCOMPARE(c.repairStep(), 2); // validated and sealed before the preview
-        // Nothing stands against an intact file but what it lacks itself: this DNG carries no
-        // embedded preview, which the engine reports and cannot add.
-        const QStringList expected = name.endsWith(u".dng") ? QStringList{QStringLiteral("内嵌预览数据缺失")} : QStringList();
-        QCOMPARE(c.warnings(), expected);
+        // Nothing stands against an intact file: a DNG without an embedded preview is no damage
+        // (the engine notes it, but warns of nothing).
+        QCOMPARE(c.warnings(), QStringList());
     }
 
     // A recording whose index was never written: its analysis is no good news (a sample is asked

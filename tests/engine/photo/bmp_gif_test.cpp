@@ -1,5 +1,6 @@
 // BMP and GIF frame repair, judged by gifsicle, PIL and ImageMagick's identify.
 
+#include "photo/photo_formats.h"
 #include "photo_fixtures.h"
 
 using namespace data_repair;
@@ -64,6 +65,45 @@ TEST(PhotoBmp, PrefixAndSizeFieldAreRepaired)
     ByteBuffer short13 = bytesOf("BM");
     short13.resize(13, 0);
     EXPECT_EQ(analyzeWith(requestFor(dir.write("s.bmp", short13))).status.code, 27);
+}
+
+// A BMP whose first byte was zeroed ("BM" became 00 4D) while its header still describes the
+// file gets its signature back; a "BM" pair inside the pixels is never taken for a header.
+TEST(PhotoBmp, LostSignatureIsRestoredNotSoughtInThePixels)
+{
+    REQUIRE_TOOL("identify");
+    TempDir dir;
+    const fs::path made = dir / "made.bmp";
+    // Pixels whose blue and green bytes read "BM" in the file, many times over.
+    const auto r = python("from PIL import Image\n"
+                          "im = Image.new('RGB', (40, 30))\n"
+                          "im.putdata([(x % 256, 0x4D, 0x42) if x % 7 == 0 else (x % 256, 9, 200)\n"
+                          "            for x in range(1200)])\n"
+                          "im.save('" + made.string() + "')\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const ByteBuffer bmp = readAll(made);
+    ASSERT_NE(findBytes(bmp, "BM", 2), npos);
+    ByteBuffer damaged = bmp;
+    damaged[0] = 0x00;
+    const auto path = dir.write("zeroed.bmp", damaged);
+
+    const RepairResult a = analyzeWith(requestFor(path));
+    ASSERT_TRUE(a.status.ok);
+    ASSERT_EQ(a.findings.size(), 1u);
+    EXPECT_EQ(a.findings[0].category, HeaderDamaged);
+    EXPECT_EQ(a.findings[0].offset, 0u);
+    const RepairResult fixed = repairWith(requestFor(path));
+    ASSERT_TRUE(fixed.status.ok) << fixed.status.message;
+    EXPECT_EQ(actionIds(fixed), std::vector<std::string>{"restore-bmp-signature"});
+    EXPECT_EQ(readAll(fixed.output.path), bmp);
+    const auto id = run("identify -regard-warnings " + quote(fs::path(fixed.output.path)));
+    EXPECT_EQ(id.exitCode, 0) << id.output;
+    EXPECT_EQ(pilLoads(fixed.output.path), 0);
+
+    // Header bytes that no longer describe the file: the pixels' "BM" pairs are still no header.
+    ByteBuffer wrecked = damaged;
+    std::fill(wrecked.begin(), wrecked.begin() + 30, 0);
+    EXPECT_EQ(repairWith(requestFor(dir.write("wrecked.bmp", wrecked))).status.code, 27);
 }
 
 // A cut BMP keeps the rows that survived and is completed with zero rows to the size its header
@@ -163,12 +203,108 @@ TEST(PhotoGif, TruncatedGifIsClosedAtBlockLevel)
     const RepairResult r = repairWith(requestFor(path));
     ASSERT_TRUE(r.status.ok);
     EXPECT_TRUE(hasAction(r, "append-gif-trailer"));
+    EXPECT_TRUE(hasAction(r, "reencode-cut-gif-frame"));
     EXPECT_FALSE(hasAction(r, "trim-gif-tail"));
     const ByteBuffer out = readAll(r.output.path);
-    EXPECT_TRUE(std::equal(cut.begin(), cut.end(), out.begin()));
+    // The header and colour table (with their 3B bytes) are kept as they were.
+    const uint64_t head = 13 + (3ull << ((gif.at(10) & 7) + 1));
+    EXPECT_TRUE(std::equal(cut.begin(), cut.begin() + static_cast<std::ptrdiff_t>(head), out.begin()));
     EXPECT_EQ(out.back(), 0x3B);
     const auto info = run("gifsicle --info " + quote(fs::path(r.output.path)));
     EXPECT_EQ(info.exitCode, 0) << info.output;
     EXPECT_NE(info.output.find("1 image"), std::string::npos) << info.output;
     EXPECT_EQ(pilLoads(r.output.path), 0);
+}
+
+// GIFs from PIL and ImageMagick (one picture and animations) cut at 50 % and 90 %: the cut frame
+// is decoded as far as its data goes and encoded again whole, so PIL, ImageMagick, FFmpeg and
+// gifsicle all read the result; the rows that survived are the original's.
+TEST(PhotoGif, CutFrameIsEncodedAgainForEveryReader)
+{
+    REQUIRE_TOOL("gifsicle");
+    REQUIRE_TOOL("convert");
+    REQUIRE_TOOL("ffmpeg");
+    TempDir dir;
+    const std::string d = dir.path().string() + "/";
+    const auto made = python("from PIL import Image\nimport random\nrandom.seed(9)\n"
+                             "im = Image.new('RGB', (200, 150))\n"
+                             "im.putdata([(random.randrange(256), (x * 5) % 256, (x // 200) % 256)\n"
+                             "            for x in range(30000)])\n"
+                             "im.convert('P', palette=Image.ADAPTIVE).save('" + d + "pil.gif')\n"
+                             "frames = [Image.new('P', (120, 80)) for i in range(5)]\n"
+                             "for f in frames:\n"
+                             "    f.putdata([random.randrange(0, 200) for _ in range(120 * 80)])\n"
+                             "frames[0].save('" + d + "anim.gif', save_all=True, append_images=frames[1:])\n");
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    ASSERT_EQ(run("convert -seed 2 -size 160x120 plasma:fractal " + quote(dir / "magick.gif")).exitCode, 0);
+    ASSERT_EQ(run("convert -size 100x100 -delay 10 plasma:red-blue plasma:green-yellow plasma:white-black " +
+                  quote(dir / "magicka.gif")).exitCode,
+              0);
+    for (const char* name : {"pil.gif", "anim.gif", "magick.gif", "magicka.gif"}) {
+        const ByteBuffer gif = readAll(dir / name);
+        for (const int percent : {50, 90}) {
+            const std::string cutName = std::to_string(percent) + "_" + name;
+            SCOPED_TRACE(cutName);
+            const auto path = dir.write(cutName, sliceBytes(gif, 0, gif.size() * percent / 100));
+            const RepairResult r = repairWith(requestFor(path));
+            ASSERT_TRUE(r.status.ok) << r.status.message;
+            EXPECT_TRUE(hasAction(r, "reencode-cut-gif-frame"));
+            const fs::path out = r.output.path;
+            const auto info = run("gifsicle --info " + quote(out) + " 2>&1 >/dev/null");
+            EXPECT_EQ(info.output, "");
+            const auto magick = run("identify -regard-warnings " + quote(out) + " && convert " + quote(out) + " null:");
+            EXPECT_EQ(magick.exitCode, 0) << magick.output;
+            const auto ff = run("ffmpeg -nostdin -v error -i " + quote(out) + " -f null - 2>&1");
+            EXPECT_EQ(ff.exitCode, 0) << ff.output;
+            EXPECT_EQ(ff.output, "");
+            // Every frame loads whole, and the frames before the cut one and the rows of the
+            // cut one that survived match the original's.
+            const auto judged = python("from PIL import Image\n"
+                                       "def frames(path):\n"
+                                       "    im = Image.open(path)\n"
+                                       "    out = []\n"
+                                       "    try:\n"
+                                       "        while True:\n"
+                                       "            im.load()\n"
+                                       "            out.append(im.convert('RGB'))\n"
+                                       "            im.seek(im.tell() + 1)\n"
+                                       "    except EOFError:\n"
+                                       "        pass\n"
+                                       "    return out\n"
+                                       "orig = frames('" + (dir / name).string() + "')\n"
+                                       "got = frames('" + out.string() + "')\n"
+                                       "assert 0 < len(got) <= len(orig), len(got)\n"
+                                       "for a, b in zip(orig[:len(got) - 1], got):\n"
+                                       "    assert a.tobytes() == b.tobytes()\n"
+                                       "a, b = orig[len(got) - 1], got[-1]\n"
+                                       "w = a.size[0] * 3\n"
+                                       "assert a.tobytes()[:w] == b.tobytes()[:w], 'first row differs'\n");
+            EXPECT_EQ(judged.exitCode, 0) << judged.output;
+        }
+    }
+}
+
+// The encoder against PIL's decoder, over more codes than the table holds (clear codes) and
+// every minimum code size.
+TEST(PhotoGif, LzwRoundTrip)
+{
+    for (const int codeSize : {2, 4, 8}) {
+        SCOPED_TRACE(codeSize);
+        ByteBuffer pixels(300 * 200);
+        uint32_t state = 12345;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            state = state * 1103515245u + 12345u;
+            const uint32_t value = (state >> 16) % 7 == 0 ? (state >> 8) : static_cast<uint32_t>(i / 300);
+            pixels[i] = static_cast<uint8_t>(value & ((1u << codeSize) - 1));
+        }
+        const ByteBuffer stream = encodeGifLzw(pixels, codeSize);
+        ByteBuffer back(pixels.size(), 0xEE);
+        EXPECT_EQ(decodeGifLzw(stream, codeSize, back), pixels.size());
+        EXPECT_EQ(back, pixels);
+        // Cut in half, the front still decodes to the same pixels.
+        ByteBuffer half(pixels.size(), 0);
+        const uint64_t got = decodeGifLzw(sliceBytes(stream, 0, stream.size() / 2), codeSize, half);
+        EXPECT_GT(got, 0u);
+        EXPECT_TRUE(std::equal(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(got), half.begin()));
+    }
 }

@@ -9,7 +9,9 @@ using namespace data_repair;
 using namespace photo_fixtures;
 using test_support::TempDir;
 using test_support::readAll;
+using test_support::quote;
 using test_support::requestFor;
+using test_support::run;
 
 namespace {
 
@@ -240,6 +242,40 @@ TEST(PhotoJpeg, ScanUsingAnUndefinedTableNeedsASample)
     EXPECT_TRUE(intact.findings.empty());
 }
 
+// Without a sample nothing can put lost tables back: the quick repair says so and asks for a
+// sample instead of handing back the damaged file as a repaired one.
+TEST(PhotoJpeg, LostTablesWithoutSampleFailPlainly)
+{
+    REQUIRE_TOOL("djpeg");
+    struct Case {
+        uint8_t marker;
+        bool all; // every segment of the kind, or only the first
+        const char* message;
+    };
+    const char* quantization = "JPEG quantization tables are missing; a compatible normal sample is required";
+    const char* huffman = "JPEG Huffman tables are missing; a compatible normal sample is required";
+    for (const Case c : {Case{0xDB, true, quantization}, Case{0xDB, false, quantization}, Case{0xC4, true, huffman}}) {
+        SCOPED_TRACE(c.message);
+        TempDir dir;
+        ByteBuffer damaged = encodeJpeg(dir, 32, 32);
+        int removed = 0;
+        for (uint64_t p; (removed == 0 || c.all) && (p = findMarker(damaged, c.marker)) != npos; ++removed)
+            damaged = withoutSegment(damaged, p);
+        ASSERT_GT(removed, 0);
+        const auto path = dir.write("t.jpg", damaged);
+        for (const int32_t mode : {Repair, Advanced}) {
+            const RepairResult r = repairWith(requestFor(path, mode));
+            EXPECT_EQ(r.status.code, 20);
+            EXPECT_EQ(r.status.message, c.message);
+            EXPECT_TRUE(r.sampleRequired);
+            EXPECT_FALSE(r.outputWritten);
+            EXPECT_FALSE(fs::exists(dir / "t_repaired.jpg"));
+        }
+        // An extraction writes no repaired file: it still runs.
+        EXPECT_TRUE(repairWith(requestFor(path, Extract)).status.ok);
+    }
+}
+
 TEST(PhotoJpeg, EmptySampleGivesAPlainNote)
 {
     REQUIRE_TOOL("cjpeg");
@@ -379,5 +415,58 @@ TEST(PhotoJpeg, MisstatedSegmentLengthIsSteppedOver)
         ASSERT_TRUE(r.outputWritten);
         EXPECT_NE(readAll(r.output.path), c.bytes) << c.name;
         EXPECT_TRUE(pixelsOf(r.output.path) == pixels) << c.name;
+    }
+}
+
+// 4 KiB zeroed in the middle of a photo's scan: djpeg decodes it with "Corrupt JPEG data", so the
+// analysis must not call it undamaged. Healthy photos from the same writers name nothing.
+TEST(PhotoJpeg, ZeroedStretchInTheScanIsNamed)
+{
+    REQUIRE_TOOL("djpeg");
+    REQUIRE_TOOL("cjpeg");
+    TempDir dir;
+    const std::string d = dir.path().string() + "/";
+    const auto made = python("from PIL import Image\nimport random\nrandom.seed(2)\n"
+                             "w, h = 600, 400\n"
+                             "im = Image.new('RGB', (w, h))\n"
+                             "im.putdata([((x * 3) % 256, (x // w) % 256, random.randrange(256))\n"
+                             "            for x in range(w * h)])\n"
+                             "im.save('" + d + "pil.jpg', quality=90)\n"
+                             "im.save('" + d + "pil444.jpg', quality=95, subsampling=0)\n"
+                             "im.save('" + d + "pilopt.jpg', quality=75, optimize=True)\n"
+                             "im.save('" + d + "pilprog.jpg', quality=80, progressive=True)\n"
+                             "im.convert('L').save('" + d + "grey.jpg', quality=85)\n"
+                             "im.save('" + d + "src.ppm')\n");
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const auto restart = run("cjpeg -restart 1 -quality 85 " + quote(dir / "src.ppm") + " > " + quote(dir / "rst.jpg"));
+    ASSERT_EQ(restart.exitCode, 0) << restart.output;
+
+    for (const char* name : {"pil.jpg", "pil444.jpg", "pilopt.jpg", "pilprog.jpg", "grey.jpg", "rst.jpg"}) {
+        SCOPED_TRACE(name);
+        const fs::path healthy = dir / name;
+        ASSERT_EQ(run("djpeg -outfile /dev/null " + quote(healthy)).output, "");
+        EXPECT_TRUE(analyzeWith(requestFor(healthy)).findings.empty());
+        if (std::string(name) == "pilprog.jpg")
+            continue; // progressive scans are not followed
+
+        ByteBuffer damaged = readAll(healthy);
+        const uint64_t middle = damaged.size() / 2;
+        std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(middle),
+                  damaged.begin() + static_cast<std::ptrdiff_t>(middle + 4096), 0);
+        const auto path = dir.write(std::string("zeroed_") + name, damaged);
+        const auto judge = run("djpeg -outfile /dev/null " + quote(path));
+        ASSERT_NE(judge.output.find("Corrupt JPEG data"), std::string::npos) << judge.output;
+
+        const RepairResult a = analyzeWith(requestFor(path));
+        ASSERT_TRUE(a.status.ok);
+        const Finding* named = nullptr;
+        for (const Finding& f : a.findings)
+            if (f.category == StructureInvalid && f.severity >= Warning)
+                named = &f;
+        ASSERT_NE(named, nullptr);
+        EXPECT_EQ(std::string(named->message).rfind("JPEG scan data", 0), 0u) << named->message;
+        EXPECT_GE(named->offset, middle);
+        EXPECT_LT(named->offset, damaged.size());
+        EXPECT_LT(a.confidence, 1.0);
     }
 }

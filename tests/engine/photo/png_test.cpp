@@ -264,15 +264,76 @@ TEST(PhotoPng, UnrecoverableStreamsFail)
     EXPECT_FALSE(s.outputWritten);
 }
 
-TEST(PhotoPng, SixteenBitCutKeepsChunksWithoutSalvage)
+TEST(PhotoPng, SixteenBitCutIsSalvagedToo)
 {
+    REQUIRE_TOOL("pngcheck");
     TempDir dir;
     const ByteBuffer png = makePng(16, 16, 16, 2, 0, 300);
     const ByteBuffer cut = head(png, chunkAt(png, "IDAT", 1) + 100);
     const RepairResult r = repairWith(requestFor(dir.write("deep.png", cut)));
     ASSERT_TRUE(r.status.ok) << r.status.message;
-    EXPECT_FALSE(hasAction(r, "salvage-truncated-idat"));
+    EXPECT_TRUE(hasAction(r, "salvage-truncated-idat"));
     EXPECT_EQ(countChunks(readAll(r.output.path), "IDAT"), 1);
+    expectPngcheckOk(r.output.path);
+}
+
+// PNGs written by PIL and ImageMagick with their pixel stream in one IDAT, cut at 90 %: the rows
+// that inflate are kept and the rest filled, so a reader gets at least what it got from the cut
+// file, and the whole image decodes.
+TEST(PhotoPng, SingleCutIdatFromRealWritersKeepsItsRows)
+{
+    REQUIRE_TOOL("pngcheck");
+    REQUIRE_TOOL("convert");
+    TempDir dir;
+    const std::string d = dir.path().string();
+    const auto made = python("from PIL import Image\nimport random\nrandom.seed(3)\n"
+                             "w, h = 120, 100\n"
+                             "def save(name, mode, values):\n"
+                             "    im = Image.new(mode, (w, h))\n"
+                             "    im.putdata(values)\n"
+                             "    im.save('" + d + "/' + name, optimize=True)\n"
+                             "save('bilevel.png', '1', [random.choice([0, 255]) for _ in range(w * h)])\n"
+                             "save('rgb.png', 'RGB', [(random.randrange(256), x % 256, 7) for x in range(w * h)])\n"
+                             "save('grey16.png', 'I;16', [random.randrange(65536) for _ in range(w * h)])\n");
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    // ImageMagick's deep RGB and its palette PNG.
+    for (const std::string target : {"magick.png", "png8:magick8.png"}) {
+        const auto magick = run("convert -seed 5 -size 120x100 plasma:fractal -colors 200 "
+                                "-define png:compression-level=9 " +
+                                target.substr(0, target.find(':') + 1) +
+                                quote(dir / target.substr(target.find(':') + 1)));
+        ASSERT_EQ(magick.exitCode, 0) << magick.output;
+    }
+    for (const char* name : {"bilevel.png", "rgb.png", "grey16.png", "magick.png", "magick8.png"}) {
+        SCOPED_TRACE(name);
+        const ByteBuffer png = readAll(dir / name);
+        ASSERT_EQ(countChunks(png, "IDAT"), 1);
+        const auto cutPath = dir.write(std::string("cut_") + name, head(png, png.size() * 9 / 10));
+        const RepairResult r = repairWith(requestFor(cutPath));
+        ASSERT_TRUE(r.status.ok) << r.status.message;
+        EXPECT_TRUE(hasAction(r, "salvage-truncated-idat"));
+        expectPngcheckOk(r.output.path);
+        // Rows equal to the original's, counted from the top, in the cut file (as far as PIL
+        // reads it) and in the output (which must decode whole).
+        const auto judged = python("from PIL import Image, ImageFile\n"
+                                   "def rows(path, lenient):\n"
+                                   "    ImageFile.LOAD_TRUNCATED_IMAGES = lenient\n"
+                                   "    im = Image.open(path)\n"
+                                   "    im.load()\n"
+                                   "    return im\n"
+                                   "orig = rows('" + (dir / name).string() + "', False)\n"
+                                   "def same(im):\n"
+                                   "    w, h = orig.size\n"
+                                   "    for y in range(h):\n"
+                                   "        if any(im.getpixel((x, y)) != orig.getpixel((x, y)) for x in range(w)):\n"
+                                   "            return y\n"
+                                   "    return h\n"
+                                   "damaged = same(rows('" + cutPath.string() + "', True))\n"
+                                   "repaired = same(rows('" + r.output.path + "', False))\n"
+                                   "print(damaged, repaired)\n"
+                                   "assert repaired >= damaged > 0\n");
+        EXPECT_EQ(judged.exitCode, 0) << judged.output;
+    }
 }
 
 // Salvage works in memory set by the compressed data: the decoded image is never held whole, and

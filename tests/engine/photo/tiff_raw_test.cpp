@@ -89,6 +89,26 @@ TEST(PhotoTiff, IntactTiffIsWrittenUnchanged)
     }
 }
 
+// A TIFF, or a DNG whose structure is sound, without an embedded preview is not damaged: the
+// missing preview is a note, so nothing asks for the user's attention. Where the preview was the
+// last hope (no container found) it stays a warning.
+TEST(PhotoTiff, MissingPreviewIsANoteForASoundFile)
+{
+    TempDir dir;
+    for (const char* name : {"sound.tif", "sound.dng"}) {
+        SCOPED_TRACE(name);
+        const RepairResult a = analyzeWith(requestFor(dir.write(name, makeTiff(true).bytes)));
+        ASSERT_TRUE(a.status.ok);
+        ASSERT_EQ(a.findings.size(), 1u);
+        EXPECT_EQ(a.findings[0].category, PreviewMissing);
+        EXPECT_EQ(a.findings[0].severity, Info);
+    }
+    const RepairResult lost = analyzeWith(requestFor(dir.write("lost.nef", ByteBuffer(4000, 0x21))));
+    ASSERT_FALSE(lost.findings.empty());
+    EXPECT_EQ(lost.findings[0].category, PreviewMissing);
+    EXPECT_EQ(lost.findings[0].severity, Warning);
+}
+
 TEST(PhotoTiff, GarbageBeforeANefIsTrimmedAndThePreviewSaved)
 {
     REQUIRE_TOOL("djpeg");
@@ -138,6 +158,59 @@ TEST(PhotoTiff, InvalidFirstIfdOffsetIsPointedAtTheDirectory)
     const fs::path asTif = dir / "d_check.tif";
     fs::copy_file(r.output.path, asTif);
     expectTiffinfoOk(asTif.string());
+}
+
+// TIFFs from PIL and ImageMagick, uncompressed and LZW, whose header points past the end for
+// its first directory: the repair points it at the real directory (wherever the writer put it),
+// so tiffinfo and PIL read the picture; with the directory gone too it fails plainly.
+TEST(PhotoTiff, FirstIfdOffsetPastTheEndFindsTheRealDirectory)
+{
+    REQUIRE_TOOL("tiffinfo");
+    REQUIRE_TOOL("convert");
+    TempDir dir;
+    const std::string d = dir.path().string() + "/";
+    const auto made = python("from PIL import Image\nimport random\nrandom.seed(4)\n"
+                             "im = Image.new('RGB', (90, 70))\n"
+                             "im.putdata([(random.randrange(256), x % 256, 9) for x in range(90 * 70)])\n"
+                             "im.save('" + d + "pil_raw.tif')\n"
+                             "im.save('" + d + "pil_lzw.tif', compression='tiff_lzw')\n");
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    for (const char* compress : {"None", "LZW"}) {
+        const auto magick = run("convert -seed 3 -size 90x70 plasma:fractal -compress " + std::string(compress) + " " +
+                                quote(dir / ("magick_" + std::string(compress) + ".tif")));
+        ASSERT_EQ(magick.exitCode, 0) << magick.output;
+    }
+    for (const char* name : {"pil_raw.tif", "pil_lzw.tif", "magick_None.tif", "magick_LZW.tif"}) {
+        SCOPED_TRACE(name);
+        const ByteBuffer tiff = readAll(dir / name);
+        const bool le = tiff.at(0) == 'I';
+        const uint32_t real = le ? readLe32(tiff, 4) : readBe32(tiff, 4);
+        ByteBuffer damaged = tiff;
+        const uint32_t past = static_cast<uint32_t>(tiff.size() + 5000);
+        if (le)
+            putLe32(damaged, 4, past);
+        else
+            putBe32(damaged, 4, past);
+        const auto path = dir.write(std::string("bad_") + name, damaged);
+        const RepairResult r = repairWith(requestFor(path));
+        ASSERT_TRUE(r.status.ok) << r.status.message;
+        EXPECT_TRUE(hasAction(r, "repair-ifd-offset"));
+        const ByteBuffer out = readAll(r.output.path);
+        EXPECT_EQ(le ? readLe32(out, 4) : readBe32(out, 4), real);
+        expectTiffinfoOk(r.output.path);
+        const auto pil = python("from PIL import Image\nim = Image.open('" + r.output.path + "')\nim.load()\n"
+                                "assert im.size == (90, 70), im.size\n");
+        EXPECT_EQ(pil.exitCode, 0) << pil.output;
+
+        // The directory's entry count wiped as well: nothing a reader could open is left.
+        ByteBuffer lost = damaged;
+        lost.at(real) = 0;
+        lost.at(real + 1) = 0;
+        const RepairResult f = repairWith(requestFor(dir.write(std::string("lost_") + name, lost)));
+        EXPECT_EQ(f.status.code, 24);
+        EXPECT_EQ(f.status.message, "the first image directory of this TIFF/RAW file was not found");
+        EXPECT_FALSE(f.outputWritten);
+    }
 }
 
 TEST(PhotoTiff, HeaderlessTiffIsRebuiltFromItsDirectory)
