@@ -5,7 +5,10 @@
 // the times the system gave the thread no processor; the longest single event the GUI thread handled
 // (longest_event_ms) is the work the workflow itself did there. The engine is a
 // stand-in that writes the output (1 GiB by default; KORVEX_FINISH_BENCH_MIB sets another size, 64
-// is a quick run), so the figure is the workflow's own. Goal: under 100 ms.
+// is a quick run), so the figure is the workflow's own. The settings service reacts to each state as
+// the window does: it measures the cache and, once the result is ready or saved, trims the cache to
+// its limit, removing an older session of half the result's size left in many files. Goal: under
+// 100 ms.
 // Run by hand: build/bench/finish_save_bench (files lie in a scratch folder and the test-mode cache).
 
 #include <benchmark/benchmark.h>
@@ -13,10 +16,12 @@
 #include "app/repair_job.h"
 #include "app/repair_workflow_controller.h"
 #include "services/session_cache.h"
+#include "services/settings_service.h"
 
 #include "data_repair/repair_interfaces.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,6 +33,8 @@
 #include <QTimer>
 
 #include <algorithm>
+
+#include <sys/time.h>
 
 namespace {
 
@@ -77,6 +84,23 @@ public:
         return writeOutput(request, outputBytes());
     }
 };
+
+// An earlier session's cache folder, dated a day back, of `size` bytes in 512 real files.
+void writeStaleSession(qint64 size)
+{
+    const QString path = QDir(repairOutputPath()).filePath(QStringLiteral("session-00000000-0000-4000-8000-000000000001"));
+    QDir().mkpath(path + QStringLiteral("/task"));
+    const QByteArray block(static_cast<qsizetype>(size / 512), 's');
+    for (int n = 0; n < 512; ++n) {
+        QFile part(path + QStringLiteral("/task/part-%1.drcache").arg(n));
+        if (part.open(QIODevice::WriteOnly))
+            part.write(block);
+    }
+    struct timeval times[2] = {};
+    times[0].tv_sec = QDateTime::currentDateTimeUtc().addDays(-1).toSecsSinceEpoch();
+    times[1] = times[0];
+    ::utimes(QFile::encodeName(path).constData(), times);
+}
 
 class StandInFactory final : public data_repair::IFileRepairFactory {
 public:
@@ -184,7 +208,18 @@ void BM_FinishAndSave(benchmark::State& state)
         const QString saveFolder = dir.filePath(QStringLiteral("saved"));
         QDir().mkpath(saveFolder);
 
+        writeStaleSession(outputBytes() / 2);
         RepairWorkflowController c;
+        // What the window does on every state: measure the cache; with a result, trim it (to the
+        // smallest limit, so the stale session goes).
+        SettingsService settings;
+        QObject::connect(&c, &RepairWorkflowController::stateChanged, &settings, [&] {
+            settings.refreshCacheSize();
+            if (c.state() == WorkflowState::PreviewReady || c.state() == WorkflowState::Saved) {
+                settings.setCacheLimitMb(SettingsService::kMinimumCacheLimitMb);
+                settings.enforceCacheLimit(c.hasUnsavedResult() ? c.outputPath() : QString());
+            }
+        });
         c.selectInput(QUrl::fromLocalFile(input));
         c.analyze();
         if (!spinUntil([&] { return !c.busy(); }) || c.state() != WorkflowState::AnalysisCompleted) {
@@ -194,7 +229,7 @@ void BM_FinishAndSave(benchmark::State& state)
         StallMeter meter;
         meter.start();
         c.repair();
-        const bool finished = spinUntil([&] { return !c.busy(); });
+        const bool finished = spinUntil([&] { return !c.busy(); }) && settings.waitForCacheWork(600000);
         finishStall = std::max(finishStall, meter.stop());
         state.counters["finish_stall_end_ms"] = meter.longestEndMs();
         state.counters["finish_ms"] = meter.durationMs();
@@ -212,8 +247,9 @@ void BM_FinishAndSave(benchmark::State& state)
         }
         meter.start();
         const bool started = c.saveResult(QUrl::fromLocalFile(saveFolder));
-        const bool saved = started && spinUntil([&] { return !c.busy(); });
+        const bool saved = started && spinUntil([&] { return !c.busy(); }) && settings.waitForCacheWork(600000);
         saveStall = std::max(saveStall, meter.stop());
+        settings.setCacheLimitMb(SettingsService::kMaximumCacheLimitMb);
         if (!saved || c.state() != WorkflowState::Saved || QFileInfo(c.outputPath()).size() != outputBytes()) {
             state.SkipWithError(qPrintable(c.status()));
             break;

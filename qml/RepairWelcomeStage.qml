@@ -72,7 +72,8 @@ ColumnLayout {
         objectName: "dropZone"
         Layout.fillWidth: true
         Layout.fillHeight: true
-        Layout.minimumHeight: Math.max(310, welcomeContent.implicitHeight + 40)
+        // With the status on a line of its own the zone gives up some of its padding for it too.
+        Layout.minimumHeight: Math.max(310, welcomeContent.implicitHeight + (statusRow.stacked ? 24 : 40))
         radius: Theme.radiusPanel
         color: dropMouse.containsMouse ? Theme.dropHoverFill : Theme.subtleFill
 
@@ -108,7 +109,8 @@ ColumnLayout {
             id: welcomeContent
             anchors.centerIn: parent
             width: Math.min(dropZone.width - 36, 560)
-            spacing: 13
+            // Tighter with the status on a line of its own, which takes the height saved.
+            spacing: statusRow.stacked ? 8 : 13
 
             Image {
                 Layout.alignment: Qt.AlignHCenter
@@ -207,18 +209,25 @@ ColumnLayout {
         }
     }
 
-    RowLayout {
+    // The status beside the buttons; where, beside them, it would be squeezed into a narrow column
+    // (long button labels in a narrow window), it takes a line of its own under them, so the buttons
+    // keep their place at the smallest window. Placed by hand: a layout that changes its own shape
+    // with its width does not settle.
+    Item {
+        id: statusRow
+        objectName: "welcomeStatusRow"
+        readonly property bool stacked: statusRow.width - welcomeButtons.implicitWidth - 10 < 320
         Layout.fillWidth: true
-        spacing: 10
+        implicitWidth: welcomeButtons.implicitWidth
+        implicitHeight: statusRow.stacked ? welcomeButtons.implicitHeight + 6 + welcomeStatus.implicitHeight
+                                          : Math.max(welcomeStatus.implicitHeight, welcomeButtons.implicitHeight)
 
         Label {
             id: welcomeStatus
             objectName: "welcomeStatus"
             textFormat: Text.PlainText
-            Layout.fillWidth: true
-            Layout.minimumWidth: 0
-            // Takes what the buttons leave; its wrapped text never pushes them.
-            Layout.preferredWidth: 1
+            width: statusRow.stacked ? statusRow.width : statusRow.width - welcomeButtons.implicitWidth - 10
+            y: statusRow.stacked ? welcomeButtons.implicitHeight + 6 : Math.round((statusRow.height - welcomeStatus.height) / 2)
             // A long file name inside the status is elided in its middle, so the line keeps to
             // the width instead of wrapping the name over many lines.
             text: welcomeStage.inputPath !== ""
@@ -236,19 +245,26 @@ ColumnLayout {
             color: welcomeStage.workflowState === WorkflowState.failed ? Theme.textError : Theme.textSecondary
             font.family: Theme.fontFamily
         }
-        AppButton {
-            objectName: "changeFileButton"
-            visible: welcomeStage.inputPath !== ""
-            text: qsTranslate("RepairPage", "更换文件")
-            variant: "secondary"
-            onClicked: welcomeStage.chooseFileRequested()
-        }
-        AppButton {
-            objectName: "analyzeButton"
-            text: qsTranslate("RepairPage", "开始分析")
-            iconSource: "assets/action-analyze.svg"
-            enabled: welcomeStage.canAnalyze
-            onClicked: welcomeStage.analyzeRequested()
+        Row {
+            id: welcomeButtons
+            x: statusRow.width - welcomeButtons.width
+            y: statusRow.stacked ? 0 : Math.round((statusRow.height - welcomeButtons.height) / 2)
+            spacing: 10
+
+            AppButton {
+                objectName: "changeFileButton"
+                visible: welcomeStage.inputPath !== ""
+                text: qsTranslate("RepairPage", "更换文件")
+                variant: "secondary"
+                onClicked: welcomeStage.chooseFileRequested()
+            }
+            AppButton {
+                objectName: "analyzeButton"
+                text: qsTranslate("RepairPage", "开始分析")
+                iconSource: "assets/action-analyze.svg"
+                enabled: welcomeStage.canAnalyze
+                onClicked: welcomeStage.analyzeRequested()
+            }
         }
     }
 }

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -45,6 +46,8 @@ class SettingsService : public QObject {
 
 public:
     explicit SettingsService(QObject* parent = nullptr);
+    // Waits for a cache measurement or trim still running.
+    ~SettingsService() override;
 
     // The eight interface languages, in the order the settings page lists them.
     static const QStringList& supportedLanguageCodes();
@@ -88,6 +91,8 @@ public:
 
     // The order of these declarations is the order QML and the meta-object system see.
 
+    // The cache calls below walk and delete folders off the GUI thread, one after another in the
+    // order asked; each updates cacheSizeText (and the status) when it is done.
     // Measures the session cache for cacheSizeText.
     Q_INVOKABLE void refreshCacheSize();
     // Removes the oldest cache sessions while the cache exceeds cacheLimitMb. Sessions held by a
@@ -95,6 +100,8 @@ public:
     Q_INVOKABLE void enforceCacheLimit(const QString& protectedFilePath = QString());
     // Removes cache sessions older than seven days, with the same protection.
     Q_INVOKABLE void clearExpiredCache(const QString& protectedFilePath = QString());
+    // Blocks until every cache call made so far has finished and reported (for tests and tools).
+    bool waitForCacheWork(int timeoutMs);
     // Remembers an existing, writable folder as the last save folder.
     Q_INVOKABLE bool rememberSaveDirectory(const QUrl& directoryUrl);
     // Appends one event to the diagnostics log while diagnostics are enabled; silent otherwise.
@@ -156,6 +163,11 @@ private:
     void loadLegalDocument();
     void setLegalDocument(const UiText& title, const UiText& text);
     void finishFeedback(const QString& result, const QString& ticket);
+    // Runs `work` on the cache thread; `report`, given what `work` returned, runs back on this
+    // object's thread and shows the cache size measured after it.
+    template <typename Outcome, typename Work, typename Report>
+    void runCacheWork(Work work, Report report);
+    void showCacheSize(qint64 bytes);
 
     QString language_;
     QString theme_;
@@ -178,6 +190,10 @@ private:
     // What this copy of the program last read from or wrote to the store, per key: only keys whose
     // value differs are written, so another running copy's changes to other keys are kept.
     QHash<QString, QString> storedValues_;
+    // Cache calls not yet reported back.
+    int cacheWorkPending_ = 0;
+    // One thread, so trims and measurements run in the order they were asked for.
+    QThreadPool cachePool_;
 };
 
 } // namespace olm::repair

@@ -95,11 +95,15 @@ private slots:
             paths << makeSession(sessionName(n), sizes[n - 1], now.addDays(n - 5));
 
         SettingsService service;
+        QVERIFY(service.waitForCacheWork(60000));
         QCOMPARE(service.cacheSizeText(), QStringLiteral("600.0 MB"));
         QSignalSpy cache(&service, &SettingsService::cacheChanged);
         const QString unsaved =
             protectedSession == 0 ? QString() : paths[protectedSession - 1] + QStringLiteral("/task/result.drcache");
         service.enforceCacheLimit(unsaved);
+        // The trim runs off the GUI thread: nothing is reported before the event loop runs.
+        QCOMPARE(cache.count(), 0);
+        QVERIFY(service.waitForCacheWork(60000));
         for (int n = 1; n <= 3; ++n)
             QCOMPARE(QFileInfo::exists(paths[n - 1]), survivors.contains(n));
         QCOMPARE(service.status(), status);
@@ -116,12 +120,14 @@ private slots:
 
         // Within the limit: nothing goes.
         service.enforceCacheLimit();
+        QVERIFY(service.waitForCacheWork(60000));
         QCOMPARE(service.status(), QStringLiteral("缓存占用未超过 256 MB 上限"));
         QVERIFY(QFileInfo::exists(only));
 
         // Over the limit with every session protected: nothing goes, and the status says so.
         service.setCacheLimitMb(128);
         service.enforceCacheLimit(only + QStringLiteral("/task"));
+        QVERIFY(service.waitForCacheWork(60000));
         QCOMPARE(service.status(), QStringLiteral("已清理 0 个旧任务；当前未保存结果受保护，缓存暂时超过上限"));
         QVERIFY(QFileInfo::exists(only));
 
@@ -129,6 +135,7 @@ private slots:
         QLockFile held(only + QStringLiteral("/.session.lock"));
         QVERIFY(held.tryLock(0));
         service.enforceCacheLimit();
+        QVERIFY(service.waitForCacheWork(60000));
         QCOMPARE(service.status(), QStringLiteral("已清理 0 个旧任务；当前未保存结果受保护，缓存暂时超过上限"));
         QVERIFY(QFileInfo::exists(only));
         held.unlock();
@@ -147,8 +154,10 @@ private slots:
 
         SettingsService service;
         service.setDiagnosticsEnabled(true);
+        QVERIFY(service.waitForCacheWork(60000));
         QCOMPARE(service.cacheSizeText(), QStringLiteral("50.0 MB"));
         service.clearExpiredCache(unsaved + QStringLiteral("/task/result.drcache"));
+        QVERIFY(service.waitForCacheWork(60000));
 
         QVERIFY(!QFileInfo::exists(expired));
         QVERIFY(QFileInfo::exists(recent));
@@ -165,6 +174,7 @@ private slots:
     {
         SettingsService service;
         service.clearExpiredCache();
+        QVERIFY(service.waitForCacheWork(60000));
         QCOMPARE(service.status(), QStringLiteral("已清理 0 个过期任务缓存；0 个当前任务受到保护"));
         QVERIFY(!QFileInfo::exists(diagnosticsFilePath()));
         QCOMPARE(service.cacheSizeText(), QStringLiteral("0 B"));

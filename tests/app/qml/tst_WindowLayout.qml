@@ -112,6 +112,44 @@ Item {
             }
         }
 
+        // The welcome stage with a file chosen: its status gets the full width where the buttons
+        // leave it too little (German), wraps within it, and the buttons stay in the window.
+        function test_welcomeStatusWithAFileChosen() {
+            const window = createTemporaryObject(mainComponent, root)
+            verify(window)
+            tryVerify(() => window.visible)
+            const page = window.repairPage
+            const name = "Urlaubsfoto vom Strand in Sankt Peter-Ording.jpg"
+            compare(testFiles.run("cp", [inputs + "/photo.jpg", inputs + "/" + name]), 0)
+            page.acceptInput("file://" + inputs + "/" + name)
+            tryCompare(page.workflow, "state", "FileSelected")
+            for (const code of codes) {
+                settingsService.language = code
+                waitForRendering(window.contentItem)
+                const stage = findChild(page, "welcomeStage")
+                const status = findChild(stage, "welcomeStatus")
+                verify(status.text.length > 0)
+                verify(!status.truncated, code + ": \"" + status.text + "\" is cut")
+                verify(status.height >= status.implicitHeight - 1, code + ": the status has " + status.height + " of " + status.implicitHeight + " px")
+                // Never a narrow column: the text takes at most two lines.
+                verify(status.lineCount <= 2, code + ": \"" + status.text + "\" in " + status.lineCount + " lines of " + status.width + " px")
+                // The buttons in every language; the status too in German, where it was cut (in
+                // languages whose page title takes two lines it may need the page scrolled).
+                const mustShow = [findChild(stage, "changeFileButton"), findChild(stage, "analyzeButton")]
+                if (code === "de-DE")
+                    mustShow.push(status)
+                for (const item of mustShow) {
+                    verify(shown(item), code + ": " + item.objectName + " hidden")
+                    const box = item.mapToItem(window.contentItem, 0, 0, item.width, item.height)
+                    verify(box.x >= 0 && box.y >= 0 && box.x + box.width <= window.contentItem.width
+                           && box.y + box.height <= window.contentItem.height,
+                           code + ": " + item.objectName + " at " + JSON.stringify(box) + " leaves the window")
+                }
+                insideOf(findChild(stage, "welcomeStatusRow"), code + " status row")
+                capture(window, code + "-welcome-file")
+            }
+        }
+
         function test_everyLanguageFitsTheSmallestWindow() {
             const window = createTemporaryObject(mainComponent, root)
             verify(window)
