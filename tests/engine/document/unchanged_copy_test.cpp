@@ -195,8 +195,10 @@ TEST(UnchangedCopy, NothingRepairedSaysSoAndNamesTheSample)
     const RepairResult photo = repairWith(Photo, jpeg);
     EXPECT_FALSE(photo.status.ok) << describe(photo);
     EXPECT_EQ(photo.status.code, 20);
-    EXPECT_EQ(photo.status.message, kErrNothingRepairedSample);
+    // The photo road refuses it itself, naming the sample it needs.
+    EXPECT_NE(photo.status.message.find("sample is required"), std::string::npos) << photo.status.message;
     EXPECT_FALSE(photo.outputWritten);
+    EXPECT_TRUE(outputsBeside(jpeg).empty());
 }
 
 TEST(UnchangedCopy, SoundInputsCopiedUnchangedStaySuccesses)
