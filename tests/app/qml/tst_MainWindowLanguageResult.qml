@@ -26,8 +26,10 @@ Item {
             uiLanguage.followSettings()
             verify(testFiles.makeFolder("inputs"))
             inputs = testFiles.path("inputs")
-            // A healthy TIFF: its quick repair stands with a warning row on the result.
-            compare(testFiles.run("convert", ["-size", "96x64", "gradient:red-blue", inputs + "/healthy.tif"]), 0)
+            // A JPEG cut short: its quick repair stands with a warning row on the result (the lower
+            // part of the picture is lost).
+            compare(testFiles.run("convert", ["-size", "320x240", "plasma:", "-quality", "95", inputs + "/cut.jpg"]), 0)
+            compare(testFiles.run("truncate", ["-s", "-4000", inputs + "/cut.jpg"]), 0)
         }
 
         function cleanup() {
@@ -82,7 +84,7 @@ Item {
             tryVerify(() => input.visible)
             waitForRendering(window.contentItem)
             input.currentFolder = testFiles.url("inputs")
-            input.selectedFile = testFiles.url("inputs/healthy.tif")
+            input.selectedFile = testFiles.url("inputs/cut.jpg")
             input.accepted()
             input.close()
             tryVerify(() => !input.visible)
