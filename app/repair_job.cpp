@@ -602,6 +602,11 @@ OperationResult runJobSteps(const std::shared_ptr<JobLink>& link, const QString&
         const OutputValidationResult verdict = OutputValidationService::validateOutput(result.outputPath, control);
         result.validationMessage = verdict.message;
         result.formatValid = verdict.valid;
+        // An image the engine extracted for the preview is decoded by the window: it is shown only
+        // when the check process decoded it too, otherwise the output itself is the preview.
+        if (result.previewPath != result.outputPath && !cancelled() &&
+            !OutputValidationService::validateOutput(result.previewPath, control).valid)
+            result.previewPath = result.outputPath;
         if (!verdict.valid && !acceptCutPicture(result, engine, verdict)) {
             if (!consensus.found) {
                 fail(result, uiTr("核心生成了输出，但独立格式验证未通过"));

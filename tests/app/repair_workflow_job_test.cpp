@@ -2,6 +2,7 @@
 // job's road where a scripted engine shows what the job hands it and what it makes of the answer.
 
 #include <QBuffer>
+#include <QImage>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -261,7 +262,7 @@ private slots:
                 auto result = writtenOutput(request, QStringLiteral("相片_repaired.jpg"), readAll(input).mid(300));
                 // An extracted image listed first is what an image output previews.
                 const QString thumb = QDir(QString::fromStdString(request.outputDirectory)).filePath(QStringLiteral("thumb.png"));
-                writeAll(thumb, "not really a png");
+                QImage(8, 8, QImage::Format_RGB32).save(thumb, "PNG");
                 result.artifacts.push_back(data_repair::makeArtifact(data_repair::pathFromUtf8("/nonexistent/x.png"), "preview", ""));
                 result.artifacts.push_back(data_repair::makeArtifact(data_repair::pathFromUtf8(thumb.toStdString()), "preview", ""));
                 result.notes.push_back("engine note");
@@ -309,6 +310,29 @@ private slots:
         // The engine's note is shown in the user's words, not the engine's English.
         QCOMPARE(result.warnings.at(0).toString(), QStringLiteral("修复引擎对输出附有一条说明，请在使用前检查结果"));
         QVERIFY(inputGuard.unchanged());
+    }
+
+    void anExtractedPreviewTheCheckCannotDecodeIsNotShown()
+    {
+        QTemporaryDir dir;
+        RepairWorkflowController controller;
+        const QString input = dir.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(makeDamagedJpeg(input));
+        scriptEngine([&](const data_repair::RepairRequest& request, data_repair::IProgress*, bool) {
+            auto result = writtenOutput(request, QStringLiteral("photo_repaired.jpg"), readAll(input).mid(300));
+            // An extracted image whose bytes no decoder accepts.
+            const QString thumb = QDir(QString::fromStdString(request.outputDirectory)).filePath(QStringLiteral("thumb.png"));
+            writeAll(thumb, QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, '\xff'));
+            result.artifacts.push_back(data_repair::makeArtifact(data_repair::pathFromUtf8(thumb.toStdString()), "preview", ""));
+            result.addFinding(data_repair::HeaderDamaged, data_repair::Error, "garbage before SOI", 0, 300, true, 0.9);
+            return result;
+        });
+        const auto result = runRepairOperation(&controller, input, QString(), controller.sessionDirectory(), false,
+                                               QStringLiteral("quick"));
+        QVERIFY2(result.ok, qPrintable(result.error.toString()));
+        QVERIFY(result.formatValid);
+        // The window shows the checked output instead.
+        QCOMPARE(result.previewFileName, QStringLiteral("photo_repaired.jpg"));
     }
 
     void outputThatFailsValidationIsNoResult()
