@@ -11,6 +11,8 @@
 #include "hostile_outputs.h"
 #include "repair_workflow_fixtures.h"
 
+#include "data_repair/engine.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -163,6 +165,20 @@ private:
         return write(QStringLiteral("pcm-claim-%1.mov").arg(tracks), bytes);
     }
 
+    // The engine's quick repair of a damaged file, written beside it.
+    QString repaired(const QString& damaged)
+    {
+        data_repair::RepairRequest request;
+        request.input.path = damaged.toStdString();
+        request.mode = data_repair::Repair;
+        request.outputDirectory = QFileInfo(damaged).absolutePath().toStdString();
+        const data_repair::RepairResult result =
+            data_repair::createFileRepairFactory()->createDocumentRepair()->repair(request, nullptr);
+        if (!result.status.ok || result.output.path.empty())
+            qFatal("the repair failed: %s", result.status.message.c_str());
+        return QString::fromStdString(result.output.path);
+    }
+
     QString clip(const QString& name)
     {
         return ffmpeg(name, {"-f", "lavfi", "-i", "testsrc=s=64x64:r=25:d=1", "-c:v", "libx264", "-preset", "ultrafast"});
@@ -223,6 +239,13 @@ private slots:
         const QString deeper = write(QStringLiteral("escaped-22.pdf"), routedChainPdf(22, ChainRoute::EscapedName));
         QTest::newRow("pdf escaped name") << escaped << kBeyondLimits;
         QTest::newRow("pdf escaped name, one level deeper") << deeper << kBeyondLimits;
+        // The same chain with its cross-reference table and trailer lost, as the repair writes it
+        // again: the output the check is handed is the engine's.
+        QByteArray lost = readAll(escaped);
+        lost.truncate(lost.lastIndexOf("xref"));
+        QDir(dir_.path()).mkdir(QStringLiteral("repair")); // not among the sound files checked below
+        QTest::newRow("pdf escaped name, xref lost and repaired") << repaired(write(QStringLiteral("repair/xref-lost.pdf"), lost))
+                                                                 << kBeyondLimits;
         const QList<std::pair<const char*, ChainRoute>> routes{
             {"two-filters", ChainRoute::TwoFilters},      {"escaped-filter", ChainRoute::EscapedFilter},
             {"stale-duplicates", ChainRoute::StaleDuplicates}, {"decoy-root", ChainRoute::DecoyRoot},
