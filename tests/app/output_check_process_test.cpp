@@ -10,6 +10,7 @@
 #include "app/output_validation_service.h"
 #include "hostile_outputs.h"
 #include "repair_workflow_fixtures.h"
+#include "validation_probe_run.h"
 
 #include "data_repair/engine.h"
 
@@ -29,48 +30,11 @@
 using namespace olm::repair;
 using namespace hostile_outputs;
 using namespace workflow_fixtures;
+using namespace validation_probe;
 
 namespace {
 
-const QString kBeyondLimits = QStringLiteral("输出无法在限制范围内完成验证");
-const QString kFailed = QStringLiteral("输出结构验证失败");
-const QString kPassed = QStringLiteral("输出结构验证通过");
 const QString kEntities = QStringLiteral("XML 解析失败：文档类型声明了实体，验证不展开实体");
-
-struct ProbeRun {
-    bool finished = false;
-    bool valid = true;
-    QString message;
-    qint64 peakMib = -1;
-    int children = -1;
-    QString output;
-};
-
-ProbeRun probe(const QString& path, int stopAfterMs = -1)
-{
-    QStringList arguments{path};
-    if (stopAfterMs >= 0)
-        arguments << QString::number(stopAfterMs);
-    // Far longer than any check's own wall-clock limit: the probe always ends by itself.
-    const ToolRun run = runTool(qEnvironmentVariable("KORVEX_VALIDATION_PROBE"), arguments, 600000);
-    ProbeRun result;
-    result.output = run.output;
-    result.finished = run.exitCode == 0;
-    for (const QString& line : run.output.split(u'\n')) {
-        const qsizetype space = line.indexOf(u' ');
-        const QString key = line.left(space);
-        const QString value = line.mid(space + 1);
-        if (key == u"valid")
-            result.valid = value == u"1";
-        else if (key == u"message")
-            result.message = value;
-        else if (key == u"peak-rss-mib")
-            result.peakMib = value.toLongLong();
-        else if (key == u"children")
-            result.children = value.toInt();
-    }
-    return result;
-}
 
 // The processes this one started that are still running.
 QList<int> childProcesses()

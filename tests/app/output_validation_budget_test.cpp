@@ -8,6 +8,7 @@
 #include "app/repair_workflow_controller.h"
 #include "hostile_outputs.h"
 #include "repair_workflow_fixtures.h"
+#include "validation_probe_run.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,52 +22,7 @@
 using namespace olm::repair;
 using namespace hostile_outputs;
 using namespace workflow_fixtures;
-
-namespace {
-
-const QString kBeyondLimits = QStringLiteral("输出无法在限制范围内完成验证");
-const QString kFailed = QStringLiteral("输出结构验证失败");
-const QString kPassed = QStringLiteral("输出结构验证通过");
-
-struct ProbeRun {
-    bool finished = false;
-    QString message;
-    qint64 elapsedMs = -1;
-    qint64 peakMib = -1;
-    qint64 stopLatencyMs = -2;
-    int children = -1;
-    QString output;
-};
-
-ProbeRun probe(const QString& path, int stopAfterMs = -1)
-{
-    QStringList arguments{path};
-    if (stopAfterMs >= 0)
-        arguments << QString::number(stopAfterMs);
-    // A generous wait: the bound is asserted on the probe's own figures, not on this wait.
-    const ToolRun run = runTool(qEnvironmentVariable("KORVEX_VALIDATION_PROBE"), arguments, 180000);
-    ProbeRun result;
-    result.output = run.output;
-    result.finished = run.exitCode == 0;
-    for (const QString& line : run.output.split(u'\n')) {
-        const qsizetype space = line.indexOf(u' ');
-        const QString key = line.left(space);
-        const QString value = line.mid(space + 1);
-        if (key == u"message")
-            result.message = value;
-        else if (key == u"elapsed-ms")
-            result.elapsedMs = value.toLongLong();
-        else if (key == u"peak-rss-mib")
-            result.peakMib = value.toLongLong();
-        else if (key == u"stop-latency-ms")
-            result.stopLatencyMs = value.toLongLong();
-        else if (key == u"children")
-            result.children = value.toInt();
-    }
-    return result;
-}
-
-} // namespace
+using namespace validation_probe;
 
 class OutputValidationBudgetTest : public QObject {
     Q_OBJECT
