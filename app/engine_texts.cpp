@@ -155,6 +155,11 @@ UiText findingUserMessage(const data_repair::Finding& finding)
     return uiTr("检测到文件异常，详细诊断见修复报告");
 }
 
+UiText leftOutCopiesUserMessage(const QString& names)
+{
+    return uiTr("以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1").arg(names);
+}
+
 UiText engineNoteUserMessage(const std::string& note)
 {
     const QString text = QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size()));
@@ -162,6 +167,13 @@ UiText engineNoteUserMessage(const std::string& note)
     static const QRegularExpression lostDuration(QStringLiteral("shorter than its index said: ([0-9.]+) s of ([0-9.]+) s"));
     if (const QRegularExpressionMatch match = lostDuration.match(text); match.hasMatch())
         return uiTr("录制比索引所述的时长短：共 %2 秒，缺少 %1 秒").arg(match.captured(1)).arg(match.captured(2));
+    // The identical-copies road names the copy its result came from, and the copies left out.
+    static const QRegularExpression agreedCopy(QStringLiteral("^the agreed copy is (.+)$"));
+    if (const QRegularExpressionMatch match = agreedCopy.match(text); match.hasMatch())
+        return uiTr("修复结果取自同一文件夹中的一致副本“%1”，而不是您选择的文件").arg(match.captured(1));
+    static const QRegularExpression leftOutCopies(QStringLiteral("^copies that another user owns or may change did not vote: (.+)$"));
+    if (const QRegularExpressionMatch match = leftOutCopies.match(text); match.hasMatch())
+        return leftOutCopiesUserMessage(match.captured(1));
     for (const NoteRule& rule : kNoteRules) {
         if (containsAny(text, {rule.phrases[0], rule.phrases[1], rule.phrases[2]}))
             return uiTr(rule.text);

@@ -17,6 +17,8 @@ UiText findingUserMessage(const data_repair::Finding& finding);
 // The warning shown for a note the engine made about its output (a part it could not restore, a
 // track it dropped); a note with no text of its own gets a general one.
 UiText engineNoteUserMessage(const std::string& note);
+// Names the identical copies that were kept out of the vote (another user's, or open to others).
+UiText leftOutCopiesUserMessage(const QString& names);
 
 // What one finding is about, for telling findings of the same kind apart: the part or entry the
 // engine names after ": " in its message (as it stands, untranslated), else the byte offset it gives

@@ -267,5 +267,13 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>Der Index des Videos steht hinter seinen Mediendaten; er kann an den Anfang verschoben werden, damit die Wiedergabe schneller beginnt</translation>
     </message>
+    <message>
+        <source>修复结果取自同一文件夹中的一致副本“%1”，而不是您选择的文件</source>
+        <translation>Das Ergebnis stammt aus der übereinstimmenden Kopie „%1“ im selben Ordner, nicht aus der von Ihnen gewählten Datei</translation>
+    </message>
+    <message>
+        <source>以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1</source>
+        <translation>Diese Kopien gehören einem anderen Benutzer oder können von anderen geändert werden und wurden beim Vergleich der Kopien nicht berücksichtigt: %1</translation>
+    </message>
 </context>
 </TS>

@@ -267,5 +267,13 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>The video's index comes after its media data; it can be moved to the front so that playback starts sooner</translation>
     </message>
+    <message>
+        <source>修复结果取自同一文件夹中的一致副本“%1”，而不是您选择的文件</source>
+        <translation>The result was taken from the identical copy “%1” in the same folder, not from the file you chose</translation>
+    </message>
+    <message>
+        <source>以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1</source>
+        <translation>These copies belong to another user or can be changed by others, so they were left out of the comparison of copies: %1</translation>
+    </message>
 </context>
 </TS>

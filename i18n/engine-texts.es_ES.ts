@@ -267,5 +267,13 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>El índice del vídeo está detrás de sus datos multimedia; puede moverse al principio para que la reproducción empiece antes</translation>
     </message>
+    <message>
+        <source>修复结果取自同一文件夹中的一致副本“%1”，而不是您选择的文件</source>
+        <translation>El resultado se tomó de la copia idéntica «%1» de la misma carpeta, no del archivo que eligió</translation>
+    </message>
+    <message>
+        <source>以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1</source>
+        <translation>Estas copias pertenecen a otro usuario o pueden ser modificadas por otros, por lo que se excluyeron de la comparación de copias: %1</translation>
+    </message>
 </context>
 </TS>

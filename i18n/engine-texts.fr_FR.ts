@@ -267,5 +267,13 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>L'index de la vidéo se trouve après ses données multimédias ; il peut être placé au début pour que la lecture démarre plus tôt</translation>
     </message>
+    <message>
+        <source>修复结果取自同一文件夹中的一致副本“%1”，而不是您选择的文件</source>
+        <translation>Le résultat provient de la copie identique « %1 » du même dossier, et non du fichier que vous avez choisi</translation>
+    </message>
+    <message>
+        <source>以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1</source>
+        <translation>Ces copies appartiennent à un autre utilisateur ou peuvent être modifiées par d'autres ; elles n'ont pas été prises en compte dans la comparaison des copies : %1</translation>
+    </message>
 </context>
 </TS>

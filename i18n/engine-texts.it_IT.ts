@@ -267,5 +267,13 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>L'indice del video si trova dopo i dati multimediali; può essere spostato all'inizio perché la riproduzione parta prima</translation>
     </message>
+    <message>
+        <source>修复结果取自同一文件夹中的一致副本“%1”，而不是您选择的文件</source>
+        <translation>Il risultato è stato preso dalla copia identica «%1» nella stessa cartella, non dal file che hai scelto</translation>
+    </message>
+    <message>
+        <source>以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1</source>
+        <translation>Queste copie appartengono a un altro utente o possono essere modificate da altri, quindi sono state escluse dal confronto delle copie: %1</translation>
+    </message>
 </context>
 </TS>

@@ -267,5 +267,13 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>動画のインデックスはメディアデータの後にあります。先頭に移動すると再生をより早く開始できます</translation>
     </message>
+    <message>
+        <source>修复结果取自同一文件夹中的一致副本“%1”，而不是您选择的文件</source>
+        <translation>修復結果は、選択したファイルではなく、同じフォルダーにある一致したコピー「%1」から取得されました</translation>
+    </message>
+    <message>
+        <source>以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1</source>
+        <translation>次のコピーは別のユーザーのものか、他のユーザーが変更できるため、コピーの比較から除外されました: %1</translation>
+    </message>
 </context>
 </TS>

@@ -267,5 +267,13 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>影片索引位於媒體資料之後，可移到檔案開頭以便更快開始播放</translation>
     </message>
+    <message>
+        <source>修复结果取自同一文件夹中的一致副本“%1”，而不是您选择的文件</source>
+        <translation>修復結果取自同一資料夾中的一致副本「%1」，而不是您選擇的檔案</translation>
+    </message>
+    <message>
+        <source>以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1</source>
+        <translation>下列同名副本屬於其他使用者或可被他人修改，未參與副本比對：%1</translation>
+    </message>
 </context>
 </TS>

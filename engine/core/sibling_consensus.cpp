@@ -90,6 +90,14 @@ bool writeAllBytes(int fd, const uint8_t* data, size_t size)
     return true;
 }
 
+std::string joinNames(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
 RepairResult unexpectedFailure(const SourceInfo& input, const char* what)
 {
     RepairResult result;
@@ -147,7 +155,14 @@ std::optional<CopyVersion> copyVersion(const fs::path& path)
                        static_cast<uint64_t>(st.st_dev),
                        static_cast<uint64_t>(st.st_ino),
                        static_cast<int64_t>(st.st_mtim.tv_sec),
-                       static_cast<int64_t>(st.st_mtim.tv_nsec)};
+                       static_cast<int64_t>(st.st_mtim.tv_nsec),
+                       static_cast<uint64_t>(st.st_uid),
+                       static_cast<uint32_t>(st.st_mode)};
+}
+
+bool mayVote(const CopyVersion& member, uint64_t owner)
+{
+    return member.owner == owner && (member.mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 DigestTally tallyCopies(const std::vector<CopyVersion>& members)
@@ -349,15 +364,28 @@ ConsensusResult findSiblingConsensus(const std::string& utf8Path, IProgress* pro
         const std::string slot = cacheKey(parent, key);
 
         // The copies are the regular files of the input's own folder, never links (which could
-        // bring in files from anywhere); one level, in name order.
+        // bring in files from anywhere); one level, in name order. Only the input's owner's own
+        // copies that nobody else may change vote; the input itself always does.
+        struct stat picked {};
+        if (::stat(pathToUtf8(parent.empty() ? input : parent / input.filename()).c_str(), &picked) != 0)
+            return {};
         std::vector<CopyVersion> members;
+        std::vector<std::string> leftOut;
         // An input without a folder part has no folder to list: no entries, no consensus.
         const FolderListing listing = parent.empty() ? FolderListing{} : listFolderSorted(parent);
         for (const fs::directory_entry& entry : listing.entries) {
             if (familyKey(entry.path()) != key)
                 continue;
-            if (std::optional<CopyVersion> member = copyVersion(entry.path()))
-                members.push_back(std::move(*member));
+            std::optional<CopyVersion> member = copyVersion(entry.path());
+            if (!member)
+                continue;
+            const bool isInput = member->device == static_cast<uint64_t>(picked.st_dev) &&
+                                 member->inode == static_cast<uint64_t>(picked.st_ino);
+            if (!isInput && !mayVote(*member, static_cast<uint64_t>(picked.st_uid))) {
+                leftOut.push_back(pathToUtf8(entry.path().filename()));
+                continue;
+            }
+            members.push_back(std::move(*member));
         }
 
         ConsensusCache& cache = consensusCache();
@@ -370,6 +398,7 @@ ConsensusResult findSiblingConsensus(const std::string& utf8Path, IProgress* pro
 
         const DigestTally tally = tallyCopies(members);
         ConsensusResult result;
+        result.leftOut = std::move(leftOut);
         const MajorityWinner winner = decideMajority(tally);
         if (winner.found) {
             result.found = true;
@@ -418,6 +447,9 @@ RepairResult analyzeConsensus(const SourceInfo& input, const ConsensusResult& co
                           "unambiguous sibling consensus available " +
                               consensusCountsText(consensus.topCount, consensus.runnerUp),
                           0, 0, true, confidence);
+        result.notes.push_back("the agreed copy is " + pathToUtf8(best.filename()));
+        if (!consensus.leftOut.empty())
+            result.notes.push_back("copies that another user owns or may change did not vote: " + joinNames(consensus.leftOut));
         result.confidence = confidence;
         result.usedReference = true;
         return result;

@@ -70,11 +70,17 @@ struct CopyVersion {
     uint64_t inode = 0;
     int64_t modifiedSeconds = 0;
     int64_t modifiedNanoseconds = 0;
+    uint64_t owner = 0;
+    uint32_t mode = 0;
     bool operator==(const CopyVersion&) const = default;
 };
 // The version of the file at `path`, or nothing when it is a link, is not a regular file or is
 // gone.
 std::optional<CopyVersion> copyVersion(const std::filesystem::path& path);
+// A copy votes only when the owner of the file it would stand for owns it and nobody else may
+// change it: in a shared folder another user could otherwise out-vote the user's own file with
+// copies of their own making.
+bool mayVote(const CopyVersion& member, uint64_t owner);
 // Counts the members' contents. Members are grouped by size first: only a size that two or more
 // members share is read and hashed; a member of a size of its own is only opened. A member that
 // cannot be read (or has become a link) does not count, and hard links to one file count once.

@@ -4,19 +4,24 @@
 #include "data_repair/detection.h"
 #include "data_repair/file_access.h"
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace data_repair {
 
 std::map<std::string, ConsensusGroup> groupRedundantCopies(const std::vector<fs::path>& workList)
 {
-    // Copies vote as they do beside a single input: regular files that are not links.
+    // Copies vote as they do beside a single input: regular files that are not links, of the
+    // user's own that nobody else may change.
+    const uint64_t owner = static_cast<uint64_t>(::geteuid());
     std::map<std::string, std::vector<CopyVersion>> families;
     for (const fs::path& path : workList) {
         const std::string key = familyKey(path);
         if (key.empty())
             continue;
-        if (std::optional<CopyVersion> member = copyVersion(path))
+        std::optional<CopyVersion> member = copyVersion(path);
+        if (member && mayVote(*member, owner))
             families[key].push_back(std::move(*member));
     }
     std::map<std::string, ConsensusGroup> groups;

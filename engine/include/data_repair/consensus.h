@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data_repair/records.h"
 
@@ -41,6 +42,9 @@ struct ConsensusResult {
     uint64_t topCount = 0;
     uint64_t runnerUp = 0;
     uint64_t hashedFiles = 0;
+    // File names of the family's copies that did not vote: owned by another user than the input's
+    // owner, or open to changes by others.
+    std::vector<std::string> leftOut;
 };
 
 struct ConsensusVote {

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 #include <fstream>
@@ -191,6 +192,57 @@ TEST(Consensus, OnlyReadableRegularFamilyMembersVote)
         const ConsensusResult l = findSiblingConsensus((locked / "l__1.jpg").string());
         EXPECT_FALSE(l.found);
     }
+}
+
+// A shared folder (like /tmp, mode 1777) where others may add files: copies that another user
+// wrote, or that anybody may change, never decide the user's result, and are named.
+TEST(Consensus, OnlyTheOwnersOwnCopiesVote)
+{
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all | fs::perms::sticky_bit);
+    fill(dir, {{"Contract__1.pdf", "%PDF-1.4 the user's own"}, {"Contract__2.pdf", "%PDF-1.4 planted"},
+               {"Contract__3.pdf", "%PDF-1.4 planted"}, {"Contract__4.pdf", "%PDF-1.4 planted"}});
+    const fs::path input = dir / "Contract__1.pdf";
+    fs::permissions(input, fs::perms::owner_read | fs::perms::owner_write);
+
+    // Copies of the user's own that others may write to do not vote.
+    for (const char* name : {"Contract__2.pdf", "Contract__3.pdf", "Contract__4.pdf"})
+        fs::permissions(dir / name, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_write);
+    ConsensusResult open = findSiblingConsensus(input.string());
+    EXPECT_FALSE(open.found);
+    EXPECT_EQ(open.leftOut, (std::vector<std::string>{"Contract__2.pdf", "Contract__3.pdf", "Contract__4.pdf"}));
+    fs::permissions(dir / "Contract__2.pdf", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write);
+    EXPECT_FALSE(findSiblingConsensus(input.string()).found);
+
+    // Once they are the user's alone again they vote, and the result names the copy it came from.
+    for (const char* name : {"Contract__2.pdf", "Contract__3.pdf", "Contract__4.pdf"})
+        fs::permissions(dir / name, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const ConsensusResult own = findSiblingConsensus(input.string());
+    ASSERT_TRUE(own.found);
+    EXPECT_TRUE(own.leftOut.empty());
+    const RepairResult restored = restoreFromConsensus(test_support::requestFor(input), own);
+    ASSERT_TRUE(restored.status.ok) << restored.status.message;
+    EXPECT_NE(std::find(restored.notes.begin(), restored.notes.end(), "the agreed copy is Contract__2.pdf"),
+              restored.notes.end());
+    fs::remove(restored.output.path);
+
+    // Copies another user wrote never vote, even when nobody else may change them; the batch's
+    // groups follow the same rule.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving files to a second owner needs root; the owner rule was checked by modes only";
+    const uid_t other = 65534;
+    for (const char* name : {"Contract__2.pdf", "Contract__3.pdf", "Contract__4.pdf"})
+        ASSERT_EQ(::chown((dir / name).c_str(), other, other), 0);
+    const ConsensusResult foreign = findSiblingConsensus(input.string());
+    EXPECT_FALSE(foreign.found);
+    EXPECT_EQ(foreign.leftOut.size(), 3u);
+    EXPECT_TRUE(groupRedundantCopies({dir / "Contract__2.pdf", dir / "Contract__3.pdf", dir / "Contract__4.pdf",
+                                      input}).empty());
+    // For a file of that other user's, their own copies are the ones that count.
+    ASSERT_EQ(::chown(input.c_str(), other, other), 0);
+    const ConsensusResult theirs = findSiblingConsensus(input.string());
+    EXPECT_TRUE(theirs.found);
+    EXPECT_TRUE(theirs.leftOut.empty());
 }
 
 TEST(Consensus, AnswersAreCachedOnlyWhileTheCopiesStayTheSame)
