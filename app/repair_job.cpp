@@ -241,6 +241,23 @@ void takeEngineReport(OperationResult& result, const data_repair::RepairResult& 
     result.sampleRequired = engine.sampleRequired;
 }
 
+// Copies of the file that were kept out of the vote are named among the findings, as a note.
+void addLeftOutCopies(OperationResult& result, const std::vector<std::string>& names)
+{
+    QStringList list;
+    for (const std::string& name : names)
+        list.append(fromUtf8(name));
+    QVariantMap entry;
+    entry.insert(QStringLiteral("severity"), QVariant::fromValue(severityText(data_repair::Info)));
+    entry.insert(QStringLiteral("severityCode"), static_cast<int>(data_repair::Info));
+    entry.insert(QStringLiteral("message"), QVariant::fromValue(leftOutCopiesUserMessage(list.join(QStringLiteral(", ")))));
+    entry.insert(QStringLiteral("subject"), QString());
+    entry.insert(QStringLiteral("technicalMessage"),
+                 QStringLiteral("copies that another user owns or may change did not vote: %1").arg(list.join(QStringLiteral(", "))));
+    entry.insert(QStringLiteral("repairable"), false);
+    result.findings.append(entry);
+}
+
 // Damage a repair found and could not mend stays in its output: the user is warned of it.
 void takeOutputWarnings(OperationResult& result, const data_repair::RepairResult& engine)
 {
@@ -286,9 +303,10 @@ QString choosePreview(const data_repair::RepairResult& engine, const QString& ou
 
 // Before the output is validated and sealed: what the engine left beside it goes, and the sealed
 // containers (the size of the plain files) must fit the cache's disk, and older sessions make room
-// for them under the user's cache limit. Fails the result when the disk has no room.
+// for them under the user's cache limit. Fails the result when the disk has no room, or when the
+// result would take more than the limit and more than its input led the job to expect.
 void checkRoomToSeal(OperationResult& result, const QString& workDirectory, const QString& taskDirectory,
-                     qint64 cacheLimitBytes)
+                     qint64 cacheLimitBytes, qint64 expectedCacheBytes)
 {
     removeWorkEntriesExcept(workDirectory, {result.outputPath, result.previewPath});
     const QFileInfo output(result.outputPath);
@@ -296,6 +314,16 @@ void checkRoomToSeal(OperationResult& result, const QString& workDirectory, cons
     const qint64 plain = output.size() + (output.absoluteFilePath() == preview.absoluteFilePath() ? 0 : preview.size());
     const qint64 sealed = plain + (plain / EncryptedFileStore::kChunkSize + 2) * EncryptedFileStore::kRecordHeaderSize
                           + 2 * EncryptedFileStore::kHeaderSize;
+    // A job the user started on a file larger than the limit runs, as its need was known from the
+    // input; a result that grew past both the limit and that need (a few bytes of a file made into
+    // a huge picture) is not kept.
+    const qint64 allowed = std::max(cacheLimitBytes, expectedCacheBytes + jobMargin(expectedCacheBytes));
+    if (cacheLimitBytes > 0 && plain + sealed > allowed) {
+        fail(result, uiTr("修复结果（%1）超出了临时修复缓存上限（%2），未予保留；如需保留，请在设置中提高缓存上限")
+                         .arg(formatByteSize(plain))
+                         .arg(formatByteSize(cacheLimitBytes)));
+        return;
+    }
     if (cacheLimitBytes > 0)
         trimCacheToLimit(std::max<qint64>(0, cacheLimitBytes - plain - sealed), QString());
     if (!enoughCacheSpace(taskDirectory, sealed))
@@ -521,6 +549,7 @@ OperationResult runJobSteps(const std::shared_ptr<JobLink>& link, const QString&
 
     if (cancelled())
         return result;
+    qint64 expectedCacheBytes = 0;
     if (!analyze || copyInput || copySample || copyConsensus) {
         const qint64 inputSize = QFileInfo(inputPath).size();
         const qint64 sampleSize = samplePath.isEmpty() ? 0 : QFileInfo(samplePath).size();
@@ -534,6 +563,7 @@ OperationResult runJobSteps(const std::shared_ptr<JobLink>& link, const QString&
         const qint64 required = analyze ? copies + inputSize + jobMargin(copies + inputSize)
                                         : copies + 2 * written + jobMargin(copies + written);
         const qint64 cacheNeed = std::max(copies + output, 2 * output);
+        expectedCacheBytes = cacheNeed;
         // Older sessions no running instance holds make room for this one. A job larger than the
         // limit still runs: like an unsaved result, the running job is never what gets trimmed.
         if (!analyze && cacheLimitBytes > 0)
@@ -582,6 +612,8 @@ OperationResult runJobSteps(const std::shared_ptr<JobLink>& link, const QString&
     result.ok = engine.status.ok;
     result.error = engineErrorUserMessage(engine.status.message);
     takeEngineReport(result, engine);
+    if (!consensus.found && !consensus.leftOut.empty())
+        addLeftOutCopies(result, consensus.leftOut);
     // A quick repair that failed leaves the repair with a healthy sample to try, where there is one.
     if (!analyze && !result.ok && !consensus.found && request.mode != data_repair::Advanced && hasAdvancedRepair(kind))
         result.advancedRepairOffered = true;
@@ -590,7 +622,7 @@ OperationResult runJobSteps(const std::shared_ptr<JobLink>& link, const QString&
         result.outputPath = fromUtf8(engine.output.path);
         result.previewPath = choosePreview(engine, result.outputPath);
         takeOutputWarnings(result, engine);
-        checkRoomToSeal(result, workDirectory, taskDirectory, cacheLimitBytes);
+        checkRoomToSeal(result, workDirectory, taskDirectory, cacheLimitBytes, expectedCacheBytes);
     }
     if (!analyze && result.ok && !result.outputPath.isEmpty() && !cancelled()) {
         bridge.beginStep(RepairStep::Validate, kRebuildEnd, kValidateEnd);

@@ -287,6 +287,10 @@
         <source>已保存到文件夹 %1：%2</source>
         <translation>Im Ordner %1 gespeichert als %2</translation>
     </message>
+    <message>
+        <source>修复结果（%1）超出了临时修复缓存上限（%2），未予保留；如需保留，请在设置中提高缓存上限</source>
+        <translation>Das reparierte Ergebnis (%1) ist größer als die Grenze des temporären Reparatur-Caches (%2) und wurde nicht behalten; um es zu behalten, erhöhen Sie die Cache-Grenze in den Einstellungen</translation>
+    </message>
 </context>
 <context>
     <name>olm::repair</name>

@@ -287,6 +287,10 @@
         <source>已保存到文件夹 %1：%2</source>
         <translation>Saved in the folder %1 as %2</translation>
     </message>
+    <message>
+        <source>修复结果（%1）超出了临时修复缓存上限（%2），未予保留；如需保留，请在设置中提高缓存上限</source>
+        <translation>The repaired result (%1) is larger than the temporary repair cache limit (%2) and was not kept; to keep it, raise the cache limit in Settings</translation>
+    </message>
 </context>
 <context>
     <name>olm::repair</name>

@@ -287,6 +287,10 @@
         <source>已保存到文件夹 %1：%2</source>
         <translation>Guardado en la carpeta %1 como %2</translation>
     </message>
+    <message>
+        <source>修复结果（%1）超出了临时修复缓存上限（%2），未予保留；如需保留，请在设置中提高缓存上限</source>
+        <translation>El resultado reparado (%1) supera el límite de la caché de reparación temporal (%2) y no se ha conservado; para conservarlo, aumente el límite de la caché en Configuración</translation>
+    </message>
 </context>
 <context>
     <name>olm::repair</name>

@@ -287,6 +287,10 @@
         <source>已保存到文件夹 %1：%2</source>
         <translation>Enregistré dans le dossier %1 sous le nom %2</translation>
     </message>
+    <message>
+        <source>修复结果（%1）超出了临时修复缓存上限（%2），未予保留；如需保留，请在设置中提高缓存上限</source>
+        <translation>Le résultat réparé (%1) dépasse la limite du cache de réparation temporaire (%2) et n'a pas été conservé ; pour le conserver, augmentez la limite du cache dans les paramètres</translation>
+    </message>
 </context>
 <context>
     <name>olm::repair</name>

@@ -287,6 +287,10 @@
         <source>已保存到文件夹 %1：%2</source>
         <translation>Salvato nella cartella %1 come %2</translation>
     </message>
+    <message>
+        <source>修复结果（%1）超出了临时修复缓存上限（%2），未予保留；如需保留，请在设置中提高缓存上限</source>
+        <translation>Il risultato riparato (%1) supera il limite della cache di riparazione temporanea (%2) e non è stato conservato; per conservarlo, aumenta il limite della cache nelle impostazioni</translation>
+    </message>
 </context>
 <context>
     <name>olm::repair</name>

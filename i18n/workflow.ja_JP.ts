@@ -287,6 +287,10 @@
         <source>已保存到文件夹 %1：%2</source>
         <translation>フォルダー %1 に %2 として保存しました</translation>
     </message>
+    <message>
+        <source>修复结果（%1）超出了临时修复缓存上限（%2），未予保留；如需保留，请在设置中提高缓存上限</source>
+        <translation>修復結果（%1）が一時修復キャッシュの上限（%2）を超えたため、保持されませんでした。保持するには、設定でキャッシュの上限を引き上げてください</translation>
+    </message>
 </context>
 <context>
     <name>olm::repair</name>

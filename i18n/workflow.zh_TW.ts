@@ -287,6 +287,10 @@
         <source>已保存到文件夹 %1：%2</source>
         <translation>已儲存到資料夾 %1：%2</translation>
     </message>
+    <message>
+        <source>修复结果（%1）超出了临时修复缓存上限（%2），未予保留；如需保留，请在设置中提高缓存上限</source>
+        <translation>修復結果（%1）超出了暫存修復快取上限（%2），未予保留；如需保留，請在設定中提高快取上限</translation>
+    </message>
 </context>
 <context>
     <name>olm::repair</name>

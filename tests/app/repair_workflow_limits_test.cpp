@@ -1,10 +1,11 @@
 // The limits a repair meets on its way to the user's folder, and the window's responsiveness on
-// that way: the cache limit is held during a job (refused up front, or once the output's real size
-// is known), a file-size limit met while sealing or saving is named, saving and setting up the
+// that way: the cache limit is held during a job (room made up front, or once the output's real
+// size is known; a result that grew past the limit is refused), a file-size limit met while sealing or saving is named, saving and setting up the
 // preview run off the GUI thread, and a failed quick repair leaves the repair with a sample open.
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
@@ -144,7 +145,7 @@ private slots:
                                                           60 * MiB, QDateTime::currentDateTimeUtc().addDays(-2));
         const QString small = dir.filePath(QStringLiteral("small.jpg"));
         QVERIFY(writeAll(small, photo));
-        outputSize = 70 * MiB;
+        outputSize = 40 * MiB;
         c.selectInput(QUrl::fromLocalFile(small));
         c.analyze();
         QVERIFY(waitIdle(c));
@@ -154,6 +155,23 @@ private slots:
         QVERIFY2(c.state() == WorkflowState::PreviewReady, qPrintable(c.status()));
         QCOMPARE(repairs.load(), 2);
         QVERIFY(!QFileInfo::exists(older));
+
+        // A small input whose result would take more than the whole limit is refused before the
+        // result is sealed, with both figures, and nothing of it stays in the cache.
+        outputSize = 70 * MiB;
+        c.selectInput(QUrl::fromLocalFile(small));
+        c.analyze();
+        QVERIFY(waitIdle(c));
+        c.repair();
+        QVERIFY(waitIdle(c));
+        QCOMPARE(c.state(), WorkflowState::Failed);
+        QCOMPARE(repairs.load(), 3);
+        QVERIFY2(c.status().contains(formatByteSize(70 * MiB)) && c.status().contains(formatByteSize(128 * MiB)),
+                 qPrintable(c.status()));
+        qint64 cached = 0;
+        for (QDirIterator it(repairOutputPath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+            cached += QFileInfo(it.next()).size();
+        QVERIFY2(cached < 64 * MiB, qPrintable(QString::number(cached)));
     }
 
     // The file-size limit met while the result is sealed, and while it is saved, is named; the
