@@ -113,7 +113,7 @@ QString masterKeySettingsPath(UiText* error)
     // would have the key written (and a folder narrowed to 0700) wherever it points. Other
     // accounts are kept out of "security" before anything is stored in it.
     UiText folderError;
-    if (!makeOwnFolder(base, &folderError) || !makeOwnFolder(folder, &folderError, 0700, true)) {
+    if (!makeOwnFolderPath(base, &folderError) || !makeOwnFolder(folder, &folderError, 0700, true)) {
         setError(error, uiTr("无法创建应用私有安全配置目录：%1").arg(folderError));
         return {};
     }

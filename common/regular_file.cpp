@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -99,6 +100,60 @@ bool checkOwnFolder(const QString& path, UiText* error)
     return false;
 }
 
+namespace {
+
+// The folders from the first one below the shared location holding `path` down to `path` itself.
+QStringList programFolders(const QString& path)
+{
+    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    for (const QStandardPaths::StandardLocation location :
+         {QStandardPaths::GenericCacheLocation, QStandardPaths::GenericConfigLocation, QStandardPaths::GenericDataLocation}) {
+        const QString base = QDir::cleanPath(QDir::fromNativeSeparators(QStandardPaths::writableLocation(location)));
+        if (base.isEmpty() || !clean.startsWith(base + QLatin1Char('/')))
+            continue;
+        QStringList folders;
+        QString current = base;
+        for (const QString& part : clean.mid(base.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            if (part == QStringLiteral(".."))
+                return {};
+            current += QLatin1Char('/') + part;
+            folders.append(current);
+        }
+        return folders;
+    }
+    return {clean};
+}
+
+} // namespace
+
+bool makeOwnFolderPath(const QString& path, UiText* error, mode_t mode)
+{
+    const QStringList folders = path.isEmpty() ? QStringList() : programFolders(path);
+    if (folders.isEmpty()) {
+        setError(error, linkedFolderText(path));
+        return false;
+    }
+    for (const QString& folder : folders) {
+        if (!makeOwnFolder(folder, error, mode, true))
+            return false;
+    }
+    return true;
+}
+
+bool checkOwnFolderPath(const QString& path, UiText* error)
+{
+    const QStringList folders = path.isEmpty() ? QStringList() : programFolders(path);
+    if (folders.isEmpty()) {
+        setError(error, linkedFolderText(path));
+        return false;
+    }
+    for (const QString& folder : folders) {
+        if (!checkOwnFolder(folder, error))
+            return false;
+    }
+    return true;
+}
+
 bool checkWriteTarget(const QString& path, UiText* error)
 {
     struct stat st;
@@ -137,7 +192,26 @@ bool checkOwnWriteTarget(const QString& path, UiText* error)
 bool checkSettingsTarget(const QSettings& settings, UiText* error)
 {
     const QString path = settings.fileName();
-    return !path.isEmpty() && makeOwnFolder(QFileInfo(path).absolutePath(), error) && checkWriteTarget(path, error);
+    if (path.isEmpty() || !makeOwnFolderPath(QFileInfo(path).absolutePath(), error))
+        return false;
+    QFile file;
+    if (!openOwnFileForWriting(file, path, 0, 0600, QIODevice::WriteOnly, error))
+        return false;
+    return keepOwnerOnly(file, error);
+}
+
+bool keepOwnerOnly(const QFile& file, UiText* error)
+{
+    struct stat st;
+    if (file.handle() < 0 || ::fstat(file.handle(), &st) != 0) {
+        setError(error, UiText(qt_error_string(errno)));
+        return false;
+    }
+    if ((st.st_mode & 077) != 0 && ::fchmod(file.handle(), st.st_mode & 0700) != 0) {
+        setError(error, UiText(qt_error_string(errno)));
+        return false;
+    }
+    return true;
 }
 
 bool openOwnFileForWriting(QFile& file, const QString& path, int flags, mode_t mode, QIODevice::OpenMode openMode,

@@ -55,6 +55,16 @@ bool makeOwnFolder(const QString& path, UiText* error = nullptr, mode_t mode = 0
 // `error` (when given) naming the folder otherwise.
 bool checkOwnFolder(const QString& path, UiText* error = nullptr);
 
+// The program's own folders lie below the platform's shared locations (the user's cache, config
+// and data folders): "<location>/<organisation>/<application>/...". Every folder from the first
+// one below such a location down to `path` is made (mode `mode`) or checked as makeOwnFolder does
+// and narrowed to `mode`, so a link at any of them (the organisation's folder included) is refused
+// with the folder named. A path under no such location has only its own folder made and checked.
+bool makeOwnFolderPath(const QString& path, UiText* error = nullptr, mode_t mode = 0700);
+
+// checkOwnFolder for every folder from the first one below the shared location down to `path`.
+bool checkOwnFolderPath(const QString& path, UiText* error = nullptr);
+
 // True when a file may be written at `path`: nothing is there yet, or a regular file, no link, of
 // the current user's. False with `error` (when given) naming the path otherwise.
 bool checkWriteTarget(const QString& path, UiText* error = nullptr);
@@ -63,10 +73,15 @@ bool checkWriteTarget(const QString& path, UiText* error = nullptr);
 // file in one of the program's own folders.
 bool checkOwnWriteTarget(const QString& path, UiText* error = nullptr);
 
-// The file of a settings store (`settings.fileName()`) may be written: its folder is made or is a
-// real folder of the user's, and the file is no link. Checked before every write to the store, as
-// QSettings itself writes through a link at its path.
+// The file of a settings store (`settings.fileName()`) may be written: its folders are made or are
+// real folders of the user's (0700), and the file is no link. Checked before every write to the
+// store, as QSettings itself writes through a link at its path. The file is made (or narrowed to)
+// 0600 beforehand: QSettings replaces it keeping the mode it finds.
 bool checkSettingsTarget(const QSettings& settings, UiText* error = nullptr);
+
+// Takes the rights of others and of the group off an open file of ours (files in the program's
+// folders are the user's alone).
+bool keepOwnerOnly(const QFile& file, UiText* error = nullptr);
 
 // Opens `path` for writing (O_CREAT with `mode`, plus `flags` such as O_APPEND or O_TRUNC) without
 // following a link, into `file` (opened with `openMode`); a target that is no regular file of the

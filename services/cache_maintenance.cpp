@@ -1,5 +1,7 @@
 #include "services/cache_maintenance.h"
 
+#include "common/regular_file.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -45,7 +47,8 @@ QList<CacheSession> scanCacheSessions(const QString& protectedFilePath)
 {
     QList<CacheSession> sessions;
     const QString root = repairOutputPath();
-    if (root.isEmpty())
+    // A link at any of the program's cache folders leads elsewhere: nothing there is ours to trim.
+    if (root.isEmpty() || !checkOwnFolderPath(root))
         return sessions;
     const QDir dir(root);
     const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);

@@ -35,10 +35,11 @@ bool appendDiagnosticEvent(const QString& eventName)
     const QString path = diagnosticsFilePath();
     // Appended only to a file of our own in a folder of our own: never through a link.
     const QString folder = QFileInfo(path).absolutePath();
-    if (!makeOwnFolder(QFileInfo(folder).absolutePath()) || !makeOwnFolder(folder))
+    if (!makeOwnFolderPath(folder))
         return false;
     QFile file;
-    if (!openOwnFileForWriting(file, path, O_APPEND, 0666, QIODevice::WriteOnly | QIODevice::Append))
+    if (!openOwnFileForWriting(file, path, O_APPEND, 0600, QIODevice::WriteOnly | QIODevice::Append) ||
+        !keepOwnerOnly(file))
         return false;
     // Members in a fixed order; the object model would sort them, so the line is built by hand.
     auto quoted = [](const QString& value) {

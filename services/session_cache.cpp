@@ -135,7 +135,7 @@ bool isSessionInUse(const QString& folderPath)
 void sweepStaleSessions()
 {
     const QString root = repairOutputPath();
-    if (root.isEmpty() || isLink(root) || !QFileInfo(root).isDir())
+    if (root.isEmpty() || isLink(root) || !QFileInfo(root).isDir() || !checkOwnFolderPath(root))
         return;
     const QDir dir(root);
     const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -257,7 +257,7 @@ bool makePrivateCacheFolder(const QString& path)
     const QString root = repairOutputPath();
     // The program's cache folder too is a real folder of the user's: through a link, the cache
     // would be made inside whatever folder it points at.
-    if (root.isEmpty() || !makeOwnFolder(cacheRootPath()) || !makePrivateFolder(root))
+    if (root.isEmpty() || !makeOwnFolderPath(cacheRootPath()) || !makePrivateFolder(root))
         return false;
     if (!isInsideRepairOutput(path))
         return false;
@@ -279,7 +279,7 @@ UiText cacheFolderRefusal()
 {
     UiText refusal;
     const QString root = cacheRootPath();
-    if (!root.isEmpty() && (!checkOwnFolder(root, &refusal) || !checkOwnFolder(repairOutputPath(), &refusal)))
+    if (!root.isEmpty() && (!checkOwnFolderPath(root, &refusal) || !checkOwnFolder(repairOutputPath(), &refusal)))
         return refusal;
     return UiText();
 }

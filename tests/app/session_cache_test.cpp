@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <QTemporaryDir>
@@ -230,6 +231,38 @@ private slots:
                  QStringList{QStringLiteral("letters")});
         QCOMPARE(mode(documents), 0755);
         QVERIFY(documentsIntact(documents));
+    }
+
+    // A link at the organisation's folder above the program's cache folder leads just as far away.
+    void aLinkInPlaceOfTheOrganisationsCacheFolderIsRefused()
+    {
+        const QString organisationName = QCoreApplication::organizationName();
+        QCoreApplication::setOrganizationName(QStringLiteral("KorvexTests"));
+        const auto restoreName = qScopeGuard([&] { QCoreApplication::setOrganizationName(organisationName); });
+        QTemporaryDir home;
+        const QString documents = makeDocuments(home);
+        QVERIFY(::chmod(QFile::encodeName(documents).constData(), 0755) == 0);
+        const QString organisation = QFileInfo(cacheRootPath()).absolutePath();
+        QVERIFY(QDir(organisation).removeRecursively());
+        QVERIFY(QDir().mkpath(QFileInfo(organisation).absolutePath()));
+        QVERIFY(QFile::link(documents, organisation));
+
+        SessionHandle session = SessionHandle::create();
+        const bool made = session.isValid();
+        session.release();
+        const bool taskMade = makePrivateCacheFolder(QDir(repairOutputPath()).filePath(
+            QStringLiteral("ce2f5a40-1b2c-4d3e-8f90-aabbccddeeff/work")));
+        sweepStaleSessions();
+        const QString refusal = cacheFolderRefusal().toString();
+        QVERIFY(QFile::remove(organisation));
+        QVERIFY(!made);
+        QVERIFY(!taskMade);
+        QCOMPARE(refusal, QStringLiteral("文件夹“%1”是符号链接或不是当前用户自己的文件夹，程序不会在其中写入").arg(organisation));
+        QCOMPARE(QDir(documents).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("letters")});
+        QCOMPARE(mode(documents), 0755);
+        QVERIFY(documentsIntact(documents));
+        QCOMPARE(cacheFolderRefusal().toString(), QString());
     }
 
     void cacheFoldersAreTheUsersOnly()

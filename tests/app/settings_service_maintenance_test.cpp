@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QSettings>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -17,6 +18,8 @@
 #include "services/diagnostics_log.h"
 #include "services/settings_service.h"
 #include "settings_store_fixture.h"
+
+#include <sys/stat.h>
 
 using namespace olm::repair;
 using namespace cache_fixtures;
@@ -182,6 +185,8 @@ private slots:
 
     void diagnosticsSwitchFramesTheLog()
     {
+        const mode_t oldMask = ::umask(0);
+        const auto restoreMask = qScopeGuard([oldMask] { ::umask(oldMask); });
         SettingsService service;
         QCOMPARE(service.diagnosticsPath(), diagnosticsFilePath());
         QVERIFY(service.diagnosticsPath().endsWith(QStringLiteral("/diagnostics/events.jsonl")));
@@ -206,6 +211,12 @@ private slots:
 
         QCOMPARE(loggedEvents(), (QStringList{QStringLiteral("diagnostics.enabled"), QStringLiteral("workflow.PreviewReady"),
                                              QStringLiteral("diagnostics.disabled")}));
+        // The log is the user's alone, whatever the mask it was written under.
+        struct stat st;
+        QVERIFY(::stat(QFile::encodeName(diagnosticsFilePath()).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 07777), 0600);
+        QVERIFY(::stat(QFile::encodeName(QFileInfo(diagnosticsFilePath()).absolutePath()).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 07777), 0700);
         const qint64 bytes = QFileInfo(diagnosticsFilePath()).size();
         QCOMPARE(service.diagnosticsSizeText(), formatByteSize(bytes));
         QCOMPARE(size.count(), 3);

@@ -7,6 +7,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "services/settings_service.h"
@@ -368,6 +369,38 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         QCOMPARE(QDir(documents).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
         QCOMPARE(QFileInfo(documents).permissions(), folderPermissions);
+    }
+
+    // The store (it names the last save folder) is the user's alone, also when it was left open to
+    // others by an earlier version or made under a wide mask.
+    void theStoreIsTheUsersAlone()
+    {
+        const QString path = QSettings().fileName();
+        const QString folder = QFileInfo(path).absolutePath();
+        auto mode = [](const QString& file) {
+            struct stat st;
+            return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        const mode_t oldMask = ::umask(0);
+        {
+            SettingsService service;
+            service.setLanguage(QStringLiteral("en-US"));
+        }
+        QSettings().sync();
+        QCOMPARE(mode(path), 0600);
+        QCOMPARE(mode(folder), 0700);
+
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+        {
+            SettingsService service;
+            service.rememberSaveDirectory(QUrl::fromLocalFile(QDir::tempPath()));
+        }
+        QSettings().sync();
+        ::umask(oldMask);
+        QCOMPARE(mode(path), 0600);
+        QCOMPARE(mode(folder), 0700);
+        QCOMPARE(QSettings().value(QStringLiteral("files/lastSaveDirectory")).toString().isEmpty(), false);
     }
 
     void resetDefaults()
