@@ -1,12 +1,15 @@
 #include "services/capped_proxy.h"
 
-#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+
+#include "platform/loopback_peer.h"
 
 namespace olm::repair {
 
@@ -15,17 +18,26 @@ namespace {
 // Read in steps of this size, and no more from the proxy while Qt has this much still to take:
 // the relay never holds more than a few steps.
 constexpr qint64 kStepBytes = 65536;
+// A request line longer than this is no tunnel request of Qt's.
+constexpr qsizetype kMaxRequestLineBytes = 8192;
+// A relay no connection came to stops listening after this long; one whose connections ended,
+// after a short grace for Qt's reconnect.
+constexpr int kUnusedRelayMs = 120000;
+constexpr int kReconnectGraceMs = 2000;
 
 // One connection of Qt's to the proxy, passed on to the proxy itself.
 class RelayedConnection : public QObject {
 public:
-    RelayedConnection(QTcpSocket* client, const QNetworkProxy& upstream, qint64 limit, QObject* parent)
-        : QObject(parent), client_(client), upstream_(new QTcpSocket(this)), limit_(limit)
+    RelayedConnection(QTcpSocket* client, const QNetworkProxy& upstream, qint64 limit, const QByteArray& connectLine,
+                      QObject* parent)
+        : QObject(parent), client_(client), upstream_(new QTcpSocket(this)), limit_(limit), connectLine_(connectLine)
     {
         client_->setParent(this);
         upstream_->setReadBufferSize(kStepBytes);
         connect(client_, &QTcpSocket::readyRead, this, [this] { toUpstream(); });
         connect(upstream_, &QTcpSocket::connected, this, [this] { toUpstream(); });
+        // What Qt sent before the relay took it over.
+        QMetaObject::invokeMethod(this, [this] { toUpstream(); }, Qt::QueuedConnection);
         connect(upstream_, &QTcpSocket::readyRead, this, [this] { toClient(); });
         connect(client_, &QTcpSocket::bytesWritten, this, [this] { toClient(); });
         connect(client_, &QTcpSocket::disconnected, this, [this] { finish(); });
@@ -40,9 +52,28 @@ public:
 private:
     void toUpstream()
     {
-        // Only what Qt sends: the request and its TLS records, passed on as they come.
+        // Only what Qt sends: the request and its TLS records, passed on as they come. The first
+        // line must be the tunnel to the host the relay was made for; anything else ends here.
+        if (!lineChecked_) {
+            pending_ += client_->read(kStepBytes);
+            const qsizetype end = pending_.indexOf("\r\n");
+            if (end < 0) {
+                if (pending_.size() > kMaxRequestLineBytes)
+                    abortBoth();
+                return;
+            }
+            if (pending_.left(end) != connectLine_) {
+                abortBoth();
+                return;
+            }
+            lineChecked_ = true;
+        }
         if (upstream_->state() != QAbstractSocket::ConnectedState)
             return;
+        if (!pending_.isEmpty()) {
+            upstream_->write(pending_);
+            pending_.clear();
+        }
         while (client_->bytesAvailable() > 0)
             upstream_->write(client_->read(kStepBytes));
     }
@@ -94,22 +125,45 @@ private:
     QTcpSocket* client_;
     QTcpSocket* upstream_;
     const qint64 limit_;
+    const QByteArray connectLine_;
+    QByteArray pending_;
+    bool lineChecked_ = false;
     qint64 received_ = 0;
     bool headerSeen_ = false;
     QByteArray headerTail_;
 };
 
-// Listens on 127.0.0.1 for Qt's connections to one proxy.
+// Listens on 127.0.0.1 for the connections of one request of Qt's to one proxy. Any local user can
+// connect to a loopback port: only connections this process opened are served, only a tunnel to
+// the request's own host is passed on, and the relay stops listening once the request's
+// connections have ended (or none came).
 class ProxyRelay : public QTcpServer {
 public:
-    ProxyRelay(const QNetworkProxy& upstream, qint64 limit, QObject* parent)
-        : QTcpServer(parent), upstream_(upstream), limit_(limit)
+    ProxyRelay(const QNetworkProxy& upstream, qint64 limit, const QByteArray& connectLine, QObject* parent)
+        : QTcpServer(parent), upstream_(upstream), limit_(limit), connectLine_(connectLine)
     {
         connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* client = nextPendingConnection())
-                new RelayedConnection(client, upstream_, limit_, this);
+            while (QTcpSocket* client = nextPendingConnection()) {
+                if (!loopbackPeerIsThisProcess(client->peerPort(), serverPort())) {
+                    client->abort();
+                    client->deleteLater();
+                    continue;
+                }
+                auto* connection = new RelayedConnection(client, upstream_, limit_, connectLine_, this);
+                ++served_;
+                ++open_;
+                connect(connection, &QObject::destroyed, this, [this] {
+                    // Qt may reconnect at once (after a proxy's challenge): a short grace first.
+                    if (--open_ == 0)
+                        QTimer::singleShot(kReconnectGraceMs, this, [this] { endWhenIdle(); });
+                });
+            }
         });
         listen(QHostAddress::LocalHost, 0);
+        QTimer::singleShot(kUnusedRelayMs, this, [this] {
+            if (served_ == 0)
+                endWhenIdle();
+        });
     }
 
     // The proxy as Qt is to see it: at the relay, tunnelling only (a plain http request is tunnelled
@@ -124,9 +178,32 @@ public:
     }
 
 private:
+    void endWhenIdle()
+    {
+        if (open_ > 0)
+            return;
+        close();
+        deleteLater();
+    }
+
     const QNetworkProxy upstream_;
     const qint64 limit_;
+    const QByteArray connectLine_;
+    int served_ = 0;
+    int open_ = 0;
 };
+
+// "CONNECT host:port HTTP/1.1", the line Qt opens a tunnel with for the query's host.
+QByteArray connectLineFor(const QNetworkProxyQuery& query)
+{
+    int port = query.peerPort();
+    if (port <= 0)
+        port = query.protocolTag().compare(QStringLiteral("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
+    QByteArray host = QUrl::toAce(query.peerHostName());
+    if (host.contains(':'))
+        host = '[' + host + ']';
+    return "CONNECT " + host + ':' + QByteArray::number(port) + " HTTP/1.1";
+}
 
 class CappedProxyFactory : public QNetworkProxyFactory {
 public:
@@ -138,26 +215,21 @@ public:
         QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(query);
         for (QNetworkProxy& proxy : proxies) {
             if (proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::HttpCachingProxy)
-                proxy = relayFor(proxy);
+                proxy = relayFor(proxy, query);
         }
         return proxies;
     }
 
 private:
-    QNetworkProxy relayFor(const QNetworkProxy& upstream)
+    QNetworkProxy relayFor(const QNetworkProxy& upstream, const QNetworkProxyQuery& query)
     {
-        const QString key = QStringLiteral("%1:%2:%3").arg(upstream.hostName()).arg(upstream.port()).arg(upstream.user());
-        QPointer<ProxyRelay>& relay = relaysByKey_[key];
-        if (relay.isNull() && !relays_.isNull())
-            relay = new ProxyRelay(upstream, limit_, relays_);
-        if (relay.isNull())
+        if (relays_.isNull())
             return QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 0);
-        return relay->proxy();
+        return (new ProxyRelay(upstream, limit_, connectLineFor(query), relays_))->proxy();
     }
 
     QPointer<QObject> relays_;
     const qint64 limit_;
-    QHash<QString, QPointer<ProxyRelay>> relaysByKey_;
 };
 
 } // namespace

@@ -7,6 +7,8 @@
 // unchanged (Qt still speaks to the proxy itself, its authentication included) and ends the
 // connection once the proxy's header passes kMaxProxyHeaderBytes or all that came in over the
 // connection passes the request's cap. The proxies chosen are the ones Qt would choose itself.
+// Each request gets a relay of its own, which serves only connections this process opened, passes
+// on only the tunnel to that request's host, and stops listening once the request is over.
 
 #include <QtGlobal>
 
