@@ -94,13 +94,15 @@ bool takeRecords(QByteArray& pending, QByteArray& answer, bool& answered, qint64
 
 } // namespace
 
-CheckProcessLimits checkProcessLimits(qint64 size)
+CheckProcessLimits checkProcessLimits(qint64 size, qint64 workBytes)
 {
     size = std::max<qint64>(size, 0);
+    workBytes = std::max<qint64>(workBytes, 0);
     CheckProcessLimits limits;
     const qint64 share = size > (std::numeric_limits<qint64>::max() - kBaseAddressSpace) / kAddressSpacePerByte
         ? std::numeric_limits<qint64>::max() - kBaseAddressSpace : size * kAddressSpacePerByte;
     limits.addressSpaceBytes = kBaseAddressSpace + share;
+    limits.addressSpaceBytes += std::min(workBytes, std::numeric_limits<qint64>::max() - limits.addressSpaceBytes);
     const qint64 half = halfTheMemory();
     if (half > 0)
         limits.addressSpaceBytes = std::min(limits.addressSpaceBytes, std::max(half, kBaseAddressSpace));
@@ -121,14 +123,15 @@ QString outputCheckProgram()
 #endif
 }
 
-CheckProcessRun runCheckProcess(const QStringList& arguments, qint64 outputSize, qint64 answerCap, const ValidationControl& control)
+CheckProcessRun runCheckProcess(const QStringList& arguments, qint64 outputSize, qint64 answerCap, const ValidationControl& control,
+                                qint64 workBytes)
 {
     CheckProcessRun run;
     if (control.isCancelled()) {
         run.end = CheckProcessEnd::Stopped;
         return run;
     }
-    const CheckProcessLimits limits = checkProcessLimits(outputSize);
+    const CheckProcessLimits limits = checkProcessLimits(outputSize, workBytes);
     const rlim_t space = rlim_t(limits.addressSpaceBytes);
     const rlim_t cpu = rlim_t(limits.cpuSeconds);
 

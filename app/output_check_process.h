@@ -23,7 +23,9 @@ struct CheckProcessLimits {
     qint64 cpuSeconds = 0;
     qint64 wallMilliseconds = 0;
 };
-CheckProcessLimits checkProcessLimits(qint64 size);
+// `workBytes`: memory a run needs beyond what the output's size accounts for (a page drawn at a
+// given size), added to the address space within the same cap.
+CheckProcessLimits checkProcessLimits(qint64 size, qint64 workBytes = 0);
 
 // Where the check program is: beside this program, else where the build tree this program was
 // built in placed it.
@@ -44,7 +46,7 @@ struct CheckProcessRun {
 // the calling thread (never the GUI thread), looking at `control` every few milliseconds; an answer
 // longer than `answerCap` bytes is out of form.
 CheckProcessRun runCheckProcess(const QStringList& arguments, qint64 outputSize, qint64 answerCap,
-                                const ValidationControl& control);
+                                const ValidationControl& control, qint64 workBytes = 0);
 
 // The check program's side of the pipe: the answer goes to the standard output it was started
 // with, which it keeps for itself (anything else it prints goes nowhere).

@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kMaxListedPages = 65536;
 constexpr int kDefaultPageEdge = 1024;
+// Copies of a drawn page's pixels a page-render run may hold at once.
+constexpr qint64 kPageRenderCopies = 6;
 constexpr qint64 kPageListBytes = 4 + qint64(kMaxListedPages) * 16;
 const QString kProviderName = QStringLiteral("korvexpdfpage");
 
@@ -130,10 +132,13 @@ public:
         const ValidationControl control = previewControl(stop);
         previewRuns().pool.start([this, path, page, size, control] {
             const QSize bounded = boundedSize(size);
+            const qint64 pixelBytes = qint64(bounded.width()) * bounded.height() * 4;
+            // A large zoom needs room for the page's pixels several times over: the renderer's
+            // bitmap, the image made of it, its conversion and the answer sent back.
             const CheckProcessRun run = runCheckProcess(
                 {QStringLiteral("pdf-page"), path, QString::number(page), QString::number(bounded.width()),
                  QString::number(bounded.height())},
-                QFileInfo(path).size(), 8 + qint64(bounded.width()) * bounded.height() * 4, control);
+                QFileInfo(path).size(), 8 + pixelBytes, control, kPageRenderCopies * pixelBytes);
             if (run.end == CheckProcessEnd::Answered)
                 image_ = decodePage(run.answer, bounded);
             if (image_.isNull())

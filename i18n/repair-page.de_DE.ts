@@ -534,5 +534,9 @@
         <source>内置预览无法播放此文件，修复结果不受影响。</source>
         <translation>Die integrierte Vorschau kann diese Datei nicht abspielen. Das reparierte Ergebnis ist davon nicht betroffen.</translation>
     </message>
+    <message>
+        <source>此页无法显示。请缩小页面后重试；修复结果本身不受影响。</source>
+        <translation>Diese Seite kann nicht angezeigt werden. Verkleinern Sie die Ansicht und versuchen Sie es erneut; die reparierte Datei selbst ist davon nicht betroffen.</translation>
+    </message>
 </context>
 </TS>

@@ -534,5 +534,9 @@
         <source>内置预览无法播放此文件，修复结果不受影响。</source>
         <translation>The built-in preview cannot play this file. The repaired result is not affected.</translation>
     </message>
+    <message>
+        <source>此页无法显示。请缩小页面后重试；修复结果本身不受影响。</source>
+        <translation>This page could not be shown. Zoom out and try again; the repaired file itself is not affected.</translation>
+    </message>
 </context>
 </TS>

@@ -534,5 +534,9 @@
         <source>内置预览无法播放此文件，修复结果不受影响。</source>
         <translation>La vista previa integrada no puede reproducir este archivo. El resultado reparado no se ve afectado.</translation>
     </message>
+    <message>
+        <source>此页无法显示。请缩小页面后重试；修复结果本身不受影响。</source>
+        <translation>No se puede mostrar esta página. Reduzca el zoom e inténtelo de nuevo; el archivo reparado en sí no se ve afectado.</translation>
+    </message>
 </context>
 </TS>

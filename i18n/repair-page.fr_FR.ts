@@ -534,5 +534,9 @@
         <source>内置预览无法播放此文件，修复结果不受影响。</source>
         <translation>L’aperçu intégré ne peut pas lire ce fichier. Le résultat réparé n’est pas affecté.</translation>
     </message>
+    <message>
+        <source>此页无法显示。请缩小页面后重试；修复结果本身不受影响。</source>
+        <translation>Cette page ne peut pas être affichée. Réduisez le zoom et réessayez ; le fichier réparé lui-même n'est pas concerné.</translation>
+    </message>
 </context>
 </TS>

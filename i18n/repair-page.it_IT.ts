@@ -534,5 +534,9 @@
         <source>内置预览无法播放此文件，修复结果不受影响。</source>
         <translation>L’anteprima integrata non può riprodurre questo file. Il risultato riparato non è interessato.</translation>
     </message>
+    <message>
+        <source>此页无法显示。请缩小页面后重试；修复结果本身不受影响。</source>
+        <translation>Impossibile mostrare questa pagina. Riduci lo zoom e riprova; il file riparato in sé non è interessato.</translation>
+    </message>
 </context>
 </TS>

@@ -534,5 +534,9 @@
         <source>内置预览无法播放此文件，修复结果不受影响。</source>
         <translation>内蔵プレビューではこのファイルを再生できません。修復結果には影響しません。</translation>
     </message>
+    <message>
+        <source>此页无法显示。请缩小页面后重试；修复结果本身不受影响。</source>
+        <translation>このページを表示できません。縮小してからもう一度お試しください。修復されたファイル自体には影響しません。</translation>
+    </message>
 </context>
 </TS>

@@ -534,5 +534,9 @@
         <source>内置预览无法播放此文件，修复结果不受影响。</source>
         <translation>內建預覽無法播放此檔案，修復結果不受影響。</translation>
     </message>
+    <message>
+        <source>此页无法显示。请缩小页面后重试；修复结果本身不受影响。</source>
+        <translation>此頁無法顯示。請縮小頁面後重試；修復結果本身不受影響。</translation>
+    </message>
 </context>
 </TS>

@@ -75,6 +75,19 @@ Item {
             cache: false
         }
     }
+    // A page the check process could not draw (at this size or at all) says so instead of
+    // staying blank.
+    Label {
+        objectName: "pdfPageError"
+        anchors.centerIn: pdfView
+        width: Math.min(pdfView.width - 40, 480)
+        visible: pageImage.status === Image.Error
+        wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignHCenter
+        text: qsTranslate("InternalPreview", "此页无法显示。请缩小页面后重试；修复结果本身不受影响。")
+        color: Theme.textError
+        font.family: Theme.fontFamily
+    }
     Rectangle {
         id: pdfToolbar
         anchors.left: parent.left

@@ -346,6 +346,11 @@ Item {
                 mouseClick(findChild(item, "pdfZoomIn"))
             verify(view.renderScale * side <= item.maximumPdfPixels + 1, "scale " + view.renderScale)
             verify(view.sourceSize.width <= item.maximumPdfPixels + 1, "width " + view.sourceSize.width)
+            // The largest page the bound allows is drawn, not left in error.
+            const page = findChild(item, "pdfPageImage")
+            tryVerify(() => page.status === Image.Ready || page.status === Image.Error, 180000)
+            compare(page.status, Image.Ready)
+            verify(!findChild(item, "pdfPageError").visible)
         }
 
         // A page of 30000 points: no render is ever asked for above the pixel bound, the first
