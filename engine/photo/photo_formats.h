@@ -51,6 +51,15 @@ uint64_t findPair(ByteView buffer, uint8_t a, uint8_t b, uint64_t start = 0);
 // The last position p in [from, end) with buffer[p] = a and buffer[p + 1] = b (p + 1 < end).
 uint64_t rfindPair(ByteView buffer, uint8_t a, uint8_t b, uint64_t from, uint64_t end);
 
+// A damaged picture is completed (its missing rows or pixels filled) only as far as the data that
+// survived justifies it: the filled part at most kFillPerInputByte bytes for every input byte, and
+// the finished picture small enough for the output check to decode (4 bytes a pixel within half
+// of the check's base address space). `fillRefusal` is the plain failure text when it is not.
+inline constexpr uint64_t kFillPerInputByte = 1024;
+inline constexpr uint64_t kFillPictureLimit = 512ull << 20;
+bool fillJustified(uint64_t inputSize, uint64_t filledBytes, uint64_t pixels);
+std::string fillRefusal(const std::string& format, uint64_t filledBytes, uint64_t inputSize);
+
 // Reads the sample named by the request, at most its first kPhotoSampleHeadLimit bytes. An empty
 // result carries the text to show the user.
 inline constexpr uint64_t kPhotoSampleHeadLimit = 64ull << 20;
