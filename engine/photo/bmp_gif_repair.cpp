@@ -244,8 +244,13 @@ RepairResult repairBmp(const RepairRequest& request, ByteView b)
     const BmpRows rows = bmpRows(b, a);
     const uint64_t pixels = readLe32(b, a + 10);
     if (rows.end > work.size() && rows.end <= kBmpFillLimit && work.size() >= pixels + rows.stride) {
-        requireWorkingMemory(rows.end);
         const uint64_t missing = rows.end - work.size();
+        const uint64_t bits = readLe16(b, a + 28);
+        if (!fillJustified(b.size(), missing, rows.stride * 8 / bits * ((rows.end - pixels) / rows.stride))) {
+            result.setStatus(RepairStatus::failure(kPhotoBmpMissing, fillRefusal("BMP", missing, b.size())));
+            return result;
+        }
+        requireWorkingMemory(rows.end);
         work.resize(static_cast<size_t>(rows.end), 0);
         result.addAction("fill-bmp-rows", "filled the missing BMP rows with zeros", missing);
     }
@@ -287,8 +292,9 @@ constexpr uint64_t kGifFramePixelLimit = 0x10000000;
 // The image block at `start` (its 2C byte) whose data the file's end cut: the descriptor and
 // colour table as they are, then the pixels its data still decodes to, the rest filled with
 // colour 0, in a new LZW stream that every reader decodes, and the block terminator. Empty when
-// the descriptor, colour table or code size did not survive or the frame is too large.
-ByteBuffer rebuildCutFrame(ByteView b, uint64_t start, uint64_t& missing)
+// the descriptor, colour table or code size did not survive or the frame is too large; `refused`
+// when the frame is larger than the file could justify filling.
+ByteBuffer rebuildCutFrame(ByteView b, uint64_t start, uint64_t& missing, bool& refused)
 {
     const uint64_t n = b.size();
     if (!fitsIn(n, start, 10))
@@ -301,6 +307,11 @@ ByteBuffer rebuildCutFrame(ByteView b, uint64_t start, uint64_t& missing)
         pos += 3ull << ((flags & 7) + 1);
     if (pos >= n || width * height > kGifFramePixelLimit)
         return {};
+    if (!fillJustified(n, width * height, width * height)) {
+        missing = width * height;
+        refused = true;
+        return {};
+    }
     const int minCodeSize = b[pos];
     if (minCodeSize < 2 || minCodeSize > 8)
         return {};
@@ -358,7 +369,12 @@ RepairResult repairGif(const RepairRequest& request, ByteView b)
         // cut before its data, is left out.
         appendRange(work, b, a, w.blockStart - a);
         uint64_t missing = 0;
-        ByteBuffer frame = w.cutInImage ? rebuildCutFrame(b, w.blockStart, missing) : ByteBuffer{};
+        bool refused = false;
+        ByteBuffer frame = w.cutInImage ? rebuildCutFrame(b, w.blockStart, missing, refused) : ByteBuffer{};
+        if (refused && w.images == 1) {
+            result.setStatus(RepairStatus::failure(kPhotoGifMissing, fillRefusal("GIF", missing, n)));
+            return result;
+        }
         if (!frame.empty()) {
             appendBytes(work, frame);
             result.addAction("reencode-cut-gif-frame",

@@ -308,3 +308,46 @@ TEST(PhotoGif, LzwRoundTrip)
         EXPECT_TRUE(std::equal(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(got), half.begin()));
     }
 }
+
+// A tiny file claiming a huge picture is not completed into one: a 35-byte GIF whose frame claims
+// 16384 x 16384 pixels, a 70 KB BMP whose rows claim 384 MB. Each fails plainly, writing nothing;
+// a fill the file does justify stays within a fixed multiple of its size.
+TEST(PhotoBmpGif, FillsAreBoundedByTheInput)
+{
+    TempDir dir;
+    ByteBuffer gif;
+    appendString(gif, "GIF89a");
+    appendLe16(gif, 16384), appendLe16(gif, 16384), appendU8(gif, 0x80), appendU8(gif, 0), appendU8(gif, 0);
+    appendBytes(gif, ByteBuffer{0, 0, 0, 255, 255, 255});
+    appendU8(gif, 0x2C), appendLe16(gif, 0), appendLe16(gif, 0), appendLe16(gif, 16384), appendLe16(gif, 16384);
+    appendU8(gif, 0), appendU8(gif, 2), appendU8(gif, 10);
+    appendBytes(gif, ByteBuffer{0x84, 0x8F, 0xA9, 0xCB});
+    ASSERT_EQ(gif.size(), 35u);
+    const RepairResult g = repairWith(requestFor(dir.write("claim.gif", gif)));
+    EXPECT_EQ(g.status.code, 25);
+    EXPECT_EQ(g.status.message, "GIF picture is mostly missing: 268435456 bytes would have to be filled from a file "
+                                "of 35 bytes, more than the data that survived can stand for");
+    EXPECT_FALSE(g.outputWritten);
+    EXPECT_FALSE(fs::exists(dir / "claim_repaired.gif"));
+
+    ByteBuffer bmp;
+    appendString(bmp, "BM");
+    appendLe32(bmp, 54 + 24000u * 16000u), appendLe32(bmp, 0), appendLe32(bmp, 54);
+    appendLe32(bmp, 40), appendLe32(bmp, 8000), appendLe32(bmp, 16000), appendLe16(bmp, 1), appendLe16(bmp, 24);
+    appendLe32(bmp, 0), appendLe32(bmp, 24000u * 16000u), appendLe32(bmp, 2835), appendLe32(bmp, 2835);
+    appendLe32(bmp, 0), appendLe32(bmp, 0);
+    bmp.resize(70000, 0x5A);
+    const RepairResult b = repairWith(requestFor(dir.write("claim.bmp", bmp)));
+    EXPECT_EQ(b.status.code, 27);
+    EXPECT_NE(b.status.message.find("BMP picture is mostly missing"), std::string::npos) << b.status.message;
+    EXPECT_FALSE(b.outputWritten);
+    EXPECT_FALSE(fs::exists(dir / "claim_repaired.bmp"));
+
+    // The same BMP claiming 600 rows: 14.4 MB filled from 70 KB is within the bound.
+    putLe32(bmp, 22, 600);
+    const RepairResult fit = repairWith(requestFor(dir.write("fit.bmp", bmp)));
+    ASSERT_TRUE(fit.status.ok) << fit.status.message;
+    EXPECT_TRUE(hasAction(fit, "fill-bmp-rows"));
+    EXPECT_EQ(fit.outputSize, 54u + 24000u * 600u);
+    EXPECT_LE(fit.outputSize, bmp.size() * (1 + kFillPerInputByte));
+}
