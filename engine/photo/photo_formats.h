@@ -198,6 +198,8 @@ struct TiffRawFacts {
     IfdRecovery ifd;
     // Where the image data the TIFF directories name ends, from the TIFF header; 0 when unknown.
     uint64_t dataEnd = 0;
+    // A TIFF's first IFD offset points into the file, but not at a directory a reader accepts.
+    bool firstIfdDamaged = false;
 };
 // The end of the strips and tiles that the directories of a TIFF (starting at its header) name:
 // the first directories of the chain and their SubIFDs. 0 when none can be read.

@@ -43,8 +43,10 @@ bool failWithoutDirectory(const std::string& ext, const TiffRawFacts& facts, Rep
 {
     if (!facts.preview.empty() && ext != "tif" && ext != "tiff")
         return false;
-    report.setStatus(
-        RepairStatus::failure(kPhotoRawNothing, "the first image directory of this TIFF/RAW file was not found"));
+    report.setStatus(RepairStatus::failure(
+        kPhotoRawNothing, facts.firstIfdDamaged
+                              ? "the first image directory of this TIFF file is damaged and no other was found"
+                              : "the first image directory of this TIFF/RAW file was not found"));
     return true;
 }
 
@@ -67,7 +69,7 @@ bool repairByTrim(const RepairRequest& request, ByteView data, const std::string
         const uint64_t size = data.size() - start;
         const bool le = data[start] == 'I';
         const uint64_t g = readU32Ordered(data, start + 4, le);
-        if (!(size >= 8 && g >= 8 && g < size)) {
+        if (!(size >= 8 && g >= 8 && g < size) || facts.firstIfdDamaged) {
             const uint64_t j = findFirstIfd(data.subspan(static_cast<size_t>(start)), le);
             if (j == npos || j > 0xFFFFFFFFu)
                 return failWithoutDirectory(ext, facts, report);
@@ -104,7 +106,8 @@ bool repairByTrim(const RepairRequest& request, ByteView data, const std::string
     // Strips or tiles cut off are completed with zeros, so that decoders read the surviving ones
     // at the picture's own size.
     const uint64_t present = data.size() - (facts.tiffHeader == npos ? 0 : facts.tiffHeader);
-    if (facts.tiffHeader != npos && facts.dataEnd > present && facts.dataEnd - present <= kFillLimit) {
+    if (facts.tiffHeader != npos && facts.dataEnd > present && facts.dataEnd - present <= kFillLimit &&
+        fillJustified(data.size(), facts.dataEnd - present, 0)) {
         const uint64_t missing = facts.dataEnd - present;
         requireWorkingMemory(missing);
         out.append(ByteBuffer(static_cast<size_t>(missing), 0));
@@ -124,6 +127,18 @@ RepairResult repairTiffRaw(const RepairRequest& request, ByteView data, const st
     RepairResult report = analyzeTiffRaw(request, data, ext, &facts);
     if (!report.status.ok)
         return report;
+    // Image data named past the end of a TIFF is completed with zeros only as far as the file
+    // stands for; beyond that no reader would get a picture from the copy.
+    if ((ext == "tif" || ext == "tiff") && facts.tiffHeader != npos &&
+        facts.dataEnd > data.size() - facts.tiffHeader) {
+        const uint64_t missing = facts.dataEnd - (data.size() - facts.tiffHeader);
+        if (missing > kFillLimit || !fillJustified(data.size(), missing, 0)) {
+            report.setStatus(RepairStatus::failure(
+                kPhotoRawNothing, "TIFF image data lies past the end of the file: " + std::to_string(missing) +
+                                      " bytes of it are missing, more than the file can stand for"));
+            return report;
+        }
+    }
     if (repairByTrim(request, data, ext, facts, report))
         return report;
 
@@ -145,7 +160,7 @@ RepairResult repairTiffRaw(const RepairRequest& request, ByteView data, const st
         }
         const bool le = work[0] == 'I';
         const uint64_t g = readU32Ordered(work, 4, le);
-        if (!(work.size() >= 8 && g >= 8 && g < work.size())) {
+        if (!(work.size() >= 8 && g >= 8 && g < work.size()) || facts.firstIfdDamaged) {
             const uint64_t j = findFirstIfd(work, le);
             if (j == npos || j > 0xFFFFFFFFu) {
                 if (failWithoutDirectory(ext, facts, report))
