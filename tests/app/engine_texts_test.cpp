@@ -66,6 +66,15 @@ private slots:
         }
         QTest::newRow("category 19") << 19 << 1 << "" << fallback;
         QTest::newRow("negative category") << -1 << 1 << "x" << fallback;
+        // A damaged or cut picture, in the words of its loss.
+        const QString lowerLost = QStringLiteral("图片下部的数据已丢失，无法恢复，该部分以填充色显示");
+        QTest::newRow("png damaged rows") << 9 << 1 << "PNG image data is damaged; the lower part of the picture is lost"
+                                          << lowerLost;
+        QTest::newRow("png interlaced cut")
+            << 5 << 1 << "PNG image data is cut short; detail in the lower part of the picture is lost" << lowerLost;
+        QTest::newRow("tiff directory damaged")
+            << 7 << 1 << "TIFF first image directory is damaged: its entries or their values do not fit the file"
+            << "文件容器索引损坏";
     }
 
     void findingTexts()
