@@ -301,9 +301,9 @@ constexpr uint64_t kGifFramePixelLimit = 0x10000000;
 // The image block at `start` (its 2C byte) whose data the file's end cut: the descriptor and
 // colour table as they are, then the pixels its data still decodes to, the rest filled with
 // the frame's transparent colour or else colour 0, in a new LZW stream that every reader decodes,
-// and the block terminator. Empty when
-// the descriptor, colour table or code size did not survive or the frame is too large; `refused`
-// when the frame is larger than the file could justify filling.
+// and the block terminator. Empty when the descriptor, colour table or code size did not survive
+// or the frame is too large; `refused` when the frame is larger than the file could justify
+// filling.
 ByteBuffer rebuildCutFrame(ByteView b, uint64_t start, int transparent, uint64_t& missing, bool& refused)
 {
     const uint64_t n = b.size();

@@ -666,12 +666,14 @@ RepairResult repairPng(const RepairRequest& request, ByteView b)
             out = std::move(rebuilt);
             result.addAction("salvage-truncated-idat",
                              "decoded available PNG scanlines, filled missing rows, and rebuilt IDAT", filled);
-            if (truncated)
+            // Where every row decoded (only the stream's checksum or its end was damaged) nothing
+            // of the picture is lost.
+            if (filled > 0 && truncated)
                 result.addFinding(Truncated, Warning,
                                   interlaced ? "PNG image data is cut short; detail in the lower part of the picture is lost"
                                              : "PNG image data is cut short; the lower part of the picture is lost",
                                   n, filled, false, 0.9);
-            else
+            else if (filled > 0)
                 result.addFinding(StructureInvalid, Warning,
                                   interlaced ? "PNG image data is damaged; detail in the lower part of the picture is lost"
                                              : "PNG image data is damaged; the lower part of the picture is lost",
