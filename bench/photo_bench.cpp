@@ -268,6 +268,33 @@ ByteBuffer claimHeaderless(int64_t size)
     return b;
 }
 
+// A 35-byte GIF whose single frame claims 16384 x 16384 pixels and is cut in its data: the fill
+// is refused by the input's size, before any pixel is decoded. The size argument only names it.
+ByteBuffer claimCutGif(int64_t)
+{
+    ByteBuffer b;
+    appendString(b, "GIF89a");
+    appendLe16(b, 16384), appendLe16(b, 16384), appendU8(b, 0x80), appendU8(b, 0), appendU8(b, 0);
+    appendBytes(b, ByteBuffer{0, 0, 0, 255, 255, 255});
+    appendU8(b, 0x2C), appendLe16(b, 0), appendLe16(b, 0), appendLe16(b, 16384), appendLe16(b, 16384);
+    appendU8(b, 0), appendU8(b, 2), appendU8(b, 10);
+    appendBytes(b, ByteBuffer{0x84, 0x8F, 0xA9, 0xCB}); // the sub-block promised ten bytes
+    return b;
+}
+
+// A 70,000-byte BMP whose header claims 8000 x 16000 24-bit rows (384 MB): the fill is refused.
+ByteBuffer claimCutBmp(int64_t)
+{
+    ByteBuffer b;
+    appendString(b, "BM");
+    appendLe32(b, 54 + 24000u * 16000u), appendLe32(b, 0), appendLe32(b, 54);
+    appendLe32(b, 40), appendLe32(b, 8000), appendLe32(b, 16000), appendLe16(b, 1), appendLe16(b, 24);
+    appendLe32(b, 0), appendLe32(b, 24000u * 16000u), appendLe32(b, 2835), appendLe32(b, 2835);
+    appendLe32(b, 0), appendLe32(b, 0);
+    appendBytes(b, bench_support::randomBytes(70000 - 54, 17));
+    return b;
+}
+
 void runPhoto(benchmark::State& state, const char* name, const std::function<ByteBuffer(int64_t)>& make,
               bool repair)
 {
@@ -325,3 +352,8 @@ static void BM_HostileHeaderlessClaim(benchmark::State& s) { runPhoto(s, "claim.
 BENCHMARK(BM_HostilePngDenseCut) HOSTILE_SIZES;
 BENCHMARK(BM_HostilePngClaim) HOSTILE_SIZES;
 BENCHMARK(BM_HostileHeaderlessClaim) HOSTILE_SIZES;
+// Tiny inputs claiming huge pictures: the work and memory stay those of the input.
+static void BM_HostileGifFrameClaim(benchmark::State& s) { runPhoto(s, "claim.gif", claimCutGif, true); }
+static void BM_HostileBmpRowsClaim(benchmark::State& s) { runPhoto(s, "claim.bmp", claimCutBmp, true); }
+BENCHMARK(BM_HostileGifFrameClaim)->Arg(35)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HostileBmpRowsClaim)->Arg(70000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -20,6 +20,8 @@ struct GifWalk {
     bool cutInBlock = false;    // the data ran out inside a block, not between two
     bool cutInImage = false;    // ... inside an image's descriptor or data
     uint64_t blockStart = npos; // the introducer of the last block entered
+    // The transparent colour the graphic control extension before the last image names, or -1.
+    int transparent = -1;
 };
 
 // Follows the blocks (header, screen descriptor, colour tables, extensions, images and their
@@ -49,6 +51,7 @@ GifWalk walkGif(ByteView b, uint64_t a)
             pos += 1 + size;
         }
     };
+    int pendingTransparent = -1;
     while (pos < n) {
         checkpoint(pos, n);
         const uint8_t introducer = b[pos];
@@ -58,6 +61,10 @@ GifWalk walkGif(ByteView b, uint64_t a)
             return w;
         }
         if (introducer == 0x21) {
+            // A graphic control extension governs the next image; its bit 0 flags a transparent
+            // colour index.
+            if (fitsIn(n, pos, 7) && b[pos + 1] == 0xF9 && b[pos + 2] >= 4)
+                pendingTransparent = (b[pos + 3] & 1) != 0 ? b[pos + 6] : -1;
             pos += 2;
             if (pos > n || !subBlocks()) {
                 w.cutInBlock = true;
@@ -65,6 +72,8 @@ GifWalk walkGif(ByteView b, uint64_t a)
             }
         } else if (introducer == 0x2C) {
             ++w.images;
+            w.transparent = pendingTransparent;
+            pendingTransparent = -1;
             w.cutInBlock = w.cutInImage = true;
             if (!fitsIn(n, pos, 10))
                 return w;
@@ -244,8 +253,13 @@ RepairResult repairBmp(const RepairRequest& request, ByteView b)
     const BmpRows rows = bmpRows(b, a);
     const uint64_t pixels = readLe32(b, a + 10);
     if (rows.end > work.size() && rows.end <= kBmpFillLimit && work.size() >= pixels + rows.stride) {
-        requireWorkingMemory(rows.end);
         const uint64_t missing = rows.end - work.size();
+        const uint64_t bits = readLe16(b, a + 28);
+        if (!fillJustified(b.size(), missing, rows.stride * 8 / bits * ((rows.end - pixels) / rows.stride))) {
+            result.setStatus(RepairStatus::failure(kPhotoBmpMissing, fillRefusal("BMP", missing, b.size())));
+            return result;
+        }
+        requireWorkingMemory(rows.end);
         work.resize(static_cast<size_t>(rows.end), 0);
         result.addAction("fill-bmp-rows", "filled the missing BMP rows with zeros", missing);
     }
@@ -286,9 +300,11 @@ constexpr uint64_t kGifFramePixelLimit = 0x10000000;
 
 // The image block at `start` (its 2C byte) whose data the file's end cut: the descriptor and
 // colour table as they are, then the pixels its data still decodes to, the rest filled with
-// colour 0, in a new LZW stream that every reader decodes, and the block terminator. Empty when
-// the descriptor, colour table or code size did not survive or the frame is too large.
-ByteBuffer rebuildCutFrame(ByteView b, uint64_t start, uint64_t& missing)
+// the frame's transparent colour or else colour 0, in a new LZW stream that every reader decodes,
+// and the block terminator. Empty when the descriptor, colour table or code size did not survive
+// or the frame is too large; `refused` when the frame is larger than the file could justify
+// filling.
+ByteBuffer rebuildCutFrame(ByteView b, uint64_t start, int transparent, uint64_t& missing, bool& refused)
 {
     const uint64_t n = b.size();
     if (!fitsIn(n, start, 10))
@@ -301,6 +317,11 @@ ByteBuffer rebuildCutFrame(ByteView b, uint64_t start, uint64_t& missing)
         pos += 3ull << ((flags & 7) + 1);
     if (pos >= n || width * height > kGifFramePixelLimit)
         return {};
+    if (!fillJustified(n, width * height, width * height)) {
+        missing = width * height;
+        refused = true;
+        return {};
+    }
     const int minCodeSize = b[pos];
     if (minCodeSize < 2 || minCodeSize > 8)
         return {};
@@ -315,7 +336,10 @@ ByteBuffer rebuildCutFrame(ByteView b, uint64_t start, uint64_t& missing)
         p += 1 + size;
     }
     requireWorkingMemory(width * height);
-    ByteBuffer pixels(static_cast<size_t>(width * height), 0);
+    // Pixels the data no longer holds are transparent where the frame has a transparent colour,
+    // so the picture before it shows through there, as readers show the cut frame.
+    const uint8_t fill = transparent >= 0 && transparent < (1 << minCodeSize) ? static_cast<uint8_t>(transparent) : 0;
+    ByteBuffer pixels(static_cast<size_t>(width * height), fill);
     const uint64_t decoded = pixels.empty() ? 0 : decodeGifLzw(data, minCodeSize, pixels);
     missing = pixels.size() - decoded;
     data = {};
@@ -346,6 +370,13 @@ RepairResult repairGif(const RepairRequest& request, ByteView b)
         appendRange(work, b, a, w.trailer + 1 - a);
         if (w.trailer + 1 < n)
             result.addAction("trim-gif-tail", "removed bytes after GIF trailer", n - w.trailer - 1);
+    } else if (w.images == 0) {
+        // Closing the file here would give a GIF without any picture, which no reader opens.
+        result.setStatus(RepairStatus::failure(
+            kPhotoGifMissing, w.strayByte != npos
+                                  ? "GIF block structure is damaged before its first image: no picture survives"
+                                  : "GIF image data is missing: the file ends before its first image"));
+        return result;
     } else if (w.strayByte != npos) {
         // Bytes at block level that open no block are not image data: the trailer goes there.
         appendRange(work, b, a, w.strayByte - a);
@@ -358,7 +389,12 @@ RepairResult repairGif(const RepairRequest& request, ByteView b)
         // cut before its data, is left out.
         appendRange(work, b, a, w.blockStart - a);
         uint64_t missing = 0;
-        ByteBuffer frame = w.cutInImage ? rebuildCutFrame(b, w.blockStart, missing) : ByteBuffer{};
+        bool refused = false;
+        ByteBuffer frame = w.cutInImage ? rebuildCutFrame(b, w.blockStart, w.transparent, missing, refused) : ByteBuffer{};
+        if (refused && w.images == 1) {
+            result.setStatus(RepairStatus::failure(kPhotoGifMissing, fillRefusal("GIF", missing, n)));
+            return result;
+        }
         if (!frame.empty()) {
             appendBytes(work, frame);
             result.addAction("reencode-cut-gif-frame",

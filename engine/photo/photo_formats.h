@@ -51,6 +51,15 @@ uint64_t findPair(ByteView buffer, uint8_t a, uint8_t b, uint64_t start = 0);
 // The last position p in [from, end) with buffer[p] = a and buffer[p + 1] = b (p + 1 < end).
 uint64_t rfindPair(ByteView buffer, uint8_t a, uint8_t b, uint64_t from, uint64_t end);
 
+// A damaged picture is completed (its missing rows or pixels filled) only as far as the data that
+// survived justifies it: the filled part at most kFillPerInputByte bytes for every input byte, and
+// the finished picture small enough for the output check to decode (4 bytes a pixel within half
+// of the check's base address space). `fillRefusal` is the plain failure text when it is not.
+inline constexpr uint64_t kFillPerInputByte = 1024;
+inline constexpr uint64_t kFillPictureLimit = 512ull << 20;
+bool fillJustified(uint64_t inputSize, uint64_t filledBytes, uint64_t pixels);
+std::string fillRefusal(const std::string& format, uint64_t filledBytes, uint64_t inputSize);
+
 // Reads the sample named by the request, at most its first kPhotoSampleHeadLimit bytes. An empty
 // result carries the text to show the user.
 inline constexpr uint64_t kPhotoSampleHeadLimit = 64ull << 20;
@@ -189,6 +198,8 @@ struct TiffRawFacts {
     IfdRecovery ifd;
     // Where the image data the TIFF directories name ends, from the TIFF header; 0 when unknown.
     uint64_t dataEnd = 0;
+    // A TIFF's first IFD offset points into the file, but not at a directory a reader accepts.
+    bool firstIfdDamaged = false;
 };
 // The end of the strips and tiles that the directories of a TIFF (starting at its header) name:
 // the first directories of the chain and their SubIFDs. 0 when none can be read.

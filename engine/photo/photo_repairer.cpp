@@ -55,6 +55,21 @@ void writePhotoOutput(RepairResult& result, const RepairRequest& request, const 
     writePhotoOutputOf(result, request, pieces, extension, writeCode);
 }
 
+bool fillJustified(uint64_t inputSize, uint64_t filledBytes, uint64_t pixels)
+{
+    uint64_t supported = 0, picture = 0;
+    if (!checkedMul(inputSize, kFillPerInputByte, supported))
+        supported = UINT64_MAX;
+    return filledBytes <= supported && checkedMul(pixels, 4, picture) && picture <= kFillPictureLimit;
+}
+
+std::string fillRefusal(const std::string& format, uint64_t filledBytes, uint64_t inputSize)
+{
+    return format + " picture is mostly missing: " + std::to_string(filledBytes) +
+           " bytes would have to be filled from a file of " + std::to_string(inputSize) +
+           " bytes, more than the data that survived can stand for";
+}
+
 uint64_t findPair(ByteView buffer, uint8_t a, uint8_t b, uint64_t start)
 {
     const uint64_t n = buffer.size();

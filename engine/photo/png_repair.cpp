@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -217,6 +218,100 @@ bool deflateWithZeroTail(const HeadFeeder& feedHead, uint64_t zeros, ByteBuffer&
     adler = adler32_combine(adler, zerosAdler, static_cast<z_off_t>(zeros));
     appendBe32(out, static_cast<uint32_t>(adler));
     return true;
+}
+
+// Adam7: the seven passes' starting column and row and their steps.
+constexpr uint32_t kAdamX[7] = {0, 4, 0, 2, 0, 1, 0};
+constexpr uint32_t kAdamY[7] = {0, 0, 4, 0, 2, 0, 1};
+constexpr uint32_t kAdamDx[7] = {8, 8, 4, 4, 2, 2, 1};
+constexpr uint32_t kAdamDy[7] = {8, 8, 8, 4, 4, 2, 2};
+
+uint64_t passSpan(uint32_t size, uint32_t start, uint32_t step) { return size > start ? (size - start + step - 1) / step : 0; }
+
+uint64_t rowBytes(uint64_t pixels, uint64_t bitsPerPixel) { return (pixels * bitsPerPixel + 7) / 8; }
+
+// Bytes of the filtered Adam7 stream of an image (the caller has bounded its raw size).
+uint64_t adam7StreamSize(uint32_t w, uint32_t h, uint64_t bitsPerPixel)
+{
+    uint64_t total = 0;
+    for (int p = 0; p < 7; ++p) {
+        const uint64_t cols = passSpan(w, kAdamX[p], kAdamDx[p]);
+        const uint64_t rows = passSpan(h, kAdamY[p], kAdamDy[p]);
+        if (cols > 0)
+            total += rows * (1 + rowBytes(cols, bitsPerPixel));
+    }
+    return total;
+}
+
+uint8_t paeth(int a, int b, int c)
+{
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : (pb <= pc ? b : c));
+}
+
+// Undoes the filter of one row in place; `previous` is the row above in the same pass (null
+// for the first). False for an unknown filter type.
+bool unfilterRow(uint8_t filter, uint8_t* row, const uint8_t* previous, uint64_t size, uint64_t bpp)
+{
+    for (uint64_t i = 0; i < size; ++i) {
+        const int a = i >= bpp ? row[i - bpp] : 0;
+        const int up = previous != nullptr ? previous[i] : 0;
+        const int c = previous != nullptr && i >= bpp ? previous[i - bpp] : 0;
+        switch (filter) {
+        case 0: break;
+        case 1: row[i] = static_cast<uint8_t>(row[i] + a); break;
+        case 2: row[i] = static_cast<uint8_t>(row[i] + up); break;
+        case 3: row[i] = static_cast<uint8_t>(row[i] + (a + up) / 2); break;
+        case 4: row[i] = static_cast<uint8_t>(row[i] + paeth(a, up, c)); break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
+// The whole rows of the passes in `passes` (the start of an Adam7 stream) put in their places in
+// a non-interlaced image of filter-0 rows; pixels of rows that did not arrive stay zero.
+ByteBuffer deinterlaceAdam7(ByteBuffer& passes, uint32_t w, uint32_t h, uint64_t bitsPerPixel, uint64_t& used)
+{
+    const uint64_t lineSize = 1 + rowBytes(w, bitsPerPixel);
+    ByteBuffer image(static_cast<size_t>(lineSize * h), 0);
+    const uint64_t bpp = std::max<uint64_t>(1, bitsPerPixel / 8);
+    uint64_t pos = 0;
+    for (int p = 0; p < 7; ++p) {
+        const uint64_t cols = passSpan(w, kAdamX[p], kAdamDx[p]);
+        const uint64_t rows = passSpan(h, kAdamY[p], kAdamDy[p]);
+        if (cols == 0)
+            continue;
+        const uint64_t size = rowBytes(cols, bitsPerPixel);
+        const uint8_t* previous = nullptr;
+        for (uint64_t r = 0; r < rows; ++r) {
+            checkpointStep(r, rows);
+            used = pos;
+            if (pos + 1 + size > passes.size())
+                return image;
+            uint8_t* row = passes.data() + pos + 1;
+            if (!unfilterRow(passes[pos], row, previous, size, bpp))
+                return image;
+            const uint64_t y = kAdamY[p] + r * kAdamDy[p];
+            uint8_t* line = image.data() + y * lineSize + 1;
+            for (uint64_t c = 0; c < cols; ++c) {
+                const uint64_t x = kAdamX[p] + c * kAdamDx[p];
+                if (bitsPerPixel >= 8) {
+                    std::memcpy(line + x * bpp, row + c * bpp, bpp);
+                } else {
+                    const uint64_t from = c * bitsPerPixel, to = x * bitsPerPixel;
+                    const unsigned mask = (1u << bitsPerPixel) - 1;
+                    const unsigned value = (row[from / 8] >> (8 - bitsPerPixel - from % 8)) & mask;
+                    line[to / 8] = static_cast<uint8_t>(line[to / 8] | (value << (8 - bitsPerPixel - to % 8)));
+                }
+            }
+            previous = row;
+            pos += 1 + size;
+        }
+    }
+    used = pos;
+    return image;
 }
 
 struct ChunkWalk {
@@ -450,41 +545,90 @@ RepairResult repairPng(const RepairRequest& request, ByteView b)
             fail24(result, walk.pixelBytes);
             return result;
         }
-        // Interlaced rows carry extra filter bytes per pass: the stream only has to end cleanly.
+        // An interlaced stream holds the seven passes one after another, each row with its
+        // filter byte: it has its own length.
         const bool interlaced = walk.interlace != 0;
-        const uint64_t countLimit = interlaced ? raw + 8 * static_cast<uint64_t>(walk.height) + 1024 : raw;
-        const StreamOutcome check = inflateRanges(b, walk.pixelData, countLimit, {});
-        const bool complete = check.state == StreamState::Complete && (interlaced || check.produced == raw);
-        // Input that ran out mid-stream (cut inside a chunk, in a chunk header or between
-        // chunks) can be salvaged; a stream that is corrupt where it is present cannot.
-        const bool truncated = walk.dataTruncated || (!walk.sawIend && check.state == StreamState::NeedInput);
+        const uint64_t bitsPerPixel = static_cast<uint64_t>(spp) * static_cast<uint64_t>(walk.depth);
+        const uint64_t streamSize = interlaced ? adam7StreamSize(walk.width, walk.height, bitsPerPixel) : raw;
+        const StreamOutcome check = inflateRanges(b, walk.pixelData, streamSize, {});
+        const bool complete = check.state == StreamState::Complete && check.produced == streamSize;
         if (!complete) {
-            if (!truncated || interlaced) {
-                fail24(result, walk.pixelBytes);
-                return result;
-            }
+            // Whatever stopped the stream short (a cut, a damaged stretch, foreign bytes in the
+            // data), the rows that inflate before it are kept and the rest filled, as a reader
+            // shows them from the damaged file.
+            const bool truncated = walk.dataTruncated || (!walk.sawIend && check.state == StreamState::NeedInput);
             if (raw > kRawLimit) {
-                failTooLarge(result, raw);
+                if (truncated)
+                    failTooLarge(result, raw);
+                else
+                    fail24(result, walk.pixelBytes);
                 return result;
             }
-            const uint64_t produced = std::min(check.produced, raw);
-            if (produced < rowSize) {
+            uint64_t produced = std::min(check.produced, streamSize);
+            if (!interlaced) {
+                // Damaged data often inflates on for a while: the rows end at the first one whose
+                // filter type no reader knows.
+                uint64_t at = 0, nextRow = 0;
+                inflateRanges(b, walk.pixelData, produced, [&](const uint8_t* data, uint64_t size) {
+                    for (; nextRow < at + size; nextRow += rowSize) {
+                        if (data[nextRow - at] > 4) {
+                            produced = nextRow;
+                            return false;
+                        }
+                    }
+                    at += size;
+                    return true;
+                });
+            }
+            const uint64_t firstRow = interlaced ? 1 + (((static_cast<uint64_t>(walk.width) + 7) / 8) * bitsPerPixel + 7) / 8
+                                                 : rowSize;
+            if (produced < firstRow) {
                 fail24(result, walk.pixelBytes);
                 return result;
             }
-            // The decoded rows pass straight from inflate into deflate; the partly decoded row
-            // keeps its bytes and, like every missing row, is completed with zeros (filter 0).
+            // The part filled in: for an interlaced image, what the passes that did not arrive
+            // would have carried.
+            uint64_t filled = streamSize - produced;
+            if (!fillJustified(n, filled, static_cast<uint64_t>(walk.width) * walk.height)) {
+                result.setStatus(RepairStatus::failure(kPhotoPngPixels, fillRefusal("PNG", filled, n)));
+                return result;
+            }
             ByteBuffer compressed;
-            const bool rebuiltStream = deflateWithZeroTail(
-                [&](const ByteSink& sink) {
-                    uint64_t fed = 0;
-                    inflateRanges(b, walk.pixelData, produced, [&](const uint8_t* data, uint64_t size) {
-                        fed += size;
-                        return sink(data, size);
-                    });
-                    return fed == produced;
-                },
-                raw - produced, compressed);
+            bool rebuiltStream = false;
+            if (interlaced) {
+                // The passes that arrived are put in their places in a non-interlaced image.
+                requireWorkingMemory(produced + raw);
+                ByteBuffer passes;
+                passes.reserve(static_cast<size_t>(produced));
+                inflateRanges(b, walk.pixelData, produced, [&](const uint8_t* data, uint64_t size) {
+                    passes.insert(passes.end(), data, data + size);
+                    return true;
+                });
+                uint64_t used = 0;
+                ByteBuffer image = deinterlaceAdam7(passes, walk.width, walk.height, bitsPerPixel, used);
+                filled = streamSize - used;
+                if (used < firstRow) {
+                    fail24(result, walk.pixelBytes);
+                    return result;
+                }
+                passes = {};
+                rebuiltStream = deflateWithZeroTail(
+                    [&](const ByteSink& sink) { return sink(image.data(), image.size()); }, 0, compressed);
+            } else {
+                // The decoded rows pass straight from inflate into deflate; the partly decoded
+                // row keeps its bytes and, like every missing row, is completed with zeros
+                // (filter 0).
+                rebuiltStream = deflateWithZeroTail(
+                    [&](const ByteSink& sink) {
+                        uint64_t fed = 0;
+                        inflateRanges(b, walk.pixelData, produced, [&](const uint8_t* data, uint64_t size) {
+                            fed += size;
+                            return sink(data, size);
+                        });
+                        return fed == produced;
+                    },
+                    raw - produced, compressed);
+            }
             if (!rebuiltStream) {
                 fail24(result, walk.pixelBytes);
                 return result;
@@ -496,6 +640,16 @@ RepairResult repairPng(const RepairRequest& request, ByteView b)
                     return false;
                 if (c.type == "IDAT")
                     return true;
+                if (interlaced && c.type == "IHDR" && c.len >= 13) {
+                    // The rebuilt stream holds its rows in order.
+                    ByteBuffer header(b.begin() + static_cast<std::ptrdiff_t>(c.pos + 8),
+                                      b.begin() + static_cast<std::ptrdiff_t>(c.pos + 8 + c.len));
+                    header[12] = 0;
+                    ByteBuffer chunk;
+                    appendPngChunk(chunk, "IHDR", header.data(), header.size());
+                    rebuilt->append(std::move(chunk));
+                    return true;
+                }
                 const bool crcOk = readBe32(b, c.pos + c.len + 8) == chunkCrc(b, c.pos + 4, c.len);
                 // Ancillary chunks the first pass dropped stay dropped.
                 if (crcOk)
@@ -511,9 +665,19 @@ RepairResult repairPng(const RepairRequest& request, ByteView b)
             appendIend(*rebuilt);
             out = std::move(rebuilt);
             result.addAction("salvage-truncated-idat",
-                             "decoded available PNG scanlines, filled missing rows, and rebuilt IDAT", raw - produced);
-            result.addFinding(Truncated, Warning, "PNG image data is cut short; the lower part of the picture is lost",
-                              n, raw - produced, false, 0.9);
+                             "decoded available PNG scanlines, filled missing rows, and rebuilt IDAT", filled);
+            // Where every row decoded (only the stream's checksum or its end was damaged) nothing
+            // of the picture is lost.
+            if (filled > 0 && truncated)
+                result.addFinding(Truncated, Warning,
+                                  interlaced ? "PNG image data is cut short; detail in the lower part of the picture is lost"
+                                             : "PNG image data is cut short; the lower part of the picture is lost",
+                                  n, filled, false, 0.9);
+            else if (filled > 0)
+                result.addFinding(StructureInvalid, Warning,
+                                  interlaced ? "PNG image data is damaged; detail in the lower part of the picture is lost"
+                                             : "PNG image data is damaged; the lower part of the picture is lost",
+                                  n, filled, false, 0.9);
         }
     }
 

@@ -232,9 +232,17 @@ RepairResult analyzeTiffRaw(const RepairRequest& request, ByteView data, const s
         const bool le = data[th] == 'I';
         const uint64_t e = readU32Ordered(data, th + 4, le);
         const bool valid = fits(data, th, 8) && e >= 8 && th + e < data.size();
+        const ByteView tiff = data.subspan(static_cast<size_t>(th));
+        // What a reader sees there: a TIFF's directory must pass the checks a directory found by
+        // search passes (camera RAW directories carry makers' own layouts and are not judged).
+        facts.firstIfdDamaged = valid && (ext == "tif" || ext == "tiff") && !plausibleFirstIfd(tiff, e, le);
         if (!valid)
             result.addFinding(IndexDamaged, Warning, "TIFF/RAW first IFD offset is invalid", th + 4, 4, true, 0.82);
-        facts.dataEnd = valid ? tiffImageDataEnd(data.subspan(static_cast<size_t>(th))) : 0;
+        else if (facts.firstIfdDamaged)
+            result.addFinding(IndexDamaged, Warning,
+                              "TIFF first image directory is damaged: its entries or their values do not fit the file",
+                              th + e, 0, true, 0.82);
+        facts.dataEnd = valid && !facts.firstIfdDamaged ? tiffImageDataEnd(tiff) : 0;
         if (facts.dataEnd > data.size() - th)
             result.addFinding(Truncated, Warning, "TIFF image data is cut short; the lower part of the picture is lost",
                               data.size(), facts.dataEnd - (data.size() - th), false, 0.88);

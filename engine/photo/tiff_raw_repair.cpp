@@ -43,8 +43,10 @@ bool failWithoutDirectory(const std::string& ext, const TiffRawFacts& facts, Rep
 {
     if (!facts.preview.empty() && ext != "tif" && ext != "tiff")
         return false;
-    report.setStatus(
-        RepairStatus::failure(kPhotoRawNothing, "the first image directory of this TIFF/RAW file was not found"));
+    report.setStatus(RepairStatus::failure(
+        kPhotoRawNothing, facts.firstIfdDamaged
+                              ? "the first image directory of this TIFF file is damaged and no other was found"
+                              : "the first image directory of this TIFF/RAW file was not found"));
     return true;
 }
 
@@ -67,7 +69,7 @@ bool repairByTrim(const RepairRequest& request, ByteView data, const std::string
         const uint64_t size = data.size() - start;
         const bool le = data[start] == 'I';
         const uint64_t g = readU32Ordered(data, start + 4, le);
-        if (!(size >= 8 && g >= 8 && g < size)) {
+        if (!(size >= 8 && g >= 8 && g < size) || facts.firstIfdDamaged) {
             const uint64_t j = findFirstIfd(data.subspan(static_cast<size_t>(start)), le);
             if (j == npos || j > 0xFFFFFFFFu)
                 return failWithoutDirectory(ext, facts, report);
@@ -104,7 +106,8 @@ bool repairByTrim(const RepairRequest& request, ByteView data, const std::string
     // Strips or tiles cut off are completed with zeros, so that decoders read the surviving ones
     // at the picture's own size.
     const uint64_t present = data.size() - (facts.tiffHeader == npos ? 0 : facts.tiffHeader);
-    if (facts.tiffHeader != npos && facts.dataEnd > present && facts.dataEnd - present <= kFillLimit) {
+    if (facts.tiffHeader != npos && facts.dataEnd > present && facts.dataEnd - present <= kFillLimit &&
+        fillJustified(data.size(), facts.dataEnd - present, 0)) {
         const uint64_t missing = facts.dataEnd - present;
         requireWorkingMemory(missing);
         out.append(ByteBuffer(static_cast<size_t>(missing), 0));
@@ -116,6 +119,92 @@ bool repairByTrim(const RepairRequest& request, ByteView data, const std::string
     return true;
 }
 
+// The first directory's strips (or tiles) that lie past the end of the TIFF `t` (from its
+// header): one cut in its data is completed with zeros to its end, and one whose offset a damage
+// put past the end gets zero bytes of its own length appended and its offset pointed there, so a
+// reader reads every other strip as it was. Returns the bytes to append (the patched offsets
+// are written into `t`), or npos when the directory cannot be patched so.
+uint64_t relocateLostStrips(ByteBuffer& t)
+{
+    const bool le = t[0] == 'I';
+    const uint64_t ifd = readU32Ordered(t, 4, le);
+    if (!fits(t, ifd, 2))
+        return npos;
+    const uint64_t entries = readU16Ordered(t, ifd, le);
+    if (!fits(t, ifd + 2, entries * 12))
+        return npos;
+    IfdEntry offsetsEntry, countsEntry;
+    for (uint64_t i = 0; i < entries; ++i) {
+        const uint64_t at = ifd + 2 + 12 * i;
+        const IfdEntry entry{readU16Ordered(t, at, le), readU16Ordered(t, at + 2, le), readU32Ordered(t, at + 4, le),
+                             readU32Ordered(t, at + 8, le), at + 8};
+        if (entry.tag == 273 || entry.tag == 324)
+            offsetsEntry = entry;
+        else if (entry.tag == 279 || entry.tag == 325)
+            countsEntry = entry;
+    }
+    std::vector<uint32_t> offsets, counts;
+    if (!readIfdValues(t, offsetsEntry, le, 0, offsets) || !readIfdValues(t, countsEntry, le, 0, counts) ||
+        offsets.size() != counts.size())
+        return npos;
+    const uint64_t size = t.size();
+    const uint64_t width = tiffTypeSize(offsetsEntry.type);
+    const uint64_t array = width * offsets.size() > 4 ? readU32Ordered(t, offsetsEntry.fieldPos, le)
+                                                      : offsetsEntry.fieldPos;
+    // Strips cut in their data are completed first, in place; moved strips follow.
+    uint64_t end = size;
+    for (size_t k = 0; k < offsets.size(); ++k)
+        if (offsets[k] < size && static_cast<uint64_t>(offsets[k]) + counts[k] > size)
+            end = std::max<uint64_t>(end, static_cast<uint64_t>(offsets[k]) + counts[k]);
+    for (size_t k = 0; k < offsets.size(); ++k) {
+        if (offsets[k] < size)
+            continue;
+        const uint64_t moved = end;
+        end += counts[k];
+        if (end > kFillLimit + size || moved > (width == 2 ? 0xFFFFu : 0xFFFFFFFFu))
+            return npos;
+        const uint64_t at = array + width * k;
+        if (width == 2) {
+            if (le)
+                putLe16(t, at, static_cast<uint16_t>(moved));
+            else
+                putBe16(t, at, static_cast<uint16_t>(moved));
+        } else {
+            putU32Ordered(t, at, static_cast<uint32_t>(moved), le);
+        }
+    }
+    return end - size;
+}
+
+// A TIFF whose directory names strips far past its end (a damaged offset): those strips are
+// pointed at zeros appended to the file, or, when that cannot be done within what the file stands
+// for, the repair fails plainly.
+RepairResult repairLostStrips(const RepairRequest& request, ByteView data, const std::string& ext,
+                              const TiffRawFacts& facts, uint64_t missing, RepairResult& report)
+{
+    ByteBuffer work = copyBytes(data.subspan(static_cast<size_t>(facts.tiffHeader)));
+    const uint64_t added = relocateLostStrips(work);
+    if (added == npos || !fillJustified(data.size(), added, 0) ||
+        tiffImageDataEnd(work) > work.size() + added) {
+        report.setStatus(RepairStatus::failure(
+            kPhotoRawNothing, "TIFF image data lies past the end of the file: " + std::to_string(missing) +
+                                  " bytes of it are missing, more than the file can stand for"));
+        return report;
+    }
+    if (facts.tiffHeader > 0)
+        report.addAction("trim-prefix", "removed bytes before TIFF/RAW header", facts.tiffHeader);
+    requireWorkingMemory(work.size() + added);
+    work.resize(static_cast<size_t>(work.size() + added), 0);
+    report.addAction("relocate-lost-tiff-strips",
+                     "pointed TIFF strips named past the end of the file at zero-filled data", added);
+    extractRawPreview(request, work, findEmbeddedJpegSpan(work), report);
+    if (writesNoRepairedOutput(request, report))
+        return report;
+    if (writeRepairedOutput(report, request, work, ext, "repaired-raw-photo", kPhotoRawWrite))
+        report.confidence = 0.84;
+    return report;
+}
+
 } // namespace
 
 RepairResult repairTiffRaw(const RepairRequest& request, ByteView data, const std::string& ext)
@@ -124,6 +213,14 @@ RepairResult repairTiffRaw(const RepairRequest& request, ByteView data, const st
     RepairResult report = analyzeTiffRaw(request, data, ext, &facts);
     if (!report.status.ok)
         return report;
+    // Image data named past the end of a TIFF is completed with zeros only as far as the file
+    // stands for; beyond that no reader would get a picture from the copy.
+    if ((ext == "tif" || ext == "tiff") && facts.tiffHeader != npos &&
+        facts.dataEnd > data.size() - facts.tiffHeader) {
+        const uint64_t missing = facts.dataEnd - (data.size() - facts.tiffHeader);
+        if (missing > kFillLimit || !fillJustified(data.size(), missing, 0))
+            return repairLostStrips(request, data, ext, facts, missing, report);
+    }
     if (repairByTrim(request, data, ext, facts, report))
         return report;
 
@@ -145,7 +242,7 @@ RepairResult repairTiffRaw(const RepairRequest& request, ByteView data, const st
         }
         const bool le = work[0] == 'I';
         const uint64_t g = readU32Ordered(work, 4, le);
-        if (!(work.size() >= 8 && g >= 8 && g < work.size())) {
+        if (!(work.size() >= 8 && g >= 8 && g < work.size()) || facts.firstIfdDamaged) {
             const uint64_t j = findFirstIfd(work, le);
             if (j == npos || j > 0xFFFFFFFFu) {
                 if (failWithoutDirectory(ext, facts, report))

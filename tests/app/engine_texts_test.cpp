@@ -66,6 +66,15 @@ private slots:
         }
         QTest::newRow("category 19") << 19 << 1 << "" << fallback;
         QTest::newRow("negative category") << -1 << 1 << "x" << fallback;
+        // A damaged or cut picture, in the words of its loss.
+        const QString lowerLost = QStringLiteral("图片下部的数据已丢失，无法恢复，该部分以填充色显示");
+        QTest::newRow("png damaged rows") << 9 << 1 << "PNG image data is damaged; the lower part of the picture is lost"
+                                          << lowerLost;
+        QTest::newRow("png interlaced cut")
+            << 5 << 1 << "PNG image data is cut short; detail in the lower part of the picture is lost" << lowerLost;
+        QTest::newRow("tiff directory damaged")
+            << 7 << 1 << "TIFF first image directory is damaged: its entries or their values do not fit the file"
+            << "文件容器索引损坏";
     }
 
     void findingTexts()
@@ -173,6 +182,20 @@ private slots:
                "healthy sample file recorded by the same device or program may help"
             << "未能修复任何损坏，结果将与原文件完全相同；请进入高级修复并选择同一设备或程序生成的正常样本";
         QTest::newRow("unknown text") << "kann nicht öffnen" << "修复引擎未能修复此文件";
+        // Photos whose damage leaves too little to write a picture a reader opens.
+        QTest::newRow("photo fill refused")
+            << "GIF picture is mostly missing: 268435456 bytes would have to be filled from a file of 35 bytes, more "
+               "than the data that survived can stand for"
+            << damaged;
+        QTest::newRow("tiff directory damaged")
+            << "the first image directory of this TIFF file is damaged and no other was found" << damaged;
+        QTest::newRow("tiff strips past end")
+            << "TIFF image data lies past the end of the file: 1073712528 bytes of it are missing, more than the file "
+               "can stand for"
+            << damaged;
+        QTest::newRow("gif blocks astray")
+            << "GIF block structure is damaged before its first image: no picture survives" << damaged;
+        QTest::newRow("gif no image") << "GIF image data is missing: the file ends before its first image" << damaged;
     }
 
     void engineErrors()

@@ -1,5 +1,7 @@
 // BMP and GIF frame repair, judged by gifsicle, PIL and ImageMagick's identify.
 
+#include <sstream>
+
 #include "photo/photo_formats.h"
 #include "photo_fixtures.h"
 
@@ -306,5 +308,182 @@ TEST(PhotoGif, LzwRoundTrip)
         const uint64_t got = decodeGifLzw(sliceBytes(stream, 0, stream.size() / 2), codeSize, half);
         EXPECT_GT(got, 0u);
         EXPECT_TRUE(std::equal(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(got), half.begin()));
+    }
+}
+
+// A tiny file claiming a huge picture is not completed into one: a 35-byte GIF whose frame claims
+// 16384 x 16384 pixels, a 70 KB BMP whose rows claim 384 MB. Each fails plainly, writing nothing;
+// a fill the file does justify stays within a fixed multiple of its size.
+TEST(PhotoBmpGif, FillsAreBoundedByTheInput)
+{
+    TempDir dir;
+    ByteBuffer gif;
+    appendString(gif, "GIF89a");
+    appendLe16(gif, 16384), appendLe16(gif, 16384), appendU8(gif, 0x80), appendU8(gif, 0), appendU8(gif, 0);
+    appendBytes(gif, ByteBuffer{0, 0, 0, 255, 255, 255});
+    appendU8(gif, 0x2C), appendLe16(gif, 0), appendLe16(gif, 0), appendLe16(gif, 16384), appendLe16(gif, 16384);
+    appendU8(gif, 0), appendU8(gif, 2), appendU8(gif, 10);
+    appendBytes(gif, ByteBuffer{0x84, 0x8F, 0xA9, 0xCB});
+    ASSERT_EQ(gif.size(), 35u);
+    const RepairResult g = repairWith(requestFor(dir.write("claim.gif", gif)));
+    EXPECT_EQ(g.status.code, 25);
+    EXPECT_EQ(g.status.message, "GIF picture is mostly missing: 268435456 bytes would have to be filled from a file "
+                                "of 35 bytes, more than the data that survived can stand for");
+    EXPECT_FALSE(g.outputWritten);
+    EXPECT_FALSE(fs::exists(dir / "claim_repaired.gif"));
+
+    ByteBuffer bmp;
+    appendString(bmp, "BM");
+    appendLe32(bmp, 54 + 24000u * 16000u), appendLe32(bmp, 0), appendLe32(bmp, 54);
+    appendLe32(bmp, 40), appendLe32(bmp, 8000), appendLe32(bmp, 16000), appendLe16(bmp, 1), appendLe16(bmp, 24);
+    appendLe32(bmp, 0), appendLe32(bmp, 24000u * 16000u), appendLe32(bmp, 2835), appendLe32(bmp, 2835);
+    appendLe32(bmp, 0), appendLe32(bmp, 0);
+    bmp.resize(70000, 0x5A);
+    const RepairResult b = repairWith(requestFor(dir.write("claim.bmp", bmp)));
+    EXPECT_EQ(b.status.code, 27);
+    EXPECT_NE(b.status.message.find("BMP picture is mostly missing"), std::string::npos) << b.status.message;
+    EXPECT_FALSE(b.outputWritten);
+    EXPECT_FALSE(fs::exists(dir / "claim_repaired.bmp"));
+
+    // The same BMP claiming 600 rows: 14.4 MB filled from 70 KB is within the bound.
+    putLe32(bmp, 22, 600);
+    const RepairResult fit = repairWith(requestFor(dir.write("fit.bmp", bmp)));
+    ASSERT_TRUE(fit.status.ok) << fit.status.message;
+    EXPECT_TRUE(hasAction(fit, "fill-bmp-rows"));
+    EXPECT_EQ(fit.outputSize, 54u + 24000u * 600u);
+    EXPECT_LE(fit.outputSize, bmp.size() * (1 + kFillPerInputByte));
+}
+
+namespace {
+
+// PIL's frames of a GIF, each composited as PIL shows it, read as far as PIL gets; the number of
+// pixels of `candidate` equal to those of `original`, frame by frame (-1 when PIL cannot open it).
+const char* kGifPixelsEqual = "from PIL import Image, ImageFile\n"
+                              "import sys\n"
+                              "ImageFile.LOAD_TRUNCATED_IMAGES = True\n"
+                              "def frames(path):\n"
+                              "    out = []\n"
+                              "    try:\n"
+                              "        im = Image.open(path)\n"
+                              "    except Exception:\n"
+                              "        return None\n"
+                              "    while True:\n"
+                              "        try:\n"
+                              "            im.seek(len(out))\n"
+                              "        except Exception:\n"
+                              "            return out\n"
+                              "        try:\n"
+                              "            im.load()\n"
+                              "        except Exception:\n"
+                              "            pass\n"
+                              "        out.append(list(im.convert('RGBA').getdata()))\n"
+                              "def same(orig, path):\n"
+                              "    got = frames(path)\n"
+                              "    if got is None:\n"
+                              "        return -1\n"
+                              "    return sum(sum(1 for a, b in zip(f, g) if a == b) for f, g in zip(orig, got))\n";
+
+// Pixels equal to the original's in the damaged file and in the repaired one, as PIL shows them.
+std::pair<long, long> gifPixelsKept(const fs::path& original, const fs::path& damaged, const std::string& repaired)
+{
+    const auto r = python(std::string(kGifPixelsEqual) + "orig = frames('" + original.string() + "')\n" +
+                          "print(same(orig, '" + damaged.string() + "'), same(orig, '" + repaired + "'))\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    long a = -2, b = -2;
+    std::istringstream(r.output) >> a >> b;
+    return {a, b};
+}
+
+} // namespace
+
+// A GIF whose line feeds were turned into CR LF: the block structure goes astray. Where that
+// happens before the first image nothing a reader opens can be written, and the repair fails
+// plainly; otherwise the output opens and keeps every pixel PIL got from the damaged file.
+TEST(PhotoGif, LineEndingConversionIsRepairedOrFailsPlainly)
+{
+    REQUIRE_TOOL("gifsicle");
+    TempDir dir;
+    const std::string d = dir.path().string() + "/";
+    const auto made = python("from PIL import Image\nimport random\nrandom.seed(9)\n"
+                             "im = Image.new('RGB', (200, 150))\n"
+                             "im.putdata([(random.randrange(256), (x * 5) % 256, (x // 200) % 256)\n"
+                             "            for x in range(30000)])\n"
+                             "im.convert('P', palette=Image.ADAPTIVE).save('" + d + "one.gif')\n"
+                             "frames = [Image.new('P', (120, 80)) for i in range(5)]\n"
+                             "for f in frames:\n"
+                             "    f.putdata([random.randrange(0, 200) for _ in range(120 * 80)])\n"
+                             "frames[0].save('" + d + "anim.gif', save_all=True, append_images=frames[1:])\n");
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    for (const std::string name : {"one.gif", "anim.gif"}) {
+        SCOPED_TRACE(name);
+        ByteBuffer crlf;
+        for (const uint8_t c : readAll(dir / name)) {
+            if (c == '\n')
+                crlf.push_back('\r');
+            crlf.push_back(c);
+        }
+        const fs::path damaged = dir.write("crlf_" + name, crlf);
+        const RepairResult r = repairWith(requestFor(damaged));
+        if (name == "anim.gif") {
+            // The conversion hit the extensions before the first frame.
+            EXPECT_EQ(r.status.code, 25);
+            EXPECT_EQ(r.status.message, "GIF block structure is damaged before its first image: no picture survives");
+            EXPECT_FALSE(r.outputWritten);
+            EXPECT_FALSE(fs::exists(dir / "crlf_anim_repaired.gif"));
+            continue;
+        }
+        ASSERT_TRUE(r.status.ok) << r.status.message;
+        const auto info = run("gifsicle --info " + quote(fs::path(r.output.path)) + " 2>&1 >/dev/null");
+        EXPECT_EQ(info.output, "");
+        const auto [before, after] = gifPixelsKept(dir / name, damaged, r.output.path);
+        EXPECT_GT(before, 0);
+        EXPECT_GE(after, before);
+    }
+}
+
+// An animation whose frames draw only what changed (the rest transparent) cut inside its last
+// frame: the part of that frame the data no longer holds is transparent, so the picture before
+// it shows through as readers show it from the cut file, and no pixel PIL got is lost.
+TEST(PhotoGif, CutTransparentFrameShowsThePictureBeforeIt)
+{
+    REQUIRE_TOOL("gifsicle");
+    REQUIRE_TOOL("convert");
+    TempDir dir;
+    const fs::path original = dir / "anim.gif";
+    const auto made = run("convert -size 160x120 -delay 10 plasma:red-blue "
+                          "\\( +clone -fill white -draw 'circle 80 60 80 90' \\) "
+                          "\\( +clone -fill black -draw 'rectangle 10 10 70 50' \\) "
+                          "\\( +clone -fill yellow -draw 'circle 120 90 150 110' \\) "
+                          "-layers optimize-transparency " + quote(original));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const ByteBuffer gif = readAll(original);
+    // The last image's LZW data: from its code size byte to its block terminator.
+    uint64_t pos = 13 + ((gif[10] & 0x80) ? 3ull << ((gif[10] & 7) + 1) : 0);
+    uint64_t dataStart = 0, dataEnd = 0;
+    while (pos < gif.size() && gif[pos] != 0x3B) {
+        if (gif[pos] == 0x21) {
+            pos += 2;
+        } else {
+            const uint8_t flags = gif[pos + 9];
+            pos += 10 + ((flags & 0x80) ? 3ull << ((flags & 7) + 1) : 0);
+            dataStart = ++pos;
+        }
+        while (gif[pos] != 0)
+            pos += 1 + gif[pos];
+        dataEnd = ++pos;
+    }
+    ASSERT_GT(dataEnd, dataStart + 100);
+    for (const int percent : {10, 30, 60}) {
+        SCOPED_TRACE(percent);
+        const fs::path cut = dir.write("cut" + std::to_string(percent) + ".gif",
+                                       sliceBytes(gif, 0, dataStart + (dataEnd - dataStart) * percent / 100));
+        const RepairResult r = repairWith(requestFor(cut));
+        ASSERT_TRUE(r.status.ok) << r.status.message;
+        EXPECT_TRUE(hasAction(r, "reencode-cut-gif-frame"));
+        const auto info = run("gifsicle --info " + quote(fs::path(r.output.path)) + " 2>&1 >/dev/null");
+        EXPECT_EQ(info.output, "");
+        const auto [before, after] = gifPixelsKept(original, cut, r.output.path);
+        EXPECT_GT(before, 0);
+        EXPECT_GE(after, before);
     }
 }

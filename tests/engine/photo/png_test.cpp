@@ -229,9 +229,6 @@ TEST(PhotoPng, InterlacedImagesAreNotRefused)
     ASSERT_TRUE(noEnd.status.ok) << noEnd.status.message;
     EXPECT_EQ(actionIds(noEnd), std::vector<std::string>{"append-iend"});
     expectPngcheckOk(noEnd.output.path);
-    // A cut interlaced stream has no row-wise salvage.
-    const RepairResult cut = repairWith(requestFor(dir.write("c.png", head(png, png.size() - 40))));
-    EXPECT_EQ(cut.status.code, 24);
 }
 
 TEST(PhotoPng, UnrecoverableStreamsFail)
@@ -337,43 +334,57 @@ TEST(PhotoPng, SingleCutIdatFromRealWritersKeepsItsRows)
 }
 
 // Salvage works in memory set by the compressed data: the decoded image is never held whole, and
-// rows missing after the cut are never materialised, whatever the header claims.
+// rows missing after the cut are never materialised.
 TEST(PhotoPng, SalvageMemoryFollowsTheDataPresent)
 {
     REQUIRE_TOOL("pngcheck");
     TempDir dir;
-    struct Shape {
-        const char* name;
-        uint32_t w, h;
-        uint64_t decodedZeros; // bytes the cut stream still decodes to
+    const uint32_t w = 2048, h = 8192;
+    const uint64_t decodedZeros = 7000ull * (1 + w * 4); // 57 MB of rows from a few KB of data
+    const uint64_t raw = static_cast<uint64_t>(h) * (1 + w * 4ull);
+    // Cut inside the stream's final bytes: every row given stays decodable.
+    const ByteBuffer z = compressedZeros(decodedZeros);
+    const auto path = dir.write("dense.png", cutRgbaPng(w, h, head(z, z.size() - 8), 6));
+    const auto salvage = [&] {
+        try {
+            const RepairResult r = repairWith(requestFor(path));
+            return r.status.ok && hasAction(r, "salvage-truncated-idat") ? 0 : 10;
+        } catch (...) {
+            return 11;
+        }
     };
-    const Shape shapes[] = {
-        {"claim.png", 8192, 16000, 2 * (1 + 8192 * 4)}, // a tiny file claiming a 524 MB image
-        {"dense.png", 2048, 8192, 7000ull * (1 + 2048 * 4)}, // 57 MB of rows from a few KB of data
-    };
-    for (const Shape& shape : shapes) {
-        const uint64_t raw = static_cast<uint64_t>(shape.h) * (1 + shape.w * 4ull);
-        // Cut inside the stream's final bytes: every row given stays decodable.
-        const ByteBuffer z = compressedZeros(shape.decodedZeros);
-        const auto path = dir.write(shape.name, cutRgbaPng(shape.w, shape.h, head(z, z.size() - 8), 6));
-        const auto salvage = [&] {
-            try {
-                const RepairResult r = repairWith(requestFor(path));
-                return r.status.ok && hasAction(r, "salvage-truncated-idat") ? 0 : 10;
-            } catch (...) {
-                return 11;
-            }
-        };
 #if defined(__SANITIZE_ADDRESS__)
-        ASSERT_EQ(salvage(), 0) << shape.name; // address space limits do not apply here
+    ASSERT_EQ(salvage(), 0); // address space limits do not apply here
 #else
-        ASSERT_EQ(container_fixtures::exitCodeWithMemoryHeadroom(24ull << 20, salvage), 0) << shape.name;
+    ASSERT_EQ(container_fixtures::exitCodeWithMemoryHeadroom(24ull << 20, salvage), 0);
 #endif
-        const fs::path out = dir / (fs::path(shape.name).stem().string() + "_repaired.png");
-        expectPngcheckOk(out.string());
-        uint64_t nonZero = 0;
-        EXPECT_EQ(inflatedSize(idatData(readAll(out)), &nonZero), raw) << shape.name;
-        EXPECT_EQ(nonZero, 0u) << shape.name;
+    const fs::path out = dir / "dense_repaired.png";
+    expectPngcheckOk(out.string());
+    uint64_t nonZero = 0;
+    EXPECT_EQ(inflatedSize(idatData(readAll(out)), &nonZero), raw);
+    EXPECT_EQ(nonZero, 0u);
+}
+
+// A fill is bounded by the file: a tiny file claiming a huge picture is not completed into one
+// (a 524 MB image from a few hundred bytes), and an interlaced one neither.
+TEST(PhotoPng, FillBeyondWhatTheFileHoldsIsRefused)
+{
+    TempDir dir;
+    for (const int interlace : {0, 1}) {
+        SCOPED_TRACE(interlace);
+        const uint32_t w = 8192, h = 16000;
+        const ByteBuffer z = compressedZeros(2 * (1 + w * 4ull));
+        ByteBuffer png = copyBytes(pngSignature());
+        appendBytes(png, pngChunk("IHDR", ihdr(w, h, 8, 6, interlace)));
+        appendBytes(png, pngChunk("IDAT", z));
+        const std::string name = "claim" + std::to_string(interlace) + ".png";
+        const ByteBuffer cut = head(png, png.size() - 10);
+        const RepairResult r = repairWith(requestFor(dir.write(name, cut)));
+        EXPECT_EQ(r.status.code, 24);
+        EXPECT_NE(r.status.message.find("PNG picture is mostly missing"), std::string::npos) << r.status.message;
+        EXPECT_NE(r.status.message.find("from a file of " + std::to_string(cut.size()) + " bytes"), std::string::npos);
+        EXPECT_FALSE(r.outputWritten);
+        EXPECT_FALSE(fs::exists(dir / (fs::path(name).stem().string() + "_repaired.png")));
     }
 }
 
@@ -388,4 +399,122 @@ TEST(PhotoPng, CutImageOverTheSalvageLimitSaysSo)
     EXPECT_EQ(r.status.message, "image too large to salvage: 536944641 bytes decoded, limit 536870912");
     EXPECT_FALSE(r.outputWritten);
     EXPECT_FALSE(fs::exists(dir / "big_repaired.png"));
+}
+
+namespace {
+
+// PIL's judgement of a repair: the pixels equal to the original's in the damaged file (read as
+// far as PIL gets) and in the repaired one (which must decode whole); the repair keeps at least
+// as many, and some.
+void expectPilKeepsPixels(const fs::path& original, const fs::path& damaged, const std::string& repaired)
+{
+    const auto judged = python("from PIL import Image, ImageFile\n"
+                               "def pixels(path, lenient):\n"
+                               "    ImageFile.LOAD_TRUNCATED_IMAGES = lenient\n"
+                               "    try:\n"
+                               "        im = Image.open(path)\n"
+                               "        im.load()\n"
+                               "    except Exception:\n"
+                               "        if not lenient: raise\n"
+                               "        return None\n"
+                               "    return list(im.convert('RGBA').getdata())\n"
+                               "orig = pixels('" + original.string() + "', False)\n"
+                               "def same(p):\n"
+                               "    return 0 if p is None else sum(1 for a, b in zip(orig, p) if a == b)\n"
+                               "damaged = same(pixels('" + damaged.string() + "', True))\n"
+                               "repaired = same(pixels('" + repaired + "', False))\n"
+                               "print(damaged, repaired)\n"
+                               "assert repaired >= damaged > 0\n");
+    EXPECT_EQ(judged.exitCode, 0) << judged.output;
+}
+
+void expectIdentifyClean(const std::string& path)
+{
+    const auto r = run("identify -regard-warnings " + quote(fs::path(path)));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+} // namespace
+
+// A pixel stream damaged in place (a flipped bit, zeroed sectors, a foreign run of bytes) keeps
+// the rows that inflate before the damage, cut at the first row no reader accepts, and fills the
+// rest, like a cut stream.
+TEST(PhotoPng, DamagedIdatKeepsTheRowsBeforeTheDamage)
+{
+    REQUIRE_TOOL("pngcheck");
+    REQUIRE_TOOL("identify");
+    TempDir dir;
+    const fs::path original = dir / "photo.png";
+    const auto made = python("from PIL import Image\nimport random\nrandom.seed(7)\n"
+                             "w, h = 128, 128\n"
+                             "im = Image.new('RGB', (w, h))\n"
+                             "im.putdata([((x * 3 + random.randrange(40)) % 256, (y * 2) % 256, (x * y + random.randrange(30)) % 256)"
+                             " for y in range(h) for x in range(w)])\n"
+                             "im.save('" + original.string() + "')\n");
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const ByteBuffer png = readAll(original);
+    ASSERT_GT(png.size(), 6u * 4096);
+    ByteBuffer flipped = png;
+    flipped[png.size() / 2] ^= 0x10;
+    ByteBuffer zeroed = png;
+    for (const uint64_t sector : {1, 3, 5})
+        std::fill_n(zeroed.begin() + static_cast<std::ptrdiff_t>(sector * 4096), 4096, 0);
+    ByteBuffer foreign = png;
+    const std::string text = "a foreign run of bytes written over the pixel stream. ";
+    for (uint64_t i = 0; i < 1500; ++i)
+        foreign[png.size() / 2 + i] = static_cast<uint8_t>(text[i % text.size()]);
+    const std::pair<const char*, const ByteBuffer*> cases[] = {
+        {"flipped.png", &flipped}, {"zeroed.png", &zeroed}, {"foreign.png", &foreign}};
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const fs::path damaged = dir.write(name, *bytes);
+        const RepairResult r = repairWith(requestFor(damaged));
+        ASSERT_TRUE(r.status.ok) << r.status.message;
+        EXPECT_TRUE(hasAction(r, "salvage-truncated-idat"));
+        EXPECT_TRUE(std::any_of(r.findings.begin(), r.findings.end(), [](const Finding& f) {
+            return f.message == "PNG image data is damaged; the lower part of the picture is lost";
+        }));
+        expectPngcheckOk(r.output.path);
+        expectIdentifyClean(r.output.path);
+        expectPilKeepsPixels(original, damaged, r.output.path);
+    }
+}
+
+// A cut Adam7-interlaced image keeps the passes that arrived, put in place in a non-interlaced
+// image, with the rest filled: 16-bit colour, a palette and a bilevel image from ImageMagick.
+TEST(PhotoPng, CutInterlacedImageKeepsItsPasses)
+{
+    REQUIRE_TOOL("pngcheck");
+    REQUIRE_TOOL("convert");
+    TempDir dir;
+    const std::pair<const char*, const char*> made[] = {
+        {"deep.png", "-seed 5 -size 180x135 plasma:fractal"},
+        {"png8:palette.png", "-seed 6 -size 97x61 plasma:fractal -colors 60"},
+        {"bilevel.png", "-seed 7 -size 77x45 plasma:fractal -type bilevel -define png:bit-depth=1"},
+    };
+    for (const auto& [target, source] : made) {
+        const std::string t = target;
+        const std::string name = t.substr(t.find(':') + 1);
+        const auto c = run(std::string("convert ") + source + " -interlace PNG " + t.substr(0, t.find(':') + 1) +
+                           quote(dir / name));
+        ASSERT_EQ(c.exitCode, 0) << c.output;
+        const ByteBuffer png = readAll(dir / name);
+        ASSERT_EQ(png[chunkAt(png, "IHDR", 0) + 8 + 12], 1) << name;
+        // Cut inside the pixel stream, at a share of its chunks.
+        const uint64_t first = chunkAt(png, "IDAT", 0);
+        const uint64_t last = chunkAt(png, "IDAT", countChunks(png, "IDAT") - 1);
+        const uint64_t after = last + 12 + readBe32(png, last);
+        ASSERT_LT(first, after);
+        for (const int percent : {50, 80, 95}) {
+            SCOPED_TRACE(name + " at " + std::to_string(percent) + " %");
+            const fs::path cut = dir.write(std::to_string(percent) + name, head(png, first + (after - first) * percent / 100));
+            const RepairResult r = repairWith(requestFor(cut));
+            ASSERT_TRUE(r.status.ok) << r.status.message;
+            EXPECT_TRUE(hasAction(r, "salvage-truncated-idat"));
+            const ByteBuffer out = readAll(r.output.path);
+            EXPECT_EQ(out[chunkAt(out, "IHDR", 0) + 8 + 12], 0);
+            expectPngcheckOk(r.output.path);
+            expectPilKeepsPixels(dir / name, cut, r.output.path);
+        }
+    }
 }

@@ -1,6 +1,7 @@
 // TIFF and camera RAW: container repair, headerless IFD recovery, CR3 boxes and previews,
 // judged by tiffinfo, exiftool and djpeg.
 
+#include "photo/photo_formats.h"
 #include "photo_fixtures.h"
 
 using namespace data_repair;
@@ -447,4 +448,123 @@ TEST(PhotoCr3, BoxWalkRepairs)
     const RepairResult trim = repairWith(requestFor(dir / "prefix.cr3"));
     EXPECT_EQ(trim.actions.at(0).amount, 512u);
     EXPECT_EQ(trim.actions.at(0).description, "removed bytes before CR3 ISO-BMFF ftyp box");
+}
+
+// Damage a reader sees in a TIFF is seen by the analysis too: a first directory cut in its arrays, hit
+// by a zeroed sector, overwritten by a foreign run or with a flipped bit in an entry no longer
+// passes as a directory, and a strip moved far past the end claiming 1 GiB cannot be filled.
+// With no other directory to take, each fails plainly instead of coming back unchanged as a
+// success; the damaged inputs are ones PIL cannot identify or libtiff cannot read.
+TEST(PhotoTiff, DamagedDirectoryOrStripsFailPlainly)
+{
+    REQUIRE_TOOL("tiffinfo");
+    REQUIRE_TOOL("convert");
+    TempDir dir;
+    // ImageMagick writes one strip per row and puts the directory, then its arrays, at the end.
+    const auto magick = run("convert -seed 3 -size 160x120 plasma:fractal -compress None -define "
+                            "tiff:rows-per-strip=1 " + quote(dir / "m.tif"));
+    ASSERT_EQ(magick.exitCode, 0) << magick.output;
+    const ByteBuffer tiff = readAll(dir / "m.tif");
+    ASSERT_EQ(tiff.at(0), 'I');
+    const uint64_t ifd = readLe32(tiff, 4);
+    ASSERT_GT(ifd, tiff.size() * 9 / 10);
+    uint64_t offsets = 0;
+    for (uint64_t i = 0; i < readLe16(tiff, ifd); ++i)
+        if (readLe16(tiff, ifd + 2 + 12 * i) == 273)
+            offsets = readLe32(tiff, ifd + 2 + 12 * i + 8);
+    ASSERT_GT(offsets, ifd);
+
+    ByteBuffer zeroed = tiff;
+    std::fill_n(zeroed.begin() + static_cast<std::ptrdiff_t>(ifd / 4096 * 4096),
+                std::min<uint64_t>(4096, tiff.size() - ifd / 4096 * 4096), 0);
+    ByteBuffer foreign = tiff;
+    const std::string text = "a foreign run of bytes over the directory ";
+    for (uint64_t i = 0; i < 300; ++i)
+        foreign[ifd + i] = static_cast<uint8_t>(text[i % text.size()]);
+    ByteBuffer flipped = tiff;
+    flipped[ifd + 2 + 12 * 2 + 3] ^= 0x80; // the third entry's field type
+    // A small TIFF whose third strip was moved 1 GiB on and claims 1 GiB.
+    TiffLayout small = makeTiff(true, true);
+    const uint64_t smallIfd = readLe32(small.bytes, 4);
+    for (uint64_t i = 0; i < readLe16(small.bytes, smallIfd); ++i) {
+        const uint64_t at = smallIfd + 2 + 12 * i;
+        if (readLe16(small.bytes, at) == 273 || readLe16(small.bytes, at) == 279)
+            putLe32(small.bytes, readLe32(small.bytes, at + 8) + 8, 0x40000000);
+    }
+    const ByteBuffer& farStrip = small.bytes;
+    const std::string lostDirectory = "the first image directory of this TIFF file is damaged and no other was found";
+    const struct {
+        const char* name;
+        ByteBuffer bytes;
+        std::string message;
+    } cases[] = {
+        // Cut after the directory's entries, inside the arrays that follow them.
+        {"cut.tif", sliceBytes(tiff, 0, ifd + 6 + 12 * readLe16(tiff, ifd) + 200), lostDirectory},
+        {"zeroed.tif", zeroed, lostDirectory},
+        {"foreign.tif", foreign, lostDirectory},
+        {"flipped.tif", flipped, lostDirectory},
+        {"far.tif", farStrip, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir.write(c.name, c.bytes);
+        // What a reader makes of the damaged file: PIL does not identify it, or libtiff fails.
+        const auto pil = python("from PIL import Image\nImage.open('" + path.string() + "')\n");
+        const auto info = run("tiffinfo -D " + quote(path) + " 2>&1");
+        EXPECT_TRUE(pil.exitCode != 0 || info.exitCode != 0) << pil.output << info.output;
+        const RepairResult r = repairWith(requestFor(path));
+        EXPECT_EQ(r.status.code, 24);
+        if (!c.message.empty())
+            EXPECT_EQ(r.status.message, c.message);
+        else
+            EXPECT_EQ(r.status.message.rfind("TIFF image data lies past the end of the file: ", 0), 0u)
+                << r.status.message;
+        EXPECT_FALSE(r.outputWritten);
+        EXPECT_FALSE(fs::exists(dir / (fs::path(c.name).stem().string() + "_repaired.tif")));
+    }
+}
+
+// A strip whose offset a flipped bit moved far past the end of the file is pointed at zeros of its
+// own length appended to the file: libtiff reads every strip, and PIL gets every row it got
+// before, the other strips as they were.
+TEST(PhotoTiff, StripMovedPastTheEndIsPointedAtZeros)
+{
+    REQUIRE_TOOL("tiffinfo");
+    REQUIRE_TOOL("convert");
+    TempDir dir;
+    const fs::path original = dir / "m.tif";
+    for (const char* order : {"LSB", "MSB"}) {
+        SCOPED_TRACE(order);
+        const auto magick = run(std::string("convert -seed 3 -size 160x120 plasma:fractal -depth 8 -compress None "
+                                            "-define tiff:rows-per-strip=1 -endian ") + order + " " + quote(original));
+        ASSERT_EQ(magick.exitCode, 0) << magick.output;
+        const ByteBuffer tiff = readAll(original);
+        const bool le = tiff.at(0) == 'I';
+        const uint64_t ifd = le ? readLe32(tiff, 4) : readBe32(tiff, 4);
+        uint64_t offsets = 0;
+        for (uint64_t i = 0; i < readU16Ordered(tiff, ifd, le); ++i)
+            if (readU16Ordered(tiff, ifd + 2 + 12 * i, le) == 273)
+                offsets = readU32Ordered(tiff, ifd + 2 + 12 * i + 8, le);
+        ASSERT_GT(offsets, 0u);
+        ByteBuffer damaged = tiff;
+        damaged[offsets + 4 * 60 + (le ? 3 : 0)] ^= 0x40; // strip 60 moved 1 GiB on
+        const fs::path path = dir.write(std::string("far_") + order + ".tif", damaged);
+        ASSERT_NE(run("tiffinfo -D " + quote(path) + " 2>&1").exitCode, 0);
+        const RepairResult r = repairWith(requestFor(path));
+        ASSERT_TRUE(r.status.ok) << r.status.message;
+        uint64_t added = 0;
+        ASSERT_TRUE(hasAction(r, "relocate-lost-tiff-strips", &added));
+        EXPECT_EQ(added, 480u);
+        EXPECT_EQ(r.outputSize, tiff.size() + 480);
+        expectTiffinfoOk(r.output.path);
+        // Row 60 is lost; every other row is the original's.
+        const auto judged = python("from PIL import Image\n"
+                                   "a = Image.open('" + original.string() + "').convert('RGB')\n"
+                                   "b = Image.open('" + r.output.path + "')\n"
+                                   "b.load()\n"
+                                   "b = b.convert('RGB')\n"
+                                   "bad = [y for y in range(120) if any(a.getpixel((x, y)) != b.getpixel((x, y)) for x in range(160))]\n"
+                                   "assert bad in ([], [60]), bad\n");
+        EXPECT_EQ(judged.exitCode, 0) << judged.output;
+    }
 }
