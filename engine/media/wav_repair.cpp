@@ -1,6 +1,8 @@
 // RIFF/WAVE: find the header anywhere, walk its chunks, and write a clean file with recomputed
 // sizes ("fmt " first, "data" last). A missing format chunk can come from a sample recording.
 
+#include <algorithm>
+
 #include "data_repair/output_writer.h"
 #include "media/audio_formats.h"
 #include "media/container_support.h"
@@ -40,7 +42,7 @@ struct ChunkView {
     uint64_t declared = 0; // size field
     uint64_t length = 0;   // bytes kept: the declared size, cut to what exists or extended
     bool truncated = false;
-    bool extended = false; // a stale data size: the audio runs on to the end of the file
+    bool extended = false; // a streaming data size: the audio runs on to the end of the file
 };
 
 enum class WalkStop { End, InvalidMarker, Truncated, DataToEnd };
@@ -50,20 +52,11 @@ struct WalkEnd {
     uint64_t at = 0; // the invalid marker's position, or where the kept audio ends
 };
 
-// Recorders that die leave the data size at 0 or at the value of their last header update, with
-// the audio going on after it. The bytes after the declared data end are that audio unless they
-// start a chunk: a whole one, or one cut by the end of the file while the RIFF size (written when
-// the file was finished) says the file went on past the data chunk.
-bool dataSizeIsStale(ByteView buffer, uint64_t next, uint64_t riffEnd)
-{
-    if (next >= buffer.size())
-        return false;
-    if (!validChunkId(buffer, next))
-        return true;
-    if (fits(buffer, next, 8) && readLe32(buffer, next + 4) <= buffer.size() - next - 8)
-        return false;
-    return riffEnd <= next;
-}
+// Recorders that stream leave the data size at 0 (never filled in) or at 0xFFFFFFFF (unknown):
+// the audio runs on to the end of the file. Any other size that fits the file is the size of the
+// audio; bytes after it that are not a chunk (zero padding to a sector or block, junk) are not
+// audio.
+bool streamingDataSize(uint64_t declared) { return declared == 0 || declared == kMaxChunkSize; }
 
 uint64_t blockAlignOf(ByteView fmt, uint64_t pos, uint64_t length)
 {
@@ -93,7 +86,6 @@ WalkEnd walkWavChunks(ByteView buffer, uint64_t r, uint64_t fallbackAlign, Visit
     uint64_t p = r + 12;
     if (!fits(buffer, r, 20))
         return {WalkStop::End, p};
-    const uint64_t riffEnd = r + 8 + readLe32(buffer, r + 4);
     uint64_t align = 0;
     while (fits(buffer, p, 8)) {
         if (!validChunkId(buffer, p))
@@ -108,7 +100,7 @@ WalkEnd walkWavChunks(ByteView buffer, uint64_t r, uint64_t fallbackAlign, Visit
         const uint64_t next = p + 8 + chunk.declared + (chunk.declared & 1);
         if (chunk.id == "fmt ")
             align = blockAlignOf(buffer, p + 8, chunk.length);
-        if (chunk.id == "data" && !chunk.truncated && dataSizeIsStale(buffer, next, riffEnd)) {
+        if (chunk.id == "data" && !chunk.truncated && streamingDataSize(chunk.declared)) {
             const uint64_t unit = align != 0 ? align : fallbackAlign;
             const uint64_t toEnd = available / unit * unit;
             if (toEnd > chunk.declared) {
@@ -188,7 +180,9 @@ RepairResult analyzeWav(const RepairRequest& request, ByteView buffer)
 
     bool fmtSeen = false;
     bool dataSeen = false;
+    uint64_t dataEnd = npos; // where a data chunk kept as declared ends, its pad byte included
     const WalkEnd end = walkWavChunks(buffer, r, 1, [&](const ChunkView& chunk) {
+        dataEnd = npos;
         if (chunk.truncated) {
             result.addFinding(Truncated, Warning, "WAV chunk size overruns file and can be clamped: " + chunk.id,
                               chunk.header, chunk.declared, true, 0.9);
@@ -202,9 +196,27 @@ RepairResult analyzeWav(const RepairRequest& request, ByteView buffer)
                               chunk.header + 4, 4, true, 0.9);
         fmtSeen = fmtSeen || chunk.id == "fmt ";
         dataSeen = dataSeen || chunk.id == "data";
+        if (chunk.id == "data" && !chunk.extended)
+            dataEnd = chunk.header + 8 + chunk.declared + (chunk.declared & 1);
     });
-    if (end.why == WalkStop::InvalidMarker)
+    if (end.why == WalkStop::InvalidMarker && end.at == dataEnd) {
+        // Zero padding up to a sector or block, or junk: the audio ends where its size says.
+        const uint64_t length = buffer.size() - end.at;
+        constexpr uint64_t kLongestPadding = uint64_t{16} << 20;
+        const bool zeros = length <= kLongestPadding &&
+                           std::all_of(buffer.begin() + static_cast<std::ptrdiff_t>(end.at), buffer.end(),
+                                       [](uint8_t byte) { return byte == 0; });
+        if (zeros)
+            result.addFinding(StructureInvalid, Info,
+                              "zero padding after the WAV data chunk is not audio and is left out", end.at, length,
+                              true, 0.9);
+        else
+            result.addFinding(StructureInvalid, Warning,
+                              "bytes after the WAV data chunk are not a chunk and are left out", end.at, length, true,
+                              0.82);
+    } else if (end.why == WalkStop::InvalidMarker) {
         result.addFinding(StructureInvalid, Warning, "invalid WAV chunk marker", end.at, 4, true, 0.82);
+    }
     if (!fmtSeen)
         result.addFinding(MetadataMissing, Warning, "WAV fmt chunk is missing and can be borrowed from a sample file", 0,
                           0, !request.sample.path.empty(), 0.9);
@@ -267,6 +279,10 @@ RepairResult repairWav(const RepairRequest& request, ByteView buffer)
     data.length -= partialFrame;
     if (data.extended && data.length > data.declared)
         extendedBytes = data.length - data.declared;
+    // A data chunk cut short still says how long the recording was.
+    if (const uint64_t byteRate = fmt.data.size() >= 16 ? readLe32(fmt.data, 8) : 0; data.truncated && byteRate > 0)
+        noteShorterThanIndexed(result, static_cast<double>(data.declared) / static_cast<double>(byteRate),
+                               static_cast<double>(data.length) / static_cast<double>(byteRate));
     uint64_t tailBytes = 0;
     // Bytes the walk could not take as a chunk: an invalid marker and what follows it, the stray
     // end of extended audio, or a chunk header cut short by the end of the file.
