@@ -644,6 +644,9 @@ void fitStreamInfo(ByteBuffer& head, uint64_t keptSamples, RepairResult& result)
         result.notes.push_back("FLAC stream info announced " + std::to_string(announced) +
                                " samples per channel but the complete frames hold " + std::to_string(keptSamples) +
                                "; the sample count was set to the kept audio");
+        if (const uint64_t rate = packed >> 44; rate > 0 && keptSamples < announced)
+            noteShorterThanIndexed(result, static_cast<double>(announced) / static_cast<double>(rate),
+                                   static_cast<double>(keptSamples) / static_cast<double>(rate));
     }
     const auto md5 = head.begin() + static_cast<std::ptrdiff_t>(8 + kMd5At);
     if (std::any_of(md5, md5 + kMd5Length, [](uint8_t byte) { return byte != 0; })) {

@@ -251,6 +251,12 @@ TEST(FlacRepair, CutCopyEndsAtTheLastCompleteFrame)
             << c.name << ": " << errors;
         ASSERT_FALSE(result.notes.empty()) << c.name;
         EXPECT_NE(result.notes[0].find(std::to_string(announced)), std::string::npos) << result.notes[0];
+        // The loss in the words the other roads use: seconds missing of the seconds announced.
+        char lost[96];
+        std::snprintf(lost, sizeof lost, "the recording is shorter than its index said: %.1f s of 3.0 s are missing",
+                      3.0 - static_cast<double>(keptSamples) / 44100);
+        EXPECT_NE(std::find(result.notes.begin(), result.notes.end(), std::string(lost)), result.notes.end())
+            << c.name << ": " << lost;
     }
 }
 
