@@ -267,5 +267,9 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>Der Index des Videos steht hinter seinen Mediendaten; er kann an den Anfang verschoben werden, damit die Wiedergabe schneller beginnt</translation>
     </message>
+    <message>
+        <source>部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频</source>
+        <translation>Einige Audio-Frames waren beschädigt und konnten nicht übernommen werden: etwa %1 Frames, es fehlen %2 s Audio</translation>
+    </message>
 </context>
 </TS>

@@ -267,5 +267,9 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>The video's index comes after its media data; it can be moved to the front so that playback starts sooner</translation>
     </message>
+    <message>
+        <source>部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频</source>
+        <translation>Some audio frames were damaged and could not be kept: about %1 frames, %2 s of audio are missing</translation>
+    </message>
 </context>
 </TS>

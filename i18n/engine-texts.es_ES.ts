@@ -267,5 +267,9 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>El índice del vídeo está detrás de sus datos multimedia; puede moverse al principio para que la reproducción empiece antes</translation>
     </message>
+    <message>
+        <source>部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频</source>
+        <translation>Algunas tramas de audio estaban dañadas y no se pudieron conservar: unas %1 tramas, faltan %2 s de audio</translation>
+    </message>
 </context>
 </TS>

@@ -267,5 +267,9 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>L'index de la vidéo se trouve après ses données multimédias ; il peut être placé au début pour que la lecture démarre plus tôt</translation>
     </message>
+    <message>
+        <source>部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频</source>
+        <translation>Certaines trames audio étaient endommagées et n’ont pas pu être conservées : environ %1 trames, il manque %2 s d’audio</translation>
+    </message>
 </context>
 </TS>

@@ -267,5 +267,9 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>L'indice del video si trova dopo i dati multimediali; può essere spostato all'inizio perché la riproduzione parta prima</translation>
     </message>
+    <message>
+        <source>部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频</source>
+        <translation>Alcuni frame audio erano danneggiati e non è stato possibile conservarli: circa %1 frame, mancano %2 s di audio</translation>
+    </message>
 </context>
 </TS>

@@ -267,5 +267,9 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>動画のインデックスはメディアデータの後にあります。先頭に移動すると再生をより早く開始できます</translation>
     </message>
+    <message>
+        <source>部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频</source>
+        <translation>一部のオーディオフレームが破損していたため保持できませんでした：約 %1 フレーム、%2 秒の音声が欠けています</translation>
+    </message>
 </context>
 </TS>

@@ -267,5 +267,9 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>影片索引位於媒體資料之後，可移到檔案開頭以便更快開始播放</translation>
     </message>
+    <message>
+        <source>部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频</source>
+        <translation>部分音訊幀已損毀，無法保留：約 %1 幀，缺少 %2 秒音訊</translation>
+    </message>
 </context>
 </TS>
