@@ -118,6 +118,107 @@ WalkEnd walkWavChunks(ByteView buffer, uint64_t r, uint64_t fallbackAlign, Visit
     return {WalkStop::End, p};
 }
 
+// Signed little-endian integer of 2 to 4 bytes at pos.
+int64_t signedSample(ByteView buffer, uint64_t pos, uint64_t width)
+{
+    uint64_t value = 0;
+    for (uint64_t i = 0; i < width; ++i)
+        value |= uint64_t{buffer[pos + i]} << (8 * i);
+    const uint64_t sign = uint64_t{1} << (8 * width - 1);
+    return static_cast<int64_t>(value ^ sign) - static_cast<int64_t>(sign);
+}
+
+// Where sample frames begin, as an offset modulo the block size, for audio whose header is gone:
+// read at the right offset consecutive samples of one channel change little, read at a wrong one
+// they jump about. Formats of one byte per sample have no wrong offset inside a sample.
+uint64_t smoothestPhase(ByteView buffer, uint64_t from, ByteView fmt, uint64_t sampleDataAt)
+{
+    const uint64_t align = blockAlignOf(fmt, 0, fmt.size());
+    const uint64_t width = (uint64_t{readLe16(fmt, 14)} + 7) / 8;
+    if (width < 2 || width > 4 || align % width != 0)
+        return from % align;
+    constexpr uint64_t kWindow = 64 * 1024;
+    const uint64_t end = std::min<uint64_t>(buffer.size(), from + kWindow);
+    uint64_t best = from % align;
+    uint64_t bestRoughness = npos;
+    for (uint64_t phase = 0; phase < align; ++phase) {
+        uint64_t q = from + (phase + align - from % align) % align;
+        uint64_t roughness = 0;
+        for (; q + 2 * align <= end; q += align) {
+            for (uint64_t c = 0; c < align; c += width) {
+                const int64_t change = signedSample(buffer, q + align + c, width) - signedSample(buffer, q + c, width);
+                roughness += static_cast<uint64_t>(change < 0 ? -change : change);
+            }
+        }
+        if (roughness < bestRoughness) {
+            bestRoughness = roughness;
+            best = phase;
+        }
+    }
+    // Which channel comes first the samples cannot tell: where the sample's audio begins (the
+    // same recorder writes the same header), else the offsets of the usual headers (44 bytes, or
+    // 78 with the encoder's name) decide among the offsets that read whole samples.
+    for (const uint64_t usual : {sampleDataAt, uint64_t{44}, uint64_t{78}}) {
+        if (usual != npos && usual % width == best % width)
+            return usual % align;
+    }
+    return best;
+}
+
+// The audio of a file whose header is gone: after a "data" chunk header the damage left, or
+// from the first byte the damage did not zero, in whole sample frames.
+struct HeaderlessData {
+    uint64_t start = npos;
+    uint64_t length = 0;
+};
+
+HeaderlessData headerlessWavData(ByteView buffer, ByteView fmt, uint64_t sampleDataAt)
+{
+    const uint64_t align = blockAlignOf(fmt, 0, fmt.size());
+    constexpr uint64_t kHeaderReach = 64 * 1024;
+    for (uint64_t p = findBytes(buffer, "data", 0); p != npos && p < kHeaderReach; p = findBytes(buffer, "data", p + 1)) {
+        if (!fits(buffer, p, 8))
+            break;
+        const uint64_t declared = readLe32(buffer, p + 4);
+        const uint64_t available = buffer.size() - p - 8;
+        // A size that fits what follows (or the streaming sizes) marks a chunk, not audio.
+        if (declared != 0 && declared != kMaxChunkSize && (declared > available || declared < available / 2))
+            continue;
+        const uint64_t length = streamingDataSize(declared) ? available : declared;
+        return {p + 8, length - length % align};
+    }
+    const auto nonZero = std::find_if(buffer.begin(), buffer.end(), [](uint8_t byte) { return byte != 0; });
+    if (nonZero == buffer.end())
+        return {};
+    const auto first = static_cast<uint64_t>(nonZero - buffer.begin());
+    const uint64_t phase = smoothestPhase(buffer, first, fmt, sampleDataAt);
+    const uint64_t start = first + (phase + align - first % align) % align;
+    if (start >= buffer.size())
+        return {};
+    const uint64_t length = buffer.size() - start;
+    return {start, length - length % align};
+}
+
+// A file with no RIFF/WAVE header left: the sample's format chunk and where the audio lies.
+bool headerlessWav(const RepairRequest& request, ByteView buffer, WavChunk& fmt, HeaderlessData& data)
+{
+    if (request.sample.path.empty())
+        return false;
+    const InputFile sample = readAudioSample(request);
+    if (!extractWavFmt(sample.bytes(), fmt) || sample.changedWhileOpen())
+        return false;
+    uint64_t sampleDataAt = npos;
+    const ByteView sampleBytes = sample.bytes();
+    if (const uint64_t r = findRiffWave(sampleBytes); r != npos) {
+        walkWavChunks(sampleBytes, r, 1, [&](const ChunkView& chunk) {
+            if (chunk.id == "data" && sampleDataAt == npos)
+                sampleDataAt = chunk.header + 8 - r;
+        });
+    }
+    data = headerlessWavData(buffer, fmt.data, sampleDataAt);
+    return data.start != npos && data.length > 0;
+}
+
 } // namespace
 
 uint64_t findRiffWave(ByteView buffer)
@@ -166,6 +267,23 @@ RepairResult analyzeWav(const RepairRequest& request, ByteView buffer)
     RepairResult result = prepareAudioResult(request, buffer);
     result.format = "wav";
     const uint64_t r = findRiffWave(buffer);
+    if (r == npos) {
+        WavChunk fmt;
+        HeaderlessData data;
+        if (headerlessWav(request, buffer, fmt, data)) {
+            result.addFinding(HeaderMissing, Warning,
+                              "RIFF/WAVE header was not found; it can be rebuilt from the sample's format chunk", 0,
+                              data.start, true, 0.8);
+            result.confidence = 0.6;
+            return result;
+        }
+        // The audio may well be there: a normal recording of the same format can tell how to read it.
+        result.addFinding(MetadataMissing, Error,
+                          "WAV header is missing; a normal WAV sample recorded with the same sample rate, channels "
+                          "and sample format is needed to rebuild it",
+                          0, 0, false, 0.9);
+        result.sampleRequired = true;
+    }
     if (!reportAudioStart(result, r,
                           {"RIFF/WAVE header was not found", 0.98, kAudioWavHeaderNotFound, "WAV header not found",
                            "garbage bytes before RIFF/WAVE header"}))
@@ -229,12 +347,51 @@ RepairResult analyzeWav(const RepairRequest& request, ByteView buffer)
     return result;
 }
 
+namespace {
+
+// A canonical header (the sample's format chunk, then the data chunk) in front of the audio.
+RepairResult repairHeaderlessWav(RepairResult& result, const RepairRequest& request, ByteView buffer)
+{
+    WavChunk fmt;
+    HeaderlessData data;
+    if (!headerlessWav(request, buffer, fmt, data)) {
+        result.setStatus(RepairStatus::failure(kAudioWavChunksMissing, "WAV repair requires fmt and data chunks"));
+        return result;
+    }
+    ByteBuffer head;
+    appendString(head, "RIFF");
+    appendLe32(head, 0);
+    appendString(head, "WAVE");
+    writeWavChunk(head, fmt);
+    appendString(head, "data");
+    appendLe32(head, cappedSize(data.length));
+    putLe32(head, 4, cappedSize(head.size() - 8 + data.length + (data.length & 1)));
+    OutputPieces out(buffer);
+    out.append(std::move(head));
+    out.appendInput(data.start, data.length);
+    if ((data.length & 1) != 0)
+        out.append(ByteBuffer{0});
+    result.usedReference = true;
+    result.addAction("borrow-wav-fmt", "borrowed WAV fmt chunk from sample audio", fmt.data.size());
+    result.addAction("rebuild-wav-header", "rebuilt the lost RIFF/WAVE header in front of the audio", data.start);
+    result.addAction("rewrite-wav-riff", "rewrote RIFF and WAV chunk sizes", out.size());
+    if (const uint64_t tail = buffer.size() - data.start - data.length; tail > 0)
+        result.addAction("drop-invalid-wav-tail", "removed invalid or truncated WAV chunk tail", tail);
+    if (writeRepairedOutput(result, request, out, "wav", "repaired-audio", kAudioWavWrite))
+        result.setStatus(RepairStatus::success());
+    return result;
+}
+
+} // namespace
+
 RepairResult repairWav(const RepairRequest& request, ByteView buffer)
 {
     RepairResult result = analyzeWav(request, buffer);
     if (!audioRepairShouldWrite(result, request))
         return result;
     const uint64_t r = findRiffWave(buffer);
+    if (r == npos)
+        return repairHeaderlessWav(result, request, buffer);
 
     // The last usable format chunk of the file, or one from the sample.
     WavChunk fmt;

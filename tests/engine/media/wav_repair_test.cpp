@@ -441,3 +441,57 @@ TEST(WavRepair, FactChunkCountsTheFramesKept)
         EXPECT_NEAR(decodedSeconds(result.output.path, &errors), seconds, 0.02 * seconds) << c.name << ": " << errors;
     }
 }
+
+TEST(WavRepair, LostHeaderIsRebuiltFromTheSamplesFormat)
+{
+    REQUIRE_TOOL("ffmpeg");
+    test_support::TempDir dir;
+    struct Case {
+        const char* name;
+        const char* args;
+        uint64_t zeroed;
+    };
+    // A 44-byte header, and one of 78 bytes naming the encoder; the header alone zeroed, or the
+    // whole first sector.
+    const char* bare = "-ac 2 -c:a pcm_s16le -fflags +bitexact -f wav";
+    const char* named = "-ac 2 -c:a pcm_s16le -f wav";
+    for (const Case& c : {Case{"bare-header", bare, 44}, Case{"bare-sector", bare, 4096},
+                          Case{"named-header", named, 44}, Case{"named-sector", named, 4096}}) {
+        SCOPED_TRACE(c.name);
+        const ByteBuffer intact = encodeTone(dir, std::string(c.name) + ".wav", c.args, 10.0);
+        ASSERT_FALSE(intact.empty());
+        const uint64_t dataAt = findBytes(intact, "data", 12) + 8;
+        ByteBuffer damaged = intact;
+        std::fill(damaged.begin(), damaged.begin() + static_cast<long>(c.zeroed), uint8_t{0});
+        const auto input = dir.write(std::string(c.name) + "-zeroed.wav", damaged);
+
+        // Without a sample the format cannot be known: refused, asking for one.
+        const RepairResult refused = repairAudio(input);
+        EXPECT_EQ(refused.status.code, 74);
+        EXPECT_TRUE(refused.sampleRequired);
+        EXPECT_TRUE(hasFinding(refused, "WAV header is missing; a normal WAV sample recorded with the same sample "
+                                        "rate, channels and sample format is needed to rebuild it"));
+        EXPECT_FALSE(refused.outputWritten);
+
+        // A short recording from the same recorder: same format, same header.
+        const std::string sampleName = std::string(c.name) + "-sample.wav";
+        ASSERT_FALSE(encodeTone(dir, sampleName, c.args, 1.0).empty());
+        RepairRequest request = test_support::requestFor(input);
+        request.sample = makeSourceInfo((dir / sampleName).string());
+        const RepairResult result = repairAudio(request);
+        ASSERT_TRUE(result.status.ok) << result.status.message;
+        EXPECT_TRUE(result.usedReference);
+        uint64_t start = 0;
+        ASSERT_TRUE(hasAction(result, "rebuild-wav-header", &start));
+        // Whole sample frames of the recording, from where the damage stopped.
+        EXPECT_GE(start, std::max<uint64_t>(dataAt, c.zeroed));
+        EXPECT_EQ((start - dataAt) % 4, 0u);
+        const ByteBuffer out = test_support::readAll(result.output.path);
+        ASSERT_EQ(chunkIds(out), (std::vector<std::string>{"fmt ", "data"}));
+        const uint64_t length = readLe32(out, 40);
+        ASSERT_EQ(out.size(), 44 + length);
+        EXPECT_TRUE(std::equal(out.begin() + 44, out.end(), intact.begin() + static_cast<long>(start)));
+        std::string errors;
+        EXPECT_NEAR(decodedSeconds(result.output.path, &errors), 10.0, 0.03) << errors;
+    }
+}
