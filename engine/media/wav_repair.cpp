@@ -199,9 +199,43 @@ HeaderlessData headerlessWavData(ByteView buffer, ByteView fmt, uint64_t sampleD
     return {start, length - length % align};
 }
 
-// A file with no RIFF/WAVE header left: the sample's format chunk and where the audio lies.
-bool headerlessWav(const RepairRequest& request, ByteView buffer, WavChunk& fmt, HeaderlessData& data)
+// A format chunk the damage left near the start of a file whose RIFF/WAVE header is gone: its
+// fields agree with each other the way a recorder writes them.
+bool survivingWavFmt(ByteView buffer, WavChunk& fmt)
 {
+    constexpr uint64_t kHeaderReach = 64 * 1024;
+    for (uint64_t p = findBytes(buffer, "fmt ", 0); p != npos && p < kHeaderReach; p = findBytes(buffer, "fmt ", p + 1)) {
+        const uint64_t size = readLe32(buffer, p + 4);
+        if (size < 16 || size > 64 || !fits(buffer, p + 8, size))
+            continue;
+        const uint64_t channels = readLe16(buffer, p + 10);
+        const uint64_t rate = readLe32(buffer, p + 12);
+        const uint64_t byteRate = readLe32(buffer, p + 16);
+        const uint64_t align = readLe16(buffer, p + 20);
+        const uint64_t bits = readLe16(buffer, p + 22);
+        if (channels == 0 || channels > 32 || rate < 1000 || rate > 1000000 || align == 0 || bits == 0 ||
+            bits > 64 || byteRate != rate * align)
+            continue;
+        fmt.id = "fmt ";
+        fmt.data = sliceBytes(buffer, p + 8, size);
+        return true;
+    }
+    return false;
+}
+
+// A file with no RIFF/WAVE header left: the format chunk (one the damage left, else the
+// sample's) and where the audio lies.
+bool headerlessWav(const RepairRequest& request, ByteView buffer, WavChunk& fmt, HeaderlessData& data,
+                   bool* borrowed = nullptr)
+{
+    if (survivingWavFmt(buffer, fmt)) {
+        data = headerlessWavData(buffer, fmt.data, npos);
+        if (borrowed != nullptr)
+            *borrowed = false;
+        return data.start != npos && data.length > 0;
+    }
+    if (borrowed != nullptr)
+        *borrowed = true;
     if (request.sample.path.empty())
         return false;
     const InputFile sample = readAudioSample(request);
@@ -272,7 +306,7 @@ RepairResult analyzeWav(const RepairRequest& request, ByteView buffer)
         HeaderlessData data;
         if (headerlessWav(request, buffer, fmt, data)) {
             result.addFinding(HeaderMissing, Warning,
-                              "RIFF/WAVE header was not found; it can be rebuilt from the sample's format chunk", 0,
+                              "RIFF/WAVE header was not found; it can be rebuilt from the audio's format chunk", 0,
                               data.start, true, 0.8);
             result.confidence = 0.6;
             return result;
@@ -354,7 +388,8 @@ RepairResult repairHeaderlessWav(RepairResult& result, const RepairRequest& requ
 {
     WavChunk fmt;
     HeaderlessData data;
-    if (!headerlessWav(request, buffer, fmt, data)) {
+    bool borrowed = false;
+    if (!headerlessWav(request, buffer, fmt, data, &borrowed)) {
         result.setStatus(RepairStatus::failure(kAudioWavChunksMissing, "WAV repair requires fmt and data chunks"));
         return result;
     }
@@ -371,8 +406,10 @@ RepairResult repairHeaderlessWav(RepairResult& result, const RepairRequest& requ
     out.appendInput(data.start, data.length);
     if ((data.length & 1) != 0)
         out.append(ByteBuffer{0});
-    result.usedReference = true;
-    result.addAction("borrow-wav-fmt", "borrowed WAV fmt chunk from sample audio", fmt.data.size());
+    if (borrowed) {
+        result.usedReference = true;
+        result.addAction("borrow-wav-fmt", "borrowed WAV fmt chunk from sample audio", fmt.data.size());
+    }
     result.addAction("rebuild-wav-header", "rebuilt the lost RIFF/WAVE header in front of the audio", data.start);
     result.addAction("rewrite-wav-riff", "rewrote RIFF and WAV chunk sizes", out.size());
     if (const uint64_t tail = buffer.size() - data.start - data.length; tail > 0)

@@ -494,4 +494,15 @@ TEST(WavRepair, LostHeaderIsRebuiltFromTheSamplesFormat)
         std::string errors;
         EXPECT_NEAR(decodedSeconds(result.output.path, &errors), 10.0, 0.03) << errors;
     }
+
+    // Only "RIFF", its size and "WAVE" zeroed: the format chunk that is left tells the format.
+    ByteBuffer intact = encodeTone(dir, "riff.wav", bare, 10.0);
+    ASSERT_FALSE(intact.empty());
+    std::fill(intact.begin(), intact.begin() + 12, uint8_t{0});
+    const RepairResult quick = repairAudio(dir.write("riff-zeroed.wav", intact));
+    ASSERT_TRUE(quick.status.ok) << quick.status.message;
+    EXPECT_FALSE(quick.usedReference);
+    EXPECT_TRUE(hasAction(quick, "rebuild-wav-header"));
+    std::string errors;
+    EXPECT_NEAR(decodedSeconds(quick.output.path, &errors), 10.0, 0.001) << errors;
 }
