@@ -136,6 +136,21 @@ RepairResult analyzeOgg(const RepairRequest& request, ByteView buffer)
         const auto granule = static_cast<int64_t>(readLe64(buffer, page.offset + kGranuleOffset));
         return granule > 0;
     });
+    // Vorbis audio decodes only with the stream's setup header (its third header packet, mostly
+    // on the second page with the comments): without it the pages play nothing either.
+    const OggPage& firstPage = pages.front();
+    const uint64_t firstBody = firstPage.offset + kPageHeaderLength + buffer[firstPage.offset + 26];
+    const bool vorbis = matchesAt(buffer, firstBody, "\x01vorbis");
+    const bool setupKept = !vorbis || std::any_of(pages.begin(), pages.end(), [&](const OggPage& page) {
+        return findBytes(inputRange(buffer, page.offset, page.length), "\x05vorbis", 0) != npos;
+    });
+    if (audioPage && !setupKept) {
+        result.addFinding(MetadataMissing, Error,
+                          "the Vorbis setup header was not found; the audio pages cannot be decoded without it", 0, 0,
+                          false, 0.9);
+        result.setStatus(RepairStatus::failure(kAudioOggNotFound, "Ogg Vorbis setup header not found"));
+        return result;
+    }
     if (!audioPage) {
         result.addFinding(ScanDataMissing, Error,
                           "no complete Ogg page of audio was found; only the stream's setup headers survive", 0, 0,

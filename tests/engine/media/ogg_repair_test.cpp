@@ -188,3 +188,23 @@ TEST(OggRepair, PagesThatHoldNoAudioAreNoSuccess)
         EXPECT_GT(decodedSeconds(kept.output.path, &errors), 0.0) << errors;
     }
 }
+
+TEST(OggRepair, VorbisPagesWithoutTheSetupHeaderAreNoSuccess)
+{
+    REQUIRE_TOOL("ffmpeg");
+    test_support::TempDir dir;
+    const ByteBuffer ogg = encodeTone(dir, "vorbis.ogg", "-c:a libvorbis -f ogg");
+    const std::vector<uint64_t> starts = pageStarts(ogg);
+    ASSERT_GE(starts.size(), 4u);
+    // The second page (comments and setup header) is gone; the audio pages are all there.
+    ASSERT_NE(findBytes(ByteBuffer(ogg.begin() + static_cast<long>(starts[1]), ogg.begin() + static_cast<long>(starts[2])),
+                        "\x05vorbis", 0),
+              npos);
+    const ByteBuffer damaged = concat({ByteBuffer(ogg.begin(), ogg.begin() + static_cast<long>(starts[1])),
+                                       ByteBuffer(ogg.begin() + static_cast<long>(starts[2]), ogg.end())});
+    const RepairResult result = repairAudio(dir.write("no-setup.ogg", damaged));
+    EXPECT_FALSE(result.status.ok);
+    EXPECT_EQ(result.status.code, 74);
+    EXPECT_EQ(result.status.message, "Ogg Vorbis setup header not found");
+    EXPECT_FALSE(result.outputWritten);
+}
