@@ -163,7 +163,8 @@ UiText leftOutCopiesUserMessage(const QString& names)
 UiText engineNoteUserMessage(const std::string& note)
 {
     const QString text = QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size()));
-    // "the recording is shorter than its index said: 16 s of 540 s are missing" (MP4, MOV, M4A).
+    // "the recording is shorter than its index said: 16 s of 540 s are missing" (MP4, MOV, M4A,
+    // WAV, FLAC, MP3, ASF).
     static const QRegularExpression lostDuration(QStringLiteral("shorter than its index said: ([0-9.]+) s of ([0-9.]+) s"));
     if (const QRegularExpressionMatch match = lostDuration.match(text); match.hasMatch())
         return uiTr("录制比索引所述的时长短：共 %2 秒，缺少 %1 秒").arg(match.captured(1)).arg(match.captured(2));
@@ -174,6 +175,11 @@ UiText engineNoteUserMessage(const std::string& note)
     static const QRegularExpression leftOutCopies(QStringLiteral("^copies that another user owns or may change did not vote: (.+)$"));
     if (const QRegularExpressionMatch match = leftOutCopies.match(text); match.hasMatch())
         return leftOutCopiesUserMessage(match.captured(1));
+    // "damaged frames could not be kept: about 47 frames, 1.2 s of audio are missing" (MP3).
+    static const QRegularExpression lostFrames(
+        QStringLiteral("damaged frames could not be kept: about ([0-9]+) frames, ([0-9.]+) s of audio"));
+    if (const QRegularExpressionMatch match = lostFrames.match(text); match.hasMatch())
+        return uiTr("部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频").arg(match.captured(1)).arg(match.captured(2));
     for (const NoteRule& rule : kNoteRules) {
         if (containsAny(text, {rule.phrases[0], rule.phrases[1], rule.phrases[2]}))
             return uiTr(rule.text);

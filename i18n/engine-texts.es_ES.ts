@@ -274,6 +274,8 @@
     <message>
         <source>以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1</source>
         <translation>Estas copias pertenecen a otro usuario o pueden ser modificadas por otros, por lo que se excluyeron de la comparación de copias: %1</translation>
+        <source>部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频</source>
+        <translation>Algunas tramas de audio estaban dañadas y no se pudieron conservar: unas %1 tramas, faltan %2 s de audio</translation>
     </message>
 </context>
 </TS>

@@ -140,6 +140,10 @@ void walkAsfPackets(ByteView bytes, uint64_t first, uint64_t packetSize, const A
     const uint64_t size = bytes.size();
     auto accepted = [&](uint64_t at) { return packetAccepted(bytes, at, packetSize, signature); };
     uint64_t pos = first;
+    const auto stopAt = [&](uint64_t at) {
+        if (layout.packetCount < maxPackets && at < size && size - at < packetSize)
+            layout.cutPacketOffset = at;
+    };
     while (layout.packetCount < maxPackets && pos <= size && size - pos >= packetSize) {
         checkpoint(pos, size);
         if (accepted(pos)) {
@@ -162,7 +166,7 @@ void walkAsfPackets(ByteView bytes, uint64_t first, uint64_t packetSize, const A
             }
         }
         if (found == npos)
-            break;
+            return;
         if (found < pos && layout.packetCount > 0) {
             // Bytes were cut out of the packet before the break: it is incomplete.
             layout.skippedBytes += found - removeLastPacket(layout, packetSize);
@@ -173,6 +177,101 @@ void walkAsfPackets(ByteView bytes, uint64_t first, uint64_t packetSize, const A
         ++layout.resyncCount;
         pos = found;
     }
+    stopAt(pos);
+}
+
+ByteBuffer completeCutAsfPacket(ByteView bytes, uint64_t p, uint64_t packetSize, const AsfPacketSignature& signature)
+{
+    const uint64_t size = bytes.size();
+    if (packetSize < 8 || packetSize > kMaxPacketSize || p >= size || size - p >= packetSize ||
+        !signatureMatches(bytes, p, signature))
+        return {};
+    const auto readField = [&](uint64_t at, uint64_t width) -> uint64_t {
+        return width == 1 ? bytes[at] : width == 2 ? readLe16(bytes, at) : width == 4 ? readLe32(bytes, at) : 0;
+    };
+    uint64_t q = p;
+    if ((bytes[p] & 0x80) != 0) {
+        const uint64_t length = bytes[p] & 0x0F;
+        if (length == 0)
+            return {};
+        q = p + 1 + length;
+    }
+    if (!fits(bytes, q, 2))
+        return {};
+    const uint8_t lengthType = bytes[q];
+    const uint8_t properties = bytes[q + 1];
+    // A single payload runs to the packet's end: cut, it is incomplete.
+    if ((lengthType & 1) == 0)
+        return {};
+    const uint64_t lengthWidth = fieldWidth(lengthType >> 5);
+    const uint64_t sequenceWidth = fieldWidth(lengthType >> 1);
+    const uint64_t paddingWidth = fieldWidth(lengthType >> 3);
+    const uint64_t t = q + 2 + lengthWidth + sequenceWidth + paddingWidth;
+    if (!fits(bytes, t, 7))
+        return {};
+    const uint64_t packetLength = readField(q + 2, lengthWidth);
+    if ((packetLength != 0 && packetLength != packetSize) || readLe16(bytes, t + 4) > kMaxPacketDurationMs)
+        return {};
+    const uint8_t payloadFlags = bytes[t + 6];
+    const uint64_t payloadLengthWidth = fieldWidth(payloadFlags >> 6);
+    if (payloadLengthWidth == 0)
+        return {};
+    const uint64_t objectWidth = fieldWidth(properties >> 4);
+    const uint64_t offsetWidth = fieldWidth(properties >> 2);
+    const uint64_t replicatedWidth = fieldWidth(properties);
+    uint64_t kept = 0;
+    uint64_t keptEnd = t + 7;
+    for (uint64_t i = 0; i < (payloadFlags & 0x3Fu); ++i) {
+        uint64_t x = keptEnd + 1 + objectWidth + offsetWidth;
+        if (!fits(bytes, x, replicatedWidth))
+            break;
+        const uint64_t replicated = readField(x, replicatedWidth);
+        x += replicatedWidth;
+        if (!fits(bytes, x, replicated))
+            break;
+        x += replicated;
+        if (!fits(bytes, x, payloadLengthWidth))
+            break;
+        const uint64_t payload = readField(x, payloadLengthWidth);
+        x += payloadLengthWidth;
+        if (!fits(bytes, x, payload))
+            break;
+        x += payload;
+        ++kept;
+        keptEnd = x;
+    }
+    if (kept == 0)
+        return {};
+    // The padding length field is widened where the padding the packet now needs does not fit.
+    for (const uint64_t width : {uint64_t{1}, uint64_t{2}, uint64_t{4}}) {
+        if (width < paddingWidth)
+            continue;
+        const uint64_t used = keptEnd - p + (width - paddingWidth);
+        if (used > packetSize)
+            return {};
+        const uint64_t padding = packetSize - used;
+        if (width < 4 && padding >= (uint64_t{1} << (8 * width)))
+            continue;
+        const uint8_t code = width == 1 ? 1 : width == 2 ? 2 : 3;
+        ByteBuffer out;
+        out.reserve(packetSize);
+        appendRange(out, bytes, p, q - p);
+        appendU8(out, static_cast<uint8_t>((lengthType & ~0x18u) | (code << 3)));
+        appendU8(out, properties);
+        appendRange(out, bytes, q + 2, lengthWidth + sequenceWidth);
+        if (width == 1)
+            appendU8(out, static_cast<uint8_t>(padding));
+        else if (width == 2)
+            appendLe16(out, static_cast<uint16_t>(padding));
+        else
+            appendLe32(out, static_cast<uint32_t>(padding));
+        appendRange(out, bytes, t, 6);
+        appendU8(out, static_cast<uint8_t>((payloadFlags & 0xC0u) | kept));
+        appendRange(out, bytes, t + 7, keptEnd - (t + 7));
+        out.resize(packetSize, 0);
+        return isValidAsfPacket(out, 0, packetSize) ? out : ByteBuffer{};
+    }
+    return {};
 }
 
 AsfLayout parseAsfLayout(ByteView bytes, uint64_t headerOffset, const AsfPacketSignature* signatureOverride,

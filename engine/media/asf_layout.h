@@ -40,6 +40,9 @@ struct AsfLayout {
     uint64_t packetCount = 0;
     uint64_t resyncCount = 0;
     uint64_t skippedBytes = 0;
+    // Where the walk met a packet cut by the end of the file (fewer than packetSize bytes left);
+    // npos when it did not.
+    uint64_t cutPacketOffset = npos;
 };
 
 inline constexpr uint64_t kAsfObjectHeaderSize = 24;
@@ -60,6 +63,13 @@ bool asfPacketEndTime(ByteView bytes, uint64_t offset, uint64_t packetSize, uint
 // gives the signature; ignoreDeclaredCount lets the walk run past the declared packet count.
 AsfLayout parseAsfLayout(ByteView bytes, uint64_t headerOffset, const AsfPacketSignature* signatureOverride,
                          bool ignoreDeclaredCount);
+
+// The packet cut by the end of the file at offset, made whole: the payloads that are complete in
+// the bytes left are kept, the payload count and padding length are set to match, and the rest is
+// padding. Empty when the packet does not start with the signature, is not a multiple-payload
+// packet, or keeps no complete payload.
+ByteBuffer completeCutAsfPacket(ByteView bytes, uint64_t offset, uint64_t packetSize,
+                                const AsfPacketSignature& signature);
 
 // Walks the packets from firstPacketOffset, resynchronising after damage, and records them in
 // layout (packetRuns, packetCount, resyncCount, skippedBytes). At most maxPackets are accepted.

@@ -188,19 +188,55 @@ void buildAsfOutput(ByteBuffer& out, ByteView headerSource, uint64_t begin, uint
 
 // The same file as buildAsfOutput with the packets copied from the input file: the fields it
 // recomputes all lie inside the header region, so only that region is new bytes.
+// A cut packet made whole (cutPacket, possibly empty) follows the packets of runs.
 void buildAsfPieces(OutputPieces& out, ByteView headerSource, uint64_t begin, uint64_t end, uint64_t F,
-                    uint64_t D, const std::vector<AsfPacketRun>& runs, uint64_t packetCount, uint64_t packetSize)
+                    uint64_t D, const std::vector<AsfPacketRun>& runs, uint64_t packetCount, uint64_t packetSize,
+                    ByteBuffer cutPacket = {})
 {
     ByteView input = out.input();
     ByteBuffer header = sliceBytes(headerSource, begin, end - begin);
-    uint64_t total = header.size();
+    uint64_t total = header.size() + cutPacket.size();
     for (const auto& run : runs)
         if (run.offset < input.size())
             total += std::min<uint64_t>(run.count * packetSize, input.size() - run.offset);
-    patchAsfHeader(header, total, F, D, lastPacketEnd(input, runs, packetSize), packetCount, packetSize);
+    uint64_t lastEnd = lastPacketEnd(input, runs, packetSize);
+    if (uint64_t cutEnd = 0; !cutPacket.empty() && asfPacketEndTime(cutPacket, 0, packetSize, cutEnd))
+        lastEnd = std::max(lastEnd, cutEnd);
+    patchAsfHeader(header, total, F, D, lastEnd, packetCount + (cutPacket.empty() ? 0 : 1), packetSize);
     out.append(std::move(header));
     for (const auto& run : runs)
         out.appendInput(run.offset, run.count * packetSize);
+    if (!cutPacket.empty())
+        out.append(std::move(cutPacket));
+}
+
+// The packet the end of the file cut, with its complete payloads kept (empty when none is).
+ByteBuffer cutPacketOf(ByteView bytes, const AsfLayout& layout)
+{
+    if (layout.cutPacketOffset == npos)
+        return {};
+    return completeCutAsfPacket(bytes, layout.cutPacketOffset, layout.packetSize,
+                                readAsfPacketSignature(bytes, layout.firstPacketOffset));
+}
+
+// The playing time the file properties give (play duration less the preroll), in seconds; 0 when
+// they give none.
+double declaredAsfSeconds(ByteView bytes, const AsfLayout& layout)
+{
+    if (layout.filePropertiesOffset == npos || !fits(bytes, layout.filePropertiesOffset, 88))
+        return 0;
+    const double play = static_cast<double>(readLe64(bytes, layout.filePropertiesOffset + 64)) / 1e7;
+    const double preroll = static_cast<double>(readLe64(bytes, layout.filePropertiesOffset + 80)) / 1e3;
+    return play > preroll ? play - preroll : 0;
+}
+
+// The playing time the kept packets reach, in seconds.
+double keptAsfSeconds(ByteView bytes, const AsfLayout& layout, const ByteBuffer& cutPacket)
+{
+    uint64_t lastEnd = lastPacketEnd(bytes, layout.packetRuns, layout.packetSize);
+    if (uint64_t cutEnd = 0; !cutPacket.empty() && asfPacketEndTime(cutPacket, 0, layout.packetSize, cutEnd))
+        lastEnd = std::max(lastEnd, cutEnd);
+    return static_cast<double>(lastEnd) / 1e3;
 }
 
 ByteBuffer readAsfSample(const RepairRequest& request, std::string& message)
@@ -269,7 +305,7 @@ RepairResult analyzeAsf(const RepairRequest& request, ByteView bytes)
     if (chain.objects == 0)
         result.addFinding(IndexDamaged, Warning, "ASF object table could not be walked", 0, 0, true, 0.75);
     const AsfLayout layout = parseAsfLayout(bytes, h, nullptr, false);
-    if (hasPacketDamage(layout, size)) {
+    if (hasPacketDamage(layout, size) || (!layout.valid && !cutPacketOf(bytes, layout).empty())) {
         result.addFinding(Truncated, Warning, "ASF fixed-size data packets are missing or misaligned",
                           layout.firstPacketOffset, layout.skippedBytes, true, 0.94);
         if (layout.resyncCount > 0)
@@ -322,18 +358,24 @@ RepairResult repairAsfFrom(RepairResult result, const RepairRequest& request, By
     }
 
     const AsfLayout layout = parseAsfLayout(bytes, h, nullptr, false);
-    if (hasPacketDamage(layout, size)) {
+    // A packet cut by the end of the file keeps its complete payloads: they play in the cut file.
+    ByteBuffer cutPacket = cutPacketOf(bytes, layout);
+    if (hasPacketDamage(layout, size) || (!layout.valid && !cutPacket.empty())) {
+        const uint64_t kept = layout.packetCount + (cutPacket.empty() ? 0 : 1);
         result.addAction("resynchronize-asf-packets", "discarded partial packets and restored fixed ASF packet boundaries",
                          layout.skippedBytes);
-        result.addAction("rewrite-asf-object-sizes", "updated ASF file size, data object length and packet counts",
-                         layout.packetCount);
+        if (!cutPacket.empty())
+            result.addAction("complete-cut-asf-packet",
+                             "kept the complete payloads of the packet cut by the end of the file", 1);
+        result.addAction("rewrite-asf-object-sizes", "updated ASF file size, data object length and packet counts", kept);
         result.notes.push_back("damaged ASF packets were omitted; playback contains a short gap at the deleted region");
+        noteShorterThanIndexed(result, declaredAsfSeconds(bytes, layout), keptAsfSeconds(bytes, layout, cutPacket));
         buildAndWriteVideo(result, request, bytes, extension, kVideoAsfWrite, layout.resyncCount > 0 ? 0.94 : 0.88,
                            [&](OutputPieces& out) {
                                buildAsfPieces(out, bytes, layout.headerOffset, layout.firstPacketOffset,
                                               layout.filePropertiesOffset - layout.headerOffset,
                                               layout.dataObjectOffset - layout.headerOffset, layout.packetRuns,
-                                              layout.packetCount, layout.packetSize);
+                                              layout.packetCount, layout.packetSize, std::move(cutPacket));
                            });
         return result;
     }

@@ -92,6 +92,7 @@ struct FrameScan {
     uint64_t skippedBetween = 0; // bytes dropped by resynchronisation
     uint64_t truncatedTail = 0;  // bytes before the trailer that hold no complete frame
     uint64_t trailerLength = 0;  // tag blocks at the end, kept unchanged
+    bool tailHoldsNoFrame = false; // the truncated tail does not start with a frame header (junk)
 };
 
 uint64_t isAdtsHeader(ByteView buffer, uint64_t pos);

@@ -2,6 +2,7 @@
 
 #include "data_repair/output_writer.h"
 
+#include <cstdio>
 #include <new>
 #include <stdexcept>
 
@@ -98,6 +99,23 @@ bool writeInputRange(RepairResult& result, const RepairRequest& request, ByteVie
 {
     return buildAndWriteVideo(result, request, bytes, extension, writeCode, confidence,
                               [&](OutputPieces& out) { out.appendInput(begin, end - begin); });
+}
+
+} // namespace data_repair
+
+namespace data_repair {
+
+void noteShorterThanIndexed(RepairResult& result, double describedSeconds, double keptSeconds)
+{
+    if (!(describedSeconds > 0) || !(keptSeconds >= 0) || describedSeconds - keptSeconds < 0.1)
+        return;
+    const auto seconds = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, value >= 10 ? "%.0f" : "%.1f", value);
+        return std::string(text);
+    };
+    result.notes.push_back("the recording is shorter than its index said: " + seconds(describedSeconds - keptSeconds) +
+                           " s of " + seconds(describedSeconds) + " s are missing");
 }
 
 } // namespace data_repair

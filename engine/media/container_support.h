@@ -58,3 +58,12 @@ bool writeInputRange(RepairResult& result, const RepairRequest& request, ByteVie
 inline constexpr const char* kVideoOutOfMemory = "not enough memory to build the repaired file";
 
 } // namespace data_repair
+
+namespace data_repair {
+
+// Names a recording that keeps less than its own header or index says it lasted: the note
+// "the recording is shorter than its index said: x s of y s are missing". Nothing is added when
+// the kept part is not shorter by at least a tenth of a second.
+void noteShorterThanIndexed(RepairResult& result, double describedSeconds, double keptSeconds);
+
+} // namespace data_repair

@@ -542,13 +542,75 @@ struct FlacScan {
     FlacFrames frames;
     bool rebuilt = false;
     ByteBuffer streamInfo;
+    uint64_t headerlessStart = npos; // no marker: where the audio frames begin
 };
+
+// The first frame whose header and closing CRC-16 are both right: its header up to the next
+// header of the same stream holds a whole frame. npos when there is none.
+uint64_t firstSoundFrame(ByteView buffer, uint64_t end)
+{
+    FrameHeader header;
+    for (uint64_t p = nextFrameHeader(buffer, 0, end, nullptr, header); p != npos;
+         p = nextFrameHeader(buffer, p + 1, end, nullptr, header)) {
+        checkpoint(p, end);
+        FrameHeader next;
+        const uint64_t minEnd = p + header.length + 3;
+        if (minEnd > end)
+            return npos;
+        const uint64_t n = nextFrameHeader(buffer, minEnd, end, &header, next);
+        if (crc16(buffer, p, n == npos ? end : n) == 0)
+            return p;
+    }
+    return npos;
+}
+
+// A stream whose first bytes (the marker, the stream info and perhaps the first frames) were
+// lost: the stream info is rebuilt from the frames that follow when at least two are whole and
+// their headers state the sample rate and size. False when they do not.
+bool analyzeHeaderlessFlac(RepairResult& result, ByteView buffer, FlacScan& scan)
+{
+    const uint64_t start = firstSoundFrame(buffer, findMp3TrailerStart(buffer, 0));
+    if (start == npos)
+        return false;
+    FlacFrames frames = scanFlacFrames(buffer, start, 0);
+    if (frames.completeEnd == npos || frames.smallestBlock == npos)
+        return false;
+    if (frames.first.variable != 0 && !frames.damaged.empty())
+        frames = scanFlacFrames(buffer, start, frames.largestBlock);
+    if (!rebuildStreamInfo(StreamInfo{}, frames, scan.streamInfo))
+        return false;
+    result.addFinding(HeaderMissing, Warning,
+                      "FLAC stream marker and STREAMINFO were not found; they can be rebuilt from the audio frames", 0,
+                      start, true, 0.85);
+    const AudioEnd end = audioEndOf(frames, 0);
+    if (end.cut != npos)
+        result.addFinding(Truncated, Warning, "truncated tail after the last complete FLAC frame", end.cut,
+                          frames.streamEnd - end.cut, true, 0.88);
+    for (const DamagedSpan& span : frames.damaged)
+        result.addFinding(ChecksumMismatch, Warning,
+                          span.samples != 0 ? "damaged FLAC frames can be replaced by silence of the same length"
+                                            : "damaged FLAC bytes of unknown frame length can be removed",
+                          span.start, span.end - span.start, true, span.samples != 0 ? 0.86 : 0.8);
+    result.confidence = 0.7;
+    scan.rebuilt = true;
+    scan.headerlessStart = start;
+    scan.frames = std::move(frames);
+    return true;
+}
 
 RepairResult analyzeFlacStream(const RepairRequest& request, ByteView buffer, FlacScan* scanOut)
 {
     RepairResult result = prepareAudioResult(request, buffer);
     result.format = "flac";
     const uint64_t m = findFlacMarker(buffer);
+    if (m == npos) {
+        FlacScan scan;
+        if (analyzeHeaderlessFlac(result, buffer, scan)) {
+            if (scanOut != nullptr)
+                *scanOut = std::move(scan);
+            return result;
+        }
+    }
     if (!reportAudioStart(result, m,
                           {"FLAC stream marker was not found", 0.98, kAudioFlacMarkerNotFound, "FLAC marker not found",
                            "garbage bytes before FLAC marker"}))
@@ -644,6 +706,9 @@ void fitStreamInfo(ByteBuffer& head, uint64_t keptSamples, RepairResult& result)
         result.notes.push_back("FLAC stream info announced " + std::to_string(announced) +
                                " samples per channel but the complete frames hold " + std::to_string(keptSamples) +
                                "; the sample count was set to the kept audio");
+        if (const uint64_t rate = packed >> 44; rate > 0 && keptSamples < announced)
+            noteShorterThanIndexed(result, static_cast<double>(announced) / static_cast<double>(rate),
+                                   static_cast<double>(keptSamples) / static_cast<double>(rate));
     }
     const auto md5 = head.begin() + static_cast<std::ptrdiff_t>(8 + kMd5At);
     if (std::any_of(md5, md5 + kMd5Length, [](uint8_t byte) { return byte != 0; })) {
@@ -666,7 +731,8 @@ RepairResult repairFlac(const RepairRequest& request, ByteView buffer)
     if (!audioRepairShouldWrite(result, request))
         return result;
     const FlacFrames& frames = scan.frames;
-    const uint64_t m = findFlacMarker(buffer);
+    const bool headerless = scan.headerlessStart != npos;
+    const uint64_t m = headerless ? 0 : findFlacMarker(buffer);
     // The marker and the metadata blocks are rebuilt; the audio after them is written from the
     // input as it stands, up to the end of the last complete frame.
     ByteBuffer head = bytesOf("fLaC");
@@ -675,7 +741,16 @@ RepairResult repairFlac(const RepairRequest& request, ByteView buffer)
     uint64_t lastLength = 0;
     bool lastSeen = false;
     FlacBlock block;
-    while (readBlock(buffer, p, block) && blockUsable(buffer, block)) {
+    if (headerless) {
+        // A stream info block of its own, filled in below, and the audio from the first frame.
+        appendU8(head, 0);
+        appendBe24(head, static_cast<uint32_t>(kStreamInfoLength));
+        head.resize(8 + kStreamInfoLength, 0);
+        lastHeader = 4;
+        lastSeen = true;
+        p = scan.headerlessStart;
+    }
+    while (!headerless && readBlock(buffer, p, block) && blockUsable(buffer, block)) {
         checkpoint(p, buffer.size());
         lastHeader = head.size();
         lastLength = 4 + block.length;
@@ -696,16 +771,16 @@ RepairResult repairFlac(const RepairRequest& request, ByteView buffer)
         // then its body.
         std::copy(scan.streamInfo.begin(), scan.streamInfo.end(), head.begin() + 8);
         result.notes.push_back("FLAC STREAMINFO was damaged and was rebuilt from the audio frames");
-        if (readStreamInfo(buffer, m + 8).md5Set)
+        if (!headerless && readStreamInfo(buffer, m + 8).md5Set)
             result.notes.push_back("FLAC stream info MD5 signature was damaged with the stream info and was cleared");
     } else if (end.shortened || !frames.damaged.empty()) {
         fitStreamInfo(head, frames.samples, result);
     }
 
     // The audio goes from the input as it stands, with silent frames in place of damaged ones.
+    const uint64_t streamBits = streamInfoBitsPerSample(headerless ? ByteView(head) : buffer, headerless ? 8 : m + 8);
     OutputPieces out(buffer);
     out.append(std::move(head));
-    const uint64_t streamBits = streamInfoBitsPerSample(buffer, m + 8);
     uint64_t silentFrames = 0, droppedBytes = 0;
     uint64_t at = p;
     for (const DamagedSpan& span : frames.damaged) {
@@ -721,9 +796,12 @@ RepairResult repairFlac(const RepairRequest& request, ByteView buffer)
     out.appendInput(at, audioEnd > at ? audioEnd - at : 0);
     out.appendInput(frames.streamEnd, buffer.size() - frames.streamEnd);
 
+    if (headerless)
+        result.addAction("rebuild-flac-header", "rebuilt the FLAC marker and STREAMINFO in place of the lost first bytes",
+                         scan.headerlessStart);
     if (m > 0)
         result.addAction("trim-flac-prefix", "removed bytes before FLAC marker", m);
-    if (!matchesAt(buffer, m, "fLaC"))
+    if (!headerless && !matchesAt(buffer, m, "fLaC"))
         result.addAction("restore-flac-marker", "restored the FLAC stream marker", 4);
     if (!lastSeen)
         result.addAction("close-flac-metadata", "marked the last complete FLAC metadata block", lastLength);

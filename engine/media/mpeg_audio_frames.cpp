@@ -2,11 +2,14 @@
 // kind with a header test, keeps every complete frame and counts what it drops.
 
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "data_repair/checkpoint.h"
 #include "data_repair/output_writer.h"
 #include "media/audio_formats.h"
+#include "media/container_support.h"
 
 namespace data_repair {
 
@@ -168,6 +171,7 @@ FrameScan scanFrameStream(ByteView buffer, uint64_t start, uint64_t keptPrefixLe
             const uint64_t next = findFirstFrame(buffer, c + 1, test, end);
             if (next == npos) {
                 scan.truncatedTail = end - c;
+                scan.tailHoldsNoFrame = true;
                 break;
             }
             scan.skippedBetween += next - c;
@@ -230,12 +234,78 @@ void addFrameStreamFindings(RepairResult& result, const FrameScan& scan, const s
     if (scan.skippedBetween > 0)
         result.addFinding(StructureInvalid, Warning, "invalid bytes between " + label + " frames can be dropped", 0,
                           scan.skippedBetween, true, 0.85);
-    if (scan.truncatedTail > 0)
+    if (scan.truncatedTail > 0 && scan.tailHoldsNoFrame)
+        result.addFinding(StructureInvalid, Warning, "junk after the last complete " + label + " frame is not audio", 0,
+                          scan.truncatedTail, true, 0.86);
+    else if (scan.truncatedTail > 0)
         result.addFinding(Truncated, Warning, "truncated tail after the last complete " + label + " frame", 0,
                           scan.truncatedTail, true, 0.88);
 }
 
 namespace {
+
+// Samples per channel and sample rate of the MPEG audio frame at pos (both 0 when none starts
+// there).
+struct FrameTiming {
+    uint64_t samples = 0;
+    uint64_t rate = 0;
+};
+
+FrameTiming mpegFrameTiming(ByteView buffer, uint64_t pos)
+{
+    if (isMpegAudioHeader(buffer, pos) == 0)
+        return {};
+    const int version = (buffer[pos + 1] >> 3) & 3;
+    const int layer = (buffer[pos + 1] >> 1) & 3;
+    static constexpr std::array<uint64_t, 3> kRates{44100, 48000, 32000};
+    uint64_t rate = kRates[static_cast<size_t>((buffer[pos + 2] >> 2) & 3)];
+    if (version == 2)
+        rate /= 2;
+    else if (version == 0)
+        rate /= 4;
+    const uint64_t samples = layer == 3 ? 384 : (layer == 1 && version != 3 ? 576 : 1152);
+    return {samples, rate};
+}
+
+// The Xing or Info header an encoder puts in the first frame: how many audio frames follow it
+// and how many bytes the stream holds from that frame on.
+struct XingHeader {
+    bool hasFrames = false;
+    bool hasBytes = false;
+    uint64_t frames = 0;
+    uint64_t bytes = 0;
+};
+
+XingHeader readXingHeader(ByteView buffer, uint64_t frame)
+{
+    XingHeader xing;
+    if (isMpegAudioHeader(buffer, frame) == 0)
+        return xing;
+    const bool mpeg1 = ((buffer[frame + 1] >> 3) & 3) == 3;
+    const bool mono = (buffer[frame + 3] >> 6) == 3;
+    const uint64_t at = frame + 4 + (mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17));
+    if (!fits(buffer, at, 16) || (!matchesAt(buffer, at, "Xing") && !matchesAt(buffer, at, "Info")))
+        return xing;
+    const uint32_t flags = readBe32(buffer, at + 4);
+    uint64_t p = at + 8;
+    if ((flags & 1) != 0) {
+        xing.hasFrames = true;
+        xing.frames = readBe32(buffer, p);
+        p += 4;
+    }
+    if ((flags & 2) != 0 && fits(buffer, p, 4)) {
+        xing.hasBytes = true;
+        xing.bytes = readBe32(buffer, p);
+    }
+    return xing;
+}
+
+std::string tenths(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
 
 struct StreamFormat {
     const char* name;
@@ -342,6 +412,33 @@ FrameScan runScan(const StreamFormat& format, ByteView buffer, const ScanPlan& p
     return scan;
 }
 
+// What the kept frames lack against the stream they came from: frames dropped as damaged
+// (estimated from the kept frames' mean length), or, for a stream cut short, the length its
+// Xing header announced.
+void noteLostMp3Audio(RepairResult& result, ByteView buffer, const FrameScan& scan, const ScanPlan& plan,
+                      uint64_t streamEnd)
+{
+    const uint64_t first = plan.start + (scan.garbagePrefix - plan.leadingGarbage);
+    const FrameTiming timing = mpegFrameTiming(buffer, first);
+    if (timing.rate == 0 || scan.frameCount == 0)
+        return;
+    const double frameSeconds = static_cast<double>(timing.samples) / static_cast<double>(timing.rate);
+    if (scan.skippedBetween > 0) {
+        const uint64_t keptBytes = streamEnd - first - scan.truncatedTail - scan.skippedBetween;
+        const double meanFrame = static_cast<double>(keptBytes) / static_cast<double>(scan.frameCount);
+        const auto frames = static_cast<uint64_t>(static_cast<double>(scan.skippedBetween) / meanFrame + 0.5);
+        if (frames > 0)
+            result.notes.push_back("damaged frames could not be kept: about " + std::to_string(frames) +
+                                   " frames, " + tenths(static_cast<double>(frames) * frameSeconds) +
+                                   " s of audio are missing");
+        return;
+    }
+    const XingHeader xing = readXingHeader(buffer, first);
+    if (xing.hasFrames && xing.frames > scan.frameCount - 1)
+        noteShorterThanIndexed(result, static_cast<double>(xing.frames) * frameSeconds,
+                               static_cast<double>(scan.frameCount - 1) * frameSeconds);
+}
+
 RepairResult analyzeStream(const StreamFormat& format, const RepairRequest& request, ByteView buffer,
                            FrameScan* scanOut, ScanPlan* planOut, uint64_t* streamEndOut)
 {
@@ -357,6 +454,17 @@ RepairResult analyzeStream(const StreamFormat& format, const RepairRequest& requ
         result.addFinding(ScanDataMissing, Error, format.notFoundFinding, 0, 0, false, 0.96);
         result.setStatus(RepairStatus::failure(format.notFoundCode, format.notFoundStatus));
         return result;
+    }
+    if (&format == &kMp3 && scan.truncatedTail > 0 && !scan.tailHoldsNoFrame && scan.skippedBetween == 0) {
+        // A last frame shorter than its header says, at the very end of a stream whose encoder
+        // counted it: the stream is as it was written, not cut.
+        const uint64_t first = plan.start + (scan.garbagePrefix - plan.leadingGarbage);
+        const XingHeader xing = readXingHeader(buffer, first);
+        if (xing.hasBytes && (xing.bytes == streamEnd - first || xing.bytes == buffer.size()) &&
+            (!xing.hasFrames || xing.frames == scan.frameCount)) {
+            ++scan.frameCount;
+            scan.truncatedTail = 0;
+        }
     }
     addFrameStreamFindings(result, scan, format.label);
     result.confidence = result.findings.empty() ? 1.0 : 0.84;
@@ -383,7 +491,13 @@ RepairResult repairStream(const StreamFormat& format, const RepairRequest& reque
     if (scan.skippedBetween > 0)
         result.addAction(format.resyncId, format.resyncText, scan.skippedBetween);
     if (scan.truncatedTail > 0)
-        result.addAction(format.tailId, format.tailText, scan.truncatedTail);
+        result.addAction(format.tailId,
+                         scan.tailHoldsNoFrame ? std::string("removed junk after the last complete ") + format.label +
+                                                     " frame"
+                                               : std::string(format.tailText),
+                         scan.truncatedTail);
+    if (&format == &kMp3)
+        noteLostMp3Audio(result, buffer, scan, plan, streamEnd);
     // Without resynchronisation the kept frames are one stretch of the input: the tag, that
     // stretch and the trailer are written from the input as they stand, without a copy.
     if (scan.skippedBetween == 0) {

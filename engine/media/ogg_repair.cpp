@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::string_view kCapturePattern = "OggS";
 constexpr uint64_t kPageHeaderLength = 27;
+constexpr uint64_t kGranuleOffset = 6;
 constexpr uint64_t kChecksumOffset = 22;
 constexpr uint64_t kMaxRewrittenPages = 4096;
 constexpr uint8_t kBeginningOfStream = 0x02;
@@ -129,6 +130,34 @@ RepairResult analyzeOgg(const RepairRequest& request, ByteView buffer)
                           {"Ogg page capture pattern was not found", 0.95, kAudioOggNotFound, "Ogg pages not found",
                            "garbage bytes before first Ogg page"}))
         return result;
+    // Header pages carry granule position 0 and a page on which no packet ends carries -1: only
+    // a page with a later position ends a packet of audio. Without one the pages play nothing.
+    const bool audioPage = std::any_of(pages.begin(), pages.end(), [&](const OggPage& page) {
+        const auto granule = static_cast<int64_t>(readLe64(buffer, page.offset + kGranuleOffset));
+        return granule > 0;
+    });
+    // Vorbis audio decodes only with the stream's setup header (its third header packet, mostly
+    // on the second page with the comments): without it the pages play nothing either.
+    const OggPage& firstPage = pages.front();
+    const uint64_t firstBody = firstPage.offset + kPageHeaderLength + buffer[firstPage.offset + 26];
+    const bool vorbis = matchesAt(buffer, firstBody, "\x01vorbis");
+    const bool setupKept = !vorbis || std::any_of(pages.begin(), pages.end(), [&](const OggPage& page) {
+        return findBytes(inputRange(buffer, page.offset, page.length), "\x05vorbis", 0) != npos;
+    });
+    if (audioPage && !setupKept) {
+        result.addFinding(MetadataMissing, Error,
+                          "the Vorbis setup header was not found; the audio pages cannot be decoded without it", 0, 0,
+                          false, 0.9);
+        result.setStatus(RepairStatus::failure(kAudioOggNotFound, "Ogg Vorbis setup header not found"));
+        return result;
+    }
+    if (!audioPage) {
+        result.addFinding(ScanDataMissing, Error,
+                          "no complete Ogg page of audio was found; only the stream's setup headers survive", 0, 0,
+                          false, 0.9);
+        result.setStatus(RepairStatus::failure(kAudioOggNotFound, "Ogg audio pages not found"));
+        return result;
+    }
     if (pages.front().patternRestored)
         result.addFinding(HeaderDamaged, Warning, "damaged capture pattern of the first Ogg page can be restored", 0, 4,
                           true, 0.9);

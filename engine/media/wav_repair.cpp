@@ -1,6 +1,8 @@
 // RIFF/WAVE: find the header anywhere, walk its chunks, and write a clean file with recomputed
 // sizes ("fmt " first, "data" last). A missing format chunk can come from a sample recording.
 
+#include <algorithm>
+
 #include "data_repair/output_writer.h"
 #include "media/audio_formats.h"
 #include "media/container_support.h"
@@ -40,7 +42,7 @@ struct ChunkView {
     uint64_t declared = 0; // size field
     uint64_t length = 0;   // bytes kept: the declared size, cut to what exists or extended
     bool truncated = false;
-    bool extended = false; // a stale data size: the audio runs on to the end of the file
+    bool extended = false; // a streaming data size: the audio runs on to the end of the file
 };
 
 enum class WalkStop { End, InvalidMarker, Truncated, DataToEnd };
@@ -50,20 +52,11 @@ struct WalkEnd {
     uint64_t at = 0; // the invalid marker's position, or where the kept audio ends
 };
 
-// Recorders that die leave the data size at 0 or at the value of their last header update, with
-// the audio going on after it. The bytes after the declared data end are that audio unless they
-// start a chunk: a whole one, or one cut by the end of the file while the RIFF size (written when
-// the file was finished) says the file went on past the data chunk.
-bool dataSizeIsStale(ByteView buffer, uint64_t next, uint64_t riffEnd)
-{
-    if (next >= buffer.size())
-        return false;
-    if (!validChunkId(buffer, next))
-        return true;
-    if (fits(buffer, next, 8) && readLe32(buffer, next + 4) <= buffer.size() - next - 8)
-        return false;
-    return riffEnd <= next;
-}
+// Recorders that stream leave the data size at 0 (never filled in) or at 0xFFFFFFFF (unknown):
+// the audio runs on to the end of the file. Any other size that fits the file is the size of the
+// audio; bytes after it that are not a chunk (zero padding to a sector or block, junk) are not
+// audio.
+bool streamingDataSize(uint64_t declared) { return declared == 0 || declared == kMaxChunkSize; }
 
 uint64_t blockAlignOf(ByteView fmt, uint64_t pos, uint64_t length)
 {
@@ -93,7 +86,6 @@ WalkEnd walkWavChunks(ByteView buffer, uint64_t r, uint64_t fallbackAlign, Visit
     uint64_t p = r + 12;
     if (!fits(buffer, r, 20))
         return {WalkStop::End, p};
-    const uint64_t riffEnd = r + 8 + readLe32(buffer, r + 4);
     uint64_t align = 0;
     while (fits(buffer, p, 8)) {
         if (!validChunkId(buffer, p))
@@ -108,7 +100,7 @@ WalkEnd walkWavChunks(ByteView buffer, uint64_t r, uint64_t fallbackAlign, Visit
         const uint64_t next = p + 8 + chunk.declared + (chunk.declared & 1);
         if (chunk.id == "fmt ")
             align = blockAlignOf(buffer, p + 8, chunk.length);
-        if (chunk.id == "data" && !chunk.truncated && dataSizeIsStale(buffer, next, riffEnd)) {
+        if (chunk.id == "data" && !chunk.truncated && streamingDataSize(chunk.declared)) {
             const uint64_t unit = align != 0 ? align : fallbackAlign;
             const uint64_t toEnd = available / unit * unit;
             if (toEnd > chunk.declared) {
@@ -124,6 +116,141 @@ WalkEnd walkWavChunks(ByteView buffer, uint64_t r, uint64_t fallbackAlign, Visit
         p = next;
     }
     return {WalkStop::End, p};
+}
+
+// Signed little-endian integer of 2 to 4 bytes at pos.
+int64_t signedSample(ByteView buffer, uint64_t pos, uint64_t width)
+{
+    uint64_t value = 0;
+    for (uint64_t i = 0; i < width; ++i)
+        value |= uint64_t{buffer[pos + i]} << (8 * i);
+    const uint64_t sign = uint64_t{1} << (8 * width - 1);
+    return static_cast<int64_t>(value ^ sign) - static_cast<int64_t>(sign);
+}
+
+// Where sample frames begin, as an offset modulo the block size, for audio whose header is gone:
+// read at the right offset consecutive samples of one channel change little, read at a wrong one
+// they jump about. Formats of one byte per sample have no wrong offset inside a sample.
+uint64_t smoothestPhase(ByteView buffer, uint64_t from, ByteView fmt, uint64_t sampleDataAt)
+{
+    const uint64_t align = blockAlignOf(fmt, 0, fmt.size());
+    const uint64_t width = (uint64_t{readLe16(fmt, 14)} + 7) / 8;
+    if (width < 2 || width > 4 || align % width != 0)
+        return from % align;
+    constexpr uint64_t kWindow = 64 * 1024;
+    const uint64_t end = std::min<uint64_t>(buffer.size(), from + kWindow);
+    uint64_t best = from % align;
+    uint64_t bestRoughness = npos;
+    for (uint64_t phase = 0; phase < align; ++phase) {
+        uint64_t q = from + (phase + align - from % align) % align;
+        uint64_t roughness = 0;
+        for (; q + 2 * align <= end; q += align) {
+            for (uint64_t c = 0; c < align; c += width) {
+                const int64_t change = signedSample(buffer, q + align + c, width) - signedSample(buffer, q + c, width);
+                roughness += static_cast<uint64_t>(change < 0 ? -change : change);
+            }
+        }
+        if (roughness < bestRoughness) {
+            bestRoughness = roughness;
+            best = phase;
+        }
+    }
+    // Which channel comes first the samples cannot tell: where the sample's audio begins (the
+    // same recorder writes the same header), else the offsets of the usual headers (44 bytes, or
+    // 78 with the encoder's name) decide among the offsets that read whole samples.
+    for (const uint64_t usual : {sampleDataAt, uint64_t{44}, uint64_t{78}}) {
+        if (usual != npos && usual % width == best % width)
+            return usual % align;
+    }
+    return best;
+}
+
+// The audio of a file whose header is gone: after a "data" chunk header the damage left, or
+// from the first byte the damage did not zero, in whole sample frames.
+struct HeaderlessData {
+    uint64_t start = npos;
+    uint64_t length = 0;
+};
+
+HeaderlessData headerlessWavData(ByteView buffer, ByteView fmt, uint64_t sampleDataAt)
+{
+    const uint64_t align = blockAlignOf(fmt, 0, fmt.size());
+    constexpr uint64_t kHeaderReach = 64 * 1024;
+    for (uint64_t p = findBytes(buffer, "data", 0); p != npos && p < kHeaderReach; p = findBytes(buffer, "data", p + 1)) {
+        if (!fits(buffer, p, 8))
+            break;
+        const uint64_t declared = readLe32(buffer, p + 4);
+        const uint64_t available = buffer.size() - p - 8;
+        // A size that fits what follows (or the streaming sizes) marks a chunk, not audio.
+        if (declared != 0 && declared != kMaxChunkSize && (declared > available || declared < available / 2))
+            continue;
+        const uint64_t length = streamingDataSize(declared) ? available : declared;
+        return {p + 8, length - length % align};
+    }
+    const auto nonZero = std::find_if(buffer.begin(), buffer.end(), [](uint8_t byte) { return byte != 0; });
+    if (nonZero == buffer.end())
+        return {};
+    const auto first = static_cast<uint64_t>(nonZero - buffer.begin());
+    const uint64_t phase = smoothestPhase(buffer, first, fmt, sampleDataAt);
+    const uint64_t start = first + (phase + align - first % align) % align;
+    if (start >= buffer.size())
+        return {};
+    const uint64_t length = buffer.size() - start;
+    return {start, length - length % align};
+}
+
+// A format chunk the damage left near the start of a file whose RIFF/WAVE header is gone: its
+// fields agree with each other the way a recorder writes them.
+bool survivingWavFmt(ByteView buffer, WavChunk& fmt)
+{
+    constexpr uint64_t kHeaderReach = 64 * 1024;
+    for (uint64_t p = findBytes(buffer, "fmt ", 0); p != npos && p < kHeaderReach; p = findBytes(buffer, "fmt ", p + 1)) {
+        const uint64_t size = readLe32(buffer, p + 4);
+        if (size < 16 || size > 64 || !fits(buffer, p + 8, size))
+            continue;
+        const uint64_t channels = readLe16(buffer, p + 10);
+        const uint64_t rate = readLe32(buffer, p + 12);
+        const uint64_t byteRate = readLe32(buffer, p + 16);
+        const uint64_t align = readLe16(buffer, p + 20);
+        const uint64_t bits = readLe16(buffer, p + 22);
+        if (channels == 0 || channels > 32 || rate < 1000 || rate > 1000000 || align == 0 || bits == 0 ||
+            bits > 64 || byteRate != rate * align)
+            continue;
+        fmt.id = "fmt ";
+        fmt.data = sliceBytes(buffer, p + 8, size);
+        return true;
+    }
+    return false;
+}
+
+// A file with no RIFF/WAVE header left: the format chunk (one the damage left, else the
+// sample's) and where the audio lies.
+bool headerlessWav(const RepairRequest& request, ByteView buffer, WavChunk& fmt, HeaderlessData& data,
+                   bool* borrowed = nullptr)
+{
+    if (survivingWavFmt(buffer, fmt)) {
+        data = headerlessWavData(buffer, fmt.data, npos);
+        if (borrowed != nullptr)
+            *borrowed = false;
+        return data.start != npos && data.length > 0;
+    }
+    if (borrowed != nullptr)
+        *borrowed = true;
+    if (request.sample.path.empty())
+        return false;
+    const InputFile sample = readAudioSample(request);
+    if (!extractWavFmt(sample.bytes(), fmt) || sample.changedWhileOpen())
+        return false;
+    uint64_t sampleDataAt = npos;
+    const ByteView sampleBytes = sample.bytes();
+    if (const uint64_t r = findRiffWave(sampleBytes); r != npos) {
+        walkWavChunks(sampleBytes, r, 1, [&](const ChunkView& chunk) {
+            if (chunk.id == "data" && sampleDataAt == npos)
+                sampleDataAt = chunk.header + 8 - r;
+        });
+    }
+    data = headerlessWavData(buffer, fmt.data, sampleDataAt);
+    return data.start != npos && data.length > 0;
 }
 
 } // namespace
@@ -174,6 +301,23 @@ RepairResult analyzeWav(const RepairRequest& request, ByteView buffer)
     RepairResult result = prepareAudioResult(request, buffer);
     result.format = "wav";
     const uint64_t r = findRiffWave(buffer);
+    if (r == npos) {
+        WavChunk fmt;
+        HeaderlessData data;
+        if (headerlessWav(request, buffer, fmt, data)) {
+            result.addFinding(HeaderMissing, Warning,
+                              "RIFF/WAVE header was not found; it can be rebuilt from the audio's format chunk", 0,
+                              data.start, true, 0.8);
+            result.confidence = 0.6;
+            return result;
+        }
+        // The audio may well be there: a normal recording of the same format can tell how to read it.
+        result.addFinding(MetadataMissing, Error,
+                          "WAV header is missing; a normal WAV sample recorded with the same sample rate, channels "
+                          "and sample format is needed to rebuild it",
+                          0, 0, false, 0.9);
+        result.sampleRequired = true;
+    }
     if (!reportAudioStart(result, r,
                           {"RIFF/WAVE header was not found", 0.98, kAudioWavHeaderNotFound, "WAV header not found",
                            "garbage bytes before RIFF/WAVE header"}))
@@ -188,7 +332,9 @@ RepairResult analyzeWav(const RepairRequest& request, ByteView buffer)
 
     bool fmtSeen = false;
     bool dataSeen = false;
+    uint64_t dataEnd = npos; // where a data chunk kept as declared ends, its pad byte included
     const WalkEnd end = walkWavChunks(buffer, r, 1, [&](const ChunkView& chunk) {
+        dataEnd = npos;
         if (chunk.truncated) {
             result.addFinding(Truncated, Warning, "WAV chunk size overruns file and can be clamped: " + chunk.id,
                               chunk.header, chunk.declared, true, 0.9);
@@ -202,9 +348,27 @@ RepairResult analyzeWav(const RepairRequest& request, ByteView buffer)
                               chunk.header + 4, 4, true, 0.9);
         fmtSeen = fmtSeen || chunk.id == "fmt ";
         dataSeen = dataSeen || chunk.id == "data";
+        if (chunk.id == "data" && !chunk.extended)
+            dataEnd = chunk.header + 8 + chunk.declared + (chunk.declared & 1);
     });
-    if (end.why == WalkStop::InvalidMarker)
+    if (end.why == WalkStop::InvalidMarker && end.at == dataEnd) {
+        // Zero padding up to a sector or block, or junk: the audio ends where its size says.
+        const uint64_t length = buffer.size() - end.at;
+        constexpr uint64_t kLongestPadding = uint64_t{16} << 20;
+        const bool zeros = length <= kLongestPadding &&
+                           std::all_of(buffer.begin() + static_cast<std::ptrdiff_t>(end.at), buffer.end(),
+                                       [](uint8_t byte) { return byte == 0; });
+        if (zeros)
+            result.addFinding(StructureInvalid, Info,
+                              "zero padding after the WAV data chunk is not audio and is left out", end.at, length,
+                              true, 0.9);
+        else
+            result.addFinding(StructureInvalid, Warning,
+                              "bytes after the WAV data chunk are not a chunk and are left out", end.at, length, true,
+                              0.82);
+    } else if (end.why == WalkStop::InvalidMarker) {
         result.addFinding(StructureInvalid, Warning, "invalid WAV chunk marker", end.at, 4, true, 0.82);
+    }
     if (!fmtSeen)
         result.addFinding(MetadataMissing, Warning, "WAV fmt chunk is missing and can be borrowed from a sample file", 0,
                           0, !request.sample.path.empty(), 0.9);
@@ -217,12 +381,54 @@ RepairResult analyzeWav(const RepairRequest& request, ByteView buffer)
     return result;
 }
 
+namespace {
+
+// A canonical header (the sample's format chunk, then the data chunk) in front of the audio.
+RepairResult repairHeaderlessWav(RepairResult& result, const RepairRequest& request, ByteView buffer)
+{
+    WavChunk fmt;
+    HeaderlessData data;
+    bool borrowed = false;
+    if (!headerlessWav(request, buffer, fmt, data, &borrowed)) {
+        result.setStatus(RepairStatus::failure(kAudioWavChunksMissing, "WAV repair requires fmt and data chunks"));
+        return result;
+    }
+    ByteBuffer head;
+    appendString(head, "RIFF");
+    appendLe32(head, 0);
+    appendString(head, "WAVE");
+    writeWavChunk(head, fmt);
+    appendString(head, "data");
+    appendLe32(head, cappedSize(data.length));
+    putLe32(head, 4, cappedSize(head.size() - 8 + data.length + (data.length & 1)));
+    OutputPieces out(buffer);
+    out.append(std::move(head));
+    out.appendInput(data.start, data.length);
+    if ((data.length & 1) != 0)
+        out.append(ByteBuffer{0});
+    if (borrowed) {
+        result.usedReference = true;
+        result.addAction("borrow-wav-fmt", "borrowed WAV fmt chunk from sample audio", fmt.data.size());
+    }
+    result.addAction("rebuild-wav-header", "rebuilt the lost RIFF/WAVE header in front of the audio", data.start);
+    result.addAction("rewrite-wav-riff", "rewrote RIFF and WAV chunk sizes", out.size());
+    if (const uint64_t tail = buffer.size() - data.start - data.length; tail > 0)
+        result.addAction("drop-invalid-wav-tail", "removed invalid or truncated WAV chunk tail", tail);
+    if (writeRepairedOutput(result, request, out, "wav", "repaired-audio", kAudioWavWrite))
+        result.setStatus(RepairStatus::success());
+    return result;
+}
+
+} // namespace
+
 RepairResult repairWav(const RepairRequest& request, ByteView buffer)
 {
     RepairResult result = analyzeWav(request, buffer);
     if (!audioRepairShouldWrite(result, request))
         return result;
     const uint64_t r = findRiffWave(buffer);
+    if (r == npos)
+        return repairHeaderlessWav(result, request, buffer);
 
     // The last usable format chunk of the file, or one from the sample.
     WavChunk fmt;
@@ -267,6 +473,10 @@ RepairResult repairWav(const RepairRequest& request, ByteView buffer)
     data.length -= partialFrame;
     if (data.extended && data.length > data.declared)
         extendedBytes = data.length - data.declared;
+    // A data chunk cut short still says how long the recording was.
+    if (const uint64_t byteRate = fmt.data.size() >= 16 ? readLe32(fmt.data, 8) : 0; data.truncated && byteRate > 0)
+        noteShorterThanIndexed(result, static_cast<double>(data.declared) / static_cast<double>(byteRate),
+                               static_cast<double>(data.length) / static_cast<double>(byteRate));
     uint64_t tailBytes = 0;
     // Bytes the walk could not take as a chunk: an invalid marker and what follows it, the stray
     // end of extended audio, or a chunk header cut short by the end of the file.

@@ -243,6 +243,9 @@ private slots:
         QTest::newRow("recording cut short by less than ten seconds")
             << "the recording is shorter than its index said: 0.3 s of 10 s are missing"
             << "录制比索引所述的时长短：共 10 秒，缺少 0.3 秒";
+        QTest::newRow("damaged frames left out")
+            << "damaged frames could not be kept: about 47 frames, 1.2 s of audio are missing"
+            << "部分音频帧已损坏，无法保留：约 47 帧，缺少 1.2 秒音频";
         QTest::newRow("any other") << "text is kept in its original encoding; no bytes were replaced"
                                    << "修复引擎对输出附有一条说明，请在使用前检查结果";
     }

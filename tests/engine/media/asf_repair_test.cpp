@@ -93,7 +93,9 @@ TEST(AsfRepair, CutFileKeepsWholePacketsWithRecomputedFields)
     EXPECT_EQ(readLe64(out, 30 + 40), out.size());
     EXPECT_EQ(actionWith(repaired, "rewrite-asf-object-sizes")->amount, 7u);
     EXPECT_DOUBLE_EQ(repaired.confidence, 0.88);
-    ASSERT_EQ(repaired.notes.size(), 1u);
+    ASSERT_EQ(repaired.notes.size(), 2u);
+    // The packets kept reach 0.7 s of the play duration the file properties give.
+    EXPECT_EQ(repaired.notes[1].rfind("the recording is shorter than its index said: ", 0), 0u) << repaired.notes[1];
 }
 
 TEST(AsfRepair, DeletedRunIsResynchronised)
@@ -299,4 +301,60 @@ TEST(AsfRepair, RewriteNeedsNoMemoryBeyondTheInput)
     ASSERT_TRUE(repairAsf(fromMemory, copy).outputWritten);
     EXPECT_EQ(test_support::readAll(dir / "big_repaired.asf"), test_support::readAll(dir / "memory" / "big_repaired.asf"));
 #endif
+}
+
+namespace {
+
+// Seconds of audio a full decode delivers at 8 kHz mono (ffmpeg's complaints about a cut input
+// are tolerated; `clean` tells whether it made none).
+double wmaSeconds(const fs::path& file, bool* clean = nullptr)
+{
+    const fs::path raw = file.string() + ".raw";
+    const auto decode = test_support::run("ffmpeg -v error -y -i " + test_support::quote(file) +
+                                          " -f s16le -ac 1 -ar 8000 " + test_support::quote(raw));
+    if (clean != nullptr)
+        *clean = decode.exitCode == 0 && decode.output.empty();
+    std::error_code ec;
+    const auto bytes = fs::file_size(raw, ec);
+    fs::remove(raw, ec);
+    return ec ? -1 : static_cast<double>(bytes) / 16000.0;
+}
+
+} // namespace
+
+TEST(AsfRepair, CutWmaKeepsEveryPayloadThatPlays)
+{
+    REQUIRE_TOOL("ffmpeg");
+    TempDir dir;
+    const ByteBuffer wma = clip("tone.wma", "-c:a wmav2 -b:a 128k -f asf", "sine=frequency=440:sample_rate=44100:d=3.55");
+    ASSERT_FALSE(wma.empty());
+    for (const int percent : {10, 33, 66, 99}) {
+        SCOPED_TRACE(percent);
+        const ByteBuffer cut = head(wma, wma.size() * static_cast<uint64_t>(percent) / 100);
+        const auto input = dir.write("cut-" + std::to_string(percent) + ".wma", cut);
+        const double before = wmaSeconds(input);
+        ASSERT_GT(before, 0.0);
+        const RepairResult repaired = repairAsf(test_support::requestFor(input), cut);
+        ASSERT_TRUE(repaired.status.ok) << repaired.status.message;
+        ASSERT_TRUE(repaired.outputWritten);
+        bool clean = false;
+        EXPECT_GE(wmaSeconds(repaired.output.path, &clean), before);
+        EXPECT_TRUE(clean);
+        const auto probe = test_support::run("ffprobe -v error " + test_support::quote(repaired.output.path));
+        EXPECT_EQ(probe.output, "");
+        const ByteBuffer out = readAll(repaired.output.path);
+        const AsfLayout layout = parseAsfLayout(out, 0, nullptr, false);
+        ASSERT_TRUE(layout.valid);
+        EXPECT_EQ(layout.packetCount, layout.declaredPacketCount);
+        EXPECT_EQ(out.size(), layout.firstPacketOffset + layout.packetCount * layout.packetSize);
+        EXPECT_EQ(readLe64(out, layout.filePropertiesOffset + 40), out.size());
+        EXPECT_EQ(readLe64(out, layout.filePropertiesOffset + 56), layout.packetCount);
+        if (percent <= 66) {
+            EXPECT_NE(std::find_if(repaired.notes.begin(), repaired.notes.end(),
+                                   [](const std::string& note) {
+                                       return note.rfind("the recording is shorter than its index said: ", 0) == 0;
+                                   }),
+                      repaired.notes.end());
+        }
+    }
 }

@@ -251,6 +251,12 @@ TEST(FlacRepair, CutCopyEndsAtTheLastCompleteFrame)
             << c.name << ": " << errors;
         ASSERT_FALSE(result.notes.empty()) << c.name;
         EXPECT_NE(result.notes[0].find(std::to_string(announced)), std::string::npos) << result.notes[0];
+        // The loss in the words the other roads use: seconds missing of the seconds announced.
+        char lost[96];
+        std::snprintf(lost, sizeof lost, "the recording is shorter than its index said: %.1f s of 3.0 s are missing",
+                      3.0 - static_cast<double>(keptSamples) / 44100);
+        EXPECT_NE(std::find(result.notes.begin(), result.notes.end(), std::string(lost)), result.notes.end())
+            << c.name << ": " << lost;
     }
 }
 
@@ -515,4 +521,39 @@ TEST(FlacRepair, DamagedStreamInfoIsRebuiltFromTheFrames)
     EXPECT_EQ(bareResult.status.code, kAudioFlacStreamInfoMissing);
     EXPECT_FALSE(bareResult.outputWritten);
     EXPECT_TRUE(hasFinding(bareResult, "FLAC STREAMINFO is damaged and the audio frames do not tell its values"));
+}
+
+TEST(FlacRepair, LostFirstSectorIsRebuiltFromTheFrames)
+{
+    REQUIRE_TOOL("ffmpeg");
+    REQUIRE_TOOL("flac");
+    test_support::TempDir dir;
+    const ByteBuffer intact = encodeFlacTone(dir);
+    ASSERT_FALSE(intact.empty());
+    // The first sector zeroed (the marker and the metadata), then also the first frames.
+    for (const uint64_t zeroed : {uint64_t{4096}, uint64_t{12000}}) {
+        SCOPED_TRACE(zeroed);
+        ByteBuffer damaged = intact;
+        std::fill(damaged.begin(), damaged.begin() + static_cast<long>(zeroed), uint8_t{0});
+        const auto input = dir.write("zeroed-" + std::to_string(zeroed) + ".flac", damaged);
+        // What flac itself recovers from it, as the measure to meet.
+        const fs::path recovered = dir / ("recovered-" + std::to_string(zeroed) + ".wav");
+        test_support::run("flac -s -F -d -f -o " + test_support::quote(recovered) + " " + test_support::quote(input));
+        std::string errors;
+        const double flacSeconds = decodedSeconds(recovered, &errors);
+        ASSERT_GT(flacSeconds, 2.0) << errors;
+
+        const RepairResult result = repairAudio(input);
+        ASSERT_TRUE(result.status.ok) << result.status.message;
+        EXPECT_TRUE(hasFinding(result,
+                               "FLAC stream marker and STREAMINFO were not found; they can be rebuilt from the audio frames"));
+        EXPECT_TRUE(hasAction(result, "rebuild-flac-header"));
+        const auto check = test_support::run("flac -s -t " + test_support::quote(result.output.path));
+        EXPECT_EQ(check.exitCode, 0) << check.output;
+        EXPECT_GE(decodedSeconds(result.output.path, &errors), flacSeconds - 0.001) << errors;
+    }
+    // Nothing that syncs as a frame: still refused, naming the missing marker.
+    const RepairResult none = repairAudio(dir.write("blank.flac", ByteBuffer(20000, 0)));
+    EXPECT_EQ(none.status.code, 78);
+    EXPECT_TRUE(hasFinding(none, "FLAC stream marker was not found"));
 }

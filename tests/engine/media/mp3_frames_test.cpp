@@ -309,3 +309,75 @@ TEST(Mp3Frames, CutStreamComesBackAsTheInputUpToItsLastCompleteFrame)
         EXPECT_EQ(probe.output, "") << c.name;
     }
 }
+
+namespace {
+
+// Position of the Info/Xing tag in the first frame of an MPEG-1 MP3 (after the side information).
+uint64_t xingAt(const ByteBuffer& mp3, uint64_t firstFrame)
+{
+    const bool mono = (mp3[firstFrame + 3] >> 6) == 3;
+    const uint64_t at = firstFrame + 4 + (mono ? 17 : 32);
+    return matchesAt(mp3, at, "Info") || matchesAt(mp3, at, "Xing") ? at : npos;
+}
+
+} // namespace
+
+TEST(Mp3Frames, AShortLastFrameTheEncoderCountedIsKept)
+{
+    REQUIRE_TOOL("ffmpeg");
+    test_support::TempDir dir;
+    const ByteBuffer intact = encodeTone(dir, "tone.mp3", "-c:a libmp3lame -b:a 128k -f mp3");
+    const std::vector<uint64_t> packets = packetPositions(dir / "tone.mp3");
+    ASSERT_GT(packets.size(), 10u);
+    // The tag frame follows the ID3v2 tag; ffprobe lists the audio frames after it.
+    const uint64_t first = readId3v2Size(intact).total;
+    const uint64_t tag = xingAt(intact, first);
+    ASSERT_NE(tag, npos);
+    ASSERT_EQ(readBe32(intact, tag + 4) & 3u, 3u); // frames and bytes are given
+    // The encoder wrote a last frame of 58 bytes and counted it in the tag's byte count.
+    ByteBuffer sound(intact.begin(), intact.begin() + static_cast<long>(packets.back() + 58));
+    putBe32(sound, tag + 12, static_cast<uint32_t>(sound.size() - first));
+    const auto input = dir.write("sound.mp3", sound);
+    const RepairResult result = repairAudio(input);
+    ASSERT_TRUE(result.status.ok) << result.status.message;
+    EXPECT_TRUE(result.findings.empty());
+    EXPECT_FALSE(hasAction(result, "drop-truncated-mp3-tail"));
+    EXPECT_EQ(test_support::readAll(result.output.path), sound);
+}
+
+TEST(Mp3Frames, LostAudioIsNamedAsDamagedFramesJunkOrACut)
+{
+    REQUIRE_TOOL("ffmpeg");
+    test_support::TempDir dir;
+    const ByteBuffer intact = encodeTone(dir, "tone.mp3", "-c:a libmp3lame -b:a 128k -f mp3", 10.0);
+    ASSERT_FALSE(intact.empty());
+
+    // 20,000 bytes zeroed in the first third, 40 KB of junk appended: nothing was cut.
+    ByteBuffer damaged = intact;
+    std::fill(damaged.begin() + static_cast<long>(damaged.size() / 6),
+              damaged.begin() + static_cast<long>(damaged.size() / 6 + 20000), uint8_t{0});
+    damaged = concat({damaged, garbage(40000, 3)});
+    const auto input = dir.write("damaged.mp3", damaged);
+    std::string errors;
+    const double before = decodedSeconds(input, &errors, true);
+    const RepairResult result = repairAudio(input);
+    ASSERT_TRUE(result.status.ok) << result.status.message;
+    EXPECT_FALSE(hasFinding(result, "truncated tail after the last complete MP3 frame"));
+    const Finding* junk = nullptr;
+    ASSERT_TRUE(hasFinding(result, "junk after the last complete MP3 frame is not audio", &junk));
+    EXPECT_EQ(junk->length, 40000u);
+    // About 48 frames of 1152 samples at 44.1 kHz lie in the zeroed stretch.
+    ASSERT_EQ(result.notes.size(), 1u);
+    EXPECT_NE(result.notes[0].find("damaged frames could not be kept: about 4"), std::string::npos)
+        << result.notes[0];
+    EXPECT_NE(result.notes[0].find(" s of audio are missing"), std::string::npos) << result.notes[0];
+    const double after = decodedSeconds(result.output.path, &errors);
+    EXPECT_GE(after, before - 0.01) << errors;
+
+    // Cut at 60 %: the Info tag still counts every frame of the recording.
+    const ByteBuffer cut(intact.begin(), intact.begin() + static_cast<long>(intact.size() * 6 / 10));
+    const RepairResult cutResult = repairAudio(dir.write("cut.mp3", cut));
+    ASSERT_TRUE(cutResult.status.ok) << cutResult.status.message;
+    ASSERT_EQ(cutResult.notes.size(), 1u);
+    EXPECT_EQ(cutResult.notes[0], "the recording is shorter than its index said: 4.0 s of 10 s are missing");
+}

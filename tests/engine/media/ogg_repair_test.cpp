@@ -153,3 +153,58 @@ TEST(OggRepair, CutTailAndNoPages)
     std::string errors;
     EXPECT_GT(decodedSeconds(result.output.path, &errors), 1.0) << errors;
 }
+
+TEST(OggRepair, PagesThatHoldNoAudioAreNoSuccess)
+{
+    REQUIRE_TOOL("ffmpeg");
+    test_support::TempDir dir;
+    for (const Encoded& codec : kCodecs) {
+        SCOPED_TRACE(codec.name);
+        const ByteBuffer ogg = encodeTone(dir, codec.name, codec.args);
+        const std::vector<uint64_t> starts = pageStarts(ogg);
+        ASSERT_GE(starts.size(), 4u);
+        // The first page holding audio follows the header pages: granule positions 0.
+        uint64_t firstAudio = 0;
+        while (firstAudio < starts.size() && readLe64(ogg, starts[firstAudio] + 6) == 0)
+            ++firstAudio;
+        ASSERT_LT(firstAudio, starts.size());
+        // Cut inside the first audio page: the headers alone play nothing.
+        const ByteBuffer cut(ogg.begin(), ogg.begin() + static_cast<long>(starts[firstAudio] + 40));
+        const auto input = dir.write(std::string("headers-") + codec.name, cut);
+        std::string errors;
+        ASSERT_LE(decodedSeconds(input, &errors, true), 0.0) << errors;
+        const RepairResult result = repairAudio(input);
+        EXPECT_FALSE(result.status.ok);
+        EXPECT_EQ(result.status.code, 74);
+        EXPECT_EQ(result.status.message, "Ogg audio pages not found");
+        EXPECT_FALSE(result.outputWritten);
+        EXPECT_TRUE(hasFinding(result, "no complete Ogg page of audio was found; only the stream's setup headers survive"));
+
+        // One page of audio more and the pages that survive are kept: they play.
+        const uint64_t end = firstAudio + 1 < starts.size() ? starts[firstAudio + 1] : ogg.size();
+        const ByteBuffer longer(ogg.begin(), ogg.begin() + static_cast<long>(end + 40));
+        const RepairResult kept = repairAudio(dir.write(std::string("one-page-") + codec.name, longer));
+        ASSERT_TRUE(kept.status.ok) << kept.status.message;
+        EXPECT_GT(decodedSeconds(kept.output.path, &errors), 0.0) << errors;
+    }
+}
+
+TEST(OggRepair, VorbisPagesWithoutTheSetupHeaderAreNoSuccess)
+{
+    REQUIRE_TOOL("ffmpeg");
+    test_support::TempDir dir;
+    const ByteBuffer ogg = encodeTone(dir, "vorbis.ogg", "-c:a libvorbis -f ogg");
+    const std::vector<uint64_t> starts = pageStarts(ogg);
+    ASSERT_GE(starts.size(), 4u);
+    // The second page (comments and setup header) is gone; the audio pages are all there.
+    ASSERT_NE(findBytes(ByteBuffer(ogg.begin() + static_cast<long>(starts[1]), ogg.begin() + static_cast<long>(starts[2])),
+                        "\x05vorbis", 0),
+              npos);
+    const ByteBuffer damaged = concat({ByteBuffer(ogg.begin(), ogg.begin() + static_cast<long>(starts[1])),
+                                       ByteBuffer(ogg.begin() + static_cast<long>(starts[2]), ogg.end())});
+    const RepairResult result = repairAudio(dir.write("no-setup.ogg", damaged));
+    EXPECT_FALSE(result.status.ok);
+    EXPECT_EQ(result.status.code, 74);
+    EXPECT_EQ(result.status.message, "Ogg Vorbis setup header not found");
+    EXPECT_FALSE(result.outputWritten);
+}

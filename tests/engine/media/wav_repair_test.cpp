@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -172,31 +173,95 @@ TEST(WavRepair, MissingFmtIsBorrowedFromTheSample)
     EXPECT_TRUE(hasAction(fromFar, "borrow-wav-fmt"));
 }
 
-TEST(WavRepair, StaleOrZeroDataSizeKeepsTheAudioToTheEnd)
+TEST(WavRepair, StreamingDataSizeKeepsTheAudioToTheEnd)
 {
+    test_support::TempDir dir;
+    // 1003 audio bytes after the header: 1000 whole 4-byte frames and 3 stray bytes.
+    const ByteBuffer file = riff(concat({chunk("fmt ", fmtData(4)), chunk("data", pcm(1003), 0)}), 0);
+    const RepairResult result = repairAudio(dir.write("zero.wav", file));
+    ASSERT_TRUE(result.status.ok) << result.status.message;
+    EXPECT_TRUE(hasFinding(result, "WAV data chunk size is stale; the audio to the end of the file can be kept"));
+    EXPECT_FALSE(hasFinding(result, "invalid WAV chunk marker"));
+    uint64_t amount = 0;
+    ASSERT_TRUE(hasAction(result, "clamp-wav-data", &amount));
+    EXPECT_EQ(amount, 1000u);
+    ASSERT_TRUE(hasAction(result, "drop-invalid-wav-tail", &amount));
+    EXPECT_EQ(amount, 3u);
+    const ByteBuffer out = test_support::readAll(result.output.path);
+    EXPECT_EQ(chunkIds(out), (std::vector<std::string>{"fmt ", "data"}));
+    EXPECT_EQ(readLe32(out, 12 + 8 + 16 + 4), 1000u);
+}
+
+TEST(WavRepair, BytesAfterADeclaredDataChunkAreNotAudio)
+{
+    test_support::TempDir dir;
+    // The data chunk declares 400 bytes that lie inside the file; what follows is no chunk.
+    struct Case {
+        const char* name;
+        ByteBuffer after;
+        const char* finding;
+    };
+    const ByteBuffer zeros(5000, 0);
+    for (const Case& c : {Case{"padding", zeros, "zero padding after the WAV data chunk is not audio and is left out"},
+                          Case{"junk", garbage(603), "bytes after the WAV data chunk are not a chunk and are left out"}}) {
+        const ByteBuffer file = concat({riff(concat({chunk("fmt ", fmtData(4)), chunk("data", pcm(400))})), c.after});
+        const RepairResult result = repairAudio(dir.write(std::string(c.name) + ".wav", file));
+        ASSERT_TRUE(result.status.ok) << c.name << ": " << result.status.message;
+        const Finding* found = nullptr;
+        ASSERT_TRUE(hasFinding(result, c.finding, &found)) << c.name;
+        EXPECT_EQ(found->offset, file.size() - c.after.size()) << c.name;
+        EXPECT_EQ(found->length, c.after.size()) << c.name;
+        EXPECT_FALSE(hasAction(result, "clamp-wav-data")) << c.name;
+        uint64_t amount = 0;
+        ASSERT_TRUE(hasAction(result, "drop-invalid-wav-tail", &amount)) << c.name;
+        EXPECT_EQ(amount, c.after.size()) << c.name;
+        const ByteBuffer out = test_support::readAll(result.output.path);
+        EXPECT_EQ(chunkIds(out), (std::vector<std::string>{"fmt ", "data"})) << c.name;
+        EXPECT_EQ(readLe32(out, 12 + 8 + 16 + 4), 400u) << c.name;
+    }
+}
+
+TEST(WavRepair, RecordingsPaddedToABlockPlayAsLongAsBefore)
+{
+    REQUIRE_TOOL("ffmpeg");
     test_support::TempDir dir;
     struct Case {
         const char* name;
-        int64_t declared;
+        const char* args;
+        double seconds;
     };
-    // 1003 audio bytes after the header: 1000 whole 4-byte frames and 3 stray bytes.
-    for (const Case& c : {Case{"zero", 0}, Case{"stale", 400}}) {
-        const ByteBuffer file = riff(concat({chunk("fmt ", fmtData(4)), chunk("data", pcm(1003), c.declared)}), 0);
-        const auto input = dir.write(std::string(c.name) + ".wav", file);
+    for (const Case& c : {Case{"alaw", "-ar 8000 -ac 1 -c:a pcm_alaw -f wav", 3.55},
+                          Case{"s16", "-ac 2 -c:a pcm_s16le -f wav", 8.0}}) {
+        ByteBuffer padded = encodeTone(dir, std::string(c.name) + ".wav", c.args, c.seconds);
+        ASSERT_FALSE(padded.empty()) << c.name;
+        padded.resize((padded.size() / (1u << 20) + 1) * (1u << 20), 0);
+        const auto input = dir.write(std::string(c.name) + "-padded.wav", padded);
+        std::string errors;
+        ASSERT_NEAR(decodedSeconds(input, &errors), c.seconds, 0.01) << c.name << ": " << errors;
         const RepairResult result = repairAudio(input);
         ASSERT_TRUE(result.status.ok) << c.name << ": " << result.status.message;
-        EXPECT_TRUE(hasFinding(result, "WAV data chunk size is stale; the audio to the end of the file can be kept"))
-            << c.name;
-        EXPECT_FALSE(hasFinding(result, "invalid WAV chunk marker")) << c.name;
-        uint64_t amount = 0;
-        ASSERT_TRUE(hasAction(result, "clamp-wav-data", &amount)) << c.name;
-        EXPECT_EQ(amount, 1000u - static_cast<uint64_t>(c.declared)) << c.name;
-        ASSERT_TRUE(hasAction(result, "drop-invalid-wav-tail", &amount)) << c.name;
-        EXPECT_EQ(amount, 3u) << c.name;
-        const ByteBuffer out = test_support::readAll(result.output.path);
-        EXPECT_EQ(chunkIds(out), (std::vector<std::string>{"fmt ", "data"})) << c.name;
-        EXPECT_EQ(readLe32(out, 12 + 8 + 16 + 4), 1000u) << c.name;
+        EXPECT_NEAR(decodedSeconds(result.output.path, &errors), c.seconds, 0.01) << c.name << ": " << errors;
+        const auto probe = test_support::run("ffprobe -v error -show_entries format=duration -of csv=p=0 " +
+                                             test_support::quote(result.output.path));
+        EXPECT_NEAR(std::stod(probe.output), c.seconds, 0.01) << c.name;
+        EXPECT_TRUE(hasFinding(result, "zero padding after the WAV data chunk is not audio and is left out")) << c.name;
     }
+}
+
+TEST(WavRepair, ACutRecordingNamesTheSecondsItLost)
+{
+    REQUIRE_TOOL("ffmpeg");
+    test_support::TempDir dir;
+    const ByteBuffer whole = encodeTone(dir, "long.wav", "-ar 8000 -ac 1 -c:a pcm_s16le -f wav", 30.0);
+    ASSERT_FALSE(whole.empty());
+    const ByteBuffer half(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2));
+    const RepairResult result = repairAudio(dir.write("half.wav", half));
+    ASSERT_TRUE(result.status.ok) << result.status.message;
+    std::string errors;
+    EXPECT_NEAR(decodedSeconds(result.output.path, &errors), 15.0, 0.01) << errors;
+    EXPECT_NE(std::find(result.notes.begin(), result.notes.end(),
+                        "the recording is shorter than its index said: 15 s of 30 s are missing"),
+              result.notes.end());
 }
 
 TEST(WavRepair, HeaderOrDataMissing)
@@ -219,8 +284,8 @@ TEST(WavRepair, RealRecordingsCutUnfinishedOrHeaderless)
     const uint64_t dataAt = findBytes(intact, "data", 12);
     ASSERT_NE(dataAt, npos);
 
-    // The recorder died: RIFF and data sizes were never written (0), or hold an early value.
-    for (uint32_t declared : {0u, 20000u}) {
+    // The recorder died: RIFF and data sizes were never written (0), or say "unknown".
+    for (uint32_t declared : {0u, 0xFFFFFFFFu}) {
         ByteBuffer unfinished = intact;
         putLe32(unfinished, 4, 0);
         putLe32(unfinished, dataAt + 4, declared);
@@ -375,4 +440,69 @@ TEST(WavRepair, FactChunkCountsTheFramesKept)
         const double seconds = static_cast<double>(frames) / c.rate;
         EXPECT_NEAR(decodedSeconds(result.output.path, &errors), seconds, 0.02 * seconds) << c.name << ": " << errors;
     }
+}
+
+TEST(WavRepair, LostHeaderIsRebuiltFromTheSamplesFormat)
+{
+    REQUIRE_TOOL("ffmpeg");
+    test_support::TempDir dir;
+    struct Case {
+        const char* name;
+        const char* args;
+        uint64_t zeroed;
+    };
+    // A 44-byte header, and one of 78 bytes naming the encoder; the header alone zeroed, or the
+    // whole first sector.
+    const char* bare = "-ac 2 -c:a pcm_s16le -fflags +bitexact -f wav";
+    const char* named = "-ac 2 -c:a pcm_s16le -f wav";
+    for (const Case& c : {Case{"bare-header", bare, 44}, Case{"bare-sector", bare, 4096},
+                          Case{"named-header", named, 44}, Case{"named-sector", named, 4096}}) {
+        SCOPED_TRACE(c.name);
+        const ByteBuffer intact = encodeTone(dir, std::string(c.name) + ".wav", c.args, 10.0);
+        ASSERT_FALSE(intact.empty());
+        const uint64_t dataAt = findBytes(intact, "data", 12) + 8;
+        ByteBuffer damaged = intact;
+        std::fill(damaged.begin(), damaged.begin() + static_cast<long>(c.zeroed), uint8_t{0});
+        const auto input = dir.write(std::string(c.name) + "-zeroed.wav", damaged);
+
+        // Without a sample the format cannot be known: refused, asking for one.
+        const RepairResult refused = repairAudio(input);
+        EXPECT_EQ(refused.status.code, 74);
+        EXPECT_TRUE(refused.sampleRequired);
+        EXPECT_TRUE(hasFinding(refused, "WAV header is missing; a normal WAV sample recorded with the same sample "
+                                        "rate, channels and sample format is needed to rebuild it"));
+        EXPECT_FALSE(refused.outputWritten);
+
+        // A short recording from the same recorder: same format, same header.
+        const std::string sampleName = std::string(c.name) + "-sample.wav";
+        ASSERT_FALSE(encodeTone(dir, sampleName, c.args, 1.0).empty());
+        RepairRequest request = test_support::requestFor(input);
+        request.sample = makeSourceInfo((dir / sampleName).string());
+        const RepairResult result = repairAudio(request);
+        ASSERT_TRUE(result.status.ok) << result.status.message;
+        EXPECT_TRUE(result.usedReference);
+        uint64_t start = 0;
+        ASSERT_TRUE(hasAction(result, "rebuild-wav-header", &start));
+        // Whole sample frames of the recording, from where the damage stopped.
+        EXPECT_GE(start, std::max<uint64_t>(dataAt, c.zeroed));
+        EXPECT_EQ((start - dataAt) % 4, 0u);
+        const ByteBuffer out = test_support::readAll(result.output.path);
+        ASSERT_EQ(chunkIds(out), (std::vector<std::string>{"fmt ", "data"}));
+        const uint64_t length = readLe32(out, 40);
+        ASSERT_EQ(out.size(), 44 + length);
+        EXPECT_TRUE(std::equal(out.begin() + 44, out.end(), intact.begin() + static_cast<long>(start)));
+        std::string errors;
+        EXPECT_NEAR(decodedSeconds(result.output.path, &errors), 10.0, 0.03) << errors;
+    }
+
+    // Only "RIFF", its size and "WAVE" zeroed: the format chunk that is left tells the format.
+    ByteBuffer intact = encodeTone(dir, "riff.wav", bare, 10.0);
+    ASSERT_FALSE(intact.empty());
+    std::fill(intact.begin(), intact.begin() + 12, uint8_t{0});
+    const RepairResult quick = repairAudio(dir.write("riff-zeroed.wav", intact));
+    ASSERT_TRUE(quick.status.ok) << quick.status.message;
+    EXPECT_FALSE(quick.usedReference);
+    EXPECT_TRUE(hasAction(quick, "rebuild-wav-header"));
+    std::string errors;
+    EXPECT_NEAR(decodedSeconds(quick.output.path, &errors), 10.0, 0.001) << errors;
 }
