@@ -1,0 +1,22 @@
+#pragma once
+
+// Whether a text is already a sound XML or JSON document, so that it can be kept as it is. Both
+// checks run in one pass over the bytes with an explicit stack of bounded depth; anything they
+// cannot vouch for (entity declarations, unknown entities, nesting deeper than kMaxMarkupDepth)
+// counts as not sound.
+
+#include "data_repair/byte_buffer.h"
+
+namespace data_repair {
+
+inline constexpr uint64_t kMaxMarkupDepth = 1024;
+
+// A well-formed XML 1.0 document in UTF-8 (a leading byte-order mark allowed). A document type
+// that declares entities is refused: its references would have to be expanded to be read.
+bool isWellFormedXml(ByteView text);
+
+// One JSON value (RFC 8259) in UTF-8, surrounded by white space only (a leading byte-order mark
+// allowed).
+bool isValidJson(ByteView text);
+
+} // namespace data_repair
