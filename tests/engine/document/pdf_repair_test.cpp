@@ -740,3 +740,54 @@ TEST(PdfRepair, LinearizedFileCutInHalfGetsAPageTreeFromItsPages)
     EXPECT_FALSE(failed.status.ok) << describe(failed);
     EXPECT_FALSE(failed.outputWritten);
 }
+
+namespace {
+
+// Words pdftotext reads from a file (0 when it reads none).
+int pdftotextWords(const fs::path& pdf)
+{
+    const auto words = run("pdftotext " + quote(pdf) + " - 2>/dev/null | wc -w");
+    return std::atoi(words.output.c_str());
+}
+
+} // namespace
+
+TEST(PdfRepair, CutLinearizedFileWithObjectStreamsKeepsTheTextItShows)
+{
+    REQUIRE_TOOL("qpdf");
+    REQUIRE_TOOL("pdftotext");
+    TempDir dir;
+    // Ten pages of text sharing one font, as a writer that packs its dictionaries into object
+    // streams and linearizes the file lays them out.
+    std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+    std::string kids;
+    const int font = 3 + 2 * 10;
+    for (int page = 0; page < 10; ++page) {
+        const int pageNumber = 3 + 2 * page;
+        std::string content;
+        for (int line = 0; line < 6; ++line)
+            content += "BT /F1 12 Tf 72 " + std::to_string(760 - 18 * line) + " Td (Page " + std::to_string(page + 1) +
+                       " line " + std::to_string(line) + " alpha bravo charlie delta) Tj ET\n";
+        bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 " +
+                         std::to_string(font) + " 0 R >> >> /Contents " + std::to_string(pageNumber + 1) + " 0 R >>");
+        bodies.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
+        kids += (kids.empty() ? "" : " ") + std::to_string(pageNumber) + " 0 R";
+    }
+    bodies[1] = "<< /Type /Pages /Kids [" + kids + "] /Count 10 >>";
+    bodies.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    const auto plain = dir.write("plain.pdf", makePdf(bodies, 1));
+    const auto packed = dir / "packed.pdf";
+    const auto made = run("qpdf --linearize --object-streams=generate --compress-streams=y " + quote(plain) + " " +
+                          quote(packed));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const ByteBuffer whole = readAll(packed);
+    const auto input = dir.write("cut.pdf", ByteBuffer(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 66 / 100)));
+    const int before = pdftotextWords(input);
+    ASSERT_GT(before, 0); // the damaged file still shows text
+
+    const auto result = repairFile(input);
+    ASSERT_TRUE(result.status.ok) << describe(result);
+    const auto check = run("qpdf --check " + quote(result.output.path));
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    EXPECT_GE(pdftotextWords(result.output.path), before) << describe(result);
+}
