@@ -267,5 +267,13 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>Der Index des Videos steht hinter seinen Mediendaten; er kann an den Anfang verschoben werden, damit die Wiedergabe schneller beginnt</translation>
     </message>
+    <message>
+        <source>文本中以零填充的区块不是文字，修复时将略去</source>
+        <translation>Mit Nullen gefüllte Blöcke im Text sind kein Text; die Reparatur lässt sie weg</translation>
+    </message>
+    <message>
+        <source>文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件</source>
+        <translation>Das Dokument ist abgeschnitten: Die Sektoren mit seinen Daten fehlen, daher lässt es sich nicht zu einer Datei wiederherstellen, die sich öffnen lässt</translation>
+    </message>
 </context>
 </TS>

@@ -267,5 +267,13 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>The video's index comes after its media data; it can be moved to the front so that playback starts sooner</translation>
     </message>
+    <message>
+        <source>文本中以零填充的区块不是文字，修复时将略去</source>
+        <translation>Zero-filled blocks in the text are not text; the repair leaves them out</translation>
+    </message>
+    <message>
+        <source>文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件</source>
+        <translation>The document is cut short: the sectors holding its data are lost, so it cannot be recovered into a file that opens</translation>
+    </message>
 </context>
 </TS>

@@ -267,5 +267,13 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>El índice del vídeo está detrás de sus datos multimedia; puede moverse al principio para que la reproducción empiece antes</translation>
     </message>
+    <message>
+        <source>文本中以零填充的区块不是文字，修复时将略去</source>
+        <translation>Los bloques rellenos de ceros en el texto no son texto; la reparación los omite</translation>
+    </message>
+    <message>
+        <source>文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件</source>
+        <translation>El documento está truncado: los sectores que contienen sus datos se han perdido, por lo que no se puede recuperar como un archivo que se abra</translation>
+    </message>
 </context>
 </TS>

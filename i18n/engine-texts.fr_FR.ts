@@ -267,5 +267,13 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>L'index de la vidéo se trouve après ses données multimédias ; il peut être placé au début pour que la lecture démarre plus tôt</translation>
     </message>
+    <message>
+        <source>文本中以零填充的区块不是文字，修复时将略去</source>
+        <translation>Les blocs remplis de zéros dans le texte ne sont pas du texte ; la réparation les omet</translation>
+    </message>
+    <message>
+        <source>文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件</source>
+        <translation>Le document est tronqué : les secteurs qui contiennent ses données sont perdus, il ne peut donc pas être récupéré en un fichier qui s'ouvre</translation>
+    </message>
 </context>
 </TS>

@@ -267,5 +267,13 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>L'indice del video si trova dopo i dati multimediali; può essere spostato all'inizio perché la riproduzione parta prima</translation>
     </message>
+    <message>
+        <source>文本中以零填充的区块不是文字，修复时将略去</source>
+        <translation>I blocchi riempiti di zeri nel testo non sono testo; la riparazione li tralascia</translation>
+    </message>
+    <message>
+        <source>文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件</source>
+        <translation>Il documento è troncato: i settori che ne contengono i dati sono andati persi, quindi non può essere recuperato in un file apribile</translation>
+    </message>
 </context>
 </TS>

@@ -267,5 +267,13 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>動画のインデックスはメディアデータの後にあります。先頭に移動すると再生をより早く開始できます</translation>
     </message>
+    <message>
+        <source>文本中以零填充的区块不是文字，修复时将略去</source>
+        <translation>テキスト内のゼロで埋められたブロックは文字ではないため、修復時に除外します</translation>
+    </message>
+    <message>
+        <source>文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件</source>
+        <translation>文書が途中で切れています。データを保持するセクターが失われているため、開けるファイルとして復元できません</translation>
+    </message>
 </context>
 </TS>

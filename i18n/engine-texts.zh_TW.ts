@@ -267,5 +267,13 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>影片索引位於媒體資料之後，可移到檔案開頭以便更快開始播放</translation>
     </message>
+    <message>
+        <source>文本中以零填充的区块不是文字，修复时将略去</source>
+        <translation>文字中以零填充的區塊不是文字，修復時將略去</translation>
+    </message>
+    <message>
+        <source>文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件</source>
+        <translation>文件被截斷，其資料所在的磁區已遺失，無法恢復為可開啟的檔案</translation>
+    </message>
 </context>
 </TS>
