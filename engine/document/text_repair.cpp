@@ -281,10 +281,10 @@ ByteView viewOf(const std::string& text)
 }
 
 // True when the text is already a document of its kind that a reader accepts as it is.
-bool soundMarkup(const std::string& format, ByteView text)
+bool soundMarkup(const std::string& format, ByteView text, bool fromUtf16)
 {
     if (format == "xml")
-        return isWellFormedXml(text);
+        return isWellFormedXml(text, fromUtf16);
     if (format == "json")
         return isValidJson(text);
     return false;
@@ -319,7 +319,7 @@ TextReading readText(ByteView bytes, const std::string& format, bool build)
         reading.replacements += lost;
         if (format == "xml")
             reading.replacements += replaceXmlNonCharacters(reading.text);
-        reading.sound = reading.replacements == 0 && reading.zeroBytes == 0 && soundMarkup(format, viewOf(reading.text));
+        reading.sound = reading.replacements == 0 && reading.zeroBytes == 0 && soundMarkup(format, viewOf(reading.text), true);
         return reading;
     }
     ByteBuffer kept;
@@ -341,7 +341,7 @@ TextReading readText(ByteView bytes, const std::string& format, bool build)
             reading.replacements += replaceXmlNonCharacters(reading.text);
     }
     // Without replacements the text is the bytes themselves.
-    reading.sound = reading.replacements == 0 && reading.zeroBytes == 0 && soundMarkup(format, text);
+    reading.sound = reading.replacements == 0 && reading.zeroBytes == 0 && soundMarkup(format, text, false);
     return reading;
 }
 

@@ -22,14 +22,21 @@ bool isNameStart(uint8_t c)
 }
 bool isNameChar(uint8_t c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
+           });
+}
+
 class XmlCheck {
 public:
-    explicit XmlCheck(ByteView b) : b_(b), n_(b.size()) {}
+    XmlCheck(ByteView b, bool fromUtf16) : b_(b), n_(b.size()), fromUtf16_(fromUtf16) {}
 
     bool run()
     {
         pos_ = skipByteOrderMark(b_);
-        if (startsWith("<?xml") && pos_ + 5 < n_ && isXmlSpace(b_[pos_ + 5]) && !processingInstruction())
+        if (startsWith("<?xml") && pos_ + 5 < n_ && isXmlSpace(b_[pos_ + 5]) && !declaration())
             return false;
         bool doctype = false;
         bool root = false;
@@ -87,6 +94,62 @@ private:
             ++pos_;
         if (out != nullptr)
             *out = std::string_view(reinterpret_cast<const char*>(b_.data()) + start, pos_ - start);
+        return true;
+    }
+    // One pseudo-attribute of the declaration: S name S? = S? quoted value. Returns false and
+    // leaves pos_ where it was when the name does not follow.
+    bool pseudoAttribute(std::string_view key, std::string_view& value)
+    {
+        const uint64_t start = pos_;
+        skipSpace();
+        if (pos_ == start || !startsWith(key)) {
+            pos_ = start;
+            return false;
+        }
+        pos_ += key.size();
+        skipSpace();
+        if (pos_ >= n_ || b_[pos_] != '=')
+            return pos_ = start, false;
+        ++pos_;
+        skipSpace();
+        if (pos_ >= n_ || (b_[pos_] != '"' && b_[pos_] != '\''))
+            return pos_ = start, false;
+        const uint8_t quote = b_[pos_++];
+        const uint64_t from = pos_;
+        while (pos_ < n_ && b_[pos_] != quote && b_[pos_] != '<' && b_[pos_] != '>')
+            ++pos_;
+        if (pos_ >= n_ || b_[pos_] != quote)
+            return pos_ = start, false;
+        value = std::string_view(reinterpret_cast<const char*>(b_.data()) + from, pos_ - from);
+        ++pos_;
+        return true;
+    }
+    // The XML declaration: a version 1.x, an encoding that reads these bytes as they are, an
+    // optional standalone flag, in that order.
+    bool declaration()
+    {
+        pos_ += 5;
+        std::string_view version;
+        if (!pseudoAttribute("version", version) || version.size() < 3 || version.substr(0, 2) != "1." ||
+            !std::all_of(version.begin() + 2, version.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        std::string_view encoding;
+        if (pseudoAttribute("encoding", encoding)) {
+            const bool ascii = std::all_of(b_.begin(), b_.end(), [](uint8_t c) { return c < 0x80; });
+            const bool readsAsIs = fromUtf16_ ? equalsIgnoringCase(encoding, "UTF-16")
+                                              : equalsIgnoringCase(encoding, "UTF-8") ||
+                                                    (ascii && (equalsIgnoringCase(encoding, "US-ASCII") ||
+                                                               equalsIgnoringCase(encoding, "ISO-8859-1")));
+            if (!readsAsIs)
+                return false;
+        }
+        std::string_view standalone;
+        if (pseudoAttribute("standalone", standalone) && standalone != "yes" && standalone != "no")
+            return false;
+        skipSpace();
+        if (!startsWith("?>"))
+            return false;
+        pos_ += 2;
         return true;
     }
     bool comment()
@@ -294,6 +357,7 @@ private:
 
     ByteView b_;
     uint64_t n_;
+    bool fromUtf16_;
     uint64_t pos_ = 0;
     std::vector<std::string_view> attributes_;
 };
@@ -464,7 +528,7 @@ private:
 
 } // namespace
 
-bool isWellFormedXml(ByteView text) { return XmlCheck(text).run(); }
+bool isWellFormedXml(ByteView text, bool fromUtf16) { return XmlCheck(text, fromUtf16).run(); }
 
 bool isValidJson(ByteView text) { return JsonCheck(text).run(); }
 

@@ -11,12 +11,13 @@ namespace data_repair {
 
 inline constexpr uint64_t kMaxMarkupDepth = 1024;
 
-// A well-formed XML 1.0 document in UTF-8 (a leading byte-order mark allowed). A document type
+// A well-formed XML 1.0 document, given as valid UTF-8 (a leading byte-order mark allowed); with
+// `fromUtf16` the text was read from UTF-16, which its declaration must then name. A document type
 // that declares entities is refused: its references would have to be expanded to be read.
-bool isWellFormedXml(ByteView text);
+bool isWellFormedXml(ByteView text, bool fromUtf16 = false);
 
-// One JSON value (RFC 8259) in UTF-8, surrounded by white space only (a leading byte-order mark
-// allowed).
+// One JSON value (RFC 8259), given as valid UTF-8, surrounded by white space only (a leading
+// byte-order mark allowed).
 bool isValidJson(ByteView text);
 
 } // namespace data_repair

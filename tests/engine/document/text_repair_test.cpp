@@ -6,6 +6,7 @@
 
 #include "data_repair/detection.h"
 #include "document/text_repair.h"
+#include "document/text_wellformed.h"
 #include "document_test_support.h"
 
 using namespace data_repair;
@@ -371,4 +372,66 @@ TEST(TextRepair, ZeroFilledBlocksAreLeftOutNotReplaced)
         EXPECT_EQ(judged.output, std::to_string(c.replaced) + " " + std::to_string(c.expected.size()) + "\n");
         EXPECT_EQ(text(readAll(result.output.path)), c.expected);
     }
+}
+
+TEST(TextWellFormed, AgreesWithPythonsParsersOnCutAndShortenedDocuments)
+{
+    // Every prefix of a document and every copy with one byte left out, judged by expat and by
+    // Python's json module in one run.
+    const std::vector<std::pair<std::string, std::string>> documents = {
+        {"xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- c -->\n<r a='1' b=\"&lt;&#x41;\"><s>t &amp; u</s>"
+                "<![CDATA[ <x> ]]><?pi d?><e/>\xE4\xB8\xAD</r>\n"},
+        {"json", "{\"a\": [1, -2.5e+3, 0, true, false, null, {}], \"b\": \"q\\\"\\u00e9\\n\xE4\xB8\xAD\", \"c\": {\"d\": []}}"},
+    };
+    TempDir dir;
+    for (const auto& [kind, document] : documents) {
+        SCOPED_TRACE(kind);
+        std::vector<std::string> variants;
+        for (size_t n = 0; n <= document.size(); ++n)
+            variants.push_back(document.substr(0, n));
+        for (size_t n = 0; n < document.size(); ++n)
+            variants.push_back(document.substr(0, n) + document.substr(n + 1));
+        std::string ours;
+        for (size_t i = 0; i < variants.size(); ++i) {
+            const ByteView view(reinterpret_cast<const uint8_t*>(variants[i].data()), variants[i].size());
+            ours += (kind == "xml" ? isWellFormedXml(view) : isValidJson(view)) ? '1' : '0';
+            dir.write("v" + std::to_string(i), variants[i]);
+        }
+        const auto python = runPython(
+            "import sys, json, xml.parsers.expat\n"
+            "kind, folder, count = sys.argv[1], sys.argv[2], int(sys.argv[3])\n"
+            "out = ''\n"
+            "for i in range(count):\n"
+            "    data = open(folder + '/v' + str(i), 'rb').read()\n"
+            "    try:\n"
+            "        if kind == 'xml':\n"
+            "            xml.parsers.expat.ParserCreate().Parse(data, True)\n"
+            "        else:\n"
+            "            json.loads(data.decode('utf-8'))\n"
+            "        out += '1'\n"
+            "    except Exception:\n"
+            "        out += '0'\n"
+            "print(out, end='')\n",
+            {kind, dir.path().string(), std::to_string(variants.size())});
+        ASSERT_EQ(python.exitCode, 0) << python.output;
+        const std::string declaration = document.substr(0, document.find('\n') + 1);
+        for (size_t i = 0; i < variants.size(); ++i) {
+            uint64_t replaced = 0;
+            sanitizeUtf8(bytes(variants[i]), &replaced);
+            if (replaced != 0)
+                continue; // the checks are given sanitised text only
+            // Stricter than expat only about the version number of a declaration ("10", "1.").
+            const bool declarationChanged = kind == "xml" && variants[i].rfind(declaration, 0) != 0;
+            if (ours[i] == '1' || !declarationChanged) {
+                EXPECT_EQ(ours[i], python.output[i]) << "'" << variants[i] << "'";
+            }
+        }
+    }
+
+    // Nesting deeper than any real document is refused at once, not followed.
+    EXPECT_FALSE(isValidJson(bytes(std::string(4 << 20, '['))));
+    std::string deep;
+    for (int i = 0; i < 1 << 20; ++i)
+        deep += "<a>";
+    EXPECT_FALSE(isWellFormedXml(bytes(deep)));
 }
