@@ -177,45 +177,56 @@ private:
             return false;
         return skipPast("?>");
     }
-    // The document type, skipped: quoted literals, comments and processing instructions are passed
-    // over whole, and an entity declaration anywhere refuses the document.
+    // A quoted literal; `publicId` limits it to the characters a public identifier may hold.
+    bool literal(bool publicId)
+    {
+        if (pos_ >= n_ || (b_[pos_] != '"' && b_[pos_] != '\''))
+            return false;
+        const uint8_t quote = b_[pos_++];
+        static constexpr std::string_view kPublic = " \r\n-'()+,./:=?;!*#@$_%";
+        for (; pos_ < n_ && b_[pos_] != quote; ++pos_) {
+            const uint8_t c = b_[pos_];
+            const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+            if (publicId && !alnum && kPublic.find(static_cast<char>(c)) == std::string_view::npos)
+                return false;
+        }
+        if (pos_ >= n_)
+            return false;
+        ++pos_;
+        return true;
+    }
+    // The document type: a name and an external identifier. An internal subset is not followed
+    // (it may declare entities, whose references would have to be expanded to be read).
     bool documentType()
     {
         pos_ += 9;
-        if (pos_ >= n_ || !isXmlSpace(b_[pos_]))
+        uint64_t before = pos_;
+        skipSpace();
+        if (pos_ == before || !name())
             return false;
-        bool subset = false;
-        while (pos_ < n_) {
-            const uint8_t c = b_[pos_];
-            if (c == '"' || c == '\'') {
-                const auto end = std::find(b_.begin() + static_cast<std::ptrdiff_t>(pos_ + 1), b_.end(), c);
-                if (end == b_.end())
-                    return false;
-                pos_ = static_cast<uint64_t>(end - b_.begin()) + 1;
-            } else if (subset && startsWith("<!--")) {
-                if (!comment())
-                    return false;
-            } else if (subset && startsWith("<?")) {
-                if (!processingInstruction())
-                    return false;
-            } else if (subset && startsWith("<!ENTITY")) {
+        before = pos_;
+        skipSpace();
+        if (pos_ > before && (startsWith("SYSTEM") || startsWith("PUBLIC"))) {
+            const bool isPublic = startsWith("PUBLIC");
+            pos_ += 6;
+            before = pos_;
+            skipSpace();
+            if (pos_ == before || (isPublic && !literal(true)))
                 return false;
-            } else if (c == '[' && !subset) {
-                subset = true;
-                ++pos_;
-            } else if (c == ']' && subset) {
-                subset = false;
-                ++pos_;
-            } else if (c == '>' && !subset) {
-                ++pos_;
-                return true;
-            } else if (c == '%' && subset) {
-                return false; // a parameter entity reference brings declarations from elsewhere
-            } else {
-                ++pos_;
+            if (isPublic) {
+                before = pos_;
+                skipSpace();
+                if (pos_ == before)
+                    return false;
             }
+            if (!literal(false))
+                return false;
+            skipSpace();
         }
-        return false;
+        if (pos_ >= n_ || b_[pos_] != '>')
+            return false;
+        ++pos_;
+        return true;
     }
     // One reference after '&': a predefined entity or a character reference to an XML character.
     bool reference()

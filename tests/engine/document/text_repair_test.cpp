@@ -270,7 +270,7 @@ TEST(TextRepair, SoundXmlAndJsonAreKeptByteForByte)
     }
     const std::vector<std::pair<std::string, ByteBuffer>> sound = {
         {"plain.xml", bytes("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- made by hand -->\n"
-                            "<!DOCTYPE note [<!ELEMENT note ANY><!ATTLIST note id CDATA #IMPLIED>]>\n"
+                            "<!DOCTYPE note PUBLIC \"-//Korvex//Note 1.0//EN\" \"note.dtd\">\n"
                             "<note id='1' lang=\"en\"><to>A &amp; B &#x4E2D;&#20013;</to><![CDATA[<raw> ]] &]]>"
                             "<?app keep?><empty /><p>\xE4\xB8\xAD</p></note>\n<!-- end -->\n")},
         {"bom.xml", bytes("\xEF\xBB\xBF<a><b/></a>")},
@@ -304,6 +304,7 @@ TEST(TextRepair, SoundXmlAndJsonAreKeptByteForByte)
         deep += "</d>";
     const std::vector<std::pair<std::string, std::string>> unsound = {
         {"entity.xml", "<!DOCTYPE r [<!ENTITY e \"boom\">]><r>&e;</r>"},
+        {"subset.xml", "<!DOCTYPE r [<!ELEMENT r ANY>]><r/>"},
         {"crossed.xml", "<a><b></a></b>"},
         {"unknown.xml", "<a>&nbsp;</a>"},
         {"twice.xml", "<a x='1' x='2'/>"},
@@ -381,11 +382,14 @@ TEST(TextWellFormed, AgreesWithPythonsParsersOnCutAndShortenedDocuments)
     const std::vector<std::pair<std::string, std::string>> documents = {
         {"xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- c -->\n<r a='1' b=\"&lt;&#x41;\"><s>t &amp; u</s>"
                 "<![CDATA[ <x> ]]><?pi d?><e/>\xE4\xB8\xAD</r>\n"},
+        // (With a document type, expat leaves unknown entities to the external subset; here they
+        // are refused, so that document holds none.)
+        {"xml", "<!DOCTYPE r PUBLIC \"-//K//R 1.0//EN\" 'http://x/r.dtd' ><r/>"},
         {"json", "{\"a\": [1, -2.5e+3, 0, true, false, null, {}], \"b\": \"q\\\"\\u00e9\\n\xE4\xB8\xAD\", \"c\": {\"d\": []}}"},
     };
     TempDir dir;
     for (const auto& [kind, document] : documents) {
-        SCOPED_TRACE(kind);
+        SCOPED_TRACE(document);
         std::vector<std::string> variants;
         for (size_t n = 0; n <= document.size(); ++n)
             variants.push_back(document.substr(0, n));
