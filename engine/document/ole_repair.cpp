@@ -71,10 +71,12 @@ OleLayout oleLayout(ByteView b, uint64_t a, uint64_t size)
 
 constexpr uint32_t kFreeSectorMark = 0xFFFFFFFF;
 constexpr uint32_t kLastSectorNumber = 0xFFFFFFF9;
+constexpr uint32_t kDifSectorMark = 0xFFFFFFFC;
 
 // True when the allocation table puts sectors in use that lie past the end of the file (its last
-// partial sector counted as present): the streams that run into them are cut short, and padding
-// the file does not bring them back. Also true when a sector of the table itself is lost.
+// partial sector counted as present): a chain leads there, or ends there. The streams that run
+// into them are cut short, and padding the file does not bring them back. Also true when a sector
+// of the table itself is lost.
 bool sectorsPastEnd(ByteView b, uint64_t a, uint64_t size)
 {
     const uint64_t span = b.size() - a;
@@ -91,8 +93,11 @@ bool sectorsPastEnd(ByteView b, uint64_t a, uint64_t size)
             const uint64_t at = offset(sector) + 4 * i;
             if (!fits(b, at, 4))
                 return true; // the table's own sector is cut
+            // Past the end, a chain's end or a table's own sector marks a sector in use; other
+            // values there may be a writer's leftovers and are not taken as use.
             const uint32_t next = readLe32(b, at);
-            if (entry >= present ? next != kFreeSectorMark : (next <= kLastSectorNumber && next >= present))
+            if (entry >= present ? next >= kDifSectorMark && next != kFreeSectorMark
+                                 : (next <= kLastSectorNumber && next >= present))
                 return true;
         }
         return false;

@@ -146,6 +146,21 @@ TEST(OleRepair, FilesCutShortFailPlainlyInsteadOfComingBackUnreadable)
         EXPECT_TRUE(result.status.message.find("cut short") != std::string::npos) << result.status.message;
         EXPECT_TRUE(hasFindingStartingWith(result, "Office binary file is cut short")) << describe(result);
     }
+    // A whole file whose table holds a writer's leftovers (zeros) for sectors past its end is sound.
+    ByteBuffer leftovers = whole;
+    const uint64_t sectors = (whole.size() - 512) / 512;
+    for (uint64_t entry = sectors; entry < 128; ++entry)
+        putLe32(leftovers, 512 + 4 * entry, 0);
+    const auto sound = dir.write("leftovers.xls", leftovers);
+    ASSERT_EQ(runPython("import sys, olefile\n"
+                        "o = olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_INCORRECT)\n"
+                        "[o.openstream(p).read() for p in o.listdir()]\n",
+                        {sound.string()})
+                  .exitCode,
+              0);
+    const auto kept = repairFile(sound);
+    ASSERT_TRUE(kept.status.ok) << describe(kept);
+    EXPECT_EQ(readAll(kept.output.path), leftovers);
 }
 
 TEST(OleRepair, PowerPoint4FilesFromEarlyWritersAreSound)
