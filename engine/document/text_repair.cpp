@@ -296,6 +296,7 @@ struct TextReading {
     uint64_t replacements = 0;
     uint64_t zeroBytes = 0;     // input bytes of zero-filled runs left out
     uint64_t firstZeroRun = 0;  // input offset of the first, where known
+    bool onlyZeros = false;     // nothing but zero-filled runs: there is no text at all
     ByteBuffer legacyKept;      // a legacy-encoded text without its zero-filled runs
     bool sound = false;         // XML or JSON that is kept byte for byte
 };
@@ -314,6 +315,7 @@ TextReading readText(ByteView bytes, const std::string& format, bool build)
         if (runs.removed > 0) {
             utf8.assign(kept.begin(), kept.end());
             reading.zeroBytes = 2 * runs.removed; // one zero code unit is two bytes
+            reading.onlyZeros = utf8.empty();
         }
         reading.text = sanitizeUtf8(viewOf(utf8), &reading.replacements);
         reading.replacements += lost;
@@ -326,6 +328,7 @@ TextReading readText(ByteView bytes, const std::string& format, bool build)
     const ZeroRuns runs = dropZeroRuns(bytes, kept);
     reading.zeroBytes = runs.removed;
     reading.firstZeroRun = runs.first;
+    reading.onlyZeros = runs.removed > 0 && kept.empty();
     const ByteView text = runs.removed > 0 ? ByteView(kept) : bytes;
     if (looksLikeLegacyEncoding(text) || accentsInLatinWords(text)) {
         reading.encoding = TextEncoding::Legacy;
@@ -482,6 +485,13 @@ RepairResult analyzeTextDocument(const RepairRequest& request, ByteView bytes)
                           0, false, 0.7);
 
     const TextReading reading = readText(bytes, ext, false);
+    if (reading.onlyZeros) {
+        // Written out, it would be an empty file: there is nothing to give back.
+        result.addFinding(StructureInvalid, Error, "zero-filled blocks are not text: the file holds no text at all", 0,
+                          bytes.size(), false, 0.95);
+        result.setStatus(RepairStatus::failure(kDocUnsupported, "no recoverable text: the file holds only zero-filled blocks"));
+        return result;
+    }
     if (reading.zeroBytes > 0)
         result.addFinding(StructureInvalid, Warning, "zero-filled blocks are not text: their bytes will be left out",
                           reading.firstZeroRun, reading.zeroBytes, true, 0.9);
@@ -521,6 +531,8 @@ RepairResult analyzeTextDocument(const RepairRequest& request, ByteView bytes)
 RepairResult repairTextDocument(const RepairRequest& request, ByteView bytes)
 {
     RepairResult result = analyzeTextDocument(request, bytes);
+    if (!result.status.ok)
+        return result;
     const std::string format = result.format;
     TextReading reading = readText(bytes, format, true);
     double confidence = 0.92;

@@ -167,6 +167,7 @@ private slots:
         QTest::newRow("ts alignment") << "MPEG-TS packet alignment not found" << damaged;
         QTest::newRow("wav chunks") << "WAV repair requires fmt and data chunks" << damaged;
         QTest::newRow("pdf pages") << "no recoverable PDF pages: the page tree and every page are lost" << damaged;
+        QTest::newRow("only zeros") << "no recoverable text: the file holds only zero-filled blocks" << damaged;
         QTest::newRow("nothing repaired")
             << "nothing could be repaired: the damage found was left as it was, the output would be identical to the input"
             << "未能修复任何损坏：发现的问题无法修复，结果将与原文件完全相同";

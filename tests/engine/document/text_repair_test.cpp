@@ -373,6 +373,13 @@ TEST(TextRepair, ZeroFilledBlocksAreLeftOutNotReplaced)
         EXPECT_EQ(judged.output, std::to_string(c.replaced) + " " + std::to_string(c.expected.size()) + "\n");
         EXPECT_EQ(text(readAll(result.output.path)), c.expected);
     }
+    // Nothing but zeros is no text at all: no empty file is handed back as a repair.
+    ByteBuffer zeros(1 << 20, 0);
+    const auto none = repairFile(dir.write("zeros.txt", zeros));
+    EXPECT_FALSE(none.status.ok) << describe(none);
+    EXPECT_EQ(none.status.code, 40);
+    EXPECT_EQ(none.status.message, "no recoverable text: the file holds only zero-filled blocks");
+    EXPECT_FALSE(none.outputWritten);
 }
 
 TEST(TextWellFormed, AgreesWithPythonsParsersOnCutAndShortenedDocuments)
