@@ -23,7 +23,7 @@ struct PhraseRule {
     const char* text;
 };
 
-constexpr std::array<PhraseRule, 10> kPhraseRules = {{
+constexpr std::array<PhraseRule, 11> kPhraseRules = {{
     // A recording whose index follows its media data is sound: the finding is a note.
     {{"fast-start", nullptr}, false, false,
      QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "视频索引位于媒体数据之后，可移到文件开头以便更快开始播放")},
@@ -43,6 +43,9 @@ constexpr std::array<PhraseRule, 10> kPhraseRules = {{
     // The PDF engine words its finding "cross-reference table"; "xref" covers the short form.
     {{"xref", "cross-reference"}, false, false,
      QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "PDF 交叉引用表缺失或损坏")},
+    // A text padded with zeros: the zero-filled blocks are left out, not turned into characters.
+    {{"zero-filled blocks are not text", nullptr}, false, false,
+     QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "文本中以零填充的区块不是文字，修复时将略去")},
 }};
 
 constexpr std::array<const char*, 19> kCategoryTexts = {
@@ -217,6 +220,9 @@ UiText engineErrorUserMessage(const std::string& message)
         return uiTr("未能修复任何损坏，结果将与原文件完全相同；请进入高级修复并选择同一设备或程序生成的正常样本");
     if (containsAny(text, {"nothing could be repaired"}))
         return uiTr("未能修复任何损坏：发现的问题无法修复，结果将与原文件完全相同");
+    // A compound document cut short: padding cannot give back the sectors its streams need.
+    if (containsAny(text, {"Office binary file is cut short"}))
+        return uiTr("文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件");
     if (containsAny(text, {"not enough memory to process the file"}))
         return uiTr("内存不足，无法处理此文件，请关闭其他程序后重试");
     if (containsAny(text, {"unexpected engine error"}))

@@ -276,6 +276,12 @@
         <translation>Ces copies appartiennent à un autre utilisateur ou peuvent être modifiées par d'autres ; elles n'ont pas été prises en compte dans la comparaison des copies : %1</translation>
         <source>部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频</source>
         <translation>Certaines trames audio étaient endommagées et n’ont pas pu être conservées : environ %1 trames, il manque %2 s d’audio</translation>
+        <source>文本中以零填充的区块不是文字，修复时将略去</source>
+        <translation>Les blocs remplis de zéros dans le texte ne sont pas du texte ; la réparation les omet</translation>
+    </message>
+    <message>
+        <source>文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件</source>
+        <translation>Le document est tronqué : les secteurs qui contiennent ses données sont perdus, il ne peut donc pas être récupéré en un fichier qui s'ouvre</translation>
     </message>
 </context>
 </TS>

@@ -276,6 +276,12 @@
         <translation>次のコピーは別のユーザーのものか、他のユーザーが変更できるため、コピーの比較から除外されました: %1</translation>
         <source>部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频</source>
         <translation>一部のオーディオフレームが破損していたため保持できませんでした：約 %1 フレーム、%2 秒の音声が欠けています</translation>
+        <source>文本中以零填充的区块不是文字，修复时将略去</source>
+        <translation>テキスト内のゼロで埋められたブロックは文字ではないため、修復時に除外します</translation>
+    </message>
+    <message>
+        <source>文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件</source>
+        <translation>文書が途中で切れています。データを保持するセクターが失われているため、開けるファイルとして復元できません</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "data_repair/checkpoint.h"
 #include "data_repair/detection.h"
 #include "data_repair/output_writer.h"
 #include "data_repair/compound_file.h"
@@ -66,6 +67,60 @@ OleLayout oleLayout(ByteView b, uint64_t a, uint64_t size)
     if (!matchesAt(b, pos, root) || readU8(b, pos + 66) != 5)
         return OleLayout::Moved;
     return OleLayout::Sound;
+}
+
+constexpr uint32_t kFreeSectorMark = 0xFFFFFFFF;
+constexpr uint32_t kLastSectorNumber = 0xFFFFFFF9;
+constexpr uint32_t kDifSectorMark = 0xFFFFFFFC;
+
+// True when the allocation table puts sectors in use that lie past the end of the file (its last
+// partial sector counted as present): a chain leads there, or ends there. The streams that run
+// into them are cut short, and padding the file does not bring them back. Also true when a sector
+// of the table itself is lost.
+bool sectorsPastEnd(ByteView b, uint64_t a, uint64_t size)
+{
+    const uint64_t span = b.size() - a;
+    const uint64_t present = span > size ? (span - size + size - 1) / size : 0;
+    const uint64_t perSector = size / 4;
+    const auto offset = [&](uint64_t sector) { return a + (sector + 1) * size; };
+    // One sector of the table, the index-th: entries past the end must be free, and entries of
+    // present sectors must not lead past the end.
+    const auto tableSectorFails = [&](uint32_t sector, uint64_t index) {
+        if (sector >= present)
+            return true;
+        for (uint64_t i = 0; i < perSector; ++i) {
+            const uint64_t entry = index * perSector + i;
+            const uint64_t at = offset(sector) + 4 * i;
+            if (!fits(b, at, 4))
+                return true; // the table's own sector is cut
+            // Past the end, a chain's end or a table's own sector marks a sector in use; other
+            // values there may be a writer's leftovers and are not taken as use.
+            const uint32_t next = readLe32(b, at);
+            if (entry >= present ? next >= kDifSectorMark && next != kFreeSectorMark
+                                 : (next <= kLastSectorNumber && next >= present))
+                return true;
+        }
+        return false;
+    };
+    const uint64_t tableSectors = readLe32(b, a + 44);
+    if (tableSectors > present)
+        return true;
+    uint64_t index = 0;
+    for (uint64_t i = 0; i < 109 && index < tableSectors; ++i, ++index)
+        if (tableSectorFails(readLe32(b, a + 76 + 4 * i), index))
+            return true;
+    uint32_t extension = readLe32(b, a + 68);
+    for (uint64_t hops = 0; index < tableSectors; ++hops) {
+        if (extension >= present || hops >= present)
+            return true;
+        for (uint64_t i = 0; i + 1 < perSector && index < tableSectors; ++i, ++index) {
+            checkpointStep(index, tableSectors);
+            if (tableSectorFails(readLe32(b, offset(extension) + 4 * i), index))
+                return true;
+        }
+        extension = readLe32(b, offset(extension) + 4 * (perSector - 1));
+    }
+    return false;
 }
 
 } // namespace
@@ -135,7 +190,9 @@ std::string expectedOleStream(const std::string& format)
 bool hasExpectedStreamName(const std::vector<std::string>& names, const std::string& expected)
 {
     return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-        return name == expected || (expected == "Workbook" && name == "Book");
+        // Excel 5 names its workbook "Book", PowerPoint 4.0 its presentation "PP40".
+        return name == expected || (expected == "Workbook" && name == "Book") ||
+               (expected == "PowerPoint Document" && name == "PP40");
     });
 }
 
@@ -167,13 +224,27 @@ RepairResult analyzeOleDocument(const RepairRequest& request, ByteView bytes)
         result.addFinding(HeaderDamaged, Warning, "Office binary sector size field is invalid", a + 30, 2, true, 0.78);
     if (byteOrderOk(bytes, a) && (shift == 9 || shift == 12)) {
         const OleLayout layout = oleLayout(bytes, a, sectorSize(shift));
-        if (layout == OleLayout::Cut)
+        // Files of early writers (a root entry named "R", table sectors not marked as such) fail the
+        // quick test but check out when their tables are followed.
+        const bool sound = layout == OleLayout::Moved &&
+                           checkCompoundFile(bytes.subspan(static_cast<size_t>(a)), result.format) == CompoundFileFault::None;
+        if (layout == OleLayout::Cut) {
             result.addFinding(Truncated, Error, "Office binary file is cut short: its allocation table or directory is lost",
                               bytes.size(), 0, false, 0.9);
-        else if (layout == OleLayout::Moved)
+            result.setStatus(RepairStatus::failure(kDocOleTruncated, "Office binary file is cut short: its allocation table or directory is lost"));
+            return result;
+        }
+        if (layout == OleLayout::Moved && !sound)
             result.addFinding(StructureInvalid, Error,
                               "Office binary allocation table or directory is not where the header places it", a, 0,
                               false, 0.88);
+        if (layout == OleLayout::Sound && sectorsPastEnd(bytes, a, sectorSize(shift))) {
+            // Padding gives the last sector back its length, not the sectors the streams still need.
+            static const std::string message = "Office binary file is cut short: sectors its streams use are missing";
+            result.addFinding(Truncated, Error, message, bytes.size(), 0, false, 0.9);
+            result.setStatus(RepairStatus::failure(kDocOleTruncated, message));
+            return result;
+        }
     }
     const auto names = readOleDirectoryNames(bytes);
     const std::string expected = expectedOleStream(result.format);

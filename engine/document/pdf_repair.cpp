@@ -1070,6 +1070,19 @@ struct PagesNode {
     std::vector<std::pair<uint64_t, std::string>> kids;
 };
 
+// The page tree node whose dictionary opens at `open` (closed within the window); false when the
+// dictionary is no /Pages node with a readable /Kids array.
+bool readPagesNode(ByteView b, uint64_t open, uint64_t limit, PagesNode& node)
+{
+    node.keys = readPdfDictionary(b, open, limit);
+    const auto type = node.keys.find("/Type");
+    const auto kidsValue = node.keys.find("/Kids");
+    if (type == node.keys.end() || type->second != "/Pages" || kidsValue == node.keys.end())
+        return false;
+    node.kids = parseReferenceArray(kidsValue->second);
+    return !node.kids.empty() || kidsValue->second.find(']') != std::string::npos;
+}
+
 // Every page tree node among the objects [0, count) of headers whose bodies end by `kept`. Only
 // objects that hold "/Kids" are read: one forward search finds them.
 std::map<uint64_t, PagesNode> findPagesNodes(ByteView t, std::span<const PdfObjectHeader> headers,
@@ -1089,13 +1102,7 @@ std::map<uint64_t, PagesNode> findPagesNodes(ByteView t, std::span<const PdfObje
         if (skipValue(t, open, std::min(limit, open + kDictionaryWindow), 0) == npos)
             continue; // not a dictionary closed within the window: left as it is
         PagesNode node;
-        node.keys = readPdfDictionary(t, open, limit);
-        const auto type = node.keys.find("/Type");
-        const auto kidsValue = node.keys.find("/Kids");
-        if (type == node.keys.end() || type->second != "/Pages" || kidsValue == node.keys.end())
-            continue;
-        node.kids = parseReferenceArray(kidsValue->second);
-        if (!node.kids.empty() || kidsValue->second.find(']') != std::string::npos)
+        if (readPagesNode(t, open, limit, node))
             nodes[h.number] = std::move(node);
     }
     return nodes;
@@ -1216,6 +1223,7 @@ struct PackedObject {
     uint64_t position = 0;
     bool catalog = false;
     bool listed = false; // known from an old cross-reference stream, not from the object stream
+    std::string kidsBody; // the body of an object that names /Kids (a page tree node), else empty
 };
 struct PackedObjects {
     std::vector<PackedObject> objects; // in file order
@@ -1277,7 +1285,10 @@ PackedObjects indexObjectStreams(ByteView t, std::span<const PdfObjectHeader> he
             const auto [from, to] = contents.bodies[k];
             const ByteView body = data.subspan(from, to - from);
             const bool catalog = findBytes(body, "/Type", 0) != npos && findBytes(body, "/Catalog", 0) != npos;
-            packed.objects.push_back(PackedObject{contents.numbers[k], StreamSlot{h.number, k}, h.offset, catalog});
+            PackedObject object{contents.numbers[k], StreamSlot{h.number, k}, h.offset, catalog, false, {}};
+            if (findBytes(body, "/Kids", 0) != npos)
+                object.kidsBody.assign(body.begin(), body.end());
+            packed.objects.push_back(std::move(object));
         }
         checkpoint(hit, kept);
     }
@@ -1304,7 +1315,7 @@ std::vector<PackedObject> listedInXrefStreams(ByteView t, std::span<const PdfObj
             continue;
         for (const auto& [number, entry] : entries) {
             if (entry.type == 2)
-                listed[number] = PackedObject{number, StreamSlot{entry.field2, entry.field3}, h.offset, false, true};
+                listed[number] = PackedObject{number, StreamSlot{entry.field2, entry.field3}, h.offset, false, true, {}};
             else if (entry.type == 1)
                 listed.erase(number); // a later revision written directly
         }
@@ -1628,6 +1639,7 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
     // definition in file order, written directly or inside a stream. When every stream decodes,
     // the new index is a cross-reference stream that lists them.
     std::map<uint64_t, StreamSlot> packedObjects;
+    std::map<uint64_t, std::string> packedKids; // bodies of packed objects that name /Kids
     bool listedOnly = false; // some of them are known only from the old index
     if (objectStreams) {
         uint64_t rootAt = root >= 1 ? objects.at(static_cast<uint64_t>(root)) : 0;
@@ -1660,6 +1672,8 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
             if (holders.count(number) != 0)
                 continue;
             packedObjects[number] = p.slot;
+            if (!p.kidsBody.empty())
+                packedKids[number] = p.kidsBody;
             objects.erase(number);
             highest = std::max(highest, number);
             listedOnly = listedOnly || p.listed;
@@ -1686,19 +1700,35 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
 
     // Objects appended after the kept bytes: page tree nodes that named lost kids, and a catalog
     // rebuilt over the surviving page tree. They replace the earlier copies in the new table.
-    // Objects inside object streams are not seen here, so such files keep their tree untouched.
+    // Page tree nodes inside object streams are not seen here and stay as they are; a node
+    // written directly is pruned in either kind of file, its kids counted present when the new
+    // index holds them directly or inside a stream.
     std::string appended;
+    if (kept > 0 && !isPdfSpace(t[kept - 1]))
+        appended = "\n";
     std::vector<std::pair<uint64_t, std::string>> patches; // in place over the kept bytes, in order
+    auto nodes = findPagesNodes(t, whole, objects, kept);
+    for (const auto& [number, body] : packedKids) {
+        const ByteView b(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+        const uint64_t open = skipFiller(b, 0, b.size());
+        PagesNode node;
+        if (skipValue(b, open, std::min<uint64_t>(b.size(), open + kDictionaryWindow), 0) != npos &&
+            readPagesNode(b, open, b.size(), node))
+            nodes[number] = std::move(node);
+    }
+    std::map<uint64_t, uint64_t> pages;
+    std::map<uint64_t, uint64_t> indexed = objects;
+    for (const auto& entry : packedObjects)
+        indexed.emplace(entry.first, 0);
+    const auto revised = prunePageTree(nodes, indexed, pages);
+    for (const auto& [number, text] : revised) {
+        objects[number] = kept + appended.size();
+        packedObjects.erase(number); // the new revision is written directly
+        appended += text;
+    }
+    if (!revised.empty())
+        result.addAction("prune-page-tree", "removed page tree entries whose objects were lost", revised.size());
     if (!objectStreams) {
-        auto nodes = findPagesNodes(t, whole, objects, kept);
-        if (kept > 0 && !isPdfSpace(t[kept - 1]))
-            appended = "\n";
-        std::map<uint64_t, uint64_t> pages;
-        const auto revised = prunePageTree(nodes, objects, pages);
-        for (const auto& [number, text] : revised) {
-            objects[number] = kept + appended.size();
-            appended += text;
-        }
         StreamLengths lengths = fixStreamLengths(t, whole, objects, kept);
         for (const auto& [number, text] : lengths.revised) {
             objects[number] = kept + appended.size();
@@ -1707,9 +1737,6 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
         patches = std::move(lengths.patches);
         if (lengths.fixed > 0)
             result.addAction("fix-stream-length", "set PDF stream lengths to where their data ends", lengths.fixed);
-        if (!revised.empty())
-            result.addAction("prune-page-tree", "removed page tree entries whose objects were lost",
-                             revised.size());
         if (root < 1 && highest < kPdfMaxObjectNumber) {
             // The catalog is lost: the page tree node without a parent that holds the most pages
             // becomes the root of a new one.
@@ -1749,9 +1776,9 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
             result.addAction("rebuild-page-tree", "rebuilt the PDF page tree from the surviving pages",
                              pageObjects.size());
         }
-        if (appended.size() == 1)
-            appended.clear();
     }
+    if (appended.size() == 1 && !streamIndex)
+        appended.clear(); // the stream object's header starts a line
     if (root < 1) {
         // A PDF without a catalog opens as no document at all: that is no repair.
         result.notes.push_back(kNoRootNote);
@@ -1773,8 +1800,6 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
         if (value != old.keys.end() && !value->second.empty())
             keys += std::string(" ") + key + " " + value->second;
     }
-    if (streamIndex && kept > 0 && !isPdfSpace(t[kept - 1]))
-        appended = "\n"; // the stream object's header starts a line
     const uint64_t x = kept + appended.size();
     std::string table = "xref\n";
     const uint64_t used = objects.size() + packedObjects.size();

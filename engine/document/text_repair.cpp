@@ -6,6 +6,7 @@
 #include "data_repair/detection.h"
 #include "data_repair/output_writer.h"
 #include "document/document_formats.h"
+#include "document/text_wellformed.h"
 
 namespace data_repair {
 
@@ -217,10 +218,87 @@ SanitizedSize measureSanitized(ByteView bytes)
     return size;
 }
 
+// A run of NUL bytes this long is a zero-filled block (a disk block never written, a file padded
+// to a size), not text; so is a run that follows the text to the end of the file. Shorter runs
+// inside the text keep their replacement characters, which mark where a stray byte stood.
+constexpr uint64_t kZeroBlock = 16;
+
+struct ZeroRuns {
+    uint64_t removed = 0; // NUL bytes left out
+    uint64_t first = 0;   // where the first run left out starts
+};
+
+// Copies `text` into `kept` without the zero-filled runs; copies nothing when there are none.
+ZeroRuns dropZeroRuns(ByteView text, ByteBuffer& kept)
+{
+    ZeroRuns runs;
+    const uint64_t n = text.size();
+    const auto runEnd = [&](uint64_t i) {
+        while (i < n && text[i] == 0)
+            ++i;
+        return i;
+    };
+    bool any = false;
+    for (uint64_t i = 0; i < n && !any;) {
+        checkpointStep(i, n);
+        if (text[i] != 0) {
+            ++i;
+            continue;
+        }
+        const uint64_t end = runEnd(i);
+        any = end - i >= kZeroBlock || (end == n && i > 0);
+        i = end;
+    }
+    if (!any)
+        return runs;
+    requireWorkingMemory(n);
+    kept.clear();
+    kept.reserve(static_cast<size_t>(n));
+    for (uint64_t i = 0; i < n;) {
+        checkpointStep(i, n);
+        if (text[i] != 0) {
+            kept.push_back(text[i]);
+            ++i;
+            continue;
+        }
+        const uint64_t end = runEnd(i);
+        if (end - i >= kZeroBlock || (end == n && i > 0)) {
+            if (runs.removed == 0)
+                runs.first = i;
+            runs.removed += end - i;
+        } else {
+            kept.insert(kept.end(), text.begin() + static_cast<std::ptrdiff_t>(i),
+                        text.begin() + static_cast<std::ptrdiff_t>(end));
+        }
+        i = end;
+    }
+    return runs;
+}
+
+ByteView viewOf(const std::string& text)
+{
+    return ByteView(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+// True when the text is already a document of its kind that a reader accepts as it is.
+bool soundMarkup(const std::string& format, ByteView text, bool fromUtf16)
+{
+    if (format == "xml")
+        return isWellFormedXml(text, fromUtf16);
+    if (format == "json")
+        return isValidJson(text);
+    return false;
+}
+
 struct TextReading {
     TextEncoding encoding = TextEncoding::Utf8;
     std::string text;
     uint64_t replacements = 0;
+    uint64_t zeroBytes = 0;     // input bytes of zero-filled runs left out
+    uint64_t firstZeroRun = 0;  // input offset of the first, where known
+    bool onlyZeros = false;     // nothing but zero-filled runs: there is no text at all
+    ByteBuffer legacyKept;      // a legacy-encoded text without its zero-filled runs
+    bool sound = false;         // XML or JSON that is kept byte for byte
 };
 
 // The text as it will be written (building it only when `build` is set; an analysis needs only
@@ -231,22 +309,42 @@ TextReading readText(ByteView bytes, const std::string& format, bool build)
     if (hasUtf16Bom(bytes)) {
         reading.encoding = TextEncoding::Utf16;
         uint64_t lost = 0;
-        const std::string utf8 = transcodeUtf16(bytes, &lost);
-        reading.text = sanitizeUtf8(ByteView(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size()),
-                                    &reading.replacements);
+        std::string utf8 = transcodeUtf16(bytes, &lost);
+        ByteBuffer kept;
+        const ZeroRuns runs = dropZeroRuns(viewOf(utf8), kept);
+        if (runs.removed > 0) {
+            utf8.assign(kept.begin(), kept.end());
+            reading.zeroBytes = 2 * runs.removed; // one zero code unit is two bytes
+            reading.onlyZeros = utf8.empty();
+        }
+        reading.text = sanitizeUtf8(viewOf(utf8), &reading.replacements);
         reading.replacements += lost;
-    } else if (looksLikeLegacyEncoding(bytes) || accentsInLatinWords(bytes)) {
-        reading.encoding = TextEncoding::Legacy;
+        if (format == "xml")
+            reading.replacements += replaceXmlNonCharacters(reading.text);
+        reading.sound = reading.replacements == 0 && reading.zeroBytes == 0 && soundMarkup(format, viewOf(reading.text), true);
         return reading;
-    } else if (!build) {
-        const SanitizedSize size = measureSanitized(bytes);
-        reading.replacements = size.replacements + (format == "xml" ? size.xmlNonCharacters : 0);
-        return reading;
-    } else {
-        reading.text = sanitizeUtf8(bytes, &reading.replacements);
     }
-    if (format == "xml")
-        reading.replacements += replaceXmlNonCharacters(reading.text);
+    ByteBuffer kept;
+    const ZeroRuns runs = dropZeroRuns(bytes, kept);
+    reading.zeroBytes = runs.removed;
+    reading.firstZeroRun = runs.first;
+    reading.onlyZeros = runs.removed > 0 && kept.empty();
+    const ByteView text = runs.removed > 0 ? ByteView(kept) : bytes;
+    if (looksLikeLegacyEncoding(text) || accentsInLatinWords(text)) {
+        reading.encoding = TextEncoding::Legacy;
+        reading.legacyKept = std::move(kept);
+        return reading;
+    }
+    if (!build) {
+        const SanitizedSize size = measureSanitized(text);
+        reading.replacements = size.replacements + (format == "xml" ? size.xmlNonCharacters : 0);
+    } else {
+        reading.text = sanitizeUtf8(text, &reading.replacements);
+        if (format == "xml")
+            reading.replacements += replaceXmlNonCharacters(reading.text);
+    }
+    // Without replacements the text is the bytes themselves.
+    reading.sound = reading.replacements == 0 && reading.zeroBytes == 0 && soundMarkup(format, text, false);
     return reading;
 }
 
@@ -387,11 +485,32 @@ RepairResult analyzeTextDocument(const RepairRequest& request, ByteView bytes)
                           0, false, 0.7);
 
     const TextReading reading = readText(bytes, ext, false);
+    if (reading.onlyZeros) {
+        // Written out, it would be an empty file: there is nothing to give back.
+        result.addFinding(StructureInvalid, Error, "zero-filled blocks are not text: the file holds no text at all", 0,
+                          bytes.size(), false, 0.95);
+        result.setStatus(RepairStatus::failure(kDocUnsupported, "no recoverable text: the file holds only zero-filled blocks"));
+        return result;
+    }
+    if (reading.zeroBytes > 0)
+        result.addFinding(StructureInvalid, Warning, "zero-filled blocks are not text: their bytes will be left out",
+                          reading.firstZeroRun, reading.zeroBytes, true, 0.9);
     if (reading.encoding == TextEncoding::Legacy) {
         // A legacy code page is no damage: the note says why the bytes stay as they are.
         result.addFinding(StructureInvalid, Info, "text is not UTF-8 (legacy encoding); its bytes are kept unchanged", 0,
                           bytes.size(), false, 0.85);
         result.confidence = 0.78;
+        return result;
+    }
+    if (reading.sound) {
+        // A document its readers accept as it is stays exactly as it is.
+        if (ext == "xml")
+            result.addFinding(StructureInvalid, Info, "XML document is well-formed and is kept unchanged", 0,
+                              bytes.size(), false, 0.95);
+        else
+            result.addFinding(StructureInvalid, Info, "JSON document is valid and is kept unchanged", 0, bytes.size(),
+                              false, 0.95);
+        result.confidence = 0.92;
         return result;
     }
     if (reading.encoding == TextEncoding::Utf16)
@@ -405,21 +524,29 @@ RepairResult analyzeTextDocument(const RepairRequest& request, ByteView bytes)
     else if (ext == "json")
         result.addFinding(StructureInvalid, Info, "JSON content will be preserved in a valid recovery envelope", 0, 0,
                           true, 0.8);
-    result.confidence = reading.replacements > 0 ? 0.78 : 0.92;
+    result.confidence = reading.replacements > 0 || reading.zeroBytes > 0 ? 0.78 : 0.92;
     return result;
 }
 
 RepairResult repairTextDocument(const RepairRequest& request, ByteView bytes)
 {
     RepairResult result = analyzeTextDocument(request, bytes);
+    if (!result.status.ok)
+        return result;
     const std::string format = result.format;
     TextReading reading = readText(bytes, format, true);
     double confidence = 0.92;
     std::string text;
     ByteView output = bytes; // a text kept in its own encoding is written as it is
+    if (reading.zeroBytes > 0)
+        result.addAction("drop-zero-runs", "left out zero-filled blocks", reading.zeroBytes);
     if (reading.encoding == TextEncoding::Legacy) {
         result.notes.push_back("text is kept in its original encoding; no bytes were replaced");
         confidence = 0.7;
+        if (reading.zeroBytes > 0)
+            output = reading.legacyKept;
+    } else if (reading.sound) {
+        confidence = 0.92; // the bytes as they came
     } else {
         if (reading.encoding == TextEncoding::Utf16)
             result.addAction("transcode-utf16", "converted UTF-16 text to UTF-8", bytes.size());
@@ -438,8 +565,8 @@ RepairResult repairTextDocument(const RepairRequest& request, ByteView bytes)
                              text.size());
             result.notes.push_back("JSON object semantics may be partial; original bytes are preserved in sourceText");
         }
-        confidence = (format == "xml" || format == "json") ? 0.68 : (c > 0 ? 0.76 : 0.92);
-        output = ByteView(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        confidence = (format == "xml" || format == "json") ? 0.68 : (c > 0 || reading.zeroBytes > 0 ? 0.76 : 0.92);
+        output = viewOf(text);
     }
     if (modeWritesNoOutput(request.mode))
         return result;

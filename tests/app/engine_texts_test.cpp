@@ -52,6 +52,8 @@ private slots:
         QTest::newRow("bytes before asf guid") << 12 << 1 << "garbage bytes before ASF header GUID" << "文件头内容损坏";
         QTest::newRow("fast start info") << 7 << 0 << "moov atom is after mdat and can be moved for fast-start playback" << "视频索引位于媒体数据之后，可移到文件开头以便更快开始播放";
         QTest::newRow("m4a fast start info") << 7 << 0 << "M4A moov atom can be moved before mdat" << "文件容器索引损坏";
+        QTest::newRow("zero-filled text") << 9 << 1 << "zero-filled blocks are not text: their bytes will be left out"
+                                          << "文本中以零填充的区块不是文字，修复时将略去";
 
         // The category table.
         const char* texts[] = {"未发现此项损坏", nullptr, "此文件格式尚不支持", "文件头缺失", "文件结束结构缺失",
@@ -174,6 +176,7 @@ private slots:
         QTest::newRow("ts alignment") << "MPEG-TS packet alignment not found" << damaged;
         QTest::newRow("wav chunks") << "WAV repair requires fmt and data chunks" << damaged;
         QTest::newRow("pdf pages") << "no recoverable PDF pages: the page tree and every page are lost" << damaged;
+        QTest::newRow("only zeros") << "no recoverable text: the file holds only zero-filled blocks" << damaged;
         QTest::newRow("nothing repaired")
             << "nothing could be repaired: the damage found was left as it was, the output would be identical to the input"
             << "未能修复任何损坏：发现的问题无法修复，结果将与原文件完全相同";
@@ -181,6 +184,10 @@ private slots:
             << "nothing could be repaired without a sample: the damage found was left as it was; a repair with a "
                "healthy sample file recorded by the same device or program may help"
             << "未能修复任何损坏，结果将与原文件完全相同；请进入高级修复并选择同一设备或程序生成的正常样本";
+        QTest::newRow("office cut short") << "Office binary file is cut short: sectors its streams use are missing"
+                                          << "文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件";
+        QTest::newRow("office tables lost") << "Office binary file is cut short: its allocation table or directory is lost"
+                                            << "文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件";
         QTest::newRow("unknown text") << "kann nicht öffnen" << "修复引擎未能修复此文件";
         // Photos whose damage leaves too little to write a picture a reader opens.
         QTest::newRow("photo fill refused")

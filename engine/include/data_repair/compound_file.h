@@ -20,7 +20,7 @@ enum class CompoundFileFault {
 };
 
 // `format` is the file's extension ("doc", "xls", "ppt", ...): the stream its kind needs
-// (WordDocument; Workbook or Book; PowerPoint Document). For any other name one of them must be
+// (WordDocument; Workbook or Book; PowerPoint Document or PP40). For any other name one of them must be
 // there. The walk is linear in the file's size and allocates no more than the file's size in all.
 CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format);
 

@@ -332,12 +332,15 @@ private:
     long last_ = -1;
 };
 
-// A text of NUL bytes: every byte becomes a three-byte U+FFFD.
-fs::path nulText(const fs::path& dir, uint64_t size)
+// A text of stray control bytes (01): every byte becomes a three-byte U+FFFD. (Zero-filled
+// blocks are left out of a text, so NUL bytes would not grow it.)
+fs::path controlText(const fs::path& dir, uint64_t size)
 {
-    std::ofstream(dir / "zeros.txt", std::ios::binary);
-    fs::resize_file(dir / "zeros.txt", size);
-    return dir / "zeros.txt";
+    const std::string block(1 << 20, '\x01');
+    std::ofstream out(dir / "controls.txt", std::ios::binary);
+    for (uint64_t written = 0; written < size; written += block.size())
+        out.write(block.data(), static_cast<std::streamsize>(std::min<uint64_t>(block.size(), size - written)));
+    return dir / "controls.txt";
 }
 
 // Address space in use now (the limit below is set on top of it; unused where address space
@@ -360,10 +363,10 @@ fs::path nulText(const fs::path& dir, uint64_t size)
 
 TEST(Cancellation, LongCopiesAndRewritesAskAtLeastEvery16MiB)
 {
-    // A photo behind junk is copied to be trimmed; a text of NUL bytes triples in size.
+    // A photo behind junk is copied to be trimmed; a text of control bytes triples in size.
     const std::pair<int32_t, std::function<fs::path(const fs::path&)>> inputs[] = {
         {Photo, [](const fs::path& dir) { return photoBehindJunk(dir, 96ull << 20); }},
-        {Document, [](const fs::path& dir) { return nulText(dir, 64ull << 20); }},
+        {Document, [](const fs::path& dir) { return controlText(dir, 64ull << 20); }},
     };
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     for (const auto& [kind, make] : inputs) {
@@ -386,7 +389,7 @@ TEST(Cancellation, AGrowingTextIsHeldOnceAndWithinTheWorkingMemory)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "address space limits do not apply under AddressSanitizer";
 #else
-    // 64 MiB of NUL bytes become 192 MiB of U+FFFD. The input is mapped (it takes address space
+    // 64 MiB of control bytes become 192 MiB of U+FFFD. The input is mapped (it takes address space
     // but no memory of the process); the text is built once, in a buffer of its final size.
     constexpr uint64_t kInput = 64ull << 20;
     constexpr uint64_t kOutput = 3 * kInput;
@@ -401,7 +404,7 @@ TEST(Cancellation, AGrowingTextIsHeldOnceAndWithinTheWorkingMemory)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        const fs::path file = nulText(dir.path(), kInput);
+        const fs::path file = controlText(dir.path(), kInput);
         RepairRequest request = test_support::requestFor(file);
         request.outputDirectory = (dir / "out").string();
         std::fflush(nullptr);

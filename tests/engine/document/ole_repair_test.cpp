@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "data_repair/compound_file.h"
 #include "document/ole_repair.h"
 #include "document_test_support.h"
 
@@ -121,4 +122,79 @@ TEST(OleRepair, StreamNamesExpectedStreamsAndFailures)
     EXPECT_EQ(shortFile.status.code, 47);
     const auto none = repairFile(dir.write("none.xls", std::string("not a compound file")));
     EXPECT_EQ(none.status.code, 46);
+}
+
+TEST(OleRepair, FilesCutShortFailPlainlyInsteadOfComingBackUnreadable)
+{
+    TempDir dir;
+    // A workbook of many sectors: every cut between the directory and the end leaves streams whose
+    // sectors are gone, which no padding gives back.
+    ByteBuffer whole = makeOle(3, {{u"Workbook", pattern(20000, 5)}, {u"\x05SummaryInformation", pattern(4096, 2)}});
+    for (int percent : {10, 25, 50, 66, 90, 97}) {
+        SCOPED_TRACE(percent);
+        const size_t keep = whole.size() * static_cast<size_t>(percent) / 100;
+        const auto input = dir.write("cut" + std::to_string(percent) + ".xls", ByteBuffer(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(keep)));
+        // olefile only logs a short stream unless asked to be strict.
+        const auto olefileReads = runPython("import sys, olefile\n"
+                                            "o = olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_INCORRECT)\n"
+                                            "[o.openstream(p).read() for p in o.listdir()]\n",
+                                            {input.string()});
+        ASSERT_NE(olefileReads.exitCode, 0); // the damage is real
+        const auto result = repairFile(input);
+        EXPECT_EQ(result.status.code, 47) << describe(result);
+        EXPECT_FALSE(result.outputWritten);
+        EXPECT_TRUE(result.status.message.find("cut short") != std::string::npos) << result.status.message;
+        EXPECT_TRUE(hasFindingStartingWith(result, "Office binary file is cut short")) << describe(result);
+    }
+    // A whole file whose table holds a writer's leftovers (zeros) for sectors past its end is sound.
+    ByteBuffer leftovers = whole;
+    const uint64_t sectors = (whole.size() - 512) / 512;
+    for (uint64_t entry = sectors; entry < 128; ++entry)
+        putLe32(leftovers, 512 + 4 * entry, 0);
+    const auto sound = dir.write("leftovers.xls", leftovers);
+    ASSERT_EQ(runPython("import sys, olefile\n"
+                        "o = olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_INCORRECT)\n"
+                        "[o.openstream(p).read() for p in o.listdir()]\n",
+                        {sound.string()})
+                  .exitCode,
+              0);
+    const auto kept = repairFile(sound);
+    ASSERT_TRUE(kept.status.ok) << describe(kept);
+    EXPECT_EQ(readAll(kept.output.path), leftovers);
+}
+
+TEST(OleRepair, PowerPoint4FilesFromEarlyWritersAreSound)
+{
+    TempDir dir;
+    // PowerPoint 4.0 keeps its slides in a stream named "PP40". Writers of that time named the
+    // root entry "R" and did not always mark the allocation table's own sector.
+    ByteBuffer rootR = makeOle(3, {{u"PP40", pattern(5000, 4)}, {u"\x05SummaryInformation", pattern(4096, 9)}});
+    const uint64_t root = 512 * 2; // header, allocation table, then the directory
+    std::fill(rootR.begin() + static_cast<std::ptrdiff_t>(root), rootR.begin() + static_cast<std::ptrdiff_t>(root + 64), 0);
+    putLe16(rootR, root, 'R');
+    putLe16(rootR, root + 64, 4);
+    ByteBuffer unmarked = rootR;
+    putLe32(unmarked, 512, 0xFFFFFFFF);
+    for (const auto& [name, file] : std::vector<std::pair<std::string, ByteBuffer>>{{"root.ppt", rootR}, {"unmarked.ppt", unmarked}}) {
+        SCOPED_TRACE(name);
+        const auto input = dir.write(name, file);
+        const auto reads = runPython("import sys, olefile\no = olefile.OleFileIO(sys.argv[1])\n"
+                                     "assert o.openstream('PP40').read() == bytes((4 + i * 7) % 256 for i in range(5000))\n",
+                                     {input.string()});
+        ASSERT_EQ(reads.exitCode, 0) << reads.output; // sound by olefile's reading
+        const auto analysis = analyzeFile(input);
+        ASSERT_TRUE(analysis.status.ok) << describe(analysis);
+        for (const auto& finding : analysis.findings)
+            EXPECT_EQ(finding.severity, Info) << describe(analysis);
+        EXPECT_EQ(checkCompoundFile(file, "ppt"), CompoundFileFault::None);
+        const auto result = repairFile(input);
+        ASSERT_TRUE(result.status.ok) << describe(result);
+        ASSERT_TRUE(result.outputWritten);
+        EXPECT_EQ(readAll(result.output.path), file);
+    }
+    // Moved tables are still named when their file does not check out.
+    ByteBuffer moved = rootR;
+    moved.insert(moved.begin() + 512, 512, 0x41);
+    EXPECT_TRUE(hasFindingStartingWith(analyzeFile(dir.write("moved.ppt", moved)),
+                                       "Office binary allocation table or directory is not where"));
 }

@@ -80,6 +80,36 @@ std::string pagesPdf(int pages, bool catalogLast)
     return makePdf(bodies, 1);
 }
 
+// `pages` pages of `lines` lines of text each ("Page 1 line 0" and `words`), sharing one font:
+// catalog 1, page tree 2, each page followed by its content stream, the font last.
+std::string textPagesPdf(int pages, int lines, const std::string& words)
+{
+    std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+    std::string kids;
+    const std::string font = std::to_string(3 + 2 * pages);
+    for (int page = 0; page < pages; ++page) {
+        const int pageNumber = 3 + 2 * page;
+        std::string content;
+        for (int line = 0; line < lines; ++line)
+            content += "BT /F1 12 Tf 72 " + std::to_string(760 - 18 * line) + " Td (Page " + std::to_string(page + 1) +
+                       " line " + std::to_string(line) + words + ") Tj ET\n";
+        bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 " + font +
+                         " 0 R >> >> /Contents " + std::to_string(pageNumber + 1) + " 0 R >>");
+        bodies.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
+        kids += (kids.empty() ? "" : " ") + std::to_string(pageNumber) + " 0 R";
+    }
+    bodies[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>";
+    bodies.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    return makePdf(bodies, 1);
+}
+
+// Words pdftotext reads from a file (0 when it reads none).
+int pdftotextWords(const fs::path& pdf)
+{
+    const auto words = run("pdftotext " + quote(pdf) + " - 2>/dev/null | wc -w");
+    return std::atoi(words.output.c_str());
+}
+
 // Page objects whose "endobj" lies within the first `size` bytes.
 int wholePages(const std::string& pdf, size_t size)
 {
@@ -702,22 +732,7 @@ TEST(PdfRepair, LinearizedFileCutInHalfGetsAPageTreeFromItsPages)
     REQUIRE_TOOL("qpdf");
     TempDir dir;
     // Six pages, each with its own content, linearized by qpdf: the page tree sits near the end.
-    std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
-    std::string kids;
-    for (int page = 0; page < 6; ++page) {
-        const int pageNumber = 3 + 2 * page;
-        std::string content;
-        for (int line = 0; line < 40; ++line)
-            content += "BT /F1 12 Tf 72 " + std::to_string(760 - 18 * line) + " Td (Page " + std::to_string(page + 1) +
-                       " line " + std::to_string(line) + ") Tj ET\n";
-        bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 15 0 R >> >> "
-                         "/Contents " + std::to_string(pageNumber + 1) + " 0 R >>");
-        bodies.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
-        kids += (kids.empty() ? "" : " ") + std::to_string(pageNumber) + " 0 R";
-    }
-    bodies[1] = "<< /Type /Pages /Kids [" + kids + "] /Count 6 >>";
-    bodies.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    const auto plain = dir.write("plain.pdf", makePdf(bodies, 1));
+    const auto plain = dir.write("plain.pdf", textPagesPdf(6, 40, ""));
     const auto linear = dir / "linear.pdf";
     const auto made = run("qpdf --linearize " + quote(plain) + " " + quote(linear));
     ASSERT_EQ(made.exitCode, 0) << made.output;
@@ -739,4 +754,34 @@ TEST(PdfRepair, LinearizedFileCutInHalfGetsAPageTreeFromItsPages)
     const auto failed = repairFile(noPages);
     EXPECT_FALSE(failed.status.ok) << describe(failed);
     EXPECT_FALSE(failed.outputWritten);
+}
+
+TEST(PdfRepair, CutLinearizedFileWithObjectStreamsKeepsTheTextItShows)
+{
+    REQUIRE_TOOL("qpdf");
+    REQUIRE_TOOL("pdftotext");
+    TempDir dir;
+    // Ten pages of text sharing one font, as a writer that packs its dictionaries into object
+    // streams and linearizes the file lays them out.
+    const auto plain = dir.write("plain.pdf", textPagesPdf(10, 6, " alpha bravo charlie delta"));
+    const auto packed = dir / "packed.pdf";
+    const auto made = run("qpdf --linearize --object-streams=generate --compress-streams=y " + quote(plain) + " " +
+                          quote(packed));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const ByteBuffer whole = readAll(packed);
+    for (int percent : {50, 66, 80}) {
+        SCOPED_TRACE(percent);
+        const auto input = dir.write("cut" + std::to_string(percent) + ".pdf",
+                                     ByteBuffer(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * percent / 100)));
+        const int before = pdftotextWords(input);
+        ASSERT_GT(before, 0); // the damaged file still shows text
+
+        const auto result = repairFile(input);
+        ASSERT_TRUE(result.status.ok) << describe(result);
+        // The page tree inside the object stream names only pages that survived.
+        EXPECT_TRUE(hasAction(result, "prune-page-tree")) << describe(result);
+        const auto check = run("qpdf --check " + quote(result.output.path));
+        EXPECT_EQ(check.exitCode, 0) << check.output;
+        EXPECT_GE(pdftotextWords(result.output.path), before) << describe(result);
+    }
 }

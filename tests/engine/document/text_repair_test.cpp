@@ -6,6 +6,7 @@
 
 #include "data_repair/detection.h"
 #include "document/text_repair.h"
+#include "document/text_wellformed.h"
 #include "document_test_support.h"
 
 using namespace data_repair;
@@ -78,7 +79,7 @@ TEST(TextRepair, XmlEnvelopeIsWellFormedAndGivesTheTextBack)
 
     const auto valid = analyzeFile(dir.write("ok.xml", std::string("<ok/>")));
     ASSERT_EQ(valid.findings.size(), 1u);
-    EXPECT_EQ(valid.findings[0].message, "XML content will be preserved in a well-formed recovery envelope");
+    EXPECT_EQ(valid.findings[0].message, "XML document is well-formed and is kept unchanged");
     EXPECT_DOUBLE_EQ(valid.confidence, 0.92);
 }
 
@@ -256,4 +257,192 @@ TEST(TextRepair, Utf16TextIsRoutedAsTextWhateverItsFirstBytesLookLike)
     const auto result = repairFile(path);
     ASSERT_TRUE(result.status.ok) << describe(result);
     EXPECT_EQ(text(readAll(result.output.path)), "Hi\n");
+}
+
+TEST(TextRepair, SoundXmlAndJsonAreKeptByteForByte)
+{
+    REQUIRE_TOOL("xmllint");
+    TempDir dir;
+    ByteBuffer utf16Xml{0xFF, 0xFE};
+    for (char16_t c : std::u16string(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><r a=\"\u4E2D\"/>")) {
+        utf16Xml.push_back(static_cast<uint8_t>(c & 0xFF));
+        utf16Xml.push_back(static_cast<uint8_t>(c >> 8));
+    }
+    const std::vector<std::pair<std::string, ByteBuffer>> sound = {
+        {"plain.xml", bytes("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- made by hand -->\n"
+                            "<!DOCTYPE note PUBLIC \"-//Korvex//Note 1.0//EN\" \"note.dtd\">\n"
+                            "<note id='1' lang=\"en\"><to>A &amp; B &#x4E2D;&#20013;</to><![CDATA[<raw> ]] &]]>"
+                            "<?app keep?><empty /><p>\xE4\xB8\xAD</p></note>\n<!-- end -->\n")},
+        {"bom.xml", bytes("\xEF\xBB\xBF<a><b/></a>")},
+        {"utf16.xml", utf16Xml},
+        {"data.json", bytes("{\"a\": [1, -2.5e+3, 0, true, false, null, {}], \"b\": \"q\\\"\\u00e9\\n\xE4\xB8\xAD\","
+                            " \"c\": {\"d\": []}}\n")},
+        {"scalar.json", bytes(" \"just a string\" ")},
+    };
+    const std::string judge = "import sys, json, xml.dom.minidom\n"
+                              "p = sys.argv[1]\n"
+                              "json.load(open(p, 'rb')) if p.endswith('.json') else xml.dom.minidom.parse(p)\n";
+    for (const auto& [name, content] : sound) {
+        SCOPED_TRACE(name);
+        const auto input = dir.write(name, content);
+        ASSERT_EQ(runPython(judge, {input.string()}).exitCode, 0); // sound to begin with
+        const auto result = repairFile(input);
+        ASSERT_TRUE(result.status.ok) << describe(result);
+        ASSERT_TRUE(result.outputWritten) << describe(result);
+        EXPECT_EQ(readAll(result.output.path), content);
+        EXPECT_TRUE(result.actions.empty()) << describe(result);
+        for (const auto& finding : result.findings)
+            EXPECT_EQ(finding.severity, Info) << describe(result);
+        EXPECT_EQ(runPython(judge, {result.output.path}).exitCode, 0);
+    }
+
+    // What no reader takes as it is still goes into the envelope, which xmllint or json reads.
+    std::string deep;
+    for (int i = 0; i < 2000; ++i)
+        deep += "<d>";
+    for (int i = 0; i < 2000; ++i)
+        deep += "</d>";
+    const std::vector<std::pair<std::string, std::string>> unsound = {
+        {"entity.xml", "<!DOCTYPE r [<!ENTITY e \"boom\">]><r>&e;</r>"},
+        {"subset.xml", "<!DOCTYPE r [<!ELEMENT r ANY>]><r/>"},
+        {"crossed.xml", "<a><b></a></b>"},
+        {"unknown.xml", "<a>&nbsp;</a>"},
+        {"twice.xml", "<a x='1' x='2'/>"},
+        {"two-roots.xml", "<a/><b/>"},
+        {"deep.xml", deep},
+        {"comma.json", "{\"a\": [1, 2,]}"},
+        {"cut.json", "{\"a\": [1, 2"},
+        {"leading-zero.json", "[01]"},
+        {"single.json", "{'a': 1}"},
+    };
+    for (const auto& [name, content] : unsound) {
+        SCOPED_TRACE(name);
+        const auto result = repairFile(dir.write(name, content));
+        ASSERT_TRUE(result.outputWritten) << describe(result);
+        EXPECT_TRUE(hasAction(result, name.ends_with(".xml") ? "wrap-recovered-xml" : "wrap-recovered-json"));
+        if (name.ends_with(".xml"))
+            EXPECT_EQ(run("xmllint --noout " + quote(result.output.path)).exitCode, 0);
+        else
+            EXPECT_EQ(runPython("import json, sys\njson.load(open(sys.argv[1]))", {result.output.path}).exitCode, 0);
+    }
+}
+
+TEST(TextRepair, ZeroFilledBlocksAreLeftOutNotReplaced)
+{
+    TempDir dir;
+    std::string body;
+    while (body.size() < 4500)
+        body += "Line " + std::to_string(body.size()) + " of a text that was padded.\n";
+    // Padded with zeros to 1 MiB, as a file system leaves a file whose last blocks were never written.
+    std::string padded = body;
+    padded.resize(1 << 20, '\0');
+    // A zero-filled block inside, and one stray NUL that keeps its replacement.
+    const std::string holed = body.substr(0, 2000) + std::string(4096, '\0') + body.substr(2000, 100) + '\0' +
+                              body.substr(2100);
+    ByteBuffer utf16{0xFF, 0xFE};
+    for (char c : std::string("Hi there\n")) {
+        utf16.push_back(static_cast<uint8_t>(c));
+        utf16.push_back(0);
+    }
+    utf16.resize(4096, 0);
+    struct Case {
+        std::string name;
+        ByteBuffer input;
+        std::string expected;
+        uint64_t left;
+        uint64_t replaced;
+    };
+    const std::vector<Case> cases = {
+        {"padded.txt", bytes(padded), body, padded.size() - body.size(), 0},
+        {"holed.csv", bytes(holed), body.substr(0, 2100) + "\xEF\xBF\xBD" + body.substr(2100), 4096, 1},
+        {"utf16.txt", utf16, "Hi there\n", 4096 - 2 - 18, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto input = dir.write(c.name, c.input);
+        const auto analysis = analyzeFile(input);
+        EXPECT_TRUE(hasFindingStartingWith(analysis, "zero-filled blocks are not text")) << describe(analysis);
+        const auto result = repairFile(input);
+        ASSERT_TRUE(result.outputWritten) << describe(result);
+        ASSERT_TRUE(hasAction(result, "drop-zero-runs")) << describe(result);
+        EXPECT_EQ(findAction(result, "drop-zero-runs")->amount, c.left);
+        EXPECT_EQ(hasAction(result, "sanitize-utf8") ? findAction(result, "sanitize-utf8")->amount : 0u, c.replaced);
+        const auto judged = runPython("import sys\nt = open(sys.argv[1], encoding='utf-8').read()\n"
+                                      "print(t.count('\\ufffd'), len(t.encode('utf-8')))\n",
+                                      {result.output.path});
+        EXPECT_EQ(judged.output, std::to_string(c.replaced) + " " + std::to_string(c.expected.size()) + "\n");
+        EXPECT_EQ(text(readAll(result.output.path)), c.expected);
+    }
+    // Nothing but zeros is no text at all: no empty file is handed back as a repair.
+    ByteBuffer zeros(1 << 20, 0);
+    const auto none = repairFile(dir.write("zeros.txt", zeros));
+    EXPECT_FALSE(none.status.ok) << describe(none);
+    EXPECT_EQ(none.status.code, 40);
+    EXPECT_EQ(none.status.message, "no recoverable text: the file holds only zero-filled blocks");
+    EXPECT_FALSE(none.outputWritten);
+}
+
+TEST(TextWellFormed, AgreesWithPythonsParsersOnCutAndShortenedDocuments)
+{
+    // Every prefix of a document and every copy with one byte left out, judged by expat and by
+    // Python's json module in one run.
+    const std::vector<std::pair<std::string, std::string>> documents = {
+        {"xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- c -->\n<r a='1' b=\"&lt;&#x41;\"><s>t &amp; u</s>"
+                "<![CDATA[ <x> ]]><?pi d?><e/>\xE4\xB8\xAD</r>\n"},
+        // (With a document type, expat leaves unknown entities to the external subset; here they
+        // are refused, so that document holds none.)
+        {"xml", "<!DOCTYPE r PUBLIC \"-//K//R 1.0//EN\" 'http://x/r.dtd' ><r/>"},
+        {"json", "{\"a\": [1, -2.5e+3, 0, true, false, null, {}], \"b\": \"q\\\"\\u00e9\\n\xE4\xB8\xAD\", \"c\": {\"d\": []}}"},
+    };
+    TempDir dir;
+    for (const auto& [kind, document] : documents) {
+        SCOPED_TRACE(document);
+        std::vector<std::string> variants;
+        for (size_t n = 0; n <= document.size(); ++n)
+            variants.push_back(document.substr(0, n));
+        for (size_t n = 0; n < document.size(); ++n)
+            variants.push_back(document.substr(0, n) + document.substr(n + 1));
+        std::string ours;
+        for (size_t i = 0; i < variants.size(); ++i) {
+            const ByteView view(reinterpret_cast<const uint8_t*>(variants[i].data()), variants[i].size());
+            ours += (kind == "xml" ? isWellFormedXml(view) : isValidJson(view)) ? '1' : '0';
+            dir.write("v" + std::to_string(i), variants[i]);
+        }
+        const auto python = runPython(
+            "import sys, json, xml.parsers.expat\n"
+            "kind, folder, count = sys.argv[1], sys.argv[2], int(sys.argv[3])\n"
+            "out = ''\n"
+            "for i in range(count):\n"
+            "    data = open(folder + '/v' + str(i), 'rb').read()\n"
+            "    try:\n"
+            "        if kind == 'xml':\n"
+            "            xml.parsers.expat.ParserCreate().Parse(data, True)\n"
+            "        else:\n"
+            "            json.loads(data.decode('utf-8'))\n"
+            "        out += '1'\n"
+            "    except Exception:\n"
+            "        out += '0'\n"
+            "print(out, end='')\n",
+            {kind, dir.path().string(), std::to_string(variants.size())});
+        ASSERT_EQ(python.exitCode, 0) << python.output;
+        const std::string declaration = document.substr(0, document.find('\n') + 1);
+        for (size_t i = 0; i < variants.size(); ++i) {
+            uint64_t replaced = 0;
+            sanitizeUtf8(bytes(variants[i]), &replaced);
+            if (replaced != 0)
+                continue; // the checks are given sanitised text only
+            // Stricter than expat only about the version number of a declaration ("10", "1.").
+            const bool declarationChanged = kind == "xml" && variants[i].rfind(declaration, 0) != 0;
+            if (ours[i] == '1' || !declarationChanged) {
+                EXPECT_EQ(ours[i], python.output[i]) << "'" << variants[i] << "'";
+            }
+        }
+    }
+
+    // Nesting deeper than any real document is refused at once, not followed.
+    EXPECT_FALSE(isValidJson(bytes(std::string(4 << 20, '['))));
+    std::string deep;
+    for (int i = 0; i < 1 << 20; ++i)
+        deep += "<a>";
+    EXPECT_FALSE(isWellFormedXml(bytes(deep)));
 }
