@@ -59,7 +59,30 @@ bool repairPlainJpeg(const RepairRequest& request, ByteView buffer, RepairResult
     const JpegMarkerScan s = scanJpegMarkers(buffer);
     if (s.soiOffset != 0 || s.sosOffset == npos || !s.hasFrameHeader || lacksTables(s))
         return false;
+    // One segment whose length stops short of the next marker (the walk picked up there): its
+    // length is set to reach that marker, as a decoder skipping the extra bytes reads it.
+    uint64_t patchAt = npos;
+    uint16_t patchedLength = 0;
+    if (hasFixableSegmentLength(s)) {
+        patchAt = s.badMarkerOffset + 2;
+        patchedLength = static_cast<uint16_t>(s.resumeOffset - s.badMarkerOffset - 2);
+    }
     OutputPieces out(buffer);
+    // The input's bytes [0, end), with the corrected length in place.
+    const auto appendHead = [&](uint64_t end) {
+        if (patchAt == npos) {
+            out.appendInput(0, end);
+            return;
+        }
+        out.appendInput(0, patchAt);
+        ByteBuffer length;
+        appendBe16(length, patchedLength);
+        out.append(std::move(length));
+        out.appendInput(patchAt + 2, end - patchAt - 2);
+    };
+    if (patchAt != npos)
+        result.addAction("fix-segment-length", "corrected a JPEG segment length that stopped short of the next marker",
+                         patchedLength - readBe16(buffer, patchAt));
     uint64_t keep = buffer.size();
     const bool appendEnd = s.eoiOffset == npos;
     if (appendEnd) {
@@ -69,20 +92,24 @@ bool repairPlainJpeg(const RepairRequest& request, ByteView buffer, RepairResult
             result.addAction("truncate-to-restart", "truncated JPEG stream to the last safe restart marker",
                              buffer.size() - keep);
         }
-        out.appendInput(0, keep);
+        appendHead(keep);
         out.append(ByteBuffer{0xFF, 0xD9});
         result.addAction("append-eoi", "appended missing JPEG EOI marker", 2);
     } else {
         keep = std::min<uint64_t>(s.eoiOffset + 2, buffer.size());
         if (keep < buffer.size())
             result.addAction("trim-trailing", "removed bytes after JPEG EOI marker", buffer.size() - keep);
-        out.appendInput(0, keep);
+        appendHead(keep);
     }
     // The appended end marker holds no FF E1, so the output's first APP1 is the input's when it
     // starts before the cut.
     const uint64_t app1 = request.writePreview ? findPair(buffer, 0xFF, 0xE1) : npos;
-    if (app1 != npos && app1 + 1 < keep)
-        extractApp1Preview(request, outputHeadFor(buffer, keep, appendEnd, app1), result);
+    if (app1 != npos && app1 + 1 < keep) {
+        ByteBuffer head = outputHeadFor(buffer, keep, appendEnd, app1);
+        if (patchAt != npos && fitsIn(head.size(), patchAt, 2))
+            putBe16(head, patchAt, patchedLength);
+        extractApp1Preview(request, head, result);
+    }
     writePhotoOutput(result, request, out, "jpg", kPhotoJpegWrite);
     return true;
 }
@@ -110,8 +137,37 @@ RepairResult repairJpeg(const RepairRequest& request, ByteView buffer)
     }
     bool grafted = false;
 
+    // A damaged start that leaves an embedded thumbnail as the first image: the thumbnail is never
+    // handed back as the photo.
+    const JpegMainImage mainImage = locateMainImage(buffer, scanJpegMarkers(buffer));
     const uint64_t soi = findPair(work, 0xFF, 0xD8);
-    if (soi != npos && soi > 0) {
+    if (mainImage.embedded && mainImage.headerAt != npos) {
+        ByteBuffer rebuilt = {0xFF, 0xD8};
+        appendRange(rebuilt, buffer, mainImage.headerAt, buffer.size() - mainImage.headerAt);
+        work.swap(rebuilt);
+        result.addAction("trim-damaged-start",
+                         "removed the damaged start of the JPEG with the embedded thumbnail in it; the main image "
+                         "keeps its own header",
+                         mainImage.headerAt);
+    } else if (mainImage.embedded) {
+        if (header.empty() || mainImage.dataBegin >= mainImage.dataEnd) {
+            result.sampleRequired = true;
+            result.setStatus(RepairStatus::failure(
+                kPhotoNotPhoto, "JPEG header of the main image is missing (the file starts with its embedded "
+                                "thumbnail); a compatible normal sample is required"));
+            return result;
+        }
+        ByteBuffer grown = header;
+        appendRange(grown, buffer, mainImage.dataBegin, mainImage.dataEnd - mainImage.dataBegin);
+        appendBe16(grown, 0xFFD9);
+        work.swap(grown);
+        grafted = true;
+        result.usedReference = true;
+        result.addAction("borrow-sample-header", "rebuilt missing JPEG header and SOS marker from same-format sample",
+                         header.size());
+        result.notes.push_back("the sample restores JPEG decoding metadata only; deleted entropy-coded pixels cannot "
+                               "be reconstructed and visible corruption may remain");
+    } else if (soi != npos && soi > 0) {
         eraseFront(work, soi);
         result.addAction("trim-prefix", "removed bytes before JPEG SOI marker", soi);
     } else if (soi == npos && !header.empty()) {

@@ -81,9 +81,21 @@ struct JpegMarkerScan {
     bool hasFrameHeader = false;
     bool structureError = false;
     bool invalidMarker = false;
+    // A segment whose length missed the next marker: where the walk picked up again after it (the
+    // first such place), and how many times it had to.
+    uint64_t resumeOffset = npos;
+    int resumeCount = 0;
 };
 
 JpegMarkerScan scanJpegMarkers(ByteView buffer);
+// The header's only fault is one segment whose length stops short of the next marker, which the
+// repair corrects without a sample.
+inline bool hasFixableSegmentLength(const JpegMarkerScan& s)
+{
+    return s.structureError && s.resumeCount == 1 && !s.invalidMarker && s.badMarkerOffset != npos &&
+           s.resumeOffset != npos && s.resumeOffset >= s.badMarkerOffset + 4 &&
+           s.resumeOffset - s.badMarkerOffset - 2 <= 0xFFFF;
+}
 
 // Entropy-coded data of a sequential Huffman JPEG's first scan that a decoder cannot follow.
 struct JpegScanDamage {
@@ -96,6 +108,17 @@ struct JpegScanDamage {
 // without allocating; progressive, arithmetic-coded and structurally broken files are not checked.
 JpegScanDamage checkJpegScanData(ByteView buffer, const JpegMarkerScan& scan);
 uint64_t findJpegEoi(ByteView buffer);
+
+// The first SOI of a file whose start is damaged may open a picture embedded in the main one (the
+// EXIF thumbnail in APP1, or an image following the main one) rather than the main image.
+struct JpegMainImage {
+    bool embedded = false;      // the first SOI is not the main image's
+    uint64_t headerAt = npos;   // the main image's own header (first marker after the embedded picture)
+    // Without that header: the main image's bytes that are left, [dataBegin, dataEnd).
+    uint64_t dataBegin = 0;
+    uint64_t dataEnd = 0;
+};
+JpegMainImage locateMainImage(ByteView buffer, const JpegMarkerScan& scan);
 uint64_t findLastMarker(ByteView buffer, uint8_t code);
 std::vector<ByteBuffer> collectJpegSegments(ByteView buffer, uint8_t code);
 bool hasJpegSegment(ByteView buffer, uint8_t code);

@@ -363,6 +363,7 @@ TEST(PhotoJpeg, MisstatedSegmentLengthIsSteppedOver)
 {
     REQUIRE_TOOL("cjpeg");
     REQUIRE_TOOL("djpeg");
+    REQUIRE_TOOL("jpeginfo");
     TempDir dir;
     const ByteBuffer intact = encodeJpeg(dir, 40, 24);
     ASSERT_EQ(readBe16(intact, 2), 0xFFE0u);
@@ -404,17 +405,20 @@ TEST(PhotoJpeg, MisstatedSegmentLengthIsSteppedOver)
         ASSERT_EQ(a.findings.size(), 1u) << c.name;
         EXPECT_EQ(a.findings[0].category, StructureInvalid);
         EXPECT_EQ(a.findings[0].offset, c.segment);
+        EXPECT_TRUE(a.findings[0].repairable) << c.name;
+        EXPECT_FALSE(a.sampleRequired) << c.name;
 
+        // The length is set to reach the next marker: every reader takes the file without a word.
         const RepairResult r = repairWith(requestFor(path));
-        if (!r.status.ok) {
-            // The segment left as it was: a file written back unchanged is no repair.
-            EXPECT_NE(r.status.message.find("nothing could be repaired"), std::string::npos) << c.name;
-            EXPECT_FALSE(r.outputWritten) << c.name;
-            continue;
-        }
+        ASSERT_TRUE(r.status.ok) << c.name << ": " << r.status.message;
         ASSERT_TRUE(r.outputWritten);
-        EXPECT_NE(readAll(r.output.path), c.bytes) << c.name;
+        EXPECT_EQ(actionIds(r), std::vector<std::string>{"fix-segment-length"}) << c.name;
+        const ByteBuffer out = readAll(r.output.path);
+        EXPECT_EQ(out.size(), c.bytes.size()) << c.name;
+        EXPECT_NE(out, c.bytes) << c.name;
         EXPECT_TRUE(pixelsOf(r.output.path) == pixels) << c.name;
+        EXPECT_EQ(run("djpeg -outfile /dev/null " + quote(r.output.path)).output, "") << c.name;
+        EXPECT_EQ(run("jpeginfo -c " + quote(r.output.path)).exitCode, 0) << c.name;
     }
 }
 
@@ -469,4 +473,104 @@ TEST(PhotoJpeg, ZeroedStretchInTheScanIsNamed)
         EXPECT_LT(named->offset, damaged.size());
         EXPECT_LT(a.confidence, 1.0);
     }
+}
+
+namespace {
+
+// A camera-like JPEG: SOI, an EXIF APP1 whose thumbnail sits behind `padding` bytes of other
+// metadata, then the main image's own header and scan.
+ByteBuffer withPaddedExifThumbnail(const ByteBuffer& jpeg, const ByteBuffer& thumbnail, uint64_t padding)
+{
+    ByteBuffer tiff = {'I', 'I', 0x2A, 0, 8, 0, 0, 0};
+    appendLe16(tiff, 0);  // IFD0: no entries
+    appendLe32(tiff, 14); // next IFD: IFD1
+    appendLe16(tiff, 2);
+    const uint32_t thumbAt = static_cast<uint32_t>(14 + 2 + 24 + 4 + padding);
+    appendLe16(tiff, 0x0201), appendLe16(tiff, 4), appendLe32(tiff, 1), appendLe32(tiff, thumbAt);
+    appendLe16(tiff, 0x0202), appendLe16(tiff, 4), appendLe32(tiff, 1),
+        appendLe32(tiff, static_cast<uint32_t>(thumbnail.size()));
+    appendLe32(tiff, 0);
+    for (uint64_t i = 0; i < padding; ++i)
+        tiff.push_back(static_cast<uint8_t>(0x20 + i % 90));
+    appendBytes(tiff, thumbnail);
+    ByteBuffer out = {0xFF, 0xD8, 0xFF, 0xE1};
+    appendBe16(out, static_cast<uint16_t>(2 + 6 + tiff.size()));
+    appendString(out, std::string("Exif\0\0", 6));
+    appendBytes(out, tiff);
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+// Width and height as PIL reads them after decoding every pixel ("" when it cannot).
+std::string pilSize(const fs::path& file)
+{
+    const auto r = python("from PIL import Image\nim = Image.open('" + file.string() +
+                          "')\nim.load()\nprint(im.size[0], im.size[1])\n");
+    std::string size = r.exitCode == 0 ? r.output : "";
+    while (!size.empty() && (size.back() == '\n' || size.back() == '\r'))
+        size.pop_back();
+    return size;
+}
+
+} // namespace
+
+// The first sector of a camera JPEG zeroed: the first SOI left is the EXIF thumbnail's, which is
+// never handed back as the photo. The main image keeps its own header when that is still there;
+// when it is gone too, the repair says so and names the sample that would bring it back.
+TEST(PhotoJpeg, ZeroedStartNeverGivesBackTheThumbnail)
+{
+    REQUIRE_TOOL("djpeg");
+    REQUIRE_TOOL("jpeginfo");
+    TempDir dir;
+    const ByteBuffer main = encodeJpeg(dir, 160, 120);
+    const ByteBuffer thumb = encodeJpeg(dir, 40, 30);
+    const ByteBuffer camera = withPaddedExifThumbnail(main, thumb, 1024);
+    const uint64_t thumbAt = findBytes(camera, ByteView(thumb));
+    ASSERT_GT(thumbAt, 512u);
+    ByteBuffer zeroed = camera;
+    std::fill(zeroed.begin(), zeroed.begin() + 512, 0);
+    const auto path = dir.write("camera.jpg", zeroed);
+
+    const RepairResult a = analyzeWith(requestFor(path));
+    ASSERT_TRUE(a.status.ok);
+    ASSERT_FALSE(a.findings.empty());
+    EXPECT_EQ(a.findings[0].category, HeaderDamaged);
+    EXPECT_NE(a.findings[0].message.find("embedded thumbnail"), std::string::npos) << a.findings[0].message;
+
+    const RepairResult r = repairWith(requestFor(path));
+    ASSERT_TRUE(r.status.ok) << r.status.message;
+    EXPECT_TRUE(hasAction(r, "trim-damaged-start"));
+    EXPECT_EQ(djpegSize(r.output.path), "160 120");
+    EXPECT_EQ(pilSize(r.output.path), "160 120");
+    EXPECT_EQ(run("jpeginfo -c " + quote(r.output.path)).exitCode, 0);
+    EXPECT_EQ(readAll(r.output.path), main); // the encoder's own file: SOI, then its header and scan
+
+    // The main image's header zeroed as well: nothing but the thumbnail would come back.
+    ByteBuffer headless = zeroed;
+    const uint64_t mainAt = thumbAt + thumb.size();
+    const uint64_t sos = findMarker(headless, 0xDA, mainAt);
+    ASSERT_NE(sos, npos);
+    const uint64_t scanData = sos + 2 + readBe16(headless, sos + 2);
+    std::fill(headless.begin() + static_cast<std::ptrdiff_t>(mainAt),
+              headless.begin() + static_cast<std::ptrdiff_t>(scanData), 0);
+    const auto lost = dir.write("lost.jpg", headless);
+    for (const int32_t mode : {Repair, Advanced}) {
+        const RepairResult refused = repairWith(requestFor(lost, mode));
+        EXPECT_EQ(refused.status.code, 20);
+        EXPECT_NE(refused.status.message.find("compatible normal sample is required"), std::string::npos)
+            << refused.status.message;
+        EXPECT_TRUE(refused.sampleRequired);
+        EXPECT_FALSE(refused.outputWritten);
+        EXPECT_FALSE(fs::exists(dir / "lost_repaired.jpg"));
+    }
+    const RepairResult lostAnalysis = analyzeWith(requestFor(lost));
+    EXPECT_TRUE(lostAnalysis.sampleRequired);
+
+    // A sample from the same camera gives the header back: the picture is the main one's size.
+    RepairRequest withSample = requestFor(lost, Advanced);
+    withSample.sample = makeSourceInfo(dir.write("sample.jpg", camera).string());
+    const RepairResult grafted = repairWith(withSample);
+    ASSERT_TRUE(grafted.status.ok) << grafted.status.message;
+    EXPECT_TRUE(hasAction(grafted, "borrow-sample-header"));
+    EXPECT_EQ(djpegSize(grafted.output.path), "160 120");
 }
