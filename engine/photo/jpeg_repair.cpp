@@ -85,7 +85,38 @@ bool repairPlainJpeg(const RepairRequest& request, ByteView buffer, RepairResult
                          patchedLength - readBe16(buffer, patchAt));
     uint64_t keep = buffer.size();
     const bool appendEnd = s.eoiOffset == npos;
-    if (appendEnd) {
+    // A scan that stops early, cut off or running into data no decoder follows, is finished with
+    // flat blocks so that every reader takes the picture whole. Where restart markers let a decoder
+    // pick up again after damage, only a scan whose data simply ends is finished this way.
+    JpegScanCompletion completion;
+    if (appendEnd || checkJpegScanData(buffer, s).found) {
+        completion = completeJpegScan(buffer, s);
+        const bool cutHere = appendEnd ? completion.stoppedAtEnd || !completion.restartMarkers
+                                       : !completion.stoppedAtEnd && !completion.restartMarkers &&
+                                             completion.mcusKept < completion.mcus;
+        if (!completion.possible || !cutHere)
+            completion = {};
+    }
+    if (completion.possible) {
+        keep = completion.keep;
+        const bool foreign = !completion.stoppedAtEnd;
+        if (foreign) {
+            result.addAction("cut-undecodable-scan", "cut the JPEG scan where data that does not decode begins",
+                             buffer.size() - keep);
+            result.addFinding(StructureInvalid, Warning,
+                              "JPEG scan data turns into data that does not decode; the lower part of the picture "
+                              "is lost",
+                              keep, buffer.size() - keep, false, 0.8);
+        } else {
+            result.addFinding(Truncated, Warning, "JPEG scan data is cut short; the lower part of the picture is lost",
+                              keep, 0, false, 0.9);
+        }
+        result.addAction("complete-scan", "filled the lost blocks of the JPEG scan with flat blocks",
+                         completion.mcus - completion.mcusKept);
+        appendHead(keep);
+        out.append(std::move(completion.tail));
+        result.addAction("append-eoi", "appended missing JPEG EOI marker", 2);
+    } else if (appendEnd) {
         const uint64_t r = s.lastRestartOffset;
         if (r != npos && r + 2 < buffer.size()) {
             keep = r + 2;
@@ -105,7 +136,7 @@ bool repairPlainJpeg(const RepairRequest& request, ByteView buffer, RepairResult
     // starts before the cut.
     const uint64_t app1 = request.writePreview ? findPair(buffer, 0xFF, 0xE1) : npos;
     if (app1 != npos && app1 + 1 < keep) {
-        ByteBuffer head = outputHeadFor(buffer, keep, appendEnd, app1);
+        ByteBuffer head = outputHeadFor(buffer, keep, appendEnd || completion.possible, app1);
         if (patchAt != npos && fitsIn(head.size(), patchAt, 2))
             putBe16(head, patchAt, patchedLength);
         extractApp1Preview(request, head, result);

@@ -107,6 +107,21 @@ struct JpegScanDamage {
 // Follows the Huffman codes of the first scan block by block, in time linear in the data and
 // without allocating; progressive, arithmetic-coded and structurally broken files are not checked.
 JpegScanDamage checkJpegScanData(ByteView buffer, const JpegMarkerScan& scan);
+// A sequential Huffman JPEG whose first scan (holding every component) stops early, at a cut or
+// at data a decoder cannot follow: the input's bytes [0, keep) hold the whole MCUs that decode, and
+// `tail` finishes the picture with flat blocks for the rest (restart markers in place) and the
+// end marker. Not possible for progressive, arithmetic-coded or multi-scan pictures, for tables
+// without the codes a flat block needs, or when no MCU decodes.
+struct JpegScanCompletion {
+    bool possible = false;
+    uint64_t keep = 0;
+    ByteBuffer tail;
+    uint64_t mcusKept = 0;
+    uint64_t mcus = 0;
+    bool restartMarkers = false; // the scan has a restart interval
+    bool stoppedAtEnd = false;   // the data ran out, rather than turning into data no decoder follows
+};
+JpegScanCompletion completeJpegScan(ByteView buffer, const JpegMarkerScan& scan);
 uint64_t findJpegEoi(ByteView buffer);
 
 // The first SOI of a file whose start is damaged may open a picture embedded in the main one (the

@@ -80,8 +80,13 @@ TEST(PhotoJpeg, TruncatedExifJpegKeepsItsMainImage)
     ASSERT_TRUE(r.status.ok) << r.status.message;
     EXPECT_FALSE(hasAction(r, "trim-trailing"));
     EXPECT_TRUE(hasAction(r, "append-eoi"));
+    EXPECT_TRUE(hasAction(r, "complete-scan"));
     const ByteBuffer out = readAll(r.output.path);
-    EXPECT_EQ(out.size(), cut.size() + 2);
+    ASSERT_FALSE(r.findings.empty());
+    const uint64_t kept = r.findings.back().offset; // where the scan's own data stops
+    EXPECT_GT(kept, cut.size() * 9 / 10);
+    ASSERT_GT(out.size(), kept);
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(kept), cut.begin()));
     EXPECT_EQ(djpegSize(r.output.path), "96 64"); // the main image, not the 8x8 thumbnail
     // The thumbnail still comes out as the preview, byte for byte.
     ASSERT_EQ(r.artifacts.size(), 1u);
@@ -90,11 +95,12 @@ TEST(PhotoJpeg, TruncatedExifJpegKeepsItsMainImage)
     EXPECT_TRUE(hasAction(r, "extract-preview"));
 }
 
+// A progressive photo is not finished block by block: its cut stream ends at its last restart marker.
 TEST(PhotoJpeg, LostEndIsCutAtTheLastRestartMarker)
 {
     REQUIRE_TOOL("jpeginfo");
     TempDir dir;
-    const ByteBuffer jpeg = encodeJpeg(dir, 64, 64, "-restart 1");
+    const ByteBuffer jpeg = encodeJpeg(dir, 64, 64, "-progressive -restart 1");
     const ByteBuffer cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() * 7 / 10));
     const auto path = dir.write("r.jpg", cut);
     const RepairResult r = repairWith(requestFor(path));
@@ -512,6 +518,30 @@ std::string pilSize(const fs::path& file)
     return size;
 }
 
+// Pixels of `candidate` within a small distance of the same pixel of `original`, both decoded by
+// PIL (a cut file as far as its data goes); -1 when PIL cannot read it.
+long matchingPixels(const fs::path& original, const fs::path& candidate)
+{
+    const auto r = python("from PIL import Image, ImageFile\nImageFile.LOAD_TRUNCATED_IMAGES = True\n"
+                          "def load(p):\n    im = Image.open(p)\n    im.load()\n    return im.convert('RGB')\n"
+                          "a = load('" + original.string() + "').getdata()\n"
+                          "b = load('" + candidate.string() + "').getdata()\n"
+                          "print(sum(1 for x, y in zip(a, b) if max(abs(x[i] - y[i]) for i in range(3)) <= 8))\n");
+    return r.exitCode == 0 ? std::stol(r.output) : -1;
+}
+
+// What every reader says of a JPEG: jpeginfo's check and djpeg without a warning, and PIL
+// decoding it whole without leave for a cut file.
+void expectDecodesEverywhere(const fs::path& file)
+{
+    const auto info = run("jpeginfo -c " + quote(file));
+    EXPECT_EQ(info.exitCode, 0) << info.output;
+    EXPECT_NE(info.output.find(" OK"), std::string::npos) << info.output;
+    EXPECT_EQ(run("djpeg -outfile /dev/null " + quote(file)).output, "");
+    const auto pil = python("from PIL import Image\nim = Image.open('" + file.string() + "')\nim.load()\n");
+    EXPECT_EQ(pil.exitCode, 0) << pil.output;
+}
+
 } // namespace
 
 // The first sector of a camera JPEG zeroed: the first SOI left is the EXIF thumbnail's, which is
@@ -573,4 +603,126 @@ TEST(PhotoJpeg, ZeroedStartNeverGivesBackTheThumbnail)
     ASSERT_TRUE(grafted.status.ok) << grafted.status.message;
     EXPECT_TRUE(hasAction(grafted, "borrow-sample-header"));
     EXPECT_EQ(djpegSize(grafted.output.path), "160 120");
+}
+
+namespace {
+
+// Photos from several writers: PIL with 4:2:0, 4:4:4 and optimised tables, a grey one, and cjpeg
+// with restart markers every MCU row or every few MCUs, and 2x1 sampling. The size leaves partial
+// MCUs at the right and bottom edges.
+struct Written {
+    std::string name;
+    std::string size;
+};
+std::vector<Written> writePhotos(const TempDir& dir)
+{
+    const std::string d = dir.path().string() + "/";
+    const auto made = python("from PIL import Image\nimport random\nrandom.seed(5)\n"
+                             "w, h = 330, 250\n"
+                             "im = Image.new('RGB', (w, h))\n"
+                             "im.putdata([((x * 3) % 256, (x // w) % 256, random.randrange(256))\n"
+                             "            for x in range(w * h)])\n"
+                             "im.save('" + d + "pil.jpg', quality=90)\n"
+                             "im.save('" + d + "pil444.jpg', quality=95, subsampling=0)\n"
+                             "im.save('" + d + "pilopt.jpg', quality=75, optimize=True)\n"
+                             "im.convert('L').save('" + d + "grey.jpg', quality=85)\n"
+                             "im.save('" + d + "src.ppm')\n");
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    const std::string src = quote(dir / "src.ppm");
+    EXPECT_EQ(run("cjpeg -restart 1 -outfile " + quote(dir / "rst.jpg") + " " + src).exitCode, 0);
+    EXPECT_EQ(run("cjpeg -restart 5B -outfile " + quote(dir / "rst5.jpg") + " " + src).exitCode, 0);
+    EXPECT_EQ(run("cjpeg -sample 2x1 -outfile " + quote(dir / "s21.jpg") + " " + src).exitCode, 0);
+    std::vector<Written> out;
+    for (const char* name : {"pil.jpg", "pil444.jpg", "pilopt.jpg", "grey.jpg", "rst.jpg", "rst5.jpg", "s21.jpg"})
+        out.push_back({name, "330 250"});
+    return out;
+}
+
+} // namespace
+
+// A photo cut short: the scan is finished with flat blocks (restart markers in place) and closed,
+// so that jpeginfo, djpeg and PIL all take it without a word, and every pixel that decoded before
+// still does.
+TEST(PhotoJpeg, CutScanIsCompletedForEveryReader)
+{
+    REQUIRE_TOOL("djpeg");
+    REQUIRE_TOOL("cjpeg");
+    REQUIRE_TOOL("jpeginfo");
+    TempDir dir;
+    for (const Written& w : writePhotos(dir)) {
+        SCOPED_TRACE(w.name);
+        const fs::path original = dir / w.name;
+        const ByteBuffer whole = readAll(original);
+        for (const int percent : {66, 93}) {
+            SCOPED_TRACE(percent);
+            const ByteBuffer cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * percent / 100));
+            const auto path = dir.write("cut" + std::to_string(percent) + "_" + w.name, cut);
+            const RepairResult r = repairWith(requestFor(path));
+            ASSERT_TRUE(r.status.ok) << r.status.message;
+            EXPECT_TRUE(hasAction(r, "complete-scan"));
+            EXPECT_TRUE(hasAction(r, "append-eoi"));
+            bool lowerPartLost = false;
+            for (const Finding& f : r.findings)
+                lowerPartLost = lowerPartLost || (f.category == Truncated &&
+                                                  f.message.find("lower part of the picture is lost") != std::string::npos);
+            EXPECT_TRUE(lowerPartLost);
+            // The output is the cut file's own bytes up to where its data stops, then the completion.
+            const ByteBuffer out = readAll(r.output.path);
+            const uint64_t kept = r.findings.back().offset;
+            ASSERT_LE(kept, cut.size());
+            ASSERT_GT(out.size(), kept);
+            EXPECT_TRUE(std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(kept), cut.begin()));
+            expectDecodesEverywhere(r.output.path);
+            EXPECT_EQ(djpegSize(r.output.path), w.size);
+            EXPECT_GE(matchingPixels(original, r.output.path), matchingPixels(original, path));
+        }
+    }
+
+    // Progressive scans are not finished block by block: the cut file is closed as before.
+    const ByteBuffer progressive = encodeJpeg(dir, 64, 48, "-progressive");
+    const auto path = dir.write("prog.jpg", ByteBuffer(progressive.begin(), progressive.begin() +
+                                                                              static_cast<std::ptrdiff_t>(progressive.size() * 7 / 10)));
+    const RepairResult r = repairWith(requestFor(path));
+    ASSERT_TRUE(r.status.ok) << r.status.message;
+    EXPECT_FALSE(hasAction(r, "complete-scan"));
+    EXPECT_TRUE(hasAction(r, "append-eoi"));
+    EXPECT_EQ(djpegSize(r.output.path), "64 48");
+}
+
+// 64 KiB of another file's bytes inside a photo's scan (no restart markers to pick up after
+// them): the scan is cut where its data stops decoding and finished like a cut file, instead of
+// the damaged file being refused as unchanged.
+TEST(PhotoJpeg, ForeignDataInTheScanIsCutAway)
+{
+    REQUIRE_TOOL("djpeg");
+    REQUIRE_TOOL("jpeginfo");
+    TempDir dir;
+    const auto photos = writePhotos(dir);
+    for (const char* name : {"pil.jpg", "pilopt.jpg", "grey.jpg"}) {
+        SCOPED_TRACE(name);
+        const fs::path original = dir / name;
+        const ByteBuffer whole = readAll(original);
+        ByteBuffer foreign(64 * 1024);
+        uint32_t x = 12345;
+        for (uint8_t& byte : foreign) {
+            x = x * 1103515245u + 12345u;
+            byte = static_cast<uint8_t>(x >> 16);
+        }
+        const uint64_t at = whole.size() / 2;
+        const auto path = dir.write(std::string("foreign_") + name,
+                                    concat({sliceBytes(whole, 0, at), foreign, sliceBytes(whole, at, whole.size() - at)}));
+        const RepairResult r = repairWith(requestFor(path));
+        ASSERT_TRUE(r.status.ok) << r.status.message;
+        EXPECT_TRUE(hasAction(r, "cut-undecodable-scan"));
+        EXPECT_TRUE(hasAction(r, "complete-scan"));
+        bool lowerPartLost = false;
+        for (const Finding& f : r.findings)
+            lowerPartLost = lowerPartLost || f.message.find("lower part of the picture is lost") != std::string::npos;
+        EXPECT_TRUE(lowerPartLost);
+        expectDecodesEverywhere(r.output.path);
+        EXPECT_EQ(djpegSize(r.output.path), "330 250");
+        const long before = matchingPixels(original, path);
+        EXPECT_GT(before, 0);
+        EXPECT_GE(matchingPixels(original, r.output.path), before);
+    }
 }
