@@ -404,7 +404,45 @@ constexpr uint64_t kCompletionLimit = 64ull << 20;
 
 } // namespace
 
+namespace {
+
+// A run of zero bytes this long in entropy-coded data is a zeroed stretch: the damage itself,
+// which the decoding only stumbles over later.
+constexpr uint64_t kZeroedStretch = 256;
+
+// The check's finding, moved to the first zeroed stretch of the data before it when there is one.
+JpegScanDamage atZeroedStretch(ByteView b, uint64_t from, JpegScanDamage damage)
+{
+    const uint64_t end = std::min<uint64_t>(damage.offset, b.size());
+    for (uint64_t p = from; p < end;) {
+        checkpoint(p, end);
+        if (b[p] != 0) {
+            ++p;
+            continue;
+        }
+        uint64_t q = p;
+        while (q < b.size() && b[q] == 0)
+            ++q;
+        if (q - p >= kZeroedStretch)
+            return {true, p, q - p, "JPEG scan data holds a zeroed stretch"};
+        p = q;
+    }
+    return damage;
+}
+
+JpegScanDamage checkScan(ByteView b, const JpegMarkerScan& s);
+
+} // namespace
+
 JpegScanDamage checkJpegScanData(ByteView b, const JpegMarkerScan& s)
+{
+    const JpegScanDamage damage = checkScan(b, s);
+    return damage.found ? atZeroedStretch(b, s.scanDataOffset, damage) : damage;
+}
+
+namespace {
+
+JpegScanDamage checkScan(ByteView b, const JpegMarkerScan& s)
 {
     JpegScanDamage damage;
     ScanLayout l;
@@ -453,6 +491,8 @@ JpegScanDamage checkJpegScanData(ByteView b, const JpegMarkerScan& s)
         return {true, at, extra, "JPEG scan data continues past the image's last block"};
     return damage;
 }
+
+} // namespace
 
 JpegScanCompletion completeJpegScan(ByteView b, const JpegMarkerScan& s)
 {

@@ -475,8 +475,11 @@ TEST(PhotoJpeg, ZeroedStretchInTheScanIsNamed)
                 named = &f;
         ASSERT_NE(named, nullptr);
         EXPECT_EQ(std::string(named->message).rfind("JPEG scan data", 0), 0u) << named->message;
-        EXPECT_GE(named->offset, middle);
-        EXPECT_LT(named->offset, damaged.size());
+        // It names the zeroed stretch itself, not the place the decoding stumbles over later.
+        EXPECT_LE(named->offset, middle);
+        EXPECT_GE(named->offset + 8, middle); // a zero byte of the data itself may adjoin it
+        EXPECT_GE(named->length, 4096u);
+        EXPECT_LE(named->offset + named->length, middle + 4096 + 8);
         EXPECT_LT(a.confidence, 1.0);
     }
 }
