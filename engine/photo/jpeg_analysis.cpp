@@ -438,7 +438,7 @@ ByteBuffer graftableSampleHeader(ByteView sample)
     return out;
 }
 
-RepairResult analyzeJpeg(const RepairRequest& request, ByteView buffer, SampleFile* sampleOut)
+RepairResult analyzeJpeg(const RepairRequest& request, ByteView buffer, SampleFile* sampleOut, JpegScanDamage* scanOut)
 {
     RepairResult result = beginPhotoResult(request, buffer);
     result.format = "jpg";
@@ -512,6 +512,8 @@ RepairResult analyzeJpeg(const RepairRequest& request, ByteView buffer, SampleFi
                     0, 0.8);
     // Damaged pixel data that a decoder would stumble over; no sample brings it back.
     const JpegScanDamage scanDamage = checkJpegScanData(buffer, s);
+    if (scanOut != nullptr)
+        *scanOut = scanDamage;
     if (scanDamage.found)
         result.addFinding(StructureInvalid, Warning, scanDamage.message, scanDamage.offset, scanDamage.length, false,
                           0.8);

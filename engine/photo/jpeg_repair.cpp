@@ -48,11 +48,12 @@ bool lacksHuffmanTables(const JpegMarkerScan& s) { return !s.hasHuffmanTables ||
 bool lacksTables(const JpegMarkerScan& s) { return lacksQuantTables(s) || lacksHuffmanTables(s); }
 
 // A photo that starts at its SOI with its frame and scan headers whole, repaired without a
-// sample: the output is the input up to a cut, with at most an end marker added, so it is
-// written from the input file instead of a copy. The cut lies past the scan header, so the
+// sample: the output is the input up to a cut, with at most a segment length corrected and an
+// end marker (or the completion of a scan that stops early) added, so it is written from the
+// input file instead of a copy. `scanDamaged`: the analysis's scan check found damage. The cut lies past the scan header, so the
 // headers the final check looks for are the ones found here. False when the general road is
 // needed.
-bool repairPlainJpeg(const RepairRequest& request, ByteView buffer, RepairResult& result)
+bool repairPlainJpeg(const RepairRequest& request, ByteView buffer, bool scanDamaged, RepairResult& result)
 {
     if (!request.sample.path.empty() || request.mode == Analyze || request.mode == Extract)
         return false;
@@ -89,7 +90,7 @@ bool repairPlainJpeg(const RepairRequest& request, ByteView buffer, RepairResult
     // flat blocks so that every reader takes the picture whole. Where restart markers let a decoder
     // pick up again after damage, only a scan whose data simply ends is finished this way.
     JpegScanCompletion completion;
-    if (appendEnd || checkJpegScanData(buffer, s).found) {
+    if (appendEnd || scanDamaged) {
         completion = completeJpegScan(buffer, s);
         const bool cutHere = appendEnd ? completion.stoppedAtEnd || !completion.restartMarkers
                                        : !completion.stoppedAtEnd && !completion.restartMarkers &&
@@ -150,10 +151,11 @@ bool repairPlainJpeg(const RepairRequest& request, ByteView buffer, RepairResult
 RepairResult repairJpeg(const RepairRequest& request, ByteView buffer)
 {
     SampleFile sample;
-    RepairResult result = analyzeJpeg(request, buffer, &sample);
+    JpegScanDamage scanDamage;
+    RepairResult result = analyzeJpeg(request, buffer, &sample, &scanDamage);
     if (!result.status.ok)
         return result;
-    if (repairPlainJpeg(request, buffer, result))
+    if (repairPlainJpeg(request, buffer, scanDamage.found, result))
         return result;
 
     ByteBuffer work = copyBytes(buffer);

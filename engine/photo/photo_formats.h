@@ -142,7 +142,9 @@ ByteBuffer jpegSampleHeader(ByteView buffer);
 // photo's EXIF (date, position, camera serial, thumbnail) into the user's file.
 ByteBuffer graftableSampleHeader(ByteView sample);
 
-RepairResult analyzeJpeg(const RepairRequest& request, ByteView buffer, SampleFile* sampleOut = nullptr);
+// `sampleOut` receives the sample read for the analysis, `scanOut` what the scan check found.
+RepairResult analyzeJpeg(const RepairRequest& request, ByteView buffer, SampleFile* sampleOut = nullptr,
+                         JpegScanDamage* scanOut = nullptr);
 RepairResult repairJpeg(const RepairRequest& request, ByteView buffer);
 void extractApp1Preview(const RepairRequest& request, ByteView buffer, RepairResult& result);
 
