@@ -53,6 +53,22 @@ private slots:
         QTest::newRow("fast start info") << 7 << 0 << "moov atom is after mdat and can be moved for fast-start playback" << "视频索引位于媒体数据之后，可移到文件开头以便更快开始播放";
         QTest::newRow("m4a fast start info") << 7 << 0 << "M4A moov atom can be moved before mdat" << "文件容器索引损坏";
 
+        // A JPEG whose scan was cut or turned into foreign data, finished with flat blocks, and one
+        // whose first image is its thumbnail.
+        const QString lowerPartLost = QStringLiteral("图片下部的数据已丢失，无法恢复，该部分以填充色显示");
+        QTest::newRow("jpeg cut scan") << 5 << 1 << "JPEG scan data is cut short; the lower part of the picture is lost"
+                                       << lowerPartLost;
+        QTest::newRow("jpeg foreign data")
+            << 9 << 1 << "JPEG scan data turns into data that does not decode; the lower part of the picture is lost"
+            << lowerPartLost;
+        QTest::newRow("jpeg thumbnail first")
+            << 12 << 1
+            << "JPEG start is damaged; the first image found is an embedded thumbnail, the main image's header follows it"
+            << "文件头内容损坏";
+        QTest::newRow("jpeg main header lost")
+            << 3 << 2 << "JPEG header of the main image was not found; the first image found is an embedded thumbnail"
+            << "文件头缺失";
+
         // The category table.
         const char* texts[] = {"未发现此项损坏", nullptr, "此文件格式尚不支持", "文件头缺失", "文件结束结构缺失",
                                "文件数据被截断或不完整", "数据校验值不匹配", "文件容器索引损坏", "必要的元数据缺失",
@@ -172,6 +188,10 @@ private slots:
             << "nothing could be repaired without a sample: the damage found was left as it was; a repair with a "
                "healthy sample file recorded by the same device or program may help"
             << "未能修复任何损坏，结果将与原文件完全相同；请进入高级修复并选择同一设备或程序生成的正常样本";
+        QTest::newRow("jpeg main header needs sample")
+            << "JPEG header of the main image is missing (the file starts with its embedded thumbnail); a compatible "
+               "normal sample is required"
+            << needSample;
         QTest::newRow("unknown text") << "kann nicht öffnen" << "修复引擎未能修复此文件";
     }
 
