@@ -276,13 +276,17 @@ uint64_t findJpegEoi(ByteView buffer) { return scanJpegMarkers(buffer).eoiOffset
 
 namespace {
 
+// Segments of an image header, at most (APPn, tables, frame and scan header).
+constexpr int kHeaderSegments = 1024;
+
 // Whole segments one after the other from the marker at `from` up to an SOS, with a frame header
 // among them: the header of an image.
 bool walksToScan(ByteView b, uint64_t from)
 {
     const uint64_t n = b.size();
     bool frame = false;
-    for (uint64_t pos = from; fitsIn(n, pos, 4);) {
+    int segments = 0;
+    for (uint64_t pos = from; fitsIn(n, pos, 4) && segments < kHeaderSegments; ++segments) {
         if (b[pos] != 0xFF)
             return false;
         const uint8_t m = b[pos + 1];

@@ -42,6 +42,25 @@ ByteBuffer outputHeadFor(ByteView buffer, uint64_t keep, bool endAppended, uint6
     return head;
 }
 
+// The actions and the finding of a scan finished with flat blocks, in an output whose input
+// ended at `end`.
+void recordCompletion(RepairResult& result, const JpegScanCompletion& completion, uint64_t end)
+{
+    if (!completion.stoppedAtEnd) {
+        const uint64_t cut = end > completion.keep ? end - completion.keep : 0;
+        result.addAction("cut-undecodable-scan", "cut the JPEG scan where data that does not decode begins", cut);
+        result.addFinding(StructureInvalid, Warning,
+                          "JPEG scan data turns into data that does not decode; the lower part of the picture is lost",
+                          completion.keep, cut, false, 0.8);
+    } else {
+        result.addFinding(Truncated, Warning, "JPEG scan data is cut short; the lower part of the picture is lost",
+                          completion.keep, 0, false, 0.9);
+    }
+    result.addAction("complete-scan", "filled the lost blocks of the JPEG scan with flat blocks",
+                     completion.mcus - completion.mcusKept);
+    result.addAction("append-eoi", "appended missing JPEG EOI marker", 2);
+}
+
 // The scan names a table that no segment before it defines, or the file has none of a kind.
 bool lacksQuantTables(const JpegMarkerScan& s) { return !s.hasQuantTables || s.undefinedQuantTables != 0; }
 bool lacksHuffmanTables(const JpegMarkerScan& s) { return !s.hasHuffmanTables || s.undefinedHuffmanTables != 0; }
@@ -100,23 +119,9 @@ bool repairPlainJpeg(const RepairRequest& request, ByteView buffer, bool scanDam
     }
     if (completion.possible) {
         keep = completion.keep;
-        const bool foreign = !completion.stoppedAtEnd;
-        if (foreign) {
-            result.addAction("cut-undecodable-scan", "cut the JPEG scan where data that does not decode begins",
-                             buffer.size() - keep);
-            result.addFinding(StructureInvalid, Warning,
-                              "JPEG scan data turns into data that does not decode; the lower part of the picture "
-                              "is lost",
-                              keep, buffer.size() - keep, false, 0.8);
-        } else {
-            result.addFinding(Truncated, Warning, "JPEG scan data is cut short; the lower part of the picture is lost",
-                              keep, 0, false, 0.9);
-        }
-        result.addAction("complete-scan", "filled the lost blocks of the JPEG scan with flat blocks",
-                         completion.mcus - completion.mcusKept);
+        recordCompletion(result, completion, buffer.size());
         appendHead(keep);
         out.append(std::move(completion.tail));
-        result.addAction("append-eoi", "appended missing JPEG EOI marker", 2);
     } else if (appendEnd) {
         const uint64_t r = s.lastRestartOffset;
         if (r != npos && r + 2 < buffer.size()) {
@@ -244,7 +249,20 @@ RepairResult repairJpeg(const RepairRequest& request, ByteView buffer)
         s = scanJpegMarkers(work);
     }
 
+    JpegScanCompletion completion;
     if (s.eoiOffset == npos) {
+        completion = completeJpegScan(work, s);
+        if (!completion.stoppedAtEnd && completion.restartMarkers)
+            completion = {};
+    }
+    if (completion.possible) {
+        // Offsets in the findings are the input's where the work is the input with its prefix cut.
+        const uint64_t shift = work.size() <= buffer.size() ? buffer.size() - work.size() : 0;
+        work.resize(completion.keep);
+        appendBytes(work, completion.tail);
+        completion.keep += shift;
+        recordCompletion(result, completion, buffer.size());
+    } else if (s.eoiOffset == npos) {
         const uint64_t r = s.lastRestartOffset;
         if (r != npos && r + 2 < work.size()) {
             const uint64_t cut = work.size() - r - 2;

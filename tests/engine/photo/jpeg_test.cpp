@@ -681,6 +681,20 @@ TEST(PhotoJpeg, CutScanIsCompletedForEveryReader)
         }
     }
 
+    // Bytes before the SOI as well: the prefix goes and the scan is finished all the same.
+    {
+        const ByteBuffer whole = readAll(dir / "pil.jpg");
+        const ByteBuffer half = sliceBytes(whole, 0, whole.size() / 2);
+        const auto path = dir.write("prefixed.jpg", concat({ByteBuffer(100, 0x41), half}));
+        const RepairResult r = repairWith(requestFor(path));
+        ASSERT_TRUE(r.status.ok) << r.status.message;
+        EXPECT_EQ(actionIds(r), (std::vector<std::string>{"trim-prefix", "complete-scan", "append-eoi"}));
+        expectDecodesEverywhere(r.output.path);
+        const long before = matchingPixels(dir / "pil.jpg", dir.write("half.jpg", half)); // PIL reads no prefix
+        EXPECT_GT(before, 0);
+        EXPECT_GE(matchingPixels(dir / "pil.jpg", r.output.path), before);
+    }
+
     // Progressive scans are not finished block by block: the cut file is closed as before.
     const ByteBuffer progressive = encodeJpeg(dir, 64, 48, "-progressive");
     const auto path = dir.write("prog.jpg", ByteBuffer(progressive.begin(), progressive.begin() +
