@@ -319,9 +319,16 @@ JpegMainImage locateMainImage(ByteView b, const JpegMarkerScan& s)
         return main;
     // Entropy-coded data holds no FF D9: the picture that opens at the SOI ends at the first one.
     const uint64_t end = findPair(b, 0xFF, 0xD9, s.scanDataOffset);
-    if (end != npos) {
+    // A header after the next SOI belongs to an image of its own that follows (a second picture
+    // stored after the first, as multi-picture files do); then the first picture is the main one.
+    const uint64_t nextSoi = end == npos ? npos : findPair(b, 0xFF, 0xD8, end + 2);
+    uint64_t after = end == npos ? npos : end + 2;
+    while (after != npos && after < b.size() && b[after] == 0x00)
+        ++after;
+    const bool imageFollows = after != npos && after == nextSoi;
+    if (end != npos && !imageFollows) {
         uint64_t h = nextValidMarker(b, end + 2);
-        for (int tries = 0; h != npos && tries < kHeaderCandidates; ++tries) {
+        for (int tries = 0; h != npos && h < nextSoi && tries < kHeaderCandidates; ++tries) {
             if (walksToScan(b, h)) {
                 main.embedded = true;
                 main.headerAt = h;
@@ -343,7 +350,7 @@ JpegMainImage locateMainImage(ByteView b, const JpegMarkerScan& s)
     // Or when more data follows its end than the picture holds: the rest of a larger image whose
     // header was lost with the file's start (zero padding after a picture does not count).
     bool followedByMore = false;
-    if (end != npos) {
+    if (end != npos && !imageFollows) {
         const uint64_t own = end + 2 - s.soiOffset;
         uint64_t data = 0;
         for (uint64_t p = end + 2; p < b.size() && data <= own; ++p)

@@ -599,6 +599,14 @@ TEST(PhotoJpeg, ZeroedStartNeverGivesBackTheThumbnail)
     const RepairResult lostAnalysis = analyzeWith(requestFor(lost));
     EXPECT_TRUE(lostAnalysis.sampleRequired);
 
+    // A photo followed by a second picture of its own (as multi-picture files store it) is still
+    // the main image when bytes come before it.
+    const auto twoPictures = dir.write("mpo.jpg", concat({ByteBuffer(100, 0x41), main, thumb}));
+    const RepairResult first = repairWith(requestFor(twoPictures));
+    ASSERT_TRUE(first.status.ok) << first.status.message;
+    EXPECT_FALSE(hasAction(first, "trim-damaged-start"));
+    EXPECT_EQ(djpegSize(first.output.path), "160 120");
+
     // A sample from the same camera gives the header back: the picture is the main one's size.
     RepairRequest withSample = requestFor(lost, Advanced);
     withSample.sample = makeSourceInfo(dir.write("sample.jpg", camera).string());
