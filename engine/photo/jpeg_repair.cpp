@@ -69,9 +69,9 @@ bool lacksTables(const JpegMarkerScan& s) { return lacksQuantTables(s) || lacksH
 // A photo that starts at its SOI with its frame and scan headers whole, repaired without a
 // sample: the output is the input up to a cut, with at most a segment length corrected and an
 // end marker (or the completion of a scan that stops early) added, so it is written from the
-// input file instead of a copy. `scanDamaged`: the analysis's scan check found damage. The cut lies past the scan header, so the
-// headers the final check looks for are the ones found here. False when the general road is
-// needed.
+// input file instead of a copy. The cut lies past the scan header, so the headers the final check
+// looks for are the ones found here. `scanDamaged`: the analysis's scan check found damage. False
+// when the general road is needed.
 bool repairPlainJpeg(const RepairRequest& request, ByteView buffer, bool scanDamaged, RepairResult& result)
 {
     if (!request.sample.path.empty() || request.mode == Analyze || request.mode == Extract)
@@ -111,9 +111,9 @@ bool repairPlainJpeg(const RepairRequest& request, ByteView buffer, bool scanDam
     JpegScanCompletion completion;
     if (appendEnd || scanDamaged) {
         completion = completeJpegScan(buffer, s);
-        const bool cutHere = appendEnd ? completion.stoppedAtEnd || !completion.restartMarkers
-                                       : !completion.stoppedAtEnd && !completion.restartMarkers &&
-                                             completion.mcusKept < completion.mcus;
+        const bool cutHere =
+            appendEnd ? completion.stoppedAtEnd || !completion.restartMarkers
+                      : !completion.stoppedAtEnd && !completion.restartMarkers && completion.mcusKept < completion.mcus;
         if (!completion.possible || !cutHere)
             completion = {};
     }
@@ -174,6 +174,19 @@ RepairResult repairJpeg(const RepairRequest& request, ByteView buffer)
             header = graftableSampleHeader(sample.bytes);
     }
     bool grafted = false;
+    // The work becomes the sample's header, the input's bytes [begin, end) and an end marker.
+    const auto graftHeader = [&](uint64_t begin, uint64_t end) {
+        ByteBuffer grown = header;
+        appendRange(grown, buffer, begin, end - begin);
+        appendBe16(grown, 0xFFD9);
+        work.swap(grown);
+        grafted = true;
+        result.usedReference = true;
+        result.addAction("borrow-sample-header", "rebuilt missing JPEG header and SOS marker from same-format sample",
+                         header.size());
+        result.notes.push_back("the sample restores JPEG decoding metadata only; deleted entropy-coded pixels cannot "
+                               "be reconstructed and visible corruption may remain");
+    };
 
     // A damaged start that leaves an embedded thumbnail as the first image: the thumbnail is never
     // handed back as the photo.
@@ -195,31 +208,13 @@ RepairResult repairJpeg(const RepairRequest& request, ByteView buffer)
                                 "thumbnail); a compatible normal sample is required"));
             return result;
         }
-        ByteBuffer grown = header;
-        appendRange(grown, buffer, mainImage.dataBegin, mainImage.dataEnd - mainImage.dataBegin);
-        appendBe16(grown, 0xFFD9);
-        work.swap(grown);
-        grafted = true;
-        result.usedReference = true;
-        result.addAction("borrow-sample-header", "rebuilt missing JPEG header and SOS marker from same-format sample",
-                         header.size());
-        result.notes.push_back("the sample restores JPEG decoding metadata only; deleted entropy-coded pixels cannot "
-                               "be reconstructed and visible corruption may remain");
+        graftHeader(mainImage.dataBegin, mainImage.dataEnd);
     } else if (soi != npos && soi > 0) {
         eraseFront(work, soi);
         result.addAction("trim-prefix", "removed bytes before JPEG SOI marker", soi);
     } else if (soi == npos && !header.empty()) {
-        ByteBuffer grown = header;
         const uint64_t last = findLastMarker(buffer, 0xD9);
-        appendRange(grown, buffer, 0, last == npos ? buffer.size() : last);
-        appendBe16(grown, 0xFFD9);
-        work.swap(grown);
-        grafted = true;
-        result.usedReference = true;
-        result.addAction("borrow-sample-header", "rebuilt missing JPEG header and SOS marker from same-format sample",
-                         header.size());
-        result.notes.push_back("the sample restores JPEG decoding metadata only; deleted entropy-coded pixels cannot "
-                               "be reconstructed and visible corruption may remain");
+        graftHeader(0, last == npos ? buffer.size() : last);
     }
 
     JpegMarkerScan s = scanJpegMarkers(work);

@@ -215,7 +215,6 @@ constexpr uint64_t kExtraneousLimit = 16;
 constexpr uint64_t kCheckedScanBytes = 64ull << 20;
 constexpr const char* kBadCode = "JPEG scan data holds a code that no Huffman table defines";
 
-
 // The first scan of a sequential Huffman JPEG as its headers describe it.
 struct ScanLayout {
     std::array<HuffmanTable, 8> tables{}; // DC 0..3, AC 0..3

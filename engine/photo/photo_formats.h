@@ -127,8 +127,8 @@ uint64_t findJpegEoi(ByteView buffer);
 // The first SOI of a file whose start is damaged may open a picture embedded in the main one (the
 // EXIF thumbnail in APP1, or an image following the main one) rather than the main image.
 struct JpegMainImage {
-    bool embedded = false;      // the first SOI is not the main image's
-    uint64_t headerAt = npos;   // the main image's own header (first marker after the embedded picture)
+    bool embedded = false;    // the first SOI is not the main image's
+    uint64_t headerAt = npos; // the main image's own header (first marker after the embedded picture)
     // Without that header: the main image's bytes that are left, [dataBegin, dataEnd).
     uint64_t dataBegin = 0;
     uint64_t dataEnd = 0;

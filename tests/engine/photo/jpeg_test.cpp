@@ -15,6 +15,90 @@ using test_support::run;
 
 namespace {
 
+// A camera-like JPEG: SOI, an EXIF APP1 whose thumbnail sits behind `padding` bytes of other
+// metadata, then the main image's own header and scan.
+ByteBuffer withPaddedExifThumbnail(const ByteBuffer& jpeg, const ByteBuffer& thumbnail, uint64_t padding)
+{
+    ByteBuffer tiff = {'I', 'I', 0x2A, 0, 8, 0, 0, 0};
+    appendLe16(tiff, 0);  // IFD0: no entries
+    appendLe32(tiff, 14); // next IFD: IFD1
+    appendLe16(tiff, 2);
+    const uint32_t thumbAt = static_cast<uint32_t>(14 + 2 + 24 + 4 + padding);
+    appendLe16(tiff, 0x0201), appendLe16(tiff, 4), appendLe32(tiff, 1), appendLe32(tiff, thumbAt);
+    appendLe16(tiff, 0x0202), appendLe16(tiff, 4), appendLe32(tiff, 1),
+        appendLe32(tiff, static_cast<uint32_t>(thumbnail.size()));
+    appendLe32(tiff, 0);
+    for (uint64_t i = 0; i < padding; ++i)
+        tiff.push_back(static_cast<uint8_t>(0x20 + i % 90));
+    appendBytes(tiff, thumbnail);
+    ByteBuffer out = {0xFF, 0xD8, 0xFF, 0xE1};
+    appendBe16(out, static_cast<uint16_t>(2 + 6 + tiff.size()));
+    appendString(out, std::string("Exif\0\0", 6));
+    appendBytes(out, tiff);
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+// Width and height as PIL reads them after decoding every pixel ("" when it cannot).
+std::string pilSize(const fs::path& file)
+{
+    const auto r = python("from PIL import Image\nim = Image.open('" + file.string() +
+                          "')\nim.load()\nprint(im.size[0], im.size[1])\n");
+    std::string size = r.exitCode == 0 ? r.output : "";
+    while (!size.empty() && (size.back() == '\n' || size.back() == '\r'))
+        size.pop_back();
+    return size;
+}
+
+// Pixels of `candidate` within a small distance of the same pixel of `original`, both decoded by
+// PIL (a cut file as far as its data goes); -1 when PIL cannot read it.
+long matchingPixels(const fs::path& original, const fs::path& candidate)
+{
+    const auto r = python("from PIL import Image, ImageFile\nImageFile.LOAD_TRUNCATED_IMAGES = True\n"
+                          "def load(p):\n    im = Image.open(p)\n    im.load()\n    return im.convert('RGB')\n"
+                          "a = load('" + original.string() + "').getdata()\n"
+                          "b = load('" + candidate.string() + "').getdata()\n"
+                          "print(sum(1 for x, y in zip(a, b) if max(abs(x[i] - y[i]) for i in range(3)) <= 8))\n");
+    return r.exitCode == 0 ? std::stol(r.output) : -1;
+}
+
+// What every reader says of a JPEG: jpeginfo's check and djpeg without a warning, and PIL
+// decoding it whole without leave for a cut file.
+void expectDecodesEverywhere(const fs::path& file)
+{
+    const auto info = run("jpeginfo -c " + quote(file));
+    EXPECT_EQ(info.exitCode, 0) << info.output;
+    EXPECT_NE(info.output.find(" OK"), std::string::npos) << info.output;
+    EXPECT_EQ(run("djpeg -outfile /dev/null " + quote(file)).output, "");
+    const auto pil = python("from PIL import Image\nim = Image.open('" + file.string() + "')\nim.load()\n");
+    EXPECT_EQ(pil.exitCode, 0) << pil.output;
+}
+
+// Photos of w x h noise from several writers: PIL with 4:2:0, 4:4:4 and optimised tables,
+// progressive, a grey one, and cjpeg with restart markers every MCU row or every few MCUs, and 2x1
+// sampling. Their names, the sequential ones first.
+std::vector<std::string> writePhotos(const TempDir& dir, int w, int h, int seed)
+{
+    const std::string d = dir.path().string() + "/";
+    const auto made = python("from PIL import Image\nimport random\nrandom.seed(" + std::to_string(seed) + ")\n"
+                             "w, h = " + std::to_string(w) + ", " + std::to_string(h) + "\n"
+                             "im = Image.new('RGB', (w, h))\n"
+                             "im.putdata([((x * 3) % 256, (x // w) % 256, random.randrange(256))\n"
+                             "            for x in range(w * h)])\n"
+                             "im.save('" + d + "pil.jpg', quality=90)\n"
+                             "im.save('" + d + "pil444.jpg', quality=95, subsampling=0)\n"
+                             "im.save('" + d + "pilopt.jpg', quality=75, optimize=True)\n"
+                             "im.save('" + d + "pilprog.jpg', quality=80, progressive=True)\n"
+                             "im.convert('L').save('" + d + "grey.jpg', quality=85)\n"
+                             "im.save('" + d + "src.ppm')\n");
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    const std::string src = quote(dir / "src.ppm");
+    EXPECT_EQ(run("cjpeg -restart 1 -outfile " + quote(dir / "rst.jpg") + " " + src).exitCode, 0);
+    EXPECT_EQ(run("cjpeg -restart 5B -outfile " + quote(dir / "rst5.jpg") + " " + src).exitCode, 0);
+    EXPECT_EQ(run("cjpeg -sample 2x1 -outfile " + quote(dir / "s21.jpg") + " " + src).exitCode, 0);
+    return {"pil.jpg", "pil444.jpg", "pilopt.jpg", "grey.jpg", "rst.jpg", "rst5.jpg", "s21.jpg", "pilprog.jpg"};
+}
+
 } // namespace
 
 TEST(PhotoJpeg, IntactFileIsCopiedUnchanged)
@@ -435,35 +519,19 @@ TEST(PhotoJpeg, ZeroedStretchInTheScanIsNamed)
     REQUIRE_TOOL("djpeg");
     REQUIRE_TOOL("cjpeg");
     TempDir dir;
-    const std::string d = dir.path().string() + "/";
-    const auto made = python("from PIL import Image\nimport random\nrandom.seed(2)\n"
-                             "w, h = 600, 400\n"
-                             "im = Image.new('RGB', (w, h))\n"
-                             "im.putdata([((x * 3) % 256, (x // w) % 256, random.randrange(256))\n"
-                             "            for x in range(w * h)])\n"
-                             "im.save('" + d + "pil.jpg', quality=90)\n"
-                             "im.save('" + d + "pil444.jpg', quality=95, subsampling=0)\n"
-                             "im.save('" + d + "pilopt.jpg', quality=75, optimize=True)\n"
-                             "im.save('" + d + "pilprog.jpg', quality=80, progressive=True)\n"
-                             "im.convert('L').save('" + d + "grey.jpg', quality=85)\n"
-                             "im.save('" + d + "src.ppm')\n");
-    ASSERT_EQ(made.exitCode, 0) << made.output;
-    const auto restart = run("cjpeg -restart 1 -quality 85 " + quote(dir / "src.ppm") + " > " + quote(dir / "rst.jpg"));
-    ASSERT_EQ(restart.exitCode, 0) << restart.output;
-
-    for (const char* name : {"pil.jpg", "pil444.jpg", "pilopt.jpg", "pilprog.jpg", "grey.jpg", "rst.jpg"}) {
+    for (const std::string& name : writePhotos(dir, 600, 400, 2)) {
         SCOPED_TRACE(name);
         const fs::path healthy = dir / name;
         ASSERT_EQ(run("djpeg -outfile /dev/null " + quote(healthy)).output, "");
         EXPECT_TRUE(analyzeWith(requestFor(healthy)).findings.empty());
-        if (std::string(name) == "pilprog.jpg")
+        if (name == "pilprog.jpg")
             continue; // progressive scans are not followed
 
         ByteBuffer damaged = readAll(healthy);
         const uint64_t middle = damaged.size() / 2;
         std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(middle),
                   damaged.begin() + static_cast<std::ptrdiff_t>(middle + 4096), 0);
-        const auto path = dir.write(std::string("zeroed_") + name, damaged);
+        const auto path = dir.write("zeroed_" + name, damaged);
         const auto judge = run("djpeg -outfile /dev/null " + quote(path));
         ASSERT_NE(judge.output.find("Corrupt JPEG data"), std::string::npos) << judge.output;
 
@@ -483,69 +551,6 @@ TEST(PhotoJpeg, ZeroedStretchInTheScanIsNamed)
         EXPECT_LT(a.confidence, 1.0);
     }
 }
-
-namespace {
-
-// A camera-like JPEG: SOI, an EXIF APP1 whose thumbnail sits behind `padding` bytes of other
-// metadata, then the main image's own header and scan.
-ByteBuffer withPaddedExifThumbnail(const ByteBuffer& jpeg, const ByteBuffer& thumbnail, uint64_t padding)
-{
-    ByteBuffer tiff = {'I', 'I', 0x2A, 0, 8, 0, 0, 0};
-    appendLe16(tiff, 0);  // IFD0: no entries
-    appendLe32(tiff, 14); // next IFD: IFD1
-    appendLe16(tiff, 2);
-    const uint32_t thumbAt = static_cast<uint32_t>(14 + 2 + 24 + 4 + padding);
-    appendLe16(tiff, 0x0201), appendLe16(tiff, 4), appendLe32(tiff, 1), appendLe32(tiff, thumbAt);
-    appendLe16(tiff, 0x0202), appendLe16(tiff, 4), appendLe32(tiff, 1),
-        appendLe32(tiff, static_cast<uint32_t>(thumbnail.size()));
-    appendLe32(tiff, 0);
-    for (uint64_t i = 0; i < padding; ++i)
-        tiff.push_back(static_cast<uint8_t>(0x20 + i % 90));
-    appendBytes(tiff, thumbnail);
-    ByteBuffer out = {0xFF, 0xD8, 0xFF, 0xE1};
-    appendBe16(out, static_cast<uint16_t>(2 + 6 + tiff.size()));
-    appendString(out, std::string("Exif\0\0", 6));
-    appendBytes(out, tiff);
-    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
-    return out;
-}
-
-// Width and height as PIL reads them after decoding every pixel ("" when it cannot).
-std::string pilSize(const fs::path& file)
-{
-    const auto r = python("from PIL import Image\nim = Image.open('" + file.string() +
-                          "')\nim.load()\nprint(im.size[0], im.size[1])\n");
-    std::string size = r.exitCode == 0 ? r.output : "";
-    while (!size.empty() && (size.back() == '\n' || size.back() == '\r'))
-        size.pop_back();
-    return size;
-}
-
-// Pixels of `candidate` within a small distance of the same pixel of `original`, both decoded by
-// PIL (a cut file as far as its data goes); -1 when PIL cannot read it.
-long matchingPixels(const fs::path& original, const fs::path& candidate)
-{
-    const auto r = python("from PIL import Image, ImageFile\nImageFile.LOAD_TRUNCATED_IMAGES = True\n"
-                          "def load(p):\n    im = Image.open(p)\n    im.load()\n    return im.convert('RGB')\n"
-                          "a = load('" + original.string() + "').getdata()\n"
-                          "b = load('" + candidate.string() + "').getdata()\n"
-                          "print(sum(1 for x, y in zip(a, b) if max(abs(x[i] - y[i]) for i in range(3)) <= 8))\n");
-    return r.exitCode == 0 ? std::stol(r.output) : -1;
-}
-
-// What every reader says of a JPEG: jpeginfo's check and djpeg without a warning, and PIL
-// decoding it whole without leave for a cut file.
-void expectDecodesEverywhere(const fs::path& file)
-{
-    const auto info = run("jpeginfo -c " + quote(file));
-    EXPECT_EQ(info.exitCode, 0) << info.output;
-    EXPECT_NE(info.output.find(" OK"), std::string::npos) << info.output;
-    EXPECT_EQ(run("djpeg -outfile /dev/null " + quote(file)).output, "");
-    const auto pil = python("from PIL import Image\nim = Image.open('" + file.string() + "')\nim.load()\n");
-    EXPECT_EQ(pil.exitCode, 0) << pil.output;
-}
-
-} // namespace
 
 // The first sector of a camera JPEG zeroed: the first SOI left is the EXIF thumbnail's, which is
 // never handed back as the photo. The main image keeps its own header when that is still there;
@@ -616,41 +621,6 @@ TEST(PhotoJpeg, ZeroedStartNeverGivesBackTheThumbnail)
     EXPECT_EQ(djpegSize(grafted.output.path), "160 120");
 }
 
-namespace {
-
-// Photos from several writers: PIL with 4:2:0, 4:4:4 and optimised tables, a grey one, and cjpeg
-// with restart markers every MCU row or every few MCUs, and 2x1 sampling. The size leaves partial
-// MCUs at the right and bottom edges.
-struct Written {
-    std::string name;
-    std::string size;
-};
-std::vector<Written> writePhotos(const TempDir& dir)
-{
-    const std::string d = dir.path().string() + "/";
-    const auto made = python("from PIL import Image\nimport random\nrandom.seed(5)\n"
-                             "w, h = 330, 250\n"
-                             "im = Image.new('RGB', (w, h))\n"
-                             "im.putdata([((x * 3) % 256, (x // w) % 256, random.randrange(256))\n"
-                             "            for x in range(w * h)])\n"
-                             "im.save('" + d + "pil.jpg', quality=90)\n"
-                             "im.save('" + d + "pil444.jpg', quality=95, subsampling=0)\n"
-                             "im.save('" + d + "pilopt.jpg', quality=75, optimize=True)\n"
-                             "im.convert('L').save('" + d + "grey.jpg', quality=85)\n"
-                             "im.save('" + d + "src.ppm')\n");
-    EXPECT_EQ(made.exitCode, 0) << made.output;
-    const std::string src = quote(dir / "src.ppm");
-    EXPECT_EQ(run("cjpeg -restart 1 -outfile " + quote(dir / "rst.jpg") + " " + src).exitCode, 0);
-    EXPECT_EQ(run("cjpeg -restart 5B -outfile " + quote(dir / "rst5.jpg") + " " + src).exitCode, 0);
-    EXPECT_EQ(run("cjpeg -sample 2x1 -outfile " + quote(dir / "s21.jpg") + " " + src).exitCode, 0);
-    std::vector<Written> out;
-    for (const char* name : {"pil.jpg", "pil444.jpg", "pilopt.jpg", "grey.jpg", "rst.jpg", "rst5.jpg", "s21.jpg"})
-        out.push_back({name, "330 250"});
-    return out;
-}
-
-} // namespace
-
 // A photo cut short: the scan is finished with flat blocks (restart markers in place) and closed,
 // so that jpeginfo, djpeg and PIL all take it without a word, and every pixel that decoded before
 // still does.
@@ -660,22 +630,24 @@ TEST(PhotoJpeg, CutScanIsCompletedForEveryReader)
     REQUIRE_TOOL("cjpeg");
     REQUIRE_TOOL("jpeginfo");
     TempDir dir;
-    for (const Written& w : writePhotos(dir)) {
-        SCOPED_TRACE(w.name);
-        const fs::path original = dir / w.name;
+    for (const std::string& name : writePhotos(dir, 330, 250, 5)) { // partial MCUs at the right and bottom
+        if (name == "pilprog.jpg")
+            continue; // below
+        SCOPED_TRACE(name);
+        const fs::path original = dir / name;
         const ByteBuffer whole = readAll(original);
         for (const int percent : {66, 93}) {
             SCOPED_TRACE(percent);
-            const ByteBuffer cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * percent / 100));
-            const auto path = dir.write("cut" + std::to_string(percent) + "_" + w.name, cut);
+            const ByteBuffer cut = sliceBytes(whole, 0, whole.size() * percent / 100);
+            const auto path = dir.write("cut" + std::to_string(percent) + "_" + name, cut);
             const RepairResult r = repairWith(requestFor(path));
             ASSERT_TRUE(r.status.ok) << r.status.message;
             EXPECT_TRUE(hasAction(r, "complete-scan"));
             EXPECT_TRUE(hasAction(r, "append-eoi"));
             bool lowerPartLost = false;
             for (const Finding& f : r.findings)
-                lowerPartLost = lowerPartLost || (f.category == Truncated &&
-                                                  f.message.find("lower part of the picture is lost") != std::string::npos);
+                lowerPartLost = lowerPartLost || (f.category == Truncated && f.message.find("lower part of the "
+                                                                                            "picture is lost") != npos);
             EXPECT_TRUE(lowerPartLost);
             // The output is the cut file's own bytes up to where its data stops, then the completion.
             const ByteBuffer out = readAll(r.output.path);
@@ -684,7 +656,7 @@ TEST(PhotoJpeg, CutScanIsCompletedForEveryReader)
             ASSERT_GT(out.size(), kept);
             EXPECT_TRUE(std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(kept), cut.begin()));
             expectDecodesEverywhere(r.output.path);
-            EXPECT_EQ(djpegSize(r.output.path), w.size);
+            EXPECT_EQ(djpegSize(r.output.path), "330 250");
             EXPECT_GE(matchingPixels(original, r.output.path), matchingPixels(original, path));
         }
     }
@@ -704,14 +676,13 @@ TEST(PhotoJpeg, CutScanIsCompletedForEveryReader)
     }
 
     // Progressive scans are not finished block by block: the cut file is closed as before.
-    const ByteBuffer progressive = encodeJpeg(dir, 64, 48, "-progressive");
-    const auto path = dir.write("prog.jpg", ByteBuffer(progressive.begin(), progressive.begin() +
-                                                                              static_cast<std::ptrdiff_t>(progressive.size() * 7 / 10)));
+    const ByteBuffer progressive = readAll(dir / "pilprog.jpg");
+    const auto path = dir.write("prog.jpg", sliceBytes(progressive, 0, progressive.size() * 7 / 10));
     const RepairResult r = repairWith(requestFor(path));
     ASSERT_TRUE(r.status.ok) << r.status.message;
     EXPECT_FALSE(hasAction(r, "complete-scan"));
     EXPECT_TRUE(hasAction(r, "append-eoi"));
-    EXPECT_EQ(djpegSize(r.output.path), "64 48");
+    EXPECT_EQ(djpegSize(r.output.path), "330 250");
 }
 
 // 64 KiB of another file's bytes inside a photo's scan (no restart markers to pick up after
@@ -722,7 +693,7 @@ TEST(PhotoJpeg, ForeignDataInTheScanIsCutAway)
     REQUIRE_TOOL("djpeg");
     REQUIRE_TOOL("jpeginfo");
     TempDir dir;
-    const auto photos = writePhotos(dir);
+    writePhotos(dir, 330, 250, 5);
     for (const char* name : {"pil.jpg", "pilopt.jpg", "grey.jpg"}) {
         SCOPED_TRACE(name);
         const fs::path original = dir / name;
@@ -734,8 +705,9 @@ TEST(PhotoJpeg, ForeignDataInTheScanIsCutAway)
             byte = static_cast<uint8_t>(x >> 16);
         }
         const uint64_t at = whole.size() / 2;
-        const auto path = dir.write(std::string("foreign_") + name,
-                                    concat({sliceBytes(whole, 0, at), foreign, sliceBytes(whole, at, whole.size() - at)}));
+        const ByteBuffer damaged =
+            concat({sliceBytes(whole, 0, at), foreign, sliceBytes(whole, at, whole.size() - at)});
+        const auto path = dir.write(std::string("foreign_") + name, damaged);
         const RepairResult r = repairWith(requestFor(path));
         ASSERT_TRUE(r.status.ok) << r.status.message;
         EXPECT_TRUE(hasAction(r, "cut-undecodable-scan"));
