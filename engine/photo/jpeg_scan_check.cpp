@@ -336,8 +336,10 @@ bool skipMcu(BitReader& in, const ScanLayout& l, uint64_t& at, int32_t* dcPredic
             if (dc < 0 || dc > 16)
                 return false;
             const int32_t raw = static_cast<int32_t>(in.bits(dc));
+            // Held within bounds: damaged data may add up differences without end.
             if (dcPrediction != nullptr && dc > 0 && dc < 16)
-                dcPrediction[c] += raw < (1 << (dc - 1)) ? raw - (1 << dc) + 1 : raw;
+                dcPrediction[c] = std::clamp<int32_t>(
+                    dcPrediction[c] + (raw < (1 << (dc - 1)) ? raw - (1 << dc) + 1 : raw), -(1 << 20), 1 << 20);
             for (int i = 1; i < 64;) {
                 const int rs = decodeSymbol(in, l.tables[4 + l.scan[c].ac]);
                 at = in.position();
