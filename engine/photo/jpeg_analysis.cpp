@@ -177,6 +177,8 @@ JpegMarkerScan scanJpegMarkers(ByteView b)
             // valid marker, so the tables and scan after it are still found.
             const uint64_t resume = lastSegment == npos ? npos : nextValidMarker(b, pos);
             if (resume != npos) {
+                if (s.resumeCount++ == 0)
+                    s.resumeOffset = resume;
                 if (s.badMarkerOffset == npos || !s.invalidMarker) {
                     s.badMarkerOffset = lastSegment;
                     s.badMarker = b[lastSegment + 1];
@@ -272,6 +274,100 @@ JpegMarkerScan scanJpegMarkers(ByteView b)
 
 uint64_t findJpegEoi(ByteView buffer) { return scanJpegMarkers(buffer).eoiOffset; }
 
+namespace {
+
+// Segments of an image header, at most (APPn, tables, frame and scan header).
+constexpr int kHeaderSegments = 1024;
+
+// Whole segments one after the other from the marker at `from` up to an SOS, with a frame header
+// among them: the header of an image.
+bool walksToScan(ByteView b, uint64_t from)
+{
+    const uint64_t n = b.size();
+    bool frame = false;
+    int segments = 0;
+    for (uint64_t pos = from; fitsIn(n, pos, 4) && segments < kHeaderSegments; ++segments) {
+        if (b[pos] != 0xFF)
+            return false;
+        const uint8_t m = b[pos + 1];
+        if (m == 0xFF) {
+            ++pos;
+            continue;
+        }
+        if (!isAcceptedSegment(m))
+            return false;
+        const uint64_t length = readBe16(b, pos + 2);
+        if (length < 2 || !fitsIn(n, pos, length + 2))
+            return false;
+        if (m == 0xDA)
+            return frame;
+        frame = frame || isFrameMarker(m);
+        pos += length + 2;
+    }
+    return false;
+}
+
+// Markers tried after an embedded picture in search of the main image's header.
+constexpr int kHeaderCandidates = 4096;
+
+} // namespace
+
+JpegMainImage locateMainImage(ByteView b, const JpegMarkerScan& s)
+{
+    JpegMainImage main;
+    if (s.soiOffset == npos || s.soiOffset == 0 || s.scanDataOffset == npos)
+        return main;
+    // Entropy-coded data holds no FF D9: the picture that opens at the SOI ends at the first one.
+    const uint64_t end = findPair(b, 0xFF, 0xD9, s.scanDataOffset);
+    // A header after the next SOI belongs to an image of its own that follows (a second picture
+    // stored after the first, as multi-picture files do); then the first picture is the main one.
+    const uint64_t nextSoi = end == npos ? npos : findPair(b, 0xFF, 0xD8, end + 2);
+    uint64_t after = end == npos ? npos : end + 2;
+    while (after != npos && after < b.size() && b[after] == 0x00)
+        ++after;
+    const bool imageFollows = after != npos && after == nextSoi;
+    if (end != npos && !imageFollows) {
+        uint64_t h = nextValidMarker(b, end + 2);
+        for (int tries = 0; h != npos && h < nextSoi && tries < kHeaderCandidates; ++tries) {
+            if (walksToScan(b, h)) {
+                main.embedded = true;
+                main.headerAt = h;
+                return main;
+            }
+            h = nextValidMarker(b, h + 1);
+        }
+    }
+    // No image header after it: the picture is still not the main one when it sits in EXIF
+    // metadata, or when an earlier image's end comes before it.
+    const ByteView prefix = b.first(s.soiOffset);
+    const bool inExif = findBytes(prefix, std::string_view("Exif\0\0", 6)) != npos ||
+                        findBytes(prefix, std::string_view("II*\0", 4)) != npos ||
+                        findBytes(prefix, std::string_view("MM\0*", 4)) != npos;
+    uint64_t gap = s.soiOffset;
+    while (gap > 0 && (b[gap - 1] == 0x00 || b[gap - 1] == 0xFF))
+        --gap;
+    const bool afterImage = gap >= 2 && b[gap - 2] == 0xFF && b[gap - 1] == 0xD9;
+    // Or when more data follows its end than the picture holds: the rest of a larger image whose
+    // header was lost with the file's start (zero padding after a picture does not count).
+    bool followedByMore = false;
+    if (end != npos && !imageFollows) {
+        const uint64_t own = end + 2 - s.soiOffset;
+        uint64_t data = 0;
+        for (uint64_t p = end + 2; p < b.size() && data <= own; ++p)
+            data += b[p] != 0x00 && b[p] != 0xFF ? 1 : 0;
+        followedByMore = data > own;
+    }
+    main.embedded = inExif || afterImage || followedByMore;
+    if (afterImage) {
+        main.dataEnd = gap - 2;
+    } else if (end != npos) {
+        main.dataBegin = end + 2;
+        const uint64_t last = rfindPair(b, 0xFF, 0xD9, main.dataBegin, b.size());
+        main.dataEnd = last == npos ? b.size() : last;
+    }
+    return main;
+}
+
 uint64_t findLastMarker(ByteView buffer, uint8_t code)
 {
     return rfindPair(buffer, 0xFF, code, 0, buffer.size());
@@ -353,7 +449,7 @@ ByteBuffer graftableSampleHeader(ByteView sample)
     return out;
 }
 
-RepairResult analyzeJpeg(const RepairRequest& request, ByteView buffer, SampleFile* sampleOut)
+RepairResult analyzeJpeg(const RepairRequest& request, ByteView buffer, SampleFile* sampleOut, JpegScanDamage* scanOut)
 {
     RepairResult result = beginPhotoResult(request, buffer);
     result.format = "jpg";
@@ -375,6 +471,18 @@ RepairResult analyzeJpeg(const RepairRequest& request, ByteView buffer, SampleFi
         }
         if (sampleOut != nullptr)
             *sampleOut = std::move(sample);
+    } else if (const JpegMainImage mainImage = locateMainImage(buffer, s);
+               mainImage.embedded && mainImage.headerAt != npos) {
+        result.addFinding(HeaderDamaged, Warning,
+                          "JPEG start is damaged; the first image found is an embedded thumbnail, the main image's "
+                          "header follows it",
+                          0, mainImage.headerAt, true, 0.9);
+    } else if (mainImage.embedded) {
+        result.addFinding(HeaderMissing, sampleGiven ? Warning : Error,
+                          "JPEG header of the main image was not found; the first image found is an embedded "
+                          "thumbnail",
+                          0, s.soiOffset, sampleGiven, 0.9);
+        result.sampleRequired = !sampleGiven;
     } else if (s.soiOffset > 0) {
         result.addFinding(HeaderDamaged, Warning, "garbage bytes before JPEG SOI marker", 0, s.soiOffset, true, 0.98);
     }
@@ -394,7 +502,10 @@ RepairResult analyzeJpeg(const RepairRequest& request, ByteView buffer, SampleFi
     if (s.invalidMarker)
         needsSample(InvalidMarker, Warning, "JPEG header contains an unknown or invalid marker", s.badMarkerOffset, 2,
                     0.86);
-    if (s.structureError)
+    if (hasFixableSegmentLength(s))
+        result.addFinding(StructureInvalid, Warning, "JPEG header segment length or marker stream is invalid",
+                          s.badMarkerOffset, 0, true, 0.86);
+    else if (s.structureError)
         needsSample(StructureInvalid, Warning, "JPEG header segment length or marker stream is invalid",
                     s.badMarkerOffset, 0, 0.86);
     if (!s.hasFrameHeader)
@@ -412,6 +523,8 @@ RepairResult analyzeJpeg(const RepairRequest& request, ByteView buffer, SampleFi
                     0, 0.8);
     // Damaged pixel data that a decoder would stumble over; no sample brings it back.
     const JpegScanDamage scanDamage = checkJpegScanData(buffer, s);
+    if (scanOut != nullptr)
+        *scanOut = scanDamage;
     if (scanDamage.found)
         result.addFinding(StructureInvalid, Warning, scanDamage.message, scanDamage.offset, scanDamage.length, false,
                           0.8);

@@ -42,47 +42,111 @@ ByteBuffer outputHeadFor(ByteView buffer, uint64_t keep, bool endAppended, uint6
     return head;
 }
 
+// The actions and the finding of a scan finished with flat blocks, in an output whose input
+// ended at `end`.
+void recordCompletion(RepairResult& result, const JpegScanCompletion& completion, uint64_t end)
+{
+    if (!completion.stoppedAtEnd) {
+        const uint64_t cut = end > completion.keep ? end - completion.keep : 0;
+        result.addAction("cut-undecodable-scan", "cut the JPEG scan where data that does not decode begins", cut);
+        result.addFinding(StructureInvalid, Warning,
+                          "JPEG scan data turns into data that does not decode; the lower part of the picture is lost",
+                          completion.keep, cut, false, 0.8);
+    } else {
+        result.addFinding(Truncated, Warning, "JPEG scan data is cut short; the lower part of the picture is lost",
+                          completion.keep, 0, false, 0.9);
+    }
+    result.addAction("complete-scan", "filled the lost blocks of the JPEG scan with flat blocks",
+                     completion.mcus - completion.mcusKept);
+    result.addAction("append-eoi", "appended missing JPEG EOI marker", 2);
+}
+
 // The scan names a table that no segment before it defines, or the file has none of a kind.
 bool lacksQuantTables(const JpegMarkerScan& s) { return !s.hasQuantTables || s.undefinedQuantTables != 0; }
 bool lacksHuffmanTables(const JpegMarkerScan& s) { return !s.hasHuffmanTables || s.undefinedHuffmanTables != 0; }
 bool lacksTables(const JpegMarkerScan& s) { return lacksQuantTables(s) || lacksHuffmanTables(s); }
 
 // A photo that starts at its SOI with its frame and scan headers whole, repaired without a
-// sample: the output is the input up to a cut, with at most an end marker added, so it is
-// written from the input file instead of a copy. The cut lies past the scan header, so the
-// headers the final check looks for are the ones found here. False when the general road is
-// needed.
-bool repairPlainJpeg(const RepairRequest& request, ByteView buffer, RepairResult& result)
+// sample: the output is the input up to a cut, with at most a segment length corrected and an
+// end marker (or the completion of a scan that stops early) added, so it is written from the
+// input file instead of a copy. The cut lies past the scan header, so the headers the final check
+// looks for are the ones found here. `scanDamaged`: the analysis's scan check found damage. False
+// when the general road is needed.
+bool repairPlainJpeg(const RepairRequest& request, ByteView buffer, bool scanDamaged, RepairResult& result)
 {
     if (!request.sample.path.empty() || request.mode == Analyze || request.mode == Extract)
         return false;
     const JpegMarkerScan s = scanJpegMarkers(buffer);
     if (s.soiOffset != 0 || s.sosOffset == npos || !s.hasFrameHeader || lacksTables(s))
         return false;
+    // One segment whose length stops short of the next marker (the walk picked up there): its
+    // length is set to reach that marker, as a decoder skipping the extra bytes reads it.
+    uint64_t patchAt = npos;
+    uint16_t patchedLength = 0;
+    if (hasFixableSegmentLength(s)) {
+        patchAt = s.badMarkerOffset + 2;
+        patchedLength = static_cast<uint16_t>(s.resumeOffset - s.badMarkerOffset - 2);
+    }
     OutputPieces out(buffer);
+    // The input's bytes [0, end), with the corrected length in place.
+    const auto appendHead = [&](uint64_t end) {
+        if (patchAt == npos) {
+            out.appendInput(0, end);
+            return;
+        }
+        out.appendInput(0, patchAt);
+        ByteBuffer length;
+        appendBe16(length, patchedLength);
+        out.append(std::move(length));
+        out.appendInput(patchAt + 2, end - patchAt - 2);
+    };
+    if (patchAt != npos)
+        result.addAction("fix-segment-length", "corrected a JPEG segment length that stopped short of the next marker",
+                         patchedLength - readBe16(buffer, patchAt));
     uint64_t keep = buffer.size();
     const bool appendEnd = s.eoiOffset == npos;
-    if (appendEnd) {
+    // A scan that stops early, cut off or running into data no decoder follows, is finished with
+    // flat blocks so that every reader takes the picture whole. Where restart markers let a decoder
+    // pick up again after damage, only a scan whose data simply ends is finished this way.
+    JpegScanCompletion completion;
+    if (appendEnd || scanDamaged) {
+        completion = completeJpegScan(buffer, s);
+        const bool cutHere =
+            appendEnd ? completion.stoppedAtEnd || !completion.restartMarkers
+                      : !completion.stoppedAtEnd && !completion.restartMarkers && completion.mcusKept < completion.mcus;
+        if (!completion.possible || !cutHere)
+            completion = {};
+    }
+    if (completion.possible) {
+        keep = completion.keep;
+        recordCompletion(result, completion, buffer.size());
+        appendHead(keep);
+        out.append(std::move(completion.tail));
+    } else if (appendEnd) {
         const uint64_t r = s.lastRestartOffset;
         if (r != npos && r + 2 < buffer.size()) {
             keep = r + 2;
             result.addAction("truncate-to-restart", "truncated JPEG stream to the last safe restart marker",
                              buffer.size() - keep);
         }
-        out.appendInput(0, keep);
+        appendHead(keep);
         out.append(ByteBuffer{0xFF, 0xD9});
         result.addAction("append-eoi", "appended missing JPEG EOI marker", 2);
     } else {
         keep = std::min<uint64_t>(s.eoiOffset + 2, buffer.size());
         if (keep < buffer.size())
             result.addAction("trim-trailing", "removed bytes after JPEG EOI marker", buffer.size() - keep);
-        out.appendInput(0, keep);
+        appendHead(keep);
     }
     // The appended end marker holds no FF E1, so the output's first APP1 is the input's when it
     // starts before the cut.
     const uint64_t app1 = request.writePreview ? findPair(buffer, 0xFF, 0xE1) : npos;
-    if (app1 != npos && app1 + 1 < keep)
-        extractApp1Preview(request, outputHeadFor(buffer, keep, appendEnd, app1), result);
+    if (app1 != npos && app1 + 1 < keep) {
+        ByteBuffer head = outputHeadFor(buffer, keep, appendEnd || completion.possible, app1);
+        if (patchAt != npos && fitsIn(head.size(), patchAt, 2))
+            putBe16(head, patchAt, patchedLength);
+        extractApp1Preview(request, head, result);
+    }
     writePhotoOutput(result, request, out, "jpg", kPhotoJpegWrite);
     return true;
 }
@@ -92,10 +156,11 @@ bool repairPlainJpeg(const RepairRequest& request, ByteView buffer, RepairResult
 RepairResult repairJpeg(const RepairRequest& request, ByteView buffer)
 {
     SampleFile sample;
-    RepairResult result = analyzeJpeg(request, buffer, &sample);
+    JpegScanDamage scanDamage;
+    RepairResult result = analyzeJpeg(request, buffer, &sample, &scanDamage);
     if (!result.status.ok)
         return result;
-    if (repairPlainJpeg(request, buffer, result))
+    if (repairPlainJpeg(request, buffer, scanDamage.found, result))
         return result;
 
     ByteBuffer work = copyBytes(buffer);
@@ -109,15 +174,10 @@ RepairResult repairJpeg(const RepairRequest& request, ByteView buffer)
             header = graftableSampleHeader(sample.bytes);
     }
     bool grafted = false;
-
-    const uint64_t soi = findPair(work, 0xFF, 0xD8);
-    if (soi != npos && soi > 0) {
-        eraseFront(work, soi);
-        result.addAction("trim-prefix", "removed bytes before JPEG SOI marker", soi);
-    } else if (soi == npos && !header.empty()) {
+    // The work becomes the sample's header, the input's bytes [begin, end) and an end marker.
+    const auto graftHeader = [&](uint64_t begin, uint64_t end) {
         ByteBuffer grown = header;
-        const uint64_t last = findLastMarker(buffer, 0xD9);
-        appendRange(grown, buffer, 0, last == npos ? buffer.size() : last);
+        appendRange(grown, buffer, begin, end - begin);
         appendBe16(grown, 0xFFD9);
         work.swap(grown);
         grafted = true;
@@ -126,6 +186,35 @@ RepairResult repairJpeg(const RepairRequest& request, ByteView buffer)
                          header.size());
         result.notes.push_back("the sample restores JPEG decoding metadata only; deleted entropy-coded pixels cannot "
                                "be reconstructed and visible corruption may remain");
+    };
+
+    // A damaged start that leaves an embedded thumbnail as the first image: the thumbnail is never
+    // handed back as the photo.
+    const JpegMainImage mainImage = locateMainImage(buffer, scanJpegMarkers(buffer));
+    const uint64_t soi = findPair(work, 0xFF, 0xD8);
+    if (mainImage.embedded && mainImage.headerAt != npos) {
+        ByteBuffer rebuilt = {0xFF, 0xD8};
+        appendRange(rebuilt, buffer, mainImage.headerAt, buffer.size() - mainImage.headerAt);
+        work.swap(rebuilt);
+        result.addAction("trim-damaged-start",
+                         "removed the damaged start of the JPEG with the embedded thumbnail in it; the main image "
+                         "keeps its own header",
+                         mainImage.headerAt);
+    } else if (mainImage.embedded) {
+        if (header.empty() || mainImage.dataBegin >= mainImage.dataEnd) {
+            result.sampleRequired = true;
+            result.setStatus(RepairStatus::failure(
+                kPhotoNotPhoto, "JPEG header of the main image is missing (the file starts with its embedded "
+                                "thumbnail); a compatible normal sample is required"));
+            return result;
+        }
+        graftHeader(mainImage.dataBegin, mainImage.dataEnd);
+    } else if (soi != npos && soi > 0) {
+        eraseFront(work, soi);
+        result.addAction("trim-prefix", "removed bytes before JPEG SOI marker", soi);
+    } else if (soi == npos && !header.empty()) {
+        const uint64_t last = findLastMarker(buffer, 0xD9);
+        graftHeader(0, last == npos ? buffer.size() : last);
     }
 
     JpegMarkerScan s = scanJpegMarkers(work);
@@ -155,7 +244,20 @@ RepairResult repairJpeg(const RepairRequest& request, ByteView buffer)
         s = scanJpegMarkers(work);
     }
 
+    JpegScanCompletion completion;
     if (s.eoiOffset == npos) {
+        completion = completeJpegScan(work, s);
+        if (!completion.stoppedAtEnd && completion.restartMarkers)
+            completion = {};
+    }
+    if (completion.possible) {
+        // Offsets in the findings are the input's where the work is the input with its prefix cut.
+        const uint64_t shift = work.size() <= buffer.size() ? buffer.size() - work.size() : 0;
+        work.resize(completion.keep);
+        appendBytes(work, completion.tail);
+        completion.keep += shift;
+        recordCompletion(result, completion, buffer.size());
+    } else if (s.eoiOffset == npos) {
         const uint64_t r = s.lastRestartOffset;
         if (r != npos && r + 2 < work.size()) {
             const uint64_t cut = work.size() - r - 2;

@@ -19,6 +19,8 @@ struct HuffmanTable {
     std::array<int32_t, 17> maxCode{};    // largest code of each length, -1 when none
     std::array<int32_t, 17> valueIndex{}; // index of the first value of each length, minus its code
     std::array<uint8_t, 256> values{};
+    std::array<uint16_t, 256> codeOf{};
+    std::array<uint8_t, 256> lengthOf{}; // 0: the symbol has no code
 
     // The table whose class and number byte sits at pos: 16 counts, then the values.
     bool read(ByteView b, uint64_t pos, uint64_t end, uint64_t& next)
@@ -46,6 +48,18 @@ struct HuffmanTable {
         }
         for (uint64_t i = 0; i < total; ++i)
             values[i] = b[pos + 17 + i];
+        // The code of each symbol, for writing: canonical codes in value order.
+        lengthOf.fill(0);
+        uint32_t next_code = 0;
+        uint64_t k = 0;
+        for (int length = 1; length <= 16; ++length) {
+            for (int j = 0; j < b[pos + length]; ++j, ++k, ++next_code)
+                if (lengthOf[values[k]] == 0) {
+                    codeOf[values[k]] = static_cast<uint16_t>(next_code);
+                    lengthOf[values[k]] = static_cast<uint8_t>(length);
+                }
+            next_code <<= 1;
+        }
         defined = true;
         next = pos + 17 + total;
         return true;
@@ -76,6 +90,22 @@ public:
     }
     // Drops the bits left in the current byte; the next read starts at the next byte.
     void align() { bitsLeft_ = 0; }
+    // Where the bits read so far end: the data before `at` is read whole, and `count` bits
+    // (`bits`, low aligned) of the byte at `at` are read too.
+    uint64_t readUpTo(uint32_t& bits, int& count) const
+    {
+        if (bitsLeft_ == 0) {
+            bits = 0;
+            count = 0;
+            return pos_;
+        }
+        count = 8 - bitsLeft_;
+        bits = static_cast<uint32_t>(current_ >> bitsLeft_);
+        return currentAt_;
+    }
+    // Once the data has run out: the zero bits read in its place (the data before position() is
+    // read whole).
+    uint64_t fillBitsRead() const { return fillBytes_ * 8 - static_cast<uint64_t>(bitsLeft_); }
     bool atMarker() const { return markerHit_; }
     uint64_t position() const { return pos_; }
     bool exhausted() const { return exhausted_; }
@@ -86,6 +116,7 @@ public:
             return 0;
         markerHit_ = false;
         exhausted_ = false;
+        fillBytes_ = 0;
         const uint8_t m = b_[pos_ + 1];
         pos_ += 2;
         bitsLeft_ = 0;
@@ -116,11 +147,13 @@ public:
 private:
     uint8_t nextByte()
     {
-        if (markerHit_ || pos_ >= end_) {
+        if (markerHit_ || ended_ || pos_ >= end_) {
             exhausted_ = true;
+            ++fillBytes_;
             return 0;
         }
         const uint8_t c = b_[pos_];
+        currentAt_ = pos_;
         if (c != 0xFF) {
             ++pos_;
             return c;
@@ -132,15 +165,25 @@ private:
             pos_ = q + 1;
             return 0xFF;
         }
+        if (q >= end_) { // the data ends on FF: half a stuffed byte or marker, not data
+            ended_ = true;
+            exhausted_ = true;
+            ++fillBytes_;
+            return 0;
+        }
         pos_ = q - 1; // the marker's FF
         markerHit_ = true;
         exhausted_ = true;
+        ++fillBytes_;
         return 0;
     }
 
     ByteView b_;
     uint64_t pos_;
+    uint64_t currentAt_ = 0;
     uint64_t end_;
+    uint64_t fillBytes_ = 0; // zero bytes fed in place of data since the last marker taken
+    bool ended_ = false;
     uint8_t current_ = 0;
     int bitsLeft_ = 0;
     bool markerHit_ = false;
@@ -172,23 +215,28 @@ constexpr uint64_t kExtraneousLimit = 16;
 constexpr uint64_t kCheckedScanBytes = 64ull << 20;
 constexpr const char* kBadCode = "JPEG scan data holds a code that no Huffman table defines";
 
-} // namespace
+// The first scan of a sequential Huffman JPEG as its headers describe it.
+struct ScanLayout {
+    std::array<HuffmanTable, 8> tables{}; // DC 0..3, AC 0..3
+    std::array<Component, 4> scan{};      // the scan's components, sampling and tables
+    uint64_t count = 0;
+    int frameComponents = 0;
+    uint64_t mcus = 0;
+    uint64_t restartInterval = 0;
+};
 
-JpegScanDamage checkJpegScanData(ByteView b, const JpegMarkerScan& s)
+// Reads the header segments up to the first scan, as the marker walk has found them whole; false
+// when the scan is not one this check follows.
+bool readScanLayout(ByteView b, const JpegMarkerScan& s, ScanLayout& l)
 {
-    JpegScanDamage damage;
     if (s.sosOffset == npos || s.scanDataOffset == npos || s.soiOffset == npos || s.structureError || s.invalidMarker ||
         s.undefinedHuffmanTables != 0)
-        return damage;
+        return false;
     const uint64_t n = b.size();
-    std::array<HuffmanTable, 8> tables{}; // DC 0..3, AC 0..3
     std::array<Component, 4> frame{};
-    int frameComponents = 0;
     uint32_t width = 0, height = 0;
-    uint64_t restartInterval = 0;
     bool sequentialHuffman = false;
 
-    // The header segments up to the first scan, as the marker walk has found them whole.
     for (uint64_t pos = s.soiOffset + 2; pos + 4 <= s.sosOffset;) {
         if (b[pos] != 0xFF) {
             ++pos;
@@ -201,84 +249,210 @@ JpegScanDamage checkJpegScanData(ByteView b, const JpegMarkerScan& s)
         }
         const uint64_t length = readBe16(b, pos + 2);
         if (length < 2 || !fitsIn(n, pos, length + 2))
-            return damage;
+            return false;
         const uint64_t end = pos + 2 + length;
         if (m == 0xC4) {
             for (uint64_t p = pos + 4; p < end;) {
                 const uint8_t tcTh = b[p];
                 if ((tcTh >> 4) > 1 || (tcTh & 15) > 3)
-                    return damage;
+                    return false;
                 uint64_t next = 0;
-                if (!tables[(tcTh >> 4) * 4 + (tcTh & 15)].read(b, p, end, next))
-                    return damage;
+                if (!l.tables[(tcTh >> 4) * 4 + (tcTh & 15)].read(b, p, end, next))
+                    return false;
                 p = next;
             }
         } else if (m == 0xDD && length >= 4) {
-            restartInterval = readBe16(b, pos + 4);
+            l.restartInterval = readBe16(b, pos + 4);
         } else if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
             sequentialHuffman = (m == 0xC0 || m == 0xC1) && length >= 8;
             if (!sequentialHuffman)
-                return damage;
+                return false;
             height = readBe16(b, pos + 5);
             width = readBe16(b, pos + 7);
-            frameComponents = b[pos + 9];
-            if (frameComponents < 1 || frameComponents > 4 || length < 8 + 3ull * frameComponents)
-                return damage;
-            for (int i = 0; i < frameComponents; ++i) {
+            l.frameComponents = b[pos + 9];
+            if (l.frameComponents < 1 || l.frameComponents > 4 || length < 8 + 3ull * l.frameComponents)
+                return false;
+            for (int i = 0; i < l.frameComponents; ++i) {
                 frame[i].id = b[pos + 10 + 3 * i];
                 frame[i].h = static_cast<uint8_t>(b[pos + 11 + 3 * i] >> 4);
                 frame[i].v = static_cast<uint8_t>(b[pos + 11 + 3 * i] & 15);
                 if (frame[i].h < 1 || frame[i].h > 4 || frame[i].v < 1 || frame[i].v > 4)
-                    return damage;
+                    return false;
             }
         }
         pos = end;
     }
     if (!sequentialHuffman || width == 0 || height == 0)
-        return damage;
+        return false;
 
     // The scan header: which components, with which tables.
     const uint64_t sos = s.sosOffset;
     if (sos + 5 > s.scanDataOffset)
-        return damage;
-    const uint64_t count = b[sos + 4];
-    if (count < 1 || count > 4 || sos + 5 + 2 * count > s.scanDataOffset)
-        return damage;
-    std::array<Component, 4> scan{};
+        return false;
+    l.count = b[sos + 4];
+    if (l.count < 1 || l.count > 4 || sos + 5 + 2 * l.count > s.scanDataOffset)
+        return false;
     uint32_t hMax = 1, vMax = 1;
-    for (int i = 0; i < frameComponents; ++i) {
+    for (int i = 0; i < l.frameComponents; ++i) {
         hMax = std::max<uint32_t>(hMax, frame[i].h);
         vMax = std::max<uint32_t>(vMax, frame[i].v);
     }
-    for (uint64_t i = 0; i < count; ++i) {
+    for (uint64_t i = 0; i < l.count; ++i) {
         const uint8_t id = b[sos + 5 + 2 * i];
         const uint8_t tdTa = b[sos + 6 + 2 * i];
         bool found = false;
-        for (int c = 0; c < frameComponents && !found; ++c)
+        for (int c = 0; c < l.frameComponents && !found; ++c)
             if (frame[c].id == id) {
-                scan[i] = frame[c];
+                l.scan[i] = frame[c];
                 found = true;
             }
-        scan[i].dc = static_cast<uint8_t>(tdTa >> 4);
-        scan[i].ac = static_cast<uint8_t>(tdTa & 15);
-        if (!found || scan[i].dc > 3 || scan[i].ac > 3 || !tables[scan[i].dc].defined ||
-            !tables[4 + scan[i].ac].defined)
-            return damage;
+        l.scan[i].dc = static_cast<uint8_t>(tdTa >> 4);
+        l.scan[i].ac = static_cast<uint8_t>(tdTa & 15);
+        if (!found || l.scan[i].dc > 3 || l.scan[i].ac > 3 || !l.tables[l.scan[i].dc].defined ||
+            !l.tables[4 + l.scan[i].ac].defined)
+            return false;
     }
     // MCUs of the scan: one block each for a single component, else the frame's sampling grid.
-    uint64_t mcus = 0;
-    if (count == 1) {
-        const uint64_t w = (static_cast<uint64_t>(width) * scan[0].h + hMax - 1) / hMax;
-        const uint64_t h = (static_cast<uint64_t>(height) * scan[0].v + vMax - 1) / vMax;
-        mcus = ((w + 7) / 8) * ((h + 7) / 8);
-        scan[0].h = scan[0].v = 1;
+    if (l.count == 1) {
+        const uint64_t w = (static_cast<uint64_t>(width) * l.scan[0].h + hMax - 1) / hMax;
+        const uint64_t h = (static_cast<uint64_t>(height) * l.scan[0].v + vMax - 1) / vMax;
+        l.mcus = ((w + 7) / 8) * ((h + 7) / 8);
+        l.scan[0].h = l.scan[0].v = 1;
     } else {
-        mcus = ((width + 8 * hMax - 1) / (8 * hMax)) * static_cast<uint64_t>((height + 8 * vMax - 1) / (8 * vMax));
+        l.mcus = ((width + 8 * hMax - 1) / (8 * hMax)) * static_cast<uint64_t>((height + 8 * vMax - 1) / (8 * vMax));
+    }
+    return true;
+}
+
+// Follows the codes of one MCU. False, with `at` where it was read, at a code no table defines.
+// `dcPrediction`, when given, follows each component's DC value.
+bool skipMcu(BitReader& in, const ScanLayout& l, uint64_t& at, int32_t* dcPrediction = nullptr)
+{
+    for (uint64_t c = 0; c < l.count; ++c) {
+        const int blocks = l.scan[c].h * l.scan[c].v;
+        for (int k = 0; k < blocks; ++k) {
+            at = in.position();
+            const int dc = decodeSymbol(in, l.tables[l.scan[c].dc]);
+            if (dc < 0 || dc > 16)
+                return false;
+            const int32_t raw = static_cast<int32_t>(in.bits(dc));
+            // Held within bounds: damaged data may add up differences without end.
+            if (dcPrediction != nullptr && dc > 0 && dc < 16)
+                dcPrediction[c] = std::clamp<int32_t>(
+                    dcPrediction[c] + (raw < (1 << (dc - 1)) ? raw - (1 << dc) + 1 : raw), -(1 << 20), 1 << 20);
+            for (int i = 1; i < 64;) {
+                const int rs = decodeSymbol(in, l.tables[4 + l.scan[c].ac]);
+                at = in.position();
+                if (rs < 0)
+                    return false;
+                const int run = rs >> 4, size = rs & 15;
+                if (size == 0) {
+                    if (run != 15)
+                        break;
+                    i += 16;
+                } else {
+                    i += run;
+                    in.bits(size);
+                    ++i;
+                }
+                if (i > 64)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Where the data a decoder reads for the scan ends: the end marker lies inside the range, so the
+// data's last marker is found as one.
+uint64_t scanDataEnd(ByteView b, const JpegMarkerScan& s)
+{
+    return s.eoiOffset == npos ? b.size() : std::min<uint64_t>(b.size(), s.eoiOffset + 2);
+}
+
+// Entropy-coded bits written as an encoder writes them: FF is followed by a stuffed 00, and a
+// byte is finished with 1 bits.
+class BitWriter {
+public:
+    explicit BitWriter(ByteBuffer& out) : out_(out) {}
+    void put(uint32_t code, int length)
+    {
+        for (int i = length - 1; i >= 0; --i) {
+            acc_ = static_cast<uint8_t>((acc_ << 1) | ((code >> i) & 1));
+            if (++count_ == 8) {
+                out_.push_back(acc_);
+                if (acc_ == 0xFF)
+                    out_.push_back(0x00);
+                acc_ = 0;
+                count_ = 0;
+            }
+        }
+    }
+    void finishByte()
+    {
+        if (count_ != 0)
+            put((1u << (8 - count_)) - 1, 8 - count_);
     }
 
-    // The end marker lies inside the range, so the data's last marker is found as one.
-    const uint64_t end = s.eoiOffset == npos ? n : std::min(n, s.eoiOffset + 2);
-    BitReader in(b, s.scanDataOffset, end);
+private:
+    ByteBuffer& out_;
+    uint8_t acc_ = 0;
+    int count_ = 0;
+};
+
+// A completion no larger than this is written; a header claiming a vast picture gets none.
+constexpr uint64_t kCompletionLimit = 64ull << 20;
+
+} // namespace
+
+namespace {
+
+// A run of zero bytes this long in entropy-coded data is a zeroed stretch: the damage itself,
+// which the decoding only stumbles over later.
+constexpr uint64_t kZeroedStretch = 256;
+
+// The check's finding, moved to the first zeroed stretch of the data before it when there is one.
+JpegScanDamage atZeroedStretch(ByteView b, uint64_t from, JpegScanDamage damage)
+{
+    const uint64_t end = std::min<uint64_t>(damage.offset, b.size());
+    for (uint64_t p = from; p < end;) {
+        checkpoint(p, end);
+        if (b[p] != 0) {
+            ++p;
+            continue;
+        }
+        uint64_t q = p;
+        while (q < b.size() && b[q] == 0)
+            ++q;
+        if (q - p >= kZeroedStretch)
+            return {true, p, q - p, "JPEG scan data holds a zeroed stretch"};
+        p = q;
+    }
+    return damage;
+}
+
+JpegScanDamage checkScan(ByteView b, const JpegMarkerScan& s);
+
+} // namespace
+
+JpegScanDamage checkJpegScanData(ByteView b, const JpegMarkerScan& s)
+{
+    const JpegScanDamage damage = checkScan(b, s);
+    return damage.found ? atZeroedStretch(b, s.scanDataOffset, damage) : damage;
+}
+
+namespace {
+
+JpegScanDamage checkScan(ByteView b, const JpegMarkerScan& s)
+{
+    JpegScanDamage damage;
+    ScanLayout l;
+    if (!readScanLayout(b, s, l))
+        return damage;
+    const uint64_t mcus = l.mcus;
+    const uint64_t restartInterval = l.restartInterval;
+
+    BitReader in(b, s.scanDataOffset, scanDataEnd(b, s));
     uint8_t expectedRestart = 0;
     for (uint64_t mcu = 0; mcu < mcus; ++mcu) {
         checkpointStep(mcu, mcus);
@@ -297,33 +471,9 @@ JpegScanDamage checkJpegScanData(ByteView b, const JpegMarkerScan& s)
                 return {true, markerAt, 2, "JPEG restart markers in the scan data are out of sequence"};
             expectedRestart = static_cast<uint8_t>((expectedRestart + 1) & 7);
         }
-        for (uint64_t c = 0; c < count; ++c) {
-            const int blocks = scan[c].h * scan[c].v;
-            for (int k = 0; k < blocks; ++k) {
-                const uint64_t at = in.position();
-                const int dc = decodeSymbol(in, tables[scan[c].dc]);
-                if (dc < 0 || dc > 16)
-                    return {true, at, 0, kBadCode};
-                in.bits(dc);
-                for (int i = 1; i < 64;) {
-                    const int rs = decodeSymbol(in, tables[4 + scan[c].ac]);
-                    if (rs < 0)
-                        return {true, in.position(), 0, kBadCode};
-                    const int run = rs >> 4, size = rs & 15;
-                    if (size == 0) {
-                        if (run != 15)
-                            break;
-                        i += 16;
-                    } else {
-                        i += run;
-                        in.bits(size);
-                        ++i;
-                    }
-                    if (i > 64)
-                        return {true, in.position(), 0, kBadCode};
-                }
-            }
-        }
+        uint64_t at = 0;
+        if (!skipMcu(in, l, at))
+            return {true, at, 0, kBadCode};
         if (in.exhausted()) {
             // Data that runs out at the end of the file is a cut file, which the end marker's
             // finding names; data that runs into a marker has lost bits in the middle.
@@ -341,6 +491,128 @@ JpegScanDamage checkJpegScanData(ByteView b, const JpegMarkerScan& s)
     if (!in.atMarker() && extra >= kExtraneousLimit)
         return {true, at, extra, "JPEG scan data continues past the image's last block"};
     return damage;
+}
+
+} // namespace
+
+JpegScanCompletion completeJpegScan(ByteView b, const JpegMarkerScan& s)
+{
+    JpegScanCompletion c;
+    ScanLayout l;
+    // Only a scan holding every component of the picture can be completed alone.
+    if (!readScanLayout(b, s, l) || l.count != static_cast<uint64_t>(l.frameComponents))
+        return c;
+    // A flat block needs an end-of-block code, and a DC difference of 0 at least.
+    uint64_t blocksPerMcu = 0;
+    for (uint64_t i = 0; i < l.count; ++i) {
+        if (l.tables[l.scan[i].dc].lengthOf[0] == 0 || l.tables[4 + l.scan[i].ac].lengthOf[0] == 0)
+            return c;
+        blocksPerMcu += static_cast<uint64_t>(l.scan[i].h * l.scan[i].v);
+    }
+
+    // The MCUs that decode, up to a cut, a code no table defines, a marker out of place or restart
+    // markers out of sequence; with each component's DC value where they end.
+    struct Point {
+        BitReader in;
+        std::array<int32_t, 4> dc{};
+        uint64_t mcus = 0;
+    };
+    const uint64_t ri = l.restartInterval;
+    BitReader in(b, s.scanDataOffset, scanDataEnd(b, s));
+    std::array<int32_t, 4> dc{};
+    Point good{in, dc, 0};
+    bool zeroFilled = false; // the last MCU kept read zero bits where its data ended, as decoders do
+    bool dataEnds = true;
+    for (uint64_t mcu = 0; mcu < l.mcus; ++mcu) {
+        checkpointStep(mcu, l.mcus);
+        if (in.position() - s.scanDataOffset > kCheckedScanBytes)
+            return c;
+        if (ri != 0 && mcu != 0 && mcu % ri == 0) {
+            in.align();
+            const uint64_t extra = in.skipToMarker();
+            if (!in.atMarker()) // the data ends with the interval
+                break;
+            if (extra != 0 || in.takeMarker() != 0xD0 + ((mcu / ri - 1) & 7)) {
+                dataEnds = false;
+                break;
+            }
+            dc.fill(0);
+        }
+        uint64_t at = 0;
+        const bool whole = skipMcu(in, l, at, dc.data());
+        if (whole && !in.exhausted()) {
+            good = {in, dc, mcu + 1};
+            continue;
+        }
+        // The interval's last MCU ran into its restart marker: the next one takes it.
+        const bool restartDue = ri != 0 && (mcu + 1) % ri == 0 && mcu + 1 < l.mcus;
+        if (whole && in.atMarker() && restartDue)
+            continue;
+        dataEnds = in.exhausted() && !in.atMarker();
+        if (whole && in.exhausted()) {
+            good = {in, dc, mcu + 1};
+            zeroFilled = true;
+        }
+        break;
+    }
+    if (good.mcus == 0)
+        return c;
+    const uint64_t lost = l.mcus - good.mcus;
+    // A flat block takes at most a DC code with its bits and an end-of-block code; every byte may
+    // take a stuffed 00 besides.
+    if (lost > kCompletionLimit / 16 / std::max<uint64_t>(blocksPerMcu, 1))
+        return c;
+
+    BitWriter out(c.tail);
+    if (zeroFilled) {
+        c.keep = good.in.position();
+        for (uint64_t i = good.in.fillBitsRead(); i > 0; --i)
+            out.put(0, 1);
+    } else {
+        uint32_t bits = 0;
+        int count = 0;
+        c.keep = good.in.readUpTo(bits, count);
+        out.put(bits, count);
+    }
+    // Flat blocks of DC value 0, as decoders show the blocks whose data is lost.
+    dc = good.dc;
+    for (uint64_t mcu = good.mcus; mcu < l.mcus; ++mcu) {
+        checkpointStep(mcu, l.mcus);
+        if (ri != 0 && mcu % ri == 0) {
+            out.finishByte();
+            c.tail.push_back(0xFF);
+            c.tail.push_back(static_cast<uint8_t>(0xD0 + ((mcu / ri - 1) & 7)));
+            dc.fill(0);
+        }
+        for (uint64_t i = 0; i < l.count; ++i) {
+            const HuffmanTable& dcTable = l.tables[l.scan[i].dc];
+            const HuffmanTable& acTable = l.tables[4 + l.scan[i].ac];
+            for (int k = 0; k < l.scan[i].h * l.scan[i].v; ++k) {
+                int32_t diff = -dc[i];
+                int size = 0;
+                for (int32_t m = diff < 0 ? -diff : diff; m != 0; m >>= 1)
+                    ++size;
+                if (size > 11 || dcTable.lengthOf[size] == 0) {
+                    diff = 0;
+                    size = 0;
+                }
+                out.put(dcTable.codeOf[size], dcTable.lengthOf[size]);
+                if (size > 0)
+                    out.put(static_cast<uint32_t>(diff > 0 ? diff : diff + (1 << size) - 1), size);
+                dc[i] += diff;
+                out.put(acTable.codeOf[0], acTable.lengthOf[0]);
+            }
+        }
+    }
+    out.finishByte();
+    c.tail.push_back(0xFF);
+    c.tail.push_back(0xD9);
+    c.possible = true;
+    c.mcusKept = good.mcus;
+    c.mcus = l.mcus;
+    c.restartMarkers = ri != 0;
+    c.stoppedAtEnd = dataEnds;
+    return c;
 }
 
 } // namespace data_repair

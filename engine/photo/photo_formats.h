@@ -90,9 +90,21 @@ struct JpegMarkerScan {
     bool hasFrameHeader = false;
     bool structureError = false;
     bool invalidMarker = false;
+    // A segment whose length missed the next marker: where the walk picked up again after it (the
+    // first such place), and how many times it had to.
+    uint64_t resumeOffset = npos;
+    int resumeCount = 0;
 };
 
 JpegMarkerScan scanJpegMarkers(ByteView buffer);
+// The header's only fault is one segment whose length stops short of the next marker, which the
+// repair corrects without a sample.
+inline bool hasFixableSegmentLength(const JpegMarkerScan& s)
+{
+    return s.structureError && s.resumeCount == 1 && !s.invalidMarker && s.badMarkerOffset != npos &&
+           s.resumeOffset != npos && s.resumeOffset >= s.badMarkerOffset + 4 &&
+           s.resumeOffset - s.badMarkerOffset - 2 <= 0xFFFF;
+}
 
 // Entropy-coded data of a sequential Huffman JPEG's first scan that a decoder cannot follow.
 struct JpegScanDamage {
@@ -104,7 +116,33 @@ struct JpegScanDamage {
 // Follows the Huffman codes of the first scan block by block, in time linear in the data and
 // without allocating; progressive, arithmetic-coded and structurally broken files are not checked.
 JpegScanDamage checkJpegScanData(ByteView buffer, const JpegMarkerScan& scan);
+// A sequential Huffman JPEG whose first scan (holding every component) stops early, at a cut or
+// at data a decoder cannot follow: the input's bytes [0, keep) hold the whole MCUs that decode, and
+// `tail` finishes the picture with flat blocks for the rest (restart markers in place) and the
+// end marker. Not possible for progressive, arithmetic-coded or multi-scan pictures, for tables
+// without the codes a flat block needs, or when no MCU decodes.
+struct JpegScanCompletion {
+    bool possible = false;
+    uint64_t keep = 0;
+    ByteBuffer tail;
+    uint64_t mcusKept = 0;
+    uint64_t mcus = 0;
+    bool restartMarkers = false; // the scan has a restart interval
+    bool stoppedAtEnd = false;   // the data ran out, rather than turning into data no decoder follows
+};
+JpegScanCompletion completeJpegScan(ByteView buffer, const JpegMarkerScan& scan);
 uint64_t findJpegEoi(ByteView buffer);
+
+// The first SOI of a file whose start is damaged may open a picture embedded in the main one (the
+// EXIF thumbnail in APP1, or an image following the main one) rather than the main image.
+struct JpegMainImage {
+    bool embedded = false;    // the first SOI is not the main image's
+    uint64_t headerAt = npos; // the main image's own header (first marker after the embedded picture)
+    // Without that header: the main image's bytes that are left, [dataBegin, dataEnd).
+    uint64_t dataBegin = 0;
+    uint64_t dataEnd = 0;
+};
+JpegMainImage locateMainImage(ByteView buffer, const JpegMarkerScan& scan);
 uint64_t findLastMarker(ByteView buffer, uint8_t code);
 std::vector<ByteBuffer> collectJpegSegments(ByteView buffer, uint8_t code);
 bool hasJpegSegment(ByteView buffer, uint8_t code);
@@ -113,7 +151,9 @@ ByteBuffer jpegSampleHeader(ByteView buffer);
 // photo's EXIF (date, position, camera serial, thumbnail) into the user's file.
 ByteBuffer graftableSampleHeader(ByteView sample);
 
-RepairResult analyzeJpeg(const RepairRequest& request, ByteView buffer, SampleFile* sampleOut = nullptr);
+// `sampleOut` receives the sample read for the analysis, `scanOut` what the scan check found.
+RepairResult analyzeJpeg(const RepairRequest& request, ByteView buffer, SampleFile* sampleOut = nullptr,
+                         JpegScanDamage* scanOut = nullptr);
 RepairResult repairJpeg(const RepairRequest& request, ByteView buffer);
 void extractApp1Preview(const RepairRequest& request, ByteView buffer, RepairResult& result);
 

@@ -55,6 +55,22 @@ private slots:
         QTest::newRow("zero-filled text") << 9 << 1 << "zero-filled blocks are not text: their bytes will be left out"
                                           << "文本中以零填充的区块不是文字，修复时将略去";
 
+        // A JPEG whose scan was cut or turned into foreign data, finished with flat blocks, and one
+        // whose first image is its thumbnail.
+        const QString lowerPartLost = QStringLiteral("图片下部的数据已丢失，无法恢复，该部分以填充色显示");
+        QTest::newRow("jpeg cut scan") << 5 << 1 << "JPEG scan data is cut short; the lower part of the picture is lost"
+                                       << lowerPartLost;
+        QTest::newRow("jpeg foreign data")
+            << 9 << 1 << "JPEG scan data turns into data that does not decode; the lower part of the picture is lost"
+            << lowerPartLost;
+        QTest::newRow("jpeg thumbnail first")
+            << 12 << 1
+            << "JPEG start is damaged; the first image found is an embedded thumbnail, the main image's header follows it"
+            << "文件头内容损坏";
+        QTest::newRow("jpeg main header lost")
+            << 3 << 2 << "JPEG header of the main image was not found; the first image found is an embedded thumbnail"
+            << "文件头缺失";
+
         // The category table.
         const char* texts[] = {"未发现此项损坏", nullptr, "此文件格式尚不支持", "文件头缺失", "文件结束结构缺失",
                                "文件数据被截断或不完整", "数据校验值不匹配", "文件容器索引损坏", "必要的元数据缺失",
@@ -188,6 +204,10 @@ private slots:
                                           << "文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件";
         QTest::newRow("office tables lost") << "Office binary file is cut short: its allocation table or directory is lost"
                                             << "文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件";
+        QTest::newRow("jpeg main header needs sample")
+            << "JPEG header of the main image is missing (the file starts with its embedded thumbnail); a compatible "
+               "normal sample is required"
+            << needSample;
         QTest::newRow("unknown text") << "kann nicht öffnen" << "修复引擎未能修复此文件";
         // Photos whose damage leaves too little to write a picture a reader opens.
         QTest::newRow("photo fill refused")

@@ -129,8 +129,9 @@ private slots:
         QTest::addColumn<QStringList>("warnings");
         for (const int percent : {50, 90}) {
             const QByteArray at = " at " + QByteArray::number(percent) + " %";
+            // A baseline JPEG's scan is finished and closed by the repair: only the loss is left to say.
             QTest::newRow("baseline jpeg" + at) << "b.jpg" << QStringList{"-quality", "90"} << percent
-                                                << QStringList{QStringLiteral("JPEG 文件结束标记缺失"), kLowerPartLost};
+                                                << QStringList{kLowerPartLost};
             QTest::newRow("progressive jpeg" + at) << "p.jpg" << QStringList{"-interlace", "Plane"} << percent
                                                    << QStringList{QStringLiteral("JPEG 文件结束标记缺失"), kScansLost};
             QTest::newRow("gif" + at) << "a.gif" << QStringList{} << percent << QStringList{kLowerPartLost};

@@ -15,6 +15,90 @@ using test_support::run;
 
 namespace {
 
+// A camera-like JPEG: SOI, an EXIF APP1 whose thumbnail sits behind `padding` bytes of other
+// metadata, then the main image's own header and scan.
+ByteBuffer withPaddedExifThumbnail(const ByteBuffer& jpeg, const ByteBuffer& thumbnail, uint64_t padding)
+{
+    ByteBuffer tiff = {'I', 'I', 0x2A, 0, 8, 0, 0, 0};
+    appendLe16(tiff, 0);  // IFD0: no entries
+    appendLe32(tiff, 14); // next IFD: IFD1
+    appendLe16(tiff, 2);
+    const uint32_t thumbAt = static_cast<uint32_t>(14 + 2 + 24 + 4 + padding);
+    appendLe16(tiff, 0x0201), appendLe16(tiff, 4), appendLe32(tiff, 1), appendLe32(tiff, thumbAt);
+    appendLe16(tiff, 0x0202), appendLe16(tiff, 4), appendLe32(tiff, 1),
+        appendLe32(tiff, static_cast<uint32_t>(thumbnail.size()));
+    appendLe32(tiff, 0);
+    for (uint64_t i = 0; i < padding; ++i)
+        tiff.push_back(static_cast<uint8_t>(0x20 + i % 90));
+    appendBytes(tiff, thumbnail);
+    ByteBuffer out = {0xFF, 0xD8, 0xFF, 0xE1};
+    appendBe16(out, static_cast<uint16_t>(2 + 6 + tiff.size()));
+    appendString(out, std::string("Exif\0\0", 6));
+    appendBytes(out, tiff);
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+// Width and height as PIL reads them after decoding every pixel ("" when it cannot).
+std::string pilSize(const fs::path& file)
+{
+    const auto r = python("from PIL import Image\nim = Image.open('" + file.string() +
+                          "')\nim.load()\nprint(im.size[0], im.size[1])\n");
+    std::string size = r.exitCode == 0 ? r.output : "";
+    while (!size.empty() && (size.back() == '\n' || size.back() == '\r'))
+        size.pop_back();
+    return size;
+}
+
+// Pixels of `candidate` within a small distance of the same pixel of `original`, both decoded by
+// PIL (a cut file as far as its data goes); -1 when PIL cannot read it.
+long matchingPixels(const fs::path& original, const fs::path& candidate)
+{
+    const auto r = python("from PIL import Image, ImageFile\nImageFile.LOAD_TRUNCATED_IMAGES = True\n"
+                          "def load(p):\n    im = Image.open(p)\n    im.load()\n    return im.convert('RGB')\n"
+                          "a = load('" + original.string() + "').getdata()\n"
+                          "b = load('" + candidate.string() + "').getdata()\n"
+                          "print(sum(1 for x, y in zip(a, b) if max(abs(x[i] - y[i]) for i in range(3)) <= 8))\n");
+    return r.exitCode == 0 ? std::stol(r.output) : -1;
+}
+
+// What every reader says of a JPEG: jpeginfo's check and djpeg without a warning, and PIL
+// decoding it whole without leave for a cut file.
+void expectDecodesEverywhere(const fs::path& file)
+{
+    const auto info = run("jpeginfo -c " + quote(file));
+    EXPECT_EQ(info.exitCode, 0) << info.output;
+    EXPECT_NE(info.output.find(" OK"), std::string::npos) << info.output;
+    EXPECT_EQ(run("djpeg -outfile /dev/null " + quote(file)).output, "");
+    const auto pil = python("from PIL import Image\nim = Image.open('" + file.string() + "')\nim.load()\n");
+    EXPECT_EQ(pil.exitCode, 0) << pil.output;
+}
+
+// Photos of w x h noise from several writers: PIL with 4:2:0, 4:4:4 and optimised tables,
+// progressive, a grey one, and cjpeg with restart markers every MCU row or every few MCUs, and 2x1
+// sampling. Their names, the sequential ones first.
+std::vector<std::string> writePhotos(const TempDir& dir, int w, int h, int seed)
+{
+    const std::string d = dir.path().string() + "/";
+    const auto made = python("from PIL import Image\nimport random\nrandom.seed(" + std::to_string(seed) + ")\n"
+                             "w, h = " + std::to_string(w) + ", " + std::to_string(h) + "\n"
+                             "im = Image.new('RGB', (w, h))\n"
+                             "im.putdata([((x * 3) % 256, (x // w) % 256, random.randrange(256))\n"
+                             "            for x in range(w * h)])\n"
+                             "im.save('" + d + "pil.jpg', quality=90)\n"
+                             "im.save('" + d + "pil444.jpg', quality=95, subsampling=0)\n"
+                             "im.save('" + d + "pilopt.jpg', quality=75, optimize=True)\n"
+                             "im.save('" + d + "pilprog.jpg', quality=80, progressive=True)\n"
+                             "im.convert('L').save('" + d + "grey.jpg', quality=85)\n"
+                             "im.save('" + d + "src.ppm')\n");
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    const std::string src = quote(dir / "src.ppm");
+    EXPECT_EQ(run("cjpeg -restart 1 -outfile " + quote(dir / "rst.jpg") + " " + src).exitCode, 0);
+    EXPECT_EQ(run("cjpeg -restart 5B -outfile " + quote(dir / "rst5.jpg") + " " + src).exitCode, 0);
+    EXPECT_EQ(run("cjpeg -sample 2x1 -outfile " + quote(dir / "s21.jpg") + " " + src).exitCode, 0);
+    return {"pil.jpg", "pil444.jpg", "pilopt.jpg", "grey.jpg", "rst.jpg", "rst5.jpg", "s21.jpg", "pilprog.jpg"};
+}
+
 } // namespace
 
 TEST(PhotoJpeg, IntactFileIsCopiedUnchanged)
@@ -80,8 +164,13 @@ TEST(PhotoJpeg, TruncatedExifJpegKeepsItsMainImage)
     ASSERT_TRUE(r.status.ok) << r.status.message;
     EXPECT_FALSE(hasAction(r, "trim-trailing"));
     EXPECT_TRUE(hasAction(r, "append-eoi"));
+    EXPECT_TRUE(hasAction(r, "complete-scan"));
     const ByteBuffer out = readAll(r.output.path);
-    EXPECT_EQ(out.size(), cut.size() + 2);
+    ASSERT_FALSE(r.findings.empty());
+    const uint64_t kept = r.findings.back().offset; // where the scan's own data stops
+    EXPECT_GT(kept, cut.size() * 9 / 10);
+    ASSERT_GT(out.size(), kept);
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(kept), cut.begin()));
     EXPECT_EQ(djpegSize(r.output.path), "96 64"); // the main image, not the 8x8 thumbnail
     // The thumbnail still comes out as the preview, byte for byte.
     ASSERT_EQ(r.artifacts.size(), 1u);
@@ -90,11 +179,12 @@ TEST(PhotoJpeg, TruncatedExifJpegKeepsItsMainImage)
     EXPECT_TRUE(hasAction(r, "extract-preview"));
 }
 
+// A progressive photo is not finished block by block: its cut stream ends at its last restart marker.
 TEST(PhotoJpeg, LostEndIsCutAtTheLastRestartMarker)
 {
     REQUIRE_TOOL("jpeginfo");
     TempDir dir;
-    const ByteBuffer jpeg = encodeJpeg(dir, 64, 64, "-restart 1");
+    const ByteBuffer jpeg = encodeJpeg(dir, 64, 64, "-progressive -restart 1");
     const ByteBuffer cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() * 7 / 10));
     const auto path = dir.write("r.jpg", cut);
     const RepairResult r = repairWith(requestFor(path));
@@ -363,6 +453,7 @@ TEST(PhotoJpeg, MisstatedSegmentLengthIsSteppedOver)
 {
     REQUIRE_TOOL("cjpeg");
     REQUIRE_TOOL("djpeg");
+    REQUIRE_TOOL("jpeginfo");
     TempDir dir;
     const ByteBuffer intact = encodeJpeg(dir, 40, 24);
     ASSERT_EQ(readBe16(intact, 2), 0xFFE0u);
@@ -404,17 +495,20 @@ TEST(PhotoJpeg, MisstatedSegmentLengthIsSteppedOver)
         ASSERT_EQ(a.findings.size(), 1u) << c.name;
         EXPECT_EQ(a.findings[0].category, StructureInvalid);
         EXPECT_EQ(a.findings[0].offset, c.segment);
+        EXPECT_TRUE(a.findings[0].repairable) << c.name;
+        EXPECT_FALSE(a.sampleRequired) << c.name;
 
+        // The length is set to reach the next marker: every reader takes the file without a word.
         const RepairResult r = repairWith(requestFor(path));
-        if (!r.status.ok) {
-            // The segment left as it was: a file written back unchanged is no repair.
-            EXPECT_NE(r.status.message.find("nothing could be repaired"), std::string::npos) << c.name;
-            EXPECT_FALSE(r.outputWritten) << c.name;
-            continue;
-        }
+        ASSERT_TRUE(r.status.ok) << c.name << ": " << r.status.message;
         ASSERT_TRUE(r.outputWritten);
-        EXPECT_NE(readAll(r.output.path), c.bytes) << c.name;
+        EXPECT_EQ(actionIds(r), std::vector<std::string>{"fix-segment-length"}) << c.name;
+        const ByteBuffer out = readAll(r.output.path);
+        EXPECT_EQ(out.size(), c.bytes.size()) << c.name;
+        EXPECT_NE(out, c.bytes) << c.name;
         EXPECT_TRUE(pixelsOf(r.output.path) == pixels) << c.name;
+        EXPECT_EQ(run("djpeg -outfile /dev/null " + quote(r.output.path)).output, "") << c.name;
+        EXPECT_EQ(run("jpeginfo -c " + quote(r.output.path)).exitCode, 0) << c.name;
     }
 }
 
@@ -425,35 +519,19 @@ TEST(PhotoJpeg, ZeroedStretchInTheScanIsNamed)
     REQUIRE_TOOL("djpeg");
     REQUIRE_TOOL("cjpeg");
     TempDir dir;
-    const std::string d = dir.path().string() + "/";
-    const auto made = python("from PIL import Image\nimport random\nrandom.seed(2)\n"
-                             "w, h = 600, 400\n"
-                             "im = Image.new('RGB', (w, h))\n"
-                             "im.putdata([((x * 3) % 256, (x // w) % 256, random.randrange(256))\n"
-                             "            for x in range(w * h)])\n"
-                             "im.save('" + d + "pil.jpg', quality=90)\n"
-                             "im.save('" + d + "pil444.jpg', quality=95, subsampling=0)\n"
-                             "im.save('" + d + "pilopt.jpg', quality=75, optimize=True)\n"
-                             "im.save('" + d + "pilprog.jpg', quality=80, progressive=True)\n"
-                             "im.convert('L').save('" + d + "grey.jpg', quality=85)\n"
-                             "im.save('" + d + "src.ppm')\n");
-    ASSERT_EQ(made.exitCode, 0) << made.output;
-    const auto restart = run("cjpeg -restart 1 -quality 85 " + quote(dir / "src.ppm") + " > " + quote(dir / "rst.jpg"));
-    ASSERT_EQ(restart.exitCode, 0) << restart.output;
-
-    for (const char* name : {"pil.jpg", "pil444.jpg", "pilopt.jpg", "pilprog.jpg", "grey.jpg", "rst.jpg"}) {
+    for (const std::string& name : writePhotos(dir, 600, 400, 2)) {
         SCOPED_TRACE(name);
         const fs::path healthy = dir / name;
         ASSERT_EQ(run("djpeg -outfile /dev/null " + quote(healthy)).output, "");
         EXPECT_TRUE(analyzeWith(requestFor(healthy)).findings.empty());
-        if (std::string(name) == "pilprog.jpg")
+        if (name == "pilprog.jpg")
             continue; // progressive scans are not followed
 
         ByteBuffer damaged = readAll(healthy);
         const uint64_t middle = damaged.size() / 2;
         std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(middle),
                   damaged.begin() + static_cast<std::ptrdiff_t>(middle + 4096), 0);
-        const auto path = dir.write(std::string("zeroed_") + name, damaged);
+        const auto path = dir.write("zeroed_" + name, damaged);
         const auto judge = run("djpeg -outfile /dev/null " + quote(path));
         ASSERT_NE(judge.output.find("Corrupt JPEG data"), std::string::npos) << judge.output;
 
@@ -465,8 +543,183 @@ TEST(PhotoJpeg, ZeroedStretchInTheScanIsNamed)
                 named = &f;
         ASSERT_NE(named, nullptr);
         EXPECT_EQ(std::string(named->message).rfind("JPEG scan data", 0), 0u) << named->message;
-        EXPECT_GE(named->offset, middle);
-        EXPECT_LT(named->offset, damaged.size());
+        // It names the zeroed stretch itself, not the place the decoding stumbles over later.
+        EXPECT_LE(named->offset, middle);
+        EXPECT_GE(named->offset + 8, middle); // a zero byte of the data itself may adjoin it
+        EXPECT_GE(named->length, 4096u);
+        EXPECT_LE(named->offset + named->length, middle + 4096 + 8);
         EXPECT_LT(a.confidence, 1.0);
+    }
+}
+
+// The first sector of a camera JPEG zeroed: the first SOI left is the EXIF thumbnail's, which is
+// never handed back as the photo. The main image keeps its own header when that is still there;
+// when it is gone too, the repair says so and names the sample that would bring it back.
+TEST(PhotoJpeg, ZeroedStartNeverGivesBackTheThumbnail)
+{
+    REQUIRE_TOOL("djpeg");
+    REQUIRE_TOOL("jpeginfo");
+    TempDir dir;
+    const ByteBuffer main = encodeJpeg(dir, 160, 120);
+    const ByteBuffer thumb = encodeJpeg(dir, 40, 30);
+    const ByteBuffer camera = withPaddedExifThumbnail(main, thumb, 1024);
+    const uint64_t thumbAt = findBytes(camera, ByteView(thumb));
+    ASSERT_GT(thumbAt, 512u);
+    ByteBuffer zeroed = camera;
+    std::fill(zeroed.begin(), zeroed.begin() + 512, 0);
+    const auto path = dir.write("camera.jpg", zeroed);
+
+    const RepairResult a = analyzeWith(requestFor(path));
+    ASSERT_TRUE(a.status.ok);
+    ASSERT_FALSE(a.findings.empty());
+    EXPECT_EQ(a.findings[0].category, HeaderDamaged);
+    EXPECT_NE(a.findings[0].message.find("embedded thumbnail"), std::string::npos) << a.findings[0].message;
+
+    const RepairResult r = repairWith(requestFor(path));
+    ASSERT_TRUE(r.status.ok) << r.status.message;
+    EXPECT_TRUE(hasAction(r, "trim-damaged-start"));
+    EXPECT_EQ(djpegSize(r.output.path), "160 120");
+    EXPECT_EQ(pilSize(r.output.path), "160 120");
+    EXPECT_EQ(run("jpeginfo -c " + quote(r.output.path)).exitCode, 0);
+    EXPECT_EQ(readAll(r.output.path), main); // the encoder's own file: SOI, then its header and scan
+
+    // The main image's header zeroed as well: nothing but the thumbnail would come back.
+    ByteBuffer headless = zeroed;
+    const uint64_t mainAt = thumbAt + thumb.size();
+    const uint64_t sos = findMarker(headless, 0xDA, mainAt);
+    ASSERT_NE(sos, npos);
+    const uint64_t scanData = sos + 2 + readBe16(headless, sos + 2);
+    std::fill(headless.begin() + static_cast<std::ptrdiff_t>(mainAt),
+              headless.begin() + static_cast<std::ptrdiff_t>(scanData), 0);
+    const auto lost = dir.write("lost.jpg", headless);
+    for (const int32_t mode : {Repair, Advanced}) {
+        const RepairResult refused = repairWith(requestFor(lost, mode));
+        EXPECT_EQ(refused.status.code, 20);
+        EXPECT_NE(refused.status.message.find("compatible normal sample is required"), std::string::npos)
+            << refused.status.message;
+        EXPECT_TRUE(refused.sampleRequired);
+        EXPECT_FALSE(refused.outputWritten);
+        EXPECT_FALSE(fs::exists(dir / "lost_repaired.jpg"));
+    }
+    const RepairResult lostAnalysis = analyzeWith(requestFor(lost));
+    EXPECT_TRUE(lostAnalysis.sampleRequired);
+
+    // A photo followed by a second picture of its own (as multi-picture files store it) is still
+    // the main image when bytes come before it.
+    const auto twoPictures = dir.write("mpo.jpg", concat({ByteBuffer(100, 0x41), main, thumb}));
+    const RepairResult first = repairWith(requestFor(twoPictures));
+    ASSERT_TRUE(first.status.ok) << first.status.message;
+    EXPECT_FALSE(hasAction(first, "trim-damaged-start"));
+    EXPECT_EQ(djpegSize(first.output.path), "160 120");
+
+    // A sample from the same camera gives the header back: the picture is the main one's size.
+    RepairRequest withSample = requestFor(lost, Advanced);
+    withSample.sample = makeSourceInfo(dir.write("sample.jpg", camera).string());
+    const RepairResult grafted = repairWith(withSample);
+    ASSERT_TRUE(grafted.status.ok) << grafted.status.message;
+    EXPECT_TRUE(hasAction(grafted, "borrow-sample-header"));
+    EXPECT_EQ(djpegSize(grafted.output.path), "160 120");
+}
+
+// A photo cut short: the scan is finished with flat blocks (restart markers in place) and closed,
+// so that jpeginfo, djpeg and PIL all take it without a word, and every pixel that decoded before
+// still does.
+TEST(PhotoJpeg, CutScanIsCompletedForEveryReader)
+{
+    REQUIRE_TOOL("djpeg");
+    REQUIRE_TOOL("cjpeg");
+    REQUIRE_TOOL("jpeginfo");
+    TempDir dir;
+    for (const std::string& name : writePhotos(dir, 330, 250, 5)) { // partial MCUs at the right and bottom
+        if (name == "pilprog.jpg")
+            continue; // below
+        SCOPED_TRACE(name);
+        const fs::path original = dir / name;
+        const ByteBuffer whole = readAll(original);
+        for (const int percent : {66, 93}) {
+            SCOPED_TRACE(percent);
+            const ByteBuffer cut = sliceBytes(whole, 0, whole.size() * percent / 100);
+            const auto path = dir.write("cut" + std::to_string(percent) + "_" + name, cut);
+            const RepairResult r = repairWith(requestFor(path));
+            ASSERT_TRUE(r.status.ok) << r.status.message;
+            EXPECT_TRUE(hasAction(r, "complete-scan"));
+            EXPECT_TRUE(hasAction(r, "append-eoi"));
+            bool lowerPartLost = false;
+            for (const Finding& f : r.findings)
+                lowerPartLost = lowerPartLost || (f.category == Truncated && f.message.find("lower part of the "
+                                                                                            "picture is lost") != npos);
+            EXPECT_TRUE(lowerPartLost);
+            // The output is the cut file's own bytes up to where its data stops, then the completion.
+            const ByteBuffer out = readAll(r.output.path);
+            const uint64_t kept = r.findings.back().offset;
+            ASSERT_LE(kept, cut.size());
+            ASSERT_GT(out.size(), kept);
+            EXPECT_TRUE(std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(kept), cut.begin()));
+            expectDecodesEverywhere(r.output.path);
+            EXPECT_EQ(djpegSize(r.output.path), "330 250");
+            EXPECT_GE(matchingPixels(original, r.output.path), matchingPixels(original, path));
+        }
+    }
+
+    // Bytes before the SOI as well: the prefix goes and the scan is finished all the same.
+    {
+        const ByteBuffer whole = readAll(dir / "pil.jpg");
+        const ByteBuffer half = sliceBytes(whole, 0, whole.size() / 2);
+        const auto path = dir.write("prefixed.jpg", concat({ByteBuffer(100, 0x41), half}));
+        const RepairResult r = repairWith(requestFor(path));
+        ASSERT_TRUE(r.status.ok) << r.status.message;
+        EXPECT_EQ(actionIds(r), (std::vector<std::string>{"trim-prefix", "complete-scan", "append-eoi"}));
+        expectDecodesEverywhere(r.output.path);
+        const long before = matchingPixels(dir / "pil.jpg", dir.write("half.jpg", half)); // PIL reads no prefix
+        EXPECT_GT(before, 0);
+        EXPECT_GE(matchingPixels(dir / "pil.jpg", r.output.path), before);
+    }
+
+    // Progressive scans are not finished block by block: the cut file is closed as before.
+    const ByteBuffer progressive = readAll(dir / "pilprog.jpg");
+    const auto path = dir.write("prog.jpg", sliceBytes(progressive, 0, progressive.size() * 7 / 10));
+    const RepairResult r = repairWith(requestFor(path));
+    ASSERT_TRUE(r.status.ok) << r.status.message;
+    EXPECT_FALSE(hasAction(r, "complete-scan"));
+    EXPECT_TRUE(hasAction(r, "append-eoi"));
+    EXPECT_EQ(djpegSize(r.output.path), "330 250");
+}
+
+// 64 KiB of another file's bytes inside a photo's scan (no restart markers to pick up after
+// them): the scan is cut where its data stops decoding and finished like a cut file, instead of
+// the damaged file being refused as unchanged.
+TEST(PhotoJpeg, ForeignDataInTheScanIsCutAway)
+{
+    REQUIRE_TOOL("djpeg");
+    REQUIRE_TOOL("jpeginfo");
+    TempDir dir;
+    writePhotos(dir, 330, 250, 5);
+    for (const char* name : {"pil.jpg", "pilopt.jpg", "grey.jpg"}) {
+        SCOPED_TRACE(name);
+        const fs::path original = dir / name;
+        const ByteBuffer whole = readAll(original);
+        ByteBuffer foreign(64 * 1024);
+        uint32_t x = 12345;
+        for (uint8_t& byte : foreign) {
+            x = x * 1103515245u + 12345u;
+            byte = static_cast<uint8_t>(x >> 16);
+        }
+        const uint64_t at = whole.size() / 2;
+        const ByteBuffer damaged =
+            concat({sliceBytes(whole, 0, at), foreign, sliceBytes(whole, at, whole.size() - at)});
+        const auto path = dir.write(std::string("foreign_") + name, damaged);
+        const RepairResult r = repairWith(requestFor(path));
+        ASSERT_TRUE(r.status.ok) << r.status.message;
+        EXPECT_TRUE(hasAction(r, "cut-undecodable-scan"));
+        EXPECT_TRUE(hasAction(r, "complete-scan"));
+        bool lowerPartLost = false;
+        for (const Finding& f : r.findings)
+            lowerPartLost = lowerPartLost || f.message.find("lower part of the picture is lost") != std::string::npos;
+        EXPECT_TRUE(lowerPartLost);
+        expectDecodesEverywhere(r.output.path);
+        EXPECT_EQ(djpegSize(r.output.path), "330 250");
+        const long before = matchingPixels(original, path);
+        EXPECT_GT(before, 0);
+        EXPECT_GE(matchingPixels(original, r.output.path), before);
     }
 }
