@@ -41,6 +41,8 @@ struct ZipEntry {
     // crc32 and uncompressedSize are settled (stored entries the reader checked): the writer need
     // not read the payload again. crc32 is the payload's own, or the recorded one where `damaged`.
     bool crcSettled = false;
+    // Deflated entries: the stream was inflated to its end and gave crc32 and uncompressedSize.
+    bool streamChecked = false;
     // The payload fails the CRC its records give: the repair leaves the entry out.
     bool damaged = false;
 };
