@@ -267,5 +267,25 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>El índice del vídeo está detrás de sus datos multimedia; puede moverse al principio para que la reproducción empiece antes</translation>
     </message>
+    <message>
+        <source>%2 中第 %1 段之后的文字已损坏，无法读取</source>
+        <translation>El texto posterior al párrafo %1 de %2 está dañado y no se pudo leer</translation>
+    </message>
+    <message>
+        <source>%2 中第 %1 行之后的内容已损坏，无法读取</source>
+        <translation>Las filas posteriores a la fila %1 de %2 están dañadas y no se pudieron leer</translation>
+    </message>
+    <message>
+        <source>%1 的末尾部分已损坏，无法读取</source>
+        <translation>El final de %1 está dañado y no se pudo leer</translation>
+    </message>
+    <message>
+        <source>%1 已读到结尾，但其中部分文字可能已损坏</source>
+        <translation>%1 se leyó hasta el final, pero parte de su texto puede estar dañada</translation>
+    </message>
+    <message>
+        <source>文档的主要部分缺失，已用空白部分代替，原有内容未能恢复</source>
+        <translation>Faltaba una parte principal del documento y se sustituyó por una vacía; su contenido original no se pudo recuperar</translation>
+    </message>
 </context>
 </TS>

@@ -267,5 +267,25 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>L'index de la vidéo se trouve après ses données multimédias ; il peut être placé au début pour que la lecture démarre plus tôt</translation>
     </message>
+    <message>
+        <source>%2 中第 %1 段之后的文字已损坏，无法读取</source>
+        <translation>Le texte après le paragraphe %1 de %2 est endommagé et n’a pas pu être lu</translation>
+    </message>
+    <message>
+        <source>%2 中第 %1 行之后的内容已损坏，无法读取</source>
+        <translation>Les lignes après la ligne %1 de %2 sont endommagées et n’ont pas pu être lues</translation>
+    </message>
+    <message>
+        <source>%1 的末尾部分已损坏，无法读取</source>
+        <translation>La fin de %1 est endommagée et n’a pas pu être lue</translation>
+    </message>
+    <message>
+        <source>%1 已读到结尾，但其中部分文字可能已损坏</source>
+        <translation>%1 a été lu jusqu’à la fin, mais une partie de son texte peut être endommagée</translation>
+    </message>
+    <message>
+        <source>文档的主要部分缺失，已用空白部分代替，原有内容未能恢复</source>
+        <translation>Une partie principale du document manquait et a été remplacée par une partie vide ; son contenu d’origine n’a pas pu être récupéré</translation>
+    </message>
 </context>
 </TS>

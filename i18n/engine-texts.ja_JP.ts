@@ -267,5 +267,25 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>動画のインデックスはメディアデータの後にあります。先頭に移動すると再生をより早く開始できます</translation>
     </message>
+    <message>
+        <source>%2 中第 %1 段之后的文字已损坏，无法读取</source>
+        <translation>%2 の第 %1 段落より後のテキストは破損しており、読み取れませんでした</translation>
+    </message>
+    <message>
+        <source>%2 中第 %1 行之后的内容已损坏，无法读取</source>
+        <translation>%2 の第 %1 行より後の行は破損しており、読み取れませんでした</translation>
+    </message>
+    <message>
+        <source>%1 的末尾部分已损坏，无法读取</source>
+        <translation>%1 の末尾は破損しており、読み取れませんでした</translation>
+    </message>
+    <message>
+        <source>%1 已读到结尾，但其中部分文字可能已损坏</source>
+        <translation>%1 は最後まで読み取れましたが、一部のテキストが破損している可能性があります</translation>
+    </message>
+    <message>
+        <source>文档的主要部分缺失，已用空白部分代替，原有内容未能恢复</source>
+        <translation>文書の主要部分が失われていたため、空の部分で置き換えました。元の内容は復元できませんでした</translation>
+    </message>
 </context>
 </TS>

@@ -109,6 +109,21 @@ ByteBuffer writeZipArchive(std::vector<ZipEntry> entries, const std::string& for
 void writeZipArchive(std::vector<ZipEntry> entries, const std::string& format, RepairResult& report,
                      OutputPieces& out);
 
+// What salvaging a damaged part gave: whether the entry was rewritten, what was lost in words, and
+// how many bytes of the part were kept.
+struct PartSalvage {
+    bool salvaged = false;
+    std::string lost;
+    uint64_t keptBytes = 0;
+};
+// Whether an entry is a part the document cannot be opened without: its main part, a worksheet or
+// a slide, an OpenDocument's content.
+bool isNeededDocumentPart(const std::string& format, const std::string& name);
+// Inflates what can be inflated of a damaged deflated XML part, at most `limit` bytes, cuts it after
+// its last complete element, closes the elements still open and makes the entry a fresh deflated
+// one with its true CRC and sizes. Nothing is changed where not even the root element could be read.
+PartSalvage salvageXmlPart(ZipEntry& entry, uint64_t limit);
+
 bool hasZipEntry(const std::vector<ZipEntry>& entries, const std::string& name);
 ZipEntry makeStoredZipEntry(const std::string& name, const std::string& text);
 std::vector<std::string> ooxmlCorePartNames(const std::string& format);
