@@ -1018,3 +1018,116 @@ TEST(ZipRepair, MainPartNoEntryHoldsIsNamedAsLost)
     EXPECT_TRUE(noted) << describe(result);
     EXPECT_LE(result.confidence, 0.5);
 }
+
+namespace {
+
+ByteBuffer rawDeflate(const ByteBuffer& data)
+{
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    ByteBuffer out(deflateBound(&stream, static_cast<uLong>(data.size())));
+    stream.next_in = const_cast<Bytef*>(data.data());
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+} // namespace
+
+TEST(ZipInflateCheck, StreamsTheReaderFollowedAreNotInflatedAgain)
+{
+    // Entries written with data descriptors and no central directory: the reader inflates each
+    // deflated stream to find where it ends, and that gives its CRC and size. The check takes
+    // them as they are: bytes changed under the entries afterwards go unseen, where inflating
+    // again would find them.
+    TempDir dir;
+    const auto path = dir / "streamed.zip";
+    makeZip(path, "[('a.txt', 'alpha ' * 3000, 8), ('b.txt', 'beta ' * 3000, 8)]", true);
+    ByteBuffer zip = readAll(path);
+    zip.resize(findBytes(zip, "PK\x01\x02", 0));
+    std::vector<ZipEntry> entries = readZipEntries(zip, nullptr);
+    ASSERT_EQ(entries.size(), 2u);
+    for (const ZipEntry& entry : entries) {
+        EXPECT_TRUE(entry.streamChecked) << entry.name;
+        EXPECT_EQ(entry.uncompressedSize, entry.name == "a.txt" ? 18000u : 15000u);
+        const auto at = static_cast<size_t>(entry.stored.data() - zip.data());
+        std::fill(zip.begin() + static_cast<std::ptrdiff_t>(at + 2),
+                  zip.begin() + static_cast<std::ptrdiff_t>(at + entry.stored.size() - 2), 0);
+    }
+    RepairResult report;
+    checkDeflatedEntries(zip, entries, report);
+    EXPECT_TRUE(report.findings.empty()) << describe(report);
+    for (const ZipEntry& entry : entries)
+        EXPECT_FALSE(entry.damaged) << entry.name;
+}
+
+TEST(ZipInflateCheck, EveryEntryIsJudgedAgainstItsRecordsInEntryOrder)
+{
+    // Entries inflated whole (up to a few MiB) and streamed (larger), many of them so that helper
+    // threads share the work: each is sound only where its stream ends at its recorded size with
+    // its recorded CRC, and the findings come in entry order whoever inflated them.
+    std::mt19937 rng(5);
+    const auto textOf = [&](size_t length) {
+        ByteBuffer text(length);
+        for (auto& b : text)
+            b = static_cast<uint8_t>('a' + rng() % 6);
+        return text;
+    };
+    enum Fault { None, SizeShort, SizeLong, CrcWrong, Zeroed, Cut };
+    struct Case {
+        size_t length;
+        Fault fault;
+    };
+    std::vector<Case> cases;
+    for (int i = 0; i < 120; ++i)
+        cases.push_back({size_t{40000} + static_cast<size_t>(i) * 37, static_cast<Fault>(i % 6)});
+    cases.push_back({size_t{6} << 20, None});
+    cases.push_back({size_t{6} << 20, Zeroed});
+    cases.push_back({size_t{6} << 20, SizeLong});
+    std::vector<ZipEntry> entries;
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const ByteBuffer text = textOf(cases[i].length);
+        ZipEntry entry;
+        entry.name = "part" + std::to_string(i);
+        entry.method = 8;
+        entry.payload = rawDeflate(text);
+        entry.compressedSize = entry.payload.size();
+        entry.uncompressedSize = text.size();
+        entry.crc32 = static_cast<uint32_t>(crc32(0, text.data(), static_cast<uInt>(text.size())));
+        switch (cases[i].fault) {
+        case None:
+            break;
+        case SizeShort:
+            entry.uncompressedSize -= 1;
+            break;
+        case SizeLong:
+            entry.uncompressedSize += 1;
+            break;
+        case CrcWrong:
+            entry.crc32 ^= 0x10;
+            break;
+        case Zeroed:
+            std::fill(entry.payload.begin() + static_cast<std::ptrdiff_t>(entry.payload.size() / 2),
+                      entry.payload.begin() + static_cast<std::ptrdiff_t>(entry.payload.size() / 2 + 64), 0);
+            break;
+        case Cut:
+            entry.payload.resize(entry.payload.size() * 3 / 4);
+            entry.compressedSize = entry.payload.size();
+            break;
+        }
+        if (cases[i].fault != None)
+            expected.push_back("ZIP entry data does not inflate to its recorded CRC: " + entry.name);
+        entries.push_back(std::move(entry));
+    }
+    RepairResult report;
+    const ByteBuffer noPackage(1 << 20);
+    checkDeflatedEntries(noPackage, entries, report);
+    EXPECT_EQ(findingMessages(report), expected);
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(entries[i].damaged, cases[i].fault != None) << entries[i].name;
+}
