@@ -4,6 +4,7 @@
 // the Office Open XML parts restored in between.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -89,6 +90,14 @@ private:
 // Salvages the entries from the first local header on, without the central directory. Findings
 // go to the report when one is given. The entries' payloads are views into `data`.
 std::vector<ZipEntry> readZipEntries(ByteView data, RepairResult* report);
+
+// How a raw deflate stream streamed through zlib ended.
+enum class InflateEnd { StreamEnd, Unreadable, Stopped, NoInflater };
+// Streams a raw deflate payload through zlib, handing each piece of output to `sink` with how much
+// of the data has been consumed; the sink returns false to stop. Unreadable: the data ended or
+// turned invalid before the stream's end.
+InflateEnd inflateRawStream(std::span<const uint8_t> data,
+                            const std::function<bool(const uint8_t* bytes, size_t length, uint64_t consumed)>& sink);
 
 // Inflates every deflated entry that is not yet known damaged and marks it damaged, with a
 // finding, where its data does not inflate to its end or differs from the recorded CRC or size.

@@ -37,41 +37,20 @@ constexpr uint64_t kHelpedBytes = uint64_t{4} << 20;
 Inflated streamAndCompare(std::span<const uint8_t> data, uint64_t limit, const std::atomic<bool>& stop,
                           uint32_t& crcOut, uint64_t& sizeOut)
 {
-    z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-        return Inflated::OverBudget; // no inflater: nothing is known about the data
-    std::array<uint8_t, 64 * 1024> out{};
     uLong crc = ::crc32(0L, Z_NULL, 0);
-    uint64_t offset = 0;
     uint64_t produced = 0;
-    int status = Z_OK;
     bool overBudget = false;
-    while (status == Z_OK) {
-        if (stream.avail_in == 0) {
-            if (offset >= data.size())
-                break;
-            const uint64_t chunk = std::min<uint64_t>(data.size() - offset, 1u << 30);
-            stream.next_in = const_cast<Bytef*>(data.data() + offset);
-            stream.avail_in = static_cast<uInt>(chunk);
-            offset += chunk;
-        }
-        stream.next_out = out.data();
-        stream.avail_out = static_cast<uInt>(out.size());
-        status = inflate(&stream, Z_NO_FLUSH);
-        const uInt got = static_cast<uInt>(out.size()) - stream.avail_out;
-        crc = ::crc32(crc, out.data(), got);
-        produced += got;
-        if (produced > limit || stop.load(std::memory_order_relaxed)) {
-            overBudget = true;
-            break;
-        }
-        if (status == Z_BUF_ERROR && stream.avail_in == 0 && offset < data.size())
-            status = Z_OK; // wants more input
-    }
-    inflateEnd(&stream);
+    const InflateEnd end = inflateRawStream(data, [&](const uint8_t* bytes, size_t length, uint64_t) {
+        crc = ::crc32(crc, bytes, static_cast<uInt>(length));
+        produced += length;
+        overBudget = produced > limit || stop.load(std::memory_order_relaxed);
+        return !overBudget;
+    });
     crcOut = static_cast<uint32_t>(crc);
     sizeOut = produced;
-    if (status != Z_STREAM_END)
+    if (end == InflateEnd::NoInflater)
+        return Inflated::OverBudget; // nothing is known about the data
+    if (end != InflateEnd::StreamEnd)
         return overBudget ? Inflated::OverBudget : Inflated::Differs;
     return Inflated::Matches;
 }
@@ -198,6 +177,42 @@ void inflateAll(std::vector<Job>& jobs, uint64_t total)
 }
 
 } // namespace
+
+InflateEnd inflateRawStream(std::span<const uint8_t> data,
+                            const std::function<bool(const uint8_t*, size_t, uint64_t)>& sink)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return InflateEnd::NoInflater;
+    std::array<uint8_t, 64 * 1024> out{};
+    uint64_t offset = 0;
+    int status = Z_OK;
+    bool stopped = false;
+    while (status == Z_OK) {
+        if (stream.avail_in == 0) {
+            if (offset >= data.size())
+                break;
+            const uint64_t chunk = std::min<uint64_t>(data.size() - offset, 1u << 30);
+            stream.next_in = const_cast<Bytef*>(data.data() + offset);
+            stream.avail_in = static_cast<uInt>(chunk);
+            offset += chunk;
+        }
+        stream.next_out = out.data();
+        stream.avail_out = static_cast<uInt>(out.size());
+        status = inflate(&stream, Z_NO_FLUSH);
+        const size_t got = out.size() - stream.avail_out;
+        if (!sink(out.data(), got, offset - stream.avail_in)) {
+            stopped = true;
+            break;
+        }
+        if (status == Z_BUF_ERROR && stream.avail_in == 0 && offset < data.size())
+            status = Z_OK; // wants more input
+    }
+    inflateEnd(&stream);
+    if (stopped)
+        return InflateEnd::Stopped;
+    return status == Z_STREAM_END ? InflateEnd::StreamEnd : InflateEnd::Unreadable;
+}
 
 void checkDeflatedEntries(ByteView package, std::vector<ZipEntry>& entries, RepairResult& report)
 {

@@ -230,31 +230,11 @@ std::string inflateReadable(std::span<const uint8_t> whole, uint64_t limit)
 {
     const std::span<const uint8_t> data = whole.first(static_cast<size_t>(blankedFrom(whole)));
     std::string text;
-    z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-        return text;
-    std::array<uint8_t, 64 * 1024> out{};
-    uint64_t offset = 0;
-    int status = Z_OK;
-    while (status == Z_OK && text.size() < limit) {
-        if (stream.avail_in == 0) {
-            if (offset >= data.size())
-                break;
-            const uint64_t chunk = std::min<uint64_t>(data.size() - offset, 1u << 30);
-            stream.next_in = const_cast<Bytef*>(data.data() + offset);
-            stream.avail_in = static_cast<uInt>(chunk);
-            offset += chunk;
-        }
-        stream.next_out = out.data();
-        stream.avail_out = static_cast<uInt>(out.size());
-        status = inflate(&stream, Z_NO_FLUSH);
-        const size_t got = out.size() - stream.avail_out;
-        text.append(reinterpret_cast<const char*>(out.data()), std::min<uint64_t>(got, limit - text.size()));
-        checkpoint(offset - stream.avail_in, data.size());
-        if (status == Z_BUF_ERROR && stream.avail_in == 0 && offset < data.size())
-            status = Z_OK; // wants more input
-    }
-    inflateEnd(&stream);
+    inflateRawStream(data, [&](const uint8_t* bytes, size_t length, uint64_t consumed) {
+        text.append(reinterpret_cast<const char*>(bytes), std::min<uint64_t>(length, limit - text.size()));
+        checkpoint(consumed, data.size());
+        return text.size() < limit;
+    });
     return text;
 }
 
@@ -292,7 +272,7 @@ ByteBuffer deflateText(std::string_view text)
 
 bool isNeededDocumentPart(const std::string& format, const std::string& name)
 {
-    if (format == "odt" || format == "ods" || format == "odp" || format == "odg")
+    if (format == "odt" || format == "ods" || format == "odp")
         return name == "content.xml";
     const std::vector<std::string> core = ooxmlCorePartNames(format);
     if (core.empty())
