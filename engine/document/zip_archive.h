@@ -128,7 +128,8 @@ struct PartSalvage {
 // Whether an entry is a part the document cannot be opened without: its main part, a worksheet or
 // a slide, an OpenDocument's content.
 bool isNeededDocumentPart(const std::string& format, const std::string& name);
-// Inflates what can be inflated of a damaged deflated XML part, at most `limit` bytes, cuts it after
+// Inflates what can be inflated of a damaged deflated XML part (a stored one: takes its text up to
+// where it was blanked), at most `limit` bytes, cuts it after
 // its last complete element, closes the elements still open and makes the entry a fresh deflated
 // one with its true CRC and sizes. Nothing is changed where not even the root element could be read.
 PartSalvage salvageXmlPart(ZipEntry& entry, uint64_t limit);

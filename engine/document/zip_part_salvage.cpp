@@ -284,12 +284,19 @@ bool isNeededDocumentPart(const std::string& format, const std::string& name)
 PartSalvage salvageXmlPart(ZipEntry& entry, uint64_t limit)
 {
     PartSalvage salvage;
-    if (entry.method != 8 || entry.encrypted)
+    if ((entry.method != 8 && entry.method != 0) || entry.encrypted)
         return salvage;
     // No more than the records say the part holds, where they say it.
     if (entry.uncompressedSize != 0)
         limit = std::min(limit, entry.uncompressedSize);
-    std::string text = inflateReadable(zipPayload(entry), limit);
+    std::string text;
+    if (entry.method == 8) {
+        text = inflateReadable(zipPayload(entry), limit);
+    } else {
+        // Stored: the text itself, up to where it was blanked.
+        const std::span<const uint8_t> data = zipPayload(entry);
+        text.assign(reinterpret_cast<const char*>(data.data()), static_cast<size_t>(std::min(blankedFrom(data), limit)));
+    }
     const std::optional<Cut> cut = lastCut(text);
     if (!cut)
         return salvage;
@@ -312,6 +319,7 @@ PartSalvage salvageXmlPart(ZipEntry& entry, uint64_t limit)
         salvage.lost = "the end of " + entry.name + " could not be read";
     entry.crc32 = zipCrc32(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     entry.uncompressedSize = text.size();
+    entry.method = 8;
     entry.payload = std::move(deflated);
     entry.compressedSize = entry.payload.size();
     entry.stored = {};

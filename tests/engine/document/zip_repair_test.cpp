@@ -844,7 +844,7 @@ namespace {
 
 // A document whose main part holds `count` numbered paragraphs (or rows), each of its own words,
 // written deflated by Python's zipfile. kind: docx, xlsx, pptx or odt.
-void makeLongDocument(const fs::path& path, const std::string& kind, int count)
+void makeLongDocument(const fs::path& path, const std::string& kind, int count, bool stored = false)
 {
     const auto made = runPython(
         "import random, sys, zipfile\n"
@@ -888,8 +888,8 @@ void makeLongDocument(const fs::path& path, const std::string& kind, int count)
         "             ('META-INF/manifest.xml', '<?xml version=\"1.0\" encoding=\"UTF-8\"?><manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\"/>')]\n"
         "with zipfile.ZipFile(path, 'w') as z:\n"
         "    for name, text in parts:\n"
-        "        z.writestr(name, text, zipfile.ZIP_STORED if name == 'mimetype' else zipfile.ZIP_DEFLATED)\n",
-        {path.string(), kind, std::to_string(count)});
+        "        z.writestr(name, text, zipfile.ZIP_STORED if name == 'mimetype' or sys.argv[4] == '1' else zipfile.ZIP_DEFLATED)\n",
+        {path.string(), kind, std::to_string(count), stored ? "1" : "0"});
     ASSERT_EQ(made.exitCode, 0) << made.output;
 }
 
@@ -910,7 +910,9 @@ test_support::CommandResult judgeSalvagedPart(const fs::path& sound, const fs::p
         "data = raw[start:start + info.compress_size]\n"
         "d, got = zlib.decompressobj(-15), b''\n"
         "try:\n"
-        "    for k in range(0, len(data), 16): got += d.decompress(data[k:k + 16])\n"
+        "    if info.compress_type == zipfile.ZIP_STORED: got = data\n"
+        "    else:\n"
+        "        for k in range(0, len(data), 16): got += d.decompress(data[k:k + 16])\n"
         "except zlib.error:\n"
         "    pass\n"
         "same = 0\n"
@@ -944,6 +946,7 @@ TEST(ZipRepair, DamagedMainPartsKeepWhatInflatesOfThem)
         double at;           // where the zeroed bytes start, as a share of the part's data
         uint64_t zeroed;     // how many
         std::string note;    // how the note starts
+        bool stored = false; // every entry stored rather than deflated
     };
     const std::string w = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}";
     const std::vector<Case> cases = {
@@ -954,12 +957,13 @@ TEST(ZipRepair, DamagedMainPartsKeepWhatInflatesOfThem)
          400, "the text after paragraph "},
         {"odt", 200, "content.xml", "{urn:oasis:names:tc:opendocument:xmlns:text:1.0}p", "</text:p>", 0.5, 500,
          "the text after paragraph "},
+        {"docx", 120, "word/document.xml", w + "p", "</w:p>", 0.5, 2000, "the text after paragraph ", true},
     };
     TempDir dir;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
-        const auto sound = dir / ("sound." + c.kind);
-        makeLongDocument(sound, c.kind, c.count);
+        SCOPED_TRACE(c.kind + (c.stored ? " stored" : ""));
+        const auto sound = dir / ((c.stored ? "stored." : "sound.") + c.kind);
+        makeLongDocument(sound, c.kind, c.count, c.stored);
         ByteBuffer damaged = readAll(sound);
         const uint64_t data = entryData(damaged, c.part);
         ASSERT_NE(data, npos);
@@ -973,7 +977,7 @@ TEST(ZipRepair, DamagedMainPartsKeepWhatInflatesOfThem)
         const uint64_t zeroed = std::min<uint64_t>(c.zeroed, data + length - from);
         std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(from),
                   damaged.begin() + static_cast<std::ptrdiff_t>(from + zeroed), 0);
-        const auto input = dir.write("damaged." + c.kind, damaged);
+        const auto input = dir.write((c.stored ? "stored-damaged." : "damaged.") + c.kind, damaged);
         ASSERT_NE(archiveComplaints(input), "") << "the fixture must be damaged for unzip";
 
         const auto result = repairFile(input);
@@ -994,7 +998,7 @@ TEST(ZipRepair, DamagedMainPartsKeepWhatInflatesOfThem)
         // The part's data zeroed from its first byte: nothing of it can be read.
         ByteBuffer lost = readAll(sound);
         std::fill(lost.begin() + static_cast<std::ptrdiff_t>(data), lost.begin() + static_cast<std::ptrdiff_t>(data + 64), 0);
-        const auto unreadable = repairFile(dir.write("unreadable." + c.kind, lost));
+        const auto unreadable = repairFile(dir.write((c.stored ? "stored-unreadable." : "unreadable.") + c.kind, lost));
         EXPECT_FALSE(unreadable.status.ok) << describe(unreadable);
         EXPECT_FALSE(unreadable.outputWritten);
         EXPECT_EQ(unreadable.status.message, "the document body is damaged and cannot be recovered: " + c.part);
