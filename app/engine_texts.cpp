@@ -76,7 +76,7 @@ struct NoteRule {
     const char* text;
 };
 
-constexpr std::array<NoteRule, 12> kNoteRules = {{
+constexpr std::array<NoteRule, 13> kNoteRules = {{
     {{"damaged ZIP entries were left out", nullptr, nullptr},
      QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "损坏的压缩包条目已被略去，其中的内容已丢失")},
     {{"catalog root was not found", nullptr, nullptr},
@@ -102,6 +102,9 @@ constexpr std::array<NoteRule, 12> kNoteRules = {{
      QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "FLAC 流信息中的总采样数已改为实际保留的音频长度")},
     {{"may require manual recovery", nullptr, nullptr},
      QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "输出可能需要手工恢复")},
+    // A document part no entry held, replaced by an empty one (ZIP packages).
+    {{"an empty one stands in its place", nullptr, nullptr},
+     QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "文档的主要部分缺失，已用空白部分代替，原有内容未能恢复")},
 }};
 
 // The engine's other failures, by what its English message says, so that no English reaches the
@@ -183,6 +186,20 @@ UiText engineNoteUserMessage(const std::string& note)
         QStringLiteral("damaged frames could not be kept: about ([0-9]+) frames, ([0-9.]+) s of audio"));
     if (const QRegularExpressionMatch match = lostFrames.match(text); match.hasMatch())
         return uiTr("部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频").arg(match.captured(1)).arg(match.captured(2));
+    // What a damaged document part lost, after the part it kept (ZIP packages): "the text after
+    // paragraph 198 of word/document.xml could not be read", "the rows after row 447 of ...".
+    static const QRegularExpression lostParagraphs(QStringLiteral("^the text after paragraph (\\d+) of (.+) could not be read$"));
+    if (const QRegularExpressionMatch match = lostParagraphs.match(text); match.hasMatch())
+        return uiTr("%2 中第 %1 段之后的文字已损坏，无法读取").arg(match.captured(1)).arg(match.captured(2));
+    static const QRegularExpression lostRows(QStringLiteral("^the rows after row (\\d+) of (.+) could not be read$"));
+    if (const QRegularExpressionMatch match = lostRows.match(text); match.hasMatch())
+        return uiTr("%2 中第 %1 行之后的内容已损坏，无法读取").arg(match.captured(1)).arg(match.captured(2));
+    static const QRegularExpression lostEnd(QStringLiteral("^the end of (.+) could not be read$"));
+    if (const QRegularExpressionMatch match = lostEnd.match(text); match.hasMatch())
+        return uiTr("%1 的末尾部分已损坏，无法读取").arg(match.captured(1));
+    static const QRegularExpression doubtfulText(QStringLiteral("^(.+) was read to its end, but some of its text may be damaged$"));
+    if (const QRegularExpressionMatch match = doubtfulText.match(text); match.hasMatch())
+        return uiTr("%1 已读到结尾，但其中部分文字可能已损坏").arg(match.captured(1));
     for (const NoteRule& rule : kNoteRules) {
         if (containsAny(text, {rule.phrases[0], rule.phrases[1], rule.phrases[2]}))
             return uiTr(rule.text);

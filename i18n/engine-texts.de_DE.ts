@@ -282,6 +282,24 @@
     <message>
         <source>文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件</source>
         <translation>Das Dokument ist abgeschnitten: Die Sektoren mit seinen Daten fehlen, daher lässt es sich nicht zu einer Datei wiederherstellen, die sich öffnen lässt</translation>
+        <source>%2 中第 %1 段之后的文字已损坏，无法读取</source>
+        <translation>Der Text nach Absatz %1 von %2 ist beschädigt und konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%2 中第 %1 行之后的内容已损坏，无法读取</source>
+        <translation>Die Zeilen nach Zeile %1 von %2 sind beschädigt und konnten nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1 的末尾部分已损坏，无法读取</source>
+        <translation>Das Ende von %1 ist beschädigt und konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1 已读到结尾，但其中部分文字可能已损坏</source>
+        <translation>%1 wurde bis zum Ende gelesen, doch ein Teil des Textes kann beschädigt sein</translation>
+    </message>
+    <message>
+        <source>文档的主要部分缺失，已用空白部分代替，原有内容未能恢复</source>
+        <translation>Ein Hauptteil des Dokuments fehlte und wurde durch einen leeren ersetzt; sein ursprünglicher Inhalt konnte nicht wiederhergestellt werden</translation>
     </message>
 </context>
 </TS>

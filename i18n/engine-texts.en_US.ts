@@ -282,6 +282,24 @@
     <message>
         <source>文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件</source>
         <translation>The document is cut short: the sectors holding its data are lost, so it cannot be recovered into a file that opens</translation>
+        <source>%2 中第 %1 段之后的文字已损坏，无法读取</source>
+        <translation>The text after paragraph %1 of %2 is damaged and could not be read</translation>
+    </message>
+    <message>
+        <source>%2 中第 %1 行之后的内容已损坏，无法读取</source>
+        <translation>The rows after row %1 of %2 are damaged and could not be read</translation>
+    </message>
+    <message>
+        <source>%1 的末尾部分已损坏，无法读取</source>
+        <translation>The end of %1 is damaged and could not be read</translation>
+    </message>
+    <message>
+        <source>%1 已读到结尾，但其中部分文字可能已损坏</source>
+        <translation>%1 was read to its end, but some of its text may be damaged</translation>
+    </message>
+    <message>
+        <source>文档的主要部分缺失，已用空白部分代替，原有内容未能恢复</source>
+        <translation>A main part of the document was missing and has been replaced by an empty one; its original content could not be recovered</translation>
     </message>
 </context>
 </TS>

@@ -282,6 +282,24 @@
     <message>
         <source>文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件</source>
         <translation>El documento está truncado: los sectores que contienen sus datos se han perdido, por lo que no se puede recuperar como un archivo que se abra</translation>
+        <source>%2 中第 %1 段之后的文字已损坏，无法读取</source>
+        <translation>El texto posterior al párrafo %1 de %2 está dañado y no se pudo leer</translation>
+    </message>
+    <message>
+        <source>%2 中第 %1 行之后的内容已损坏，无法读取</source>
+        <translation>Las filas posteriores a la fila %1 de %2 están dañadas y no se pudieron leer</translation>
+    </message>
+    <message>
+        <source>%1 的末尾部分已损坏，无法读取</source>
+        <translation>El final de %1 está dañado y no se pudo leer</translation>
+    </message>
+    <message>
+        <source>%1 已读到结尾，但其中部分文字可能已损坏</source>
+        <translation>%1 se leyó hasta el final, pero parte de su texto puede estar dañada</translation>
+    </message>
+    <message>
+        <source>文档的主要部分缺失，已用空白部分代替，原有内容未能恢复</source>
+        <translation>Faltaba una parte principal del documento y se sustituyó por una vacía; su contenido original no se pudo recuperar</translation>
     </message>
 </context>
 </TS>

@@ -282,6 +282,24 @@
     <message>
         <source>文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件</source>
         <translation>Le document est tronqué : les secteurs qui contiennent ses données sont perdus, il ne peut donc pas être récupéré en un fichier qui s'ouvre</translation>
+        <source>%2 中第 %1 段之后的文字已损坏，无法读取</source>
+        <translation>Le texte après le paragraphe %1 de %2 est endommagé et n’a pas pu être lu</translation>
+    </message>
+    <message>
+        <source>%2 中第 %1 行之后的内容已损坏，无法读取</source>
+        <translation>Les lignes après la ligne %1 de %2 sont endommagées et n’ont pas pu être lues</translation>
+    </message>
+    <message>
+        <source>%1 的末尾部分已损坏，无法读取</source>
+        <translation>La fin de %1 est endommagée et n’a pas pu être lue</translation>
+    </message>
+    <message>
+        <source>%1 已读到结尾，但其中部分文字可能已损坏</source>
+        <translation>%1 a été lu jusqu’à la fin, mais une partie de son texte peut être endommagée</translation>
+    </message>
+    <message>
+        <source>文档的主要部分缺失，已用空白部分代替，原有内容未能恢复</source>
+        <translation>Une partie principale du document manquait et a été remplacée par une partie vide ; son contenu d’origine n’a pas pu être récupéré</translation>
     </message>
 </context>
 </TS>

@@ -282,6 +282,24 @@
     <message>
         <source>文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件</source>
         <translation>Il documento è troncato: i settori che ne contengono i dati sono andati persi, quindi non può essere recuperato in un file apribile</translation>
+        <source>%2 中第 %1 段之后的文字已损坏，无法读取</source>
+        <translation>Il testo dopo il paragrafo %1 di %2 è danneggiato e non è stato possibile leggerlo</translation>
+    </message>
+    <message>
+        <source>%2 中第 %1 行之后的内容已损坏，无法读取</source>
+        <translation>Le righe dopo la riga %1 di %2 sono danneggiate e non è stato possibile leggerle</translation>
+    </message>
+    <message>
+        <source>%1 的末尾部分已损坏，无法读取</source>
+        <translation>La fine di %1 è danneggiata e non è stato possibile leggerla</translation>
+    </message>
+    <message>
+        <source>%1 已读到结尾，但其中部分文字可能已损坏</source>
+        <translation>%1 è stato letto fino alla fine, ma parte del testo potrebbe essere danneggiata</translation>
+    </message>
+    <message>
+        <source>文档的主要部分缺失，已用空白部分代替，原有内容未能恢复</source>
+        <translation>Una parte principale del documento mancava ed è stata sostituita da una parte vuota; il contenuto originale non è stato recuperato</translation>
     </message>
 </context>
 </TS>

@@ -282,6 +282,24 @@
     <message>
         <source>文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件</source>
         <translation>文書が途中で切れています。データを保持するセクターが失われているため、開けるファイルとして復元できません</translation>
+        <source>%2 中第 %1 段之后的文字已损坏，无法读取</source>
+        <translation>%2 の第 %1 段落より後のテキストは破損しており、読み取れませんでした</translation>
+    </message>
+    <message>
+        <source>%2 中第 %1 行之后的内容已损坏，无法读取</source>
+        <translation>%2 の第 %1 行より後の行は破損しており、読み取れませんでした</translation>
+    </message>
+    <message>
+        <source>%1 的末尾部分已损坏，无法读取</source>
+        <translation>%1 の末尾は破損しており、読み取れませんでした</translation>
+    </message>
+    <message>
+        <source>%1 已读到结尾，但其中部分文字可能已损坏</source>
+        <translation>%1 は最後まで読み取れましたが、一部のテキストが破損している可能性があります</translation>
+    </message>
+    <message>
+        <source>文档的主要部分缺失，已用空白部分代替，原有内容未能恢复</source>
+        <translation>文書の主要部分が失われていたため、空の部分で置き換えました。元の内容は復元できませんでした</translation>
     </message>
 </context>
 </TS>

@@ -282,6 +282,24 @@
     <message>
         <source>文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件</source>
         <translation>文件被截斷，其資料所在的磁區已遺失，無法恢復為可開啟的檔案</translation>
+        <source>%2 中第 %1 段之后的文字已损坏，无法读取</source>
+        <translation>%2 中第 %1 段之後的文字已損壞，無法讀取</translation>
+    </message>
+    <message>
+        <source>%2 中第 %1 行之后的内容已损坏，无法读取</source>
+        <translation>%2 中第 %1 列之後的內容已損壞，無法讀取</translation>
+    </message>
+    <message>
+        <source>%1 的末尾部分已损坏，无法读取</source>
+        <translation>%1 的結尾部分已損壞，無法讀取</translation>
+    </message>
+    <message>
+        <source>%1 已读到结尾，但其中部分文字可能已损坏</source>
+        <translation>%1 已讀到結尾，但其中部分文字可能已損壞</translation>
+    </message>
+    <message>
+        <source>文档的主要部分缺失，已用空白部分代替，原有内容未能恢复</source>
+        <translation>文件的主要部分遺失，已用空白部分代替，原有內容未能復原</translation>
     </message>
 </context>
 </TS>

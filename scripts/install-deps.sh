@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # toolchain and engine libraries
   cmake ninja-build g++ clang pkg-config libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libsodium-dev
+  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libdeflate-dev libsodium-dev
   # decoders the program asks whether a repaired recording really plays
   libavformat-dev libavcodec-dev libavutil-dev
   # application
@@ -22,7 +22,7 @@ packages=(
   gstreamer1.0-plugins-ugly gstreamer1.0-libav qt6-translations-l10n libgl1-mesa-dri fonts-noto-cjk fonts-noto-core fonts-dejavu-core
   xvfb xauth dbus-x11 dbus-daemon
   # independent checkers used by the tests
-  python3 python3-olefile python3-pil qpdf poppler-utils unzip libxml2-utils
+  python3 python3-olefile python3-pil qpdf poppler-utils unzip zip libxml2-utils
   pngcheck libjpeg-turbo-progs jpeginfo gifsicle libtiff-tools libimage-exiftool-perl imagemagick
   ffmpeg mkvtoolnix flac vorbis-tools mp3val
 )

@@ -4,6 +4,7 @@
 // the Office Open XML parts restored in between.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -41,6 +42,8 @@ struct ZipEntry {
     // crc32 and uncompressedSize are settled (stored entries the reader checked): the writer need
     // not read the payload again. crc32 is the payload's own, or the recorded one where `damaged`.
     bool crcSettled = false;
+    // Deflated entries: the stream was inflated to its end and gave crc32 and uncompressedSize.
+    bool streamChecked = false;
     // The payload fails the CRC its records give: the repair leaves the entry out.
     bool damaged = false;
 };
@@ -88,6 +91,14 @@ private:
 // go to the report when one is given. The entries' payloads are views into `data`.
 std::vector<ZipEntry> readZipEntries(ByteView data, RepairResult* report);
 
+// How a raw deflate stream streamed through zlib ended.
+enum class InflateEnd { StreamEnd, Unreadable, Stopped, NoInflater };
+// Streams a raw deflate payload through zlib, handing each piece of output to `sink` with how much
+// of the data has been consumed; the sink returns false to stop. Unreadable: the data ended or
+// turned invalid before the stream's end.
+InflateEnd inflateRawStream(std::span<const uint8_t> data,
+                            const std::function<bool(const uint8_t* bytes, size_t length, uint64_t consumed)>& sink);
+
 // Inflates every deflated entry that is not yet known damaged and marks it damaged, with a
 // finding, where its data does not inflate to its end or differs from the recorded CRC or size.
 // Bounded in total by the package's size; cancellable through the run's checkpoints.
@@ -106,6 +117,22 @@ ByteBuffer writeZipArchive(std::vector<ZipEntry> entries, const std::string& for
 // The same laid out as pieces: payloads read from the input stay stretches of it.
 void writeZipArchive(std::vector<ZipEntry> entries, const std::string& format, RepairResult& report,
                      OutputPieces& out);
+
+// What salvaging a damaged part gave: whether the entry was rewritten, what was lost in words, and
+// how many bytes of the part were kept.
+struct PartSalvage {
+    bool salvaged = false;
+    std::string lost;
+    uint64_t keptBytes = 0;
+};
+// Whether an entry is a part the document cannot be opened without: its main part, a worksheet or
+// a slide, an OpenDocument's content.
+bool isNeededDocumentPart(const std::string& format, const std::string& name);
+// Inflates what can be inflated of a damaged deflated XML part (a stored one: takes its text up to
+// where it was blanked), at most `limit` bytes, cuts it after
+// its last complete element, closes the elements still open and makes the entry a fresh deflated
+// one with its true CRC and sizes. Nothing is changed where not even the root element could be read.
+PartSalvage salvageXmlPart(ZipEntry& entry, uint64_t limit);
 
 bool hasZipEntry(const std::vector<ZipEntry>& entries, const std::string& name);
 ZipEntry makeStoredZipEntry(const std::string& name, const std::string& text);

@@ -576,6 +576,7 @@ std::vector<ZipEntry> readZipEntries(ByteView data, RepairResult* report)
                     const bool agrees = d.found && d.crc == extent.crc && d.uncompressed == extent.produced;
                     take(payloadEnd, Descriptor{true, extent.crc, extent.consumed, extent.produced, d.length});
                     confirmed = agrees;
+                    entry.streamChecked = true; // the analysis need not inflate it again
                 }
             }
             if (!settled) {

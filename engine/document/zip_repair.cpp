@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "data_repair/output_writer.h"
@@ -10,12 +11,6 @@ namespace {
 
 // Damaged entries named in the note; the rest are counted.
 constexpr size_t kListedDamaged = 20;
-
-// The part an OpenDocument package cannot be opened without, and that nothing can stand in for.
-bool isOpenDocumentBody(const std::string& format, const std::string& name)
-{
-    return (format == "odt" || format == "ods" || format == "odp") && name == "content.xml";
-}
 
 // Leaves out every entry whose data fails its CRC: written with either CRC, readers refuse it or
 // take damaged data for sound. Returns the names left out, for the note.
@@ -94,12 +89,22 @@ RepairResult repairZipDocument(const RepairRequest& request, ByteView bytes)
     RepairResult result = analyzeZip(request, bytes, entries);
     if (!result.status.ok)
         return result;
-    for (const ZipEntry& entry : entries) {
-        if (entry.damaged && isOpenDocumentBody(result.format, entry.name)) {
+    // A damaged part the document cannot be opened without keeps what can be read of it; one of
+    // which nothing can be read fails the repair: an empty stand-in would be no repair of it.
+    const uint64_t salvageBudget = std::min<uint64_t>(bytes.size(), uint64_t{1} << 40) * 32 + (uint64_t{64} << 20);
+    std::vector<std::string> losses;
+    for (ZipEntry& entry : entries) {
+        if (!entry.damaged || !isNeededDocumentPart(result.format, entry.name))
+            continue;
+        const PartSalvage salvage = salvageXmlPart(entry, salvageBudget);
+        if (!salvage.salvaged) {
             result.setStatus(RepairStatus::failure(
                 kDocZipNoEntries, "the document body is damaged and cannot be recovered: " + entry.name));
             return result;
         }
+        result.addAction("salvage-damaged-part", "kept the readable start of a damaged part: " + entry.name,
+                         salvage.keptBytes);
+        losses.push_back(salvage.lost);
     }
     const std::string dropped = dropDamagedEntries(entries, result);
     if (entries.empty()) {
@@ -108,6 +113,7 @@ RepairResult repairZipDocument(const RepairRequest& request, ByteView bytes)
     }
     if (!dropped.empty())
         result.notes.push_back("damaged ZIP entries were left out, their content is lost: " + dropped);
+    result.notes.insert(result.notes.end(), losses.begin(), losses.end());
     // The archive is written from its entries on: what stood before the first is left out.
     const uint64_t first = findBytes(bytes, "PK\x03\x04", 0);
     if (first > 0)
@@ -116,15 +122,22 @@ RepairResult repairZipDocument(const RepairRequest& request, ByteView bytes)
     writeZipArchive(std::move(entries), result.format, result, archive);
     const std::string extension = (result.format.empty() || result.format == "unknown") ? "zip" : result.format;
     const bool archiveKind = result.kind == Archive;
-    double confidence = 0.82;
-    for (const char* restored : {"restore-ppt-presentation", "restore-ppt-slide"}) {
-        for (const auto& action : result.actions) {
-            if (action.id == restored && confidence > 0.7) {
-                result.notes.push_back("restored presentation has no slide master; PowerPoint may still offer to repair it");
-                confidence = 0.7;
-            }
+    double confidence = losses.empty() ? 0.82 : 0.6;
+    // A main part no entry held at all stands in empty: the document's content is not in it.
+    bool presentationRestored = false;
+    for (const auto& action : result.actions) {
+        for (const char* shell : {"restore-word-root", "restore-excel-workbook", "restore-excel-sheet",
+                                  "restore-ppt-presentation", "restore-ppt-slide"}) {
+            if (action.id != shell)
+                continue;
+            result.notes.push_back("a main part of the document was missing and an empty one stands in its place: " +
+                                   action.description);
+            confidence = std::min(confidence, 0.5);
+            presentationRestored = presentationRestored || action.id.starts_with("restore-ppt-");
         }
     }
+    if (presentationRestored)
+        result.notes.push_back("restored presentation has no slide master; PowerPoint may still offer to repair it");
     // Written as writeDocumentPreview would, but from the pieces.
     if (request.writePreview)
         writeExtraArtifact(result, request, archive, extension, archiveKind ? "archive-preview" : "document-preview");

@@ -273,6 +273,19 @@ private slots:
         QTest::newRow("damaged frames left out")
             << "damaged frames could not be kept: about 47 frames, 1.2 s of audio are missing"
             << "部分音频帧已损坏，无法保留：约 47 帧，缺少 1.2 秒音频";
+        QTest::newRow("document text lost after a paragraph")
+            << "the text after paragraph 198 of word/document.xml could not be read"
+            << "word/document.xml 中第 198 段之后的文字已损坏，无法读取";
+        QTest::newRow("sheet rows lost after a row") << "the rows after row 447 of xl/worksheets/sheet1.xml could not be read"
+                                                     << "xl/worksheets/sheet1.xml 中第 447 行之后的内容已损坏，无法读取";
+        QTest::newRow("part end lost") << "the end of ppt/presentation.xml could not be read"
+                                       << "ppt/presentation.xml 的末尾部分已损坏，无法读取";
+        QTest::newRow("part read whole") << "content.xml was read to its end, but some of its text may be damaged"
+                                         << "content.xml 已读到结尾，但其中部分文字可能已损坏";
+        QTest::newRow("empty main part")
+            << "a main part of the document was missing and an empty one stands in its place: restored minimal Word "
+               "document body"
+            << "文档的主要部分缺失，已用空白部分代替，原有内容未能恢复";
         QTest::newRow("any other") << "text is kept in its original encoding; no bytes were replaced"
                                    << "修复引擎对输出附有一条说明，请在使用前检查结果";
     }

@@ -829,12 +829,309 @@ TEST(ZipRepair, ZeroedDeflatedDataIsNamedByTheAnalysis)
     EXPECT_TRUE(hasFindingStartingWith(analysis, "ZIP entry data does not inflate to its recorded CRC: word/document.xml"))
         << describe(analysis);
 
+    // The body keeps what inflates of it; no empty stand-in replaces it.
     const auto repaired = repairFile(input);
     ASSERT_TRUE(repaired.status.ok) << describe(repaired);
     EXPECT_EQ(archiveComplaints(repaired.output.path), "");
-    EXPECT_TRUE(hasAction(repaired, "drop-damaged-entries"));
-    EXPECT_TRUE(hasAction(repaired, "restore-word-root")) << describe(repaired);
+    EXPECT_TRUE(hasAction(repaired, "salvage-damaged-part")) << describe(repaired);
+    EXPECT_FALSE(hasAction(repaired, "restore-word-root")) << describe(repaired);
 
     // A sound package gives no such finding.
     EXPECT_FALSE(hasFindingStartingWith(analyzeFile(sound), "ZIP entry data does not inflate"));
+}
+
+namespace {
+
+// A document whose main part holds `count` numbered paragraphs (or rows), each of its own words,
+// written deflated by Python's zipfile. kind: docx, xlsx, pptx or odt.
+void makeLongDocument(const fs::path& path, const std::string& kind, int count, bool stored = false)
+{
+    const auto made = runPython(
+        "import random, sys, zipfile\n"
+        "path, kind, count = sys.argv[1], sys.argv[2], int(sys.argv[3])\n"
+        "rng = random.Random(11)\n"
+        "vocab = ['alpha', 'beta', 'gamma', 'delta', 'sigma', 'omega', 'kappa', 'lambda', 'theta', 'zeta']\n"
+        "def words(i): return 'item %d ' % i + ' '.join(rng.choice(vocab) for _ in range(rng.randint(8, 20)))\n"
+        "REL = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'\n"
+        "def rels(t, target): return ('<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">'\n"
+        "    '<Relationship Id=\"rId1\" Type=\"%s/%s\" Target=\"%s\"/></Relationships>' % (REL, t, target))\n"
+        "def types(parts): return ('<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">'\n"
+        "    '<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/>'\n"
+        "    + ''.join('<Override PartName=\"/%s\" ContentType=\"application/vnd.openxmlformats-officedocument.%s\"/>' % p for p in parts) + '</Types>')\n"
+        "W = 'http://schemas.openxmlformats.org/wordprocessingml/2006/main'\n"
+        "S = 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'\n"
+        "P = 'http://schemas.openxmlformats.org/presentationml/2006/main'\n"
+        "A = 'http://schemas.openxmlformats.org/drawingml/2006/main'\n"
+        "if kind == 'docx':\n"
+        "    body = ''.join('<w:p><w:pPr><w:jc w:val=\"left\"/></w:pPr><w:r><w:t xml:space=\"preserve\">%s</w:t></w:r></w:p>' % words(i) for i in range(count))\n"
+        "    parts = [('[Content_Types].xml', types([('word/document.xml', 'wordprocessingml.document.main+xml')])),\n"
+        "             ('_rels/.rels', rels('officeDocument', 'word/document.xml')),\n"
+        "             ('word/document.xml', '<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><w:document xmlns:w=\"%s\"><w:body>%s<w:sectPr/></w:body></w:document>' % (W, body))]\n"
+        "elif kind == 'xlsx':\n"
+        "    rows = ''.join('<row r=\"%d\"><c r=\"A%d\"><v>%d</v></c><c r=\"B%d\" t=\"inlineStr\"><is><t>%s</t></is></c></row>' % (i + 1, i + 1, i * 7, i + 1, words(i)) for i in range(count))\n"
+        "    parts = [('[Content_Types].xml', types([('xl/workbook.xml', 'spreadsheetml.sheet.main+xml'), ('xl/worksheets/sheet1.xml', 'spreadsheetml.worksheet+xml')])),\n"
+        "             ('_rels/.rels', rels('officeDocument', 'xl/workbook.xml')),\n"
+        "             ('xl/workbook.xml', '<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"%s\" xmlns:r=\"%s\"><sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>' % (S, REL)),\n"
+        "             ('xl/_rels/workbook.xml.rels', rels('worksheet', 'worksheets/sheet1.xml')),\n"
+        "             ('xl/worksheets/sheet1.xml', '<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"%s\"><sheetData>%s</sheetData></worksheet>' % (S, rows))]\n"
+        "elif kind == 'pptx':\n"
+        "    paras = ''.join('<a:p><a:r><a:t>%s</a:t></a:r></a:p>' % words(i) for i in range(count))\n"
+        "    parts = [('[Content_Types].xml', types([('ppt/presentation.xml', 'presentationml.presentation.main+xml'), ('ppt/slides/slide1.xml', 'presentationml.slide+xml')])),\n"
+        "             ('_rels/.rels', rels('officeDocument', 'ppt/presentation.xml')),\n"
+        "             ('ppt/presentation.xml', '<?xml version=\"1.0\" encoding=\"UTF-8\"?><p:presentation xmlns:p=\"%s\" xmlns:r=\"%s\"><p:sldIdLst><p:sldId id=\"256\" r:id=\"rId1\"/></p:sldIdLst></p:presentation>' % (P, REL)),\n"
+        "             ('ppt/_rels/presentation.xml.rels', rels('slide', 'slides/slide1.xml')),\n"
+        "             ('ppt/slides/slide1.xml', '<?xml version=\"1.0\" encoding=\"UTF-8\"?><p:sld xmlns:p=\"%s\" xmlns:a=\"%s\"><p:cSld><p:spTree><p:sp><p:txBody><a:bodyPr/>%s</p:txBody></p:sp></p:spTree></p:cSld></p:sld>' % (P, A, paras))]\n"
+        "else:\n"
+        "    paras = ''.join('<text:p text:style-name=\"P1\">%s</text:p>' % words(i) for i in range(count))\n"
+        "    parts = [('mimetype', 'application/vnd.oasis.opendocument.text'),\n"
+        "             ('content.xml', '<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:text>%s</office:text></office:body></office:document-content>' % paras),\n"
+        "             ('META-INF/manifest.xml', '<?xml version=\"1.0\" encoding=\"UTF-8\"?><manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\"/>')]\n"
+        "with zipfile.ZipFile(path, 'w') as z:\n"
+        "    for name, text in parts:\n"
+        "        z.writestr(name, text, zipfile.ZIP_STORED if name == 'mimetype' or sys.argv[4] == '1' else zipfile.ZIP_DEFLATED)\n",
+        {path.string(), kind, std::to_string(count), stored ? "1" : "0"});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+}
+
+// Judges a repaired part against the sound one and what zlib itself inflates of the damaged
+// entry: the part parses, holds at least every paragraph (row) that zlib reads intact, each with
+// the sound text (the last may be cut short), and fewer than the sound part. Prints the counts.
+test_support::CommandResult judgeSalvagedPart(const fs::path& sound, const fs::path& damaged, const fs::path& repaired,
+                                              const std::string& part, const std::string& tag, const std::string& closing)
+{
+    return runPython(
+        "import struct, sys, zipfile, zlib, xml.etree.ElementTree as ET\n"
+        "sound, damaged, repaired, part, tag, closing = sys.argv[1:7]\n"
+        "info = zipfile.ZipFile(sound).getinfo(part)\n"
+        "whole = zipfile.ZipFile(sound).read(part)\n"
+        "raw = open(damaged, 'rb').read()\n"
+        "n, m = struct.unpack('<HH', raw[info.header_offset + 26:info.header_offset + 30])\n"
+        "start = info.header_offset + 30 + n + m\n"
+        "data = raw[start:start + info.compress_size]\n"
+        "d, got = zlib.decompressobj(-15), b''\n"
+        "try:\n"
+        "    if info.compress_type == zipfile.ZIP_STORED: got = data\n"
+        "    else:\n"
+        "        for k in range(0, len(data), 16): got += d.decompress(data[k:k + 16])\n"
+        "except zlib.error:\n"
+        "    pass\n"
+        "same = 0\n"
+        "while same < min(len(got), len(whole)) and got[same] == whole[same]: same += 1\n"
+        "readable = whole[:same].count(closing.encode())\n"
+        "kept = zipfile.ZipFile(repaired).read(part)\n"
+        "texts = lambda root: [''.join(e.itertext()) for e in root.iter(tag)]\n"
+        "a, b = texts(ET.fromstring(whole)), texts(ET.fromstring(kept))\n"
+        "assert readable > 0 and len(b) >= readable, (len(b), readable)\n"
+        "assert len(b) < len(a), (len(b), len(a))\n"
+        "for i, t in enumerate(b): assert a[i] == t or (i == len(b) - 1 and a[i].startswith(t)), (i, t, a[i])\n"
+        "print(len(b), readable, len(a))\n",
+        {sound.string(), damaged.string(), repaired.string(), part, tag, closing});
+}
+
+} // namespace
+
+TEST(ZipRepair, DamagedMainPartsKeepWhatInflatesOfThem)
+{
+    // Bytes zeroed inside the deflated data of a document's main part, a sheet or a slide: the
+    // part keeps every paragraph or row before the damage, closed into well-formed XML and written
+    // with its true CRC; the note says from where the text was lost. Where nothing of the part can
+    // be read, the repair fails rather than put an empty part in its place.
+    REQUIRE_TOOL("unzip");
+    struct Case {
+        std::string kind;
+        int count;
+        std::string part;
+        std::string tag;
+        std::string closing;
+        double at;           // where the zeroed bytes start, as a share of the part's data
+        uint64_t zeroed;     // how many
+        std::string note;    // how the note starts
+        bool stored = false; // every entry stored rather than deflated
+    };
+    const std::string w = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}";
+    const std::vector<Case> cases = {
+        {"docx", 199, "word/document.xml", w + "p", "</w:p>", 0.9, 600, "the text after paragraph "},
+        {"xlsx", 500, "xl/worksheets/sheet1.xml", "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}row",
+         "</row>", 0.6, 3000, "the rows after row "},
+        {"pptx", 150, "ppt/slides/slide1.xml", "{http://schemas.openxmlformats.org/drawingml/2006/main}p", "</a:p>", 0.7,
+         400, "the text after paragraph "},
+        {"odt", 200, "content.xml", "{urn:oasis:names:tc:opendocument:xmlns:text:1.0}p", "</text:p>", 0.5, 500,
+         "the text after paragraph "},
+        {"docx", 120, "word/document.xml", w + "p", "</w:p>", 0.5, 2000, "the text after paragraph ", true},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind + (c.stored ? " stored" : ""));
+        const auto sound = dir / ((c.stored ? "stored." : "sound.") + c.kind);
+        makeLongDocument(sound, c.kind, c.count, c.stored);
+        ByteBuffer damaged = readAll(sound);
+        const uint64_t data = entryData(damaged, c.part);
+        ASSERT_NE(data, npos);
+        uint64_t length = 0;
+        {
+            const auto listed = runPython("import sys, zipfile\nprint(zipfile.ZipFile(sys.argv[1]).getinfo(sys.argv[2]).compress_size)",
+                                          {sound.string(), c.part});
+            length = std::stoull(listed.output);
+        }
+        const uint64_t from = data + static_cast<uint64_t>(static_cast<double>(length) * c.at);
+        const uint64_t zeroed = std::min<uint64_t>(c.zeroed, data + length - from);
+        std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(from),
+                  damaged.begin() + static_cast<std::ptrdiff_t>(from + zeroed), 0);
+        const auto input = dir.write((c.stored ? "stored-damaged." : "damaged.") + c.kind, damaged);
+        ASSERT_NE(archiveComplaints(input), "") << "the fixture must be damaged for unzip";
+
+        const auto result = repairFile(input);
+        ASSERT_TRUE(result.outputWritten) << describe(result);
+        EXPECT_EQ(archiveComplaints(result.output.path), "") << describe(result);
+        EXPECT_TRUE(hasAction(result, "salvage-damaged-part")) << describe(result);
+        for (const char* shell : {"restore-word-root", "restore-excel-sheet", "restore-ppt-slide", "drop-damaged-entries"})
+            EXPECT_FALSE(hasAction(result, shell)) << describe(result);
+        bool noted = false;
+        for (const auto& note : result.notes)
+            noted = noted || (note.starts_with(c.note) && note.ends_with(" of " + c.part + " could not be read"));
+        EXPECT_TRUE(noted) << describe(result);
+        EXPECT_LT(result.confidence, 0.82);
+        const auto judged = judgeSalvagedPart(sound, input, result.output.path, c.part, c.tag, c.closing);
+        EXPECT_EQ(judged.exitCode, 0) << judged.output;
+        fs::remove(result.output.path);
+
+        // The part's data zeroed from its first byte: nothing of it can be read.
+        ByteBuffer lost = readAll(sound);
+        std::fill(lost.begin() + static_cast<std::ptrdiff_t>(data), lost.begin() + static_cast<std::ptrdiff_t>(data + 64), 0);
+        const auto unreadable = repairFile(dir.write((c.stored ? "stored-unreadable." : "unreadable.") + c.kind, lost));
+        EXPECT_FALSE(unreadable.status.ok) << describe(unreadable);
+        EXPECT_FALSE(unreadable.outputWritten);
+        EXPECT_EQ(unreadable.status.message, "the document body is damaged and cannot be recovered: " + c.part);
+    }
+}
+
+TEST(ZipRepair, MainPartNoEntryHoldsIsNamedAsLost)
+{
+    // A Word package without its body: the empty stand-in keeps the package openable, and the
+    // result says the document's content is not in it.
+    TempDir dir;
+    const auto input = dir / "bodiless.docx";
+    makeZip(input, "[('[Content_Types].xml', '<Types/>', 8), ('_rels/.rels', '<Relationships/>', 8)]");
+    const auto result = repairFile(input);
+    ASSERT_TRUE(result.outputWritten) << describe(result);
+    ASSERT_TRUE(hasAction(result, "restore-word-root"));
+    bool noted = false;
+    for (const auto& note : result.notes)
+        noted = noted || note == "a main part of the document was missing and an empty one stands in its place: "
+                                 "restored minimal Word document body";
+    EXPECT_TRUE(noted) << describe(result);
+    EXPECT_LE(result.confidence, 0.5);
+}
+
+namespace {
+
+ByteBuffer rawDeflate(const ByteBuffer& data)
+{
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    ByteBuffer out(deflateBound(&stream, static_cast<uLong>(data.size())));
+    stream.next_in = const_cast<Bytef*>(data.data());
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+} // namespace
+
+TEST(ZipInflateCheck, StreamsTheReaderFollowedAreNotInflatedAgain)
+{
+    // Entries written with data descriptors and no central directory: the reader inflates each
+    // deflated stream to find where it ends, and that gives its CRC and size. The check takes
+    // them as they are: bytes changed under the entries afterwards go unseen, where inflating
+    // again would find them.
+    TempDir dir;
+    const auto path = dir / "streamed.zip";
+    makeZip(path, "[('a.txt', 'alpha ' * 3000, 8), ('b.txt', 'beta ' * 3000, 8)]", true);
+    ByteBuffer zip = readAll(path);
+    zip.resize(findBytes(zip, "PK\x01\x02", 0));
+    std::vector<ZipEntry> entries = readZipEntries(zip, nullptr);
+    ASSERT_EQ(entries.size(), 2u);
+    for (const ZipEntry& entry : entries) {
+        EXPECT_TRUE(entry.streamChecked) << entry.name;
+        EXPECT_EQ(entry.uncompressedSize, entry.name == "a.txt" ? 18000u : 15000u);
+        const auto at = static_cast<size_t>(entry.stored.data() - zip.data());
+        std::fill(zip.begin() + static_cast<std::ptrdiff_t>(at + 2),
+                  zip.begin() + static_cast<std::ptrdiff_t>(at + entry.stored.size() - 2), 0);
+    }
+    RepairResult report;
+    checkDeflatedEntries(zip, entries, report);
+    EXPECT_TRUE(report.findings.empty()) << describe(report);
+    for (const ZipEntry& entry : entries)
+        EXPECT_FALSE(entry.damaged) << entry.name;
+}
+
+TEST(ZipInflateCheck, EveryEntryIsJudgedAgainstItsRecordsInEntryOrder)
+{
+    // Entries inflated whole (up to a few MiB) and streamed (larger), many of them so that helper
+    // threads share the work: each is sound only where its stream ends at its recorded size with
+    // its recorded CRC, and the findings come in entry order whoever inflated them.
+    std::mt19937 rng(5);
+    const auto textOf = [&](size_t length) {
+        ByteBuffer text(length);
+        for (auto& b : text)
+            b = static_cast<uint8_t>('a' + rng() % 6);
+        return text;
+    };
+    enum Fault { None, SizeShort, SizeLong, CrcWrong, Zeroed, Cut };
+    struct Case {
+        size_t length;
+        Fault fault;
+    };
+    std::vector<Case> cases;
+    for (int i = 0; i < 120; ++i)
+        cases.push_back({size_t{40000} + static_cast<size_t>(i) * 37, static_cast<Fault>(i % 6)});
+    cases.push_back({size_t{6} << 20, None});
+    cases.push_back({size_t{6} << 20, Zeroed});
+    cases.push_back({size_t{6} << 20, SizeLong});
+    std::vector<ZipEntry> entries;
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const ByteBuffer text = textOf(cases[i].length);
+        ZipEntry entry;
+        entry.name = "part" + std::to_string(i);
+        entry.method = 8;
+        entry.payload = rawDeflate(text);
+        entry.compressedSize = entry.payload.size();
+        entry.uncompressedSize = text.size();
+        entry.crc32 = static_cast<uint32_t>(crc32(0, text.data(), static_cast<uInt>(text.size())));
+        switch (cases[i].fault) {
+        case None:
+            break;
+        case SizeShort:
+            entry.uncompressedSize -= 1;
+            break;
+        case SizeLong:
+            entry.uncompressedSize += 1;
+            break;
+        case CrcWrong:
+            entry.crc32 ^= 0x10;
+            break;
+        case Zeroed:
+            std::fill(entry.payload.begin() + static_cast<std::ptrdiff_t>(entry.payload.size() / 2),
+                      entry.payload.begin() + static_cast<std::ptrdiff_t>(entry.payload.size() / 2 + 64), 0);
+            break;
+        case Cut:
+            entry.payload.resize(entry.payload.size() * 3 / 4);
+            entry.compressedSize = entry.payload.size();
+            break;
+        }
+        if (cases[i].fault != None)
+            expected.push_back("ZIP entry data does not inflate to its recorded CRC: " + entry.name);
+        entries.push_back(std::move(entry));
+    }
+    RepairResult report;
+    const ByteBuffer noPackage(1 << 20);
+    checkDeflatedEntries(noPackage, entries, report);
+    EXPECT_EQ(findingMessages(report), expected);
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(entries[i].damaged, cases[i].fault != None) << entries[i].name;
 }
