@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPdfDocument>
+#include <QPdfSelection>
 #include <QSizeF>
 
 namespace olm::repair {
@@ -54,7 +55,45 @@ public:
         const QSize size = points.scaled(kRenderEdge, kRenderEdge, Qt::KeepAspectRatio).toSize().expandedTo(QSize(1, 1));
         const QImage page = document.render(0, size);
         control.report(file.size, file.size);
-        return page.isNull() ? structureFailed() : structurePassed();
+        CheckVerdict verdict = page.isNull() ? structureFailed() : structurePassed();
+        verdict.measure = measure(document, file, control);
+        return verdict;
+    }
+
+private:
+    // The pages that open (a size PDFium can lay out) and the words and characters of their text;
+    // the text stays unknown when the check's time runs out before the last page.
+    static ContentMeasure measure(QPdfDocument& document, const OutputFile& file, const ValidationControl& control)
+    {
+        ContentMeasure figures;
+        qint64 pages = 0, words = 0, characters = 0;
+        bool whole = true;
+        for (int i = 0; i < document.pageCount(); ++i) {
+            if (control.isCancelled() || file.overTime()) {
+                whole = false;
+                break;
+            }
+            const QSizeF points = document.pagePointSize(i);
+            if (points.width() <= 0 || points.height() <= 0)
+                continue;
+            ++pages;
+            const QString text = document.getAllText(i).text();
+            bool inWord = false;
+            for (const QChar c : text) {
+                const bool space = c.isSpace() || c.unicode() == 0 || c == QChar::ReplacementCharacter;
+                if (!space)
+                    ++characters;
+                if (!space && !inWord)
+                    ++words;
+                inWord = !space;
+            }
+        }
+        if (!whole)
+            return figures;
+        figures.set(ContentFigure::Pages, pages);
+        figures.set(ContentFigure::Words, words);
+        figures.set(ContentFigure::Characters, characters);
+        return figures;
     }
 };
 

@@ -287,6 +287,22 @@
         <source>已保存到文件夹 %1：%2</source>
         <translation>フォルダー %1 に %2 として保存しました</translation>
     </message>
+    <message>
+        <source>您文件旁有多个内容相同的副本，但它们比您选择的文件内容少（%1），因此未采用；已直接修复您选择的文件</source>
+        <translation>ファイルの隣に同じ内容のコピーが複数ありますが、選択したファイルより内容が少ないため（%1）使用しませんでした。選択したファイル自体を修復しました</translation>
+    </message>
+    <message>
+        <source>修复后的文件比您现有的文件内容少：%1。您的原文件仍是更值得保留的文件。</source>
+        <translation>修復したファイルは、お手元のファイルより内容が少なくなっています：%1。元のファイルを保管してください。</translation>
+    </message>
+    <message>
+        <source>您的文件本身完好，无需修复：结果与原文件内容相同</source>
+        <translation>ファイルはもともと正常で、修復は不要でした。結果の内容は元のファイルと同じです</translation>
+    </message>
+    <message>
+        <source>修复结果比您的原文件内容少，请保留原文件；结果仅供预览</source>
+        <translation>修復結果は元のファイルより内容が少ないため、元のファイルを保管してください。結果はプレビューのみです</translation>
+    </message>
 </context>
 <context>
     <name>olm::repair</name>
