@@ -43,21 +43,26 @@ public:
         if (control.isCancelled() || file.overTime())
             return control.isCancelled() ? structureFailed() : beyondLimits();
         QPdfDocument document;
-        if (document.load(file.path) != QPdfDocument::Error::None || document.pageCount() < 1)
+        const QPdfDocument::Error loaded = document.load(file.path);
+        if (loaded != QPdfDocument::Error::None || document.pageCount() < 1)
             return structureFailed();
         if (control.isCancelled())
             return structureFailed();
         if (file.overTime())
             return beyondLimits();
+        // What the document holds is measured even when its first page fails below.
+        const ContentMeasure figures = measure(document, file, control);
+        const auto judged = [&figures](CheckVerdict verdict) {
+            verdict.measure = figures;
+            return verdict;
+        };
         const QSizeF points = document.pagePointSize(0);
         if (points.width() <= 0 || points.height() <= 0)
-            return structureFailed();
+            return judged(structureFailed());
         const QSize size = points.scaled(kRenderEdge, kRenderEdge, Qt::KeepAspectRatio).toSize().expandedTo(QSize(1, 1));
         const QImage page = document.render(0, size);
         control.report(file.size, file.size);
-        CheckVerdict verdict = page.isNull() ? structureFailed() : structurePassed();
-        verdict.measure = measure(document, file, control);
-        return verdict;
+        return judged(page.isNull() ? structureFailed() : structurePassed());
     }
 
 private:
