@@ -197,7 +197,8 @@ struct StreamCheck {
     long long packets = 0;
     long long frames = 0;
     long long errors = 0;
-    long long samples = 0;     // sound samples (per channel) of frames decoded without error
+    long long wholeFrames = 0; // frames decoded without error from packets read whole
+    long long samples = 0;     // and their sound samples (per channel)
     int sampleRate = 0;
     int64_t firstTime = AV_NOPTS_VALUE;
     bool inHead = true;        // still inside the first seconds
@@ -367,6 +368,8 @@ private:
         if (s.decoder == nullptr)
             return;
         const bool counted = s.warmUp == 0;
+        // A packet the file ended inside of is read short: what it decodes to is no content.
+        const bool readShort = packet != nullptr && (packet->flags & AV_PKT_FLAG_CORRUPT) != 0;
         if (packet != nullptr && s.warmUp > 0)
             --s.warmUp;
         const long long logBefore = logErrors_;
@@ -387,7 +390,8 @@ private:
                 const bool corrupt = frame_->decode_error_flags != 0 || (frame_->flags & AV_FRAME_FLAG_CORRUPT) != 0;
                 if (counted)
                     corrupt ? ++s.errors : ++s.frames;
-                if (counted && !corrupt) {
+                if (counted && !corrupt && !readShort) {
+                    ++s.wholeFrames;
                     pointDecoded_[size_t(s.inHead ? 0 : currentPoint_)] = true;
                     if (!s.video && frame_->sample_rate > 0) {
                         s.samples += frame_->nb_samples;
@@ -580,7 +584,7 @@ private:
             int64_t sound = 0;
             for (const auto& s : streams_) {
                 if (s->video)
-                    frames += s->frames;
+                    frames += s->wholeFrames;
                 else if (s->sampleRate > 0)
                     sound += av_rescale(s->samples, AV_TIME_BASE, s->sampleRate);
             }
