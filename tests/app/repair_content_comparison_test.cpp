@@ -319,6 +319,58 @@ private slots:
                  qPrintable(result.contentLoss.toString()));
     }
 
+    // Figures compare only where both files were measured the same way: decoded frames and sound
+    // when both recordings were decoded whole, demuxed packets and their time when either was
+    // sampled; an input figure that is unknown compares with nothing, an output one counts as 0.
+    void figuresCompareOnlyWhenMeasuredAlike()
+    {
+        const auto recording = [](bool whole, qint64 frames, qint64 seconds, qint64 packets) {
+            ContentMeasure m;
+            m.wholeDecode = whole;
+            if (whole)
+                m.set(ContentFigure::VideoFrames, frames);
+            m.set(ContentFigure::DurationMicroseconds, seconds * 1000000);
+            m.set(ContentFigure::Packets, packets);
+            if (!whole)
+                m.set(ContentFigure::DecodePoints, 34);
+            return m;
+        };
+        // Both whole: junk the damaged input's demuxer returned as packets is no content.
+        QVERIFY(!findShortfall(recording(true, 200, 8, 900), recording(true, 200, 8, 400)).found);
+        const ContentShortfall frames = findShortfall(recording(true, 200, 8, 400), recording(true, 98, 8, 400));
+        QVERIFY(frames.found);
+        QCOMPARE(frames.figure, ContentFigure::VideoFrames);
+        QCOMPARE(shortfallText(frames).toString(), QStringLiteral("98 帧（原文件 200 帧）"));
+        // One of them sampled: the time the packets cover and the packets themselves.
+        const ContentShortfall time = findShortfall(recording(false, 0, 600, 30000), recording(true, 200, 300, 15000));
+        QVERIFY(time.found);
+        QCOMPARE(time.figure, ContentFigure::DurationMicroseconds);
+        QCOMPARE(shortfallText(time).toString(), QStringLiteral("300.0 秒（原文件 600.0 秒）"));
+        QVERIFY(!findShortfall(recording(false, 0, 600, 30000), recording(false, 0, 600, 30000)).found);
+        QVERIFY(holdsSame(recording(false, 0, 600, 30000), recording(false, 0, 600, 30000)));
+        // Seconds are told apart with as many decimals as it takes.
+        ContentMeasure sound, shorter;
+        sound.set(ContentFigure::AudioMicroseconds, 8000000);
+        shorter.set(ContentFigure::AudioMicroseconds, 7974000);
+        QCOMPARE(shortfallText(findShortfall(sound, shorter)).toString(), QStringLiteral("7.97 秒（原文件 8.00 秒）"));
+        // An input nothing could read compares with nothing; an output the check did not reach holds 0.
+        ContentMeasure unread, pdf;
+        pdf.set(ContentFigure::Words, 175);
+        QVERIFY(!findShortfall(unread, pdf).found);
+        QVERIFY(!holdsSame(unread, pdf));
+        QCOMPARE(shortfallText(findShortfall(pdf, unread)).toString(), QStringLiteral("0 个词（原文件 175 个）"));
+        // The figures cross the check's pipe whole.
+        QByteArray bytes;
+        pdf.writeTo(bytes);
+        QByteArrayView view(bytes);
+        ContentMeasure read;
+        QVERIFY(ContentMeasure::readFrom(view, read));
+        QVERIFY(view.isEmpty());
+        QCOMPARE(measureFigures(read), measureFigures(pdf));
+        view = QByteArrayView(bytes).first(bytes.size() - 1);
+        QVERIFY(!ContentMeasure::readFrom(view, read));
+    }
+
     // Without the check program nothing is verified, and the user is told why in plain words.
     void missingCheckProgramIsNamed()
     {
