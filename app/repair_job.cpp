@@ -26,6 +26,7 @@
 #include <atomic>
 #include <cstdio>
 #include <future>
+#include <system_error>
 
 #define KORVEX_TR_CONTEXT "olm::repair::RepairWorkflowController"
 #include "common/ui_tr.h"
@@ -593,18 +594,27 @@ OperationResult runJobSteps(const std::shared_ptr<JobLink>& link, const QString&
     ValidationControl measureControl;
     measureControl.cancelled = [&leaving, &cancelled] { return leaving.load() || cancelled(); };
     std::future<OutputValidationResult> measuring;
-    if (!analyze)
-        measuring = std::async(std::launch::async, [workingInput, &measureControl] {
-            return OutputValidationService::measureInput(workingInput, measureControl);
-        });
+    if (!analyze) {
+        try {
+            measuring = std::async(std::launch::async, [workingInput, &measureControl] {
+                return OutputValidationService::measureInput(workingInput, measureControl);
+            });
+        } catch (const std::system_error&) {
+            // No thread to spare: the input is measured when its figures are needed.
+        }
+    }
     struct LeaveGuard {
         std::atomic<bool>& leaving;
         ~LeaveGuard() { leaving = true; }
     } leaveGuard{leaving};
     OutputValidationResult inputMeasure;
+    bool inputMeasured = false;
     const auto inputContent = [&]() -> const OutputValidationResult& {
-        if (measuring.valid())
-            inputMeasure = measuring.get();
+        if (!inputMeasured) {
+            inputMeasure = measuring.valid() ? measuring.get()
+                                             : OutputValidationService::measureInput(workingInput, measureControl);
+            inputMeasured = true;
+        }
         return inputMeasure;
     };
 
