@@ -83,7 +83,28 @@ struct DecodeOutcome {
     // Decoded with warnings, yet to the size the file declares: the reader filled in what was missing.
     bool filled = false;
     QString error;
+    // The pixel rows that decoded before the decoder's first error, in the picture's own rows:
+    // all of them when it decoded cleanly; above the fill when its lower part was filled in;
+    // unknown (-1) when nothing decoded.
+    qint64 rows = -1;
 };
+
+// The rows at the bottom that hold one colour only, the colour of the fill below a decoder error.
+int filledRows(const QImage& image)
+{
+    if (image.isNull())
+        return 0;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb fill = rgb.pixel(0, rgb.height() - 1);
+    int rows = 0;
+    for (int y = rgb.height() - 1; y >= 0; --y, ++rows) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if (line[x] != fill)
+                return rows;
+    }
+    return rows;
+}
 
 // Decodes the whole image from `device`; warnings during the decode fail it.
 DecodeOutcome decodeWhole(QIODevice* device, const QByteArray& format = {})
@@ -96,6 +117,7 @@ DecodeOutcome decodeWhole(QIODevice* device, const QByteArray& format = {})
     // A picture too large for the reader's allocation limit is decoded at a reduced size: every
     // byte of it is still read, but the image held stays small.
     QSize size = reader.size();
+    const QSize declared = size;
     if (size.isValid() && qint64(size.width()) * size.height() * 4 > qint64(QImageReader::allocationLimit()) * 1024 * 1024 / 2) {
         size = size.scaled(kReducedEdge, kReducedEdge, Qt::KeepAspectRatio);
         reader.setScaledSize(size);
@@ -104,7 +126,15 @@ DecodeOutcome decodeWhole(QIODevice* device, const QByteArray& format = {})
     imageWarnings = nullptr;
     if (image.isNull())
         return {false, false, reader.errorString()};
-    return {warnings == 0, warnings > 0 && size.isValid() && image.size() == size, {}};
+    DecodeOutcome outcome{warnings == 0, warnings > 0 && size.isValid() && image.size() == size, {}};
+    const qint64 height = declared.isValid() ? declared.height() : image.height();
+    if (outcome.decoded)
+        outcome.rows = height;
+    else if (outcome.filled && image.height() > 0)
+        outcome.rows = height - qint64(filledRows(image)) * height / image.height();
+    else
+        outcome.rows = 0;
+    return outcome;
 }
 
 // What a picture that decoded only with its missing part filled in has lost, by its kind: a cut
@@ -190,11 +220,13 @@ public:
             return unreadableOutput();
         const DecodeOutcome outcome = decodeWhole(&input);
         control.report(file.size, file.size);
+        CheckVerdict verdict{true, uiTr("图片可由独立解码器读取")};
         if (!outcome.decoded || !reachesFormatEnd(file)) {
             const CheckText reason = outcome.error.isEmpty() ? uiTr("图像数据不完整") : CheckText(outcome.error);
-            return {false, uiTr("图片解码验证失败：%1").arg(reason), outcome.filled ? lostPart(file) : CheckText()};
+            verdict = {false, uiTr("图片解码验证失败：%1").arg(reason), outcome.filled ? lostPart(file) : CheckText()};
         }
-        return {true, uiTr("图片可由独立解码器读取")};
+        verdict.measure.set(ContentFigure::Rows, outcome.rows);
+        return verdict;
     }
 };
 

@@ -197,6 +197,9 @@ struct StreamCheck {
     long long packets = 0;
     long long frames = 0;
     long long errors = 0;
+    long long wholeFrames = 0; // frames decoded without error from packets read whole
+    long long samples = 0;     // and their sound samples (per channel)
+    int sampleRate = 0;
     int64_t firstTime = AV_NOPTS_VALUE;
     bool inHead = true;        // still inside the first seconds
     bool running = false;      // packets were sent since the last flush
@@ -266,7 +269,9 @@ public:
             return structureFailed();
         if (overBudget_ || limits_.overTime)
             return beyondLimits();
-        return passed ? structurePassed() : structureFailed();
+        CheckVerdict verdict = passed ? structurePassed() : structureFailed();
+        verdict.measure = measure();
+        return verdict;
     }
 
 private:
@@ -363,6 +368,8 @@ private:
         if (s.decoder == nullptr)
             return;
         const bool counted = s.warmUp == 0;
+        // A packet the file ended inside of is read short: what it decodes to is no content.
+        const bool readShort = packet != nullptr && (packet->flags & AV_PKT_FLAG_CORRUPT) != 0;
         if (packet != nullptr && s.warmUp > 0)
             --s.warmUp;
         const long long logBefore = logErrors_;
@@ -383,6 +390,14 @@ private:
                 const bool corrupt = frame_->decode_error_flags != 0 || (frame_->flags & AV_FRAME_FLAG_CORRUPT) != 0;
                 if (counted)
                     corrupt ? ++s.errors : ++s.frames;
+                if (counted && !corrupt && !readShort) {
+                    ++s.wholeFrames;
+                    pointDecoded_[size_t(s.inHead ? 0 : currentPoint_)] = true;
+                    if (!s.video && frame_->sample_rate > 0) {
+                        s.samples += frame_->nb_samples;
+                        s.sampleRate = frame_->sample_rate;
+                    }
+                }
                 decoded_ += s.video ? int64_t(frame_->width) * frame_->height
                                     : int64_t(frame_->nb_samples) * std::max(frame_->ch_layout.nb_channels, 1);
                 av_frame_unref(frame_);
@@ -496,17 +511,20 @@ private:
             ++packets;
             const qint64 position = source_.file.pos();
             if (!decodeAll && nextSpread <= kSpreadPoints && position >= file_.size * nextSpread / (kSpreadPoints + 1)) {
-                ++nextSpread;
                 for (auto& s : streams_) {
                     if (!s->inHead && s->decoder != nullptr) {
                         startJump(*s);
                         s->spreadPending = s->video ? 1 : kAudioRunPackets;
                     }
                 }
+                currentPoint_ = nextSpread;
+                ++nextSpread;
             }
             if (packet->stream_index >= 0 && static_cast<size_t>(packet->stream_index) < byIndex_.size())
-                if (StreamCheck* s = byIndex_[static_cast<size_t>(packet->stream_index)])
+                if (StreamCheck* s = byIndex_[static_cast<size_t>(packet->stream_index)]) {
                     handlePacket(*s, packet, decodeAll);
+                    ++demuxed_;
+                }
             av_packet_unref(packet);
             if ((packets & 63) == 0)
                 control_.report(position, file_.size);
@@ -515,8 +533,11 @@ private:
         if (!withinBudget())
             return false;
 
+        wholeDecode_ = decodeAll;
         for (auto& s : streams_) {
+            currentPoint_ = nextSpread - 1;
             finishRun(*s);
+            currentPoint_ = kSpreadPoints + 1;
             if (!decodeAll && !s->inHead && s->decoder != nullptr) {
                 startJump(*s);
                 for (std::deque<AVPacket*>* run : {&s->previousRun, &s->currentRun})
@@ -530,6 +551,49 @@ private:
             return false;
         control_.report(file_.size, file_.size);
         return verdict();
+    }
+
+    // Where the packets start: the container's start time, else the earliest packet's.
+    int64_t startTime() const
+    {
+        int64_t start = format_->start_time;
+        if (start == AV_NOPTS_VALUE) {
+            start = INT64_MAX;
+            for (const auto& s : streams_)
+                if (s->firstTime != AV_NOPTS_VALUE)
+                    start = std::min(start, s->firstTime);
+        }
+        return start;
+    }
+
+    // What the recording gave back: decoded whole, its frames and seconds of sound decoded without
+    // error; either way the packets demuxed, the time they cover and, when sampled, the points
+    // (first seconds, spread key frames, last seconds) that decoded.
+    ContentMeasure measure() const
+    {
+        ContentMeasure figures;
+        if (format_ == nullptr || streams_.empty())
+            return figures;
+        figures.wholeDecode = wholeDecode_;
+        figures.set(ContentFigure::Packets, demuxed_);
+        const int64_t start = startTime();
+        figures.set(ContentFigure::DurationMicroseconds,
+                    lastEnd_ != AV_NOPTS_VALUE && start != INT64_MAX && lastEnd_ > start ? lastEnd_ - start : 0);
+        if (wholeDecode_) {
+            long long frames = 0;
+            int64_t sound = 0;
+            for (const auto& s : streams_) {
+                if (s->video)
+                    frames += s->wholeFrames;
+                else if (s->sampleRate > 0)
+                    sound += av_rescale(s->samples, AV_TIME_BASE, s->sampleRate);
+            }
+            figures.set(ContentFigure::VideoFrames, frames);
+            figures.set(ContentFigure::AudioMicroseconds, sound);
+        } else {
+            figures.set(ContentFigure::DecodePoints, std::count(pointDecoded_.begin(), pointDecoded_.end(), true));
+        }
+        return figures;
     }
 
     bool verdict() const
@@ -548,13 +612,7 @@ private:
         // recording that stops early in every player.
         if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0
             && format_->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE && lastEnd_ != AV_NOPTS_VALUE) {
-            int64_t start = format_->start_time;
-            if (start == AV_NOPTS_VALUE) {
-                start = INT64_MAX;
-                for (const auto& s : streams_)
-                    if (s->firstTime != AV_NOPTS_VALUE)
-                        start = std::min(start, s->firstTime);
-            }
+            const int64_t start = startTime();
             if (start != INT64_MAX) {
                 const int64_t covered = lastEnd_ - start;
                 const int64_t slack = std::max(kDurationSlack, format_->duration / 100 * kDurationSlackPercent);
@@ -579,6 +637,12 @@ private:
     std::vector<StreamCheck*> byIndex_;
     int64_t lastEnd_ = AV_NOPTS_VALUE;
     long long logErrors_ = 0;
+    long long demuxed_ = 0;
+    bool wholeDecode_ = true;
+    // Sampled decoding: the first seconds (0), the spread points (1..kSpreadPoints) and the last
+    // seconds (kSpreadPoints + 1), each true once a frame there decoded without error.
+    int currentPoint_ = 0;
+    std::array<bool, kSpreadPoints + 2> pointDecoded_{};
 };
 
 class MediaOutputChecker final : public OutputChecker {

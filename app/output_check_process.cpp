@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMutex>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QtEndian>
@@ -111,8 +112,28 @@ CheckProcessLimits checkProcessLimits(qint64 size, qint64 workBytes)
     return limits;
 }
 
+namespace {
+QMutex overrideMutex;
+QString& programOverride()
+{
+    static QString program;
+    return program;
+}
+} // namespace
+
+void setOutputCheckProgramOverride(const QString& program)
+{
+    const QMutexLocker locker(&overrideMutex);
+    programOverride() = program;
+}
+
 QString outputCheckProgram()
 {
+    {
+        const QMutexLocker locker(&overrideMutex);
+        if (!programOverride().isEmpty())
+            return programOverride();
+    }
     const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/korvex-output-check");
     if (QFileInfo(beside).isExecutable())
         return beside;
@@ -161,8 +182,10 @@ CheckProcessRun runCheckProcess(const QStringList& arguments, qint64 outputSize,
 #endif
     });
     process.start(QIODevice::ReadOnly);
-    if (!process.waitForStarted(-1))
-        return run; // no check program: not verifiable
+    if (!process.waitForStarted(-1)) {
+        run.end = CheckProcessEnd::NotStarted; // no check program beside this one, or not executable
+        return run;
+    }
 
     const QDeadlineTimer deadline(limits.wallMilliseconds);
     QByteArray pending;
@@ -262,6 +285,7 @@ QByteArray encodeCheckVerdict(const CheckVerdict& verdict)
     QByteArray answer(1, verdict.valid ? '\1' : '\0');
     verdict.message.writeTo(answer);
     verdict.loss.writeTo(answer);
+    verdict.measure.writeTo(answer);
     return answer;
 }
 
@@ -271,7 +295,8 @@ bool decodeCheckVerdict(QByteArrayView answer, CheckVerdict& verdict)
         return false;
     verdict.valid = answer.front() == '\1';
     answer = answer.sliced(1);
-    return CheckText::readFrom(answer, verdict.message) && CheckText::readFrom(answer, verdict.loss) && answer.isEmpty()
+    return CheckText::readFrom(answer, verdict.message) && CheckText::readFrom(answer, verdict.loss)
+        && ContentMeasure::readFrom(answer, verdict.measure) && answer.isEmpty()
         && !verdict.message.isEmpty();
 }
 

@@ -30,11 +30,14 @@ CheckProcessLimits checkProcessLimits(qint64 size, qint64 workBytes = 0);
 // Where the check program is: beside this program, else where the build tree this program was
 // built in placed it.
 QString outputCheckProgram();
+// Tests point the checks at another program (one that is missing, say); empty restores the default.
+void setOutputCheckProgramOverride(const QString& program);
 
 enum class CheckProcessEnd {
     Answered,     // the program ended normally and its answer is in `answer`
     BeyondLimits, // it ran into a limit, crashed, was killed, or answered out of form
     Stopped,      // a stop was asked and it was killed
+    NotStarted,   // the check program could not be started (missing, or not executable)
 };
 
 struct CheckProcessRun {

@@ -6,6 +6,7 @@
 // the first that claims an output (by its suffix, or by its content when the suffix names no kind)
 // gives the verdict.
 
+#include "app/content_measure.h"
 #include "app/output_check_text.h"
 #include "app/output_validation_service.h"
 
@@ -31,6 +32,9 @@ struct CheckVerdict {
     bool valid = false;
     CheckText message;
     CheckText loss;
+    // What of the file's content its decoders gave back without error (see app/content_measure.h);
+    // figures a check did not reach stay unknown.
+    ContentMeasure measure;
 };
 
 // The output as the checkers see it: its path, lower-cased suffix, size, first bytes (up to 1 MiB)
@@ -96,6 +100,10 @@ public:
     bool overLimit() const { return overLimit_; }
     // True when it failed on a document type that declares entities.
     bool declaresEntities() const { return declaresEntities_; }
+    // Counts the words of the document's text as it is read: runs of text between white space, a
+    // paragraph's end (any element named "p") or a break or tab.
+    void countWords() { countingWords_ = true; }
+    qint64 words() const { return words_; }
 
 private:
     void readAvailable();
@@ -103,6 +111,7 @@ private:
     // Follows the token the bytes are in; false when one grows past the bound.
     bool tokensWithinBound(qsizetype from);
     void endMarkup(qsizetype at);
+    void countWordsIn(QStringView text);
 
     QXmlStreamReader reader_;
     QByteArray pending_;
@@ -110,6 +119,9 @@ private:
     bool ended_ = false;
     bool overLimit_ = false;
     bool declaresEntities_ = false;
+    bool countingWords_ = false;
+    bool inWord_ = false;
+    qint64 words_ = 0;
     CheckText error_;
     // Where the token scanner stands: the kind of token, how far an opening or closing marker has
     // matched, the quote a tag is inside, and the token's length so far.

@@ -127,6 +127,16 @@ void XmlStreamCheck::endMarkup(qsizetype at)
     tokenStart_ = at + 1;
 }
 
+void XmlStreamCheck::countWordsIn(QStringView text)
+{
+    for (const QChar c : text) {
+        const bool space = c.isSpace();
+        if (!space && !inWord_)
+            ++words_;
+        inWord_ = !space;
+    }
+}
+
 void XmlStreamCheck::feed(const QByteArray& bytes)
 {
     if (!error_.isEmpty() || ended_)
@@ -172,8 +182,14 @@ void XmlStreamCheck::readAvailable()
             error_ = uiTr("元素嵌套超过 %1 层").arg(kMaxDepth);
             return;
         }
-        if (token == QXmlStreamReader::EndElement)
+        if (token == QXmlStreamReader::EndElement) {
             --depth_;
+            const QStringView name = reader_.name();
+            if (name == u"p" || name == u"br" || name == u"tab" || name == u"cr")
+                inWord_ = false;
+        }
+        if (countingWords_ && token == QXmlStreamReader::Characters)
+            countWordsIn(reader_.text());
         if (token == QXmlStreamReader::EndDocument)
             ended_ = true;
     }
@@ -233,13 +249,19 @@ CheckVerdict validateText(const QString& path, const QString& suffix, qint64 siz
     if (suffix == u"xml")
         return validateXml(file, control);
     const QByteArray bytes = file.readAll();
+    // The characters of the text, less those that stand for bytes that are no UTF-8.
+    ContentMeasure measure;
+    const QString text = QString::fromUtf8(bytes);
+    measure.set(ContentFigure::Characters, text.size() - text.count(QChar::ReplacementCharacter));
+    CheckVerdict verdict = result(true, uiTr("文本输出解析成功"));
     if (suffix == u"json") {
         QJsonParseError error{};
         QJsonDocument::fromJson(bytes, &error);
         if (error.error != QJsonParseError::NoError)
-            return result(false, uiTr("JSON 解析失败：%1").arg(error.errorString()));
+            verdict = result(false, uiTr("JSON 解析失败：%1").arg(error.errorString()));
     }
-    return result(true, uiTr("文本输出解析成功"));
+    verdict.measure = measure;
+    return verdict;
 }
 
 // ".raw" has no common structure: it is only known to be non-empty.
@@ -344,17 +366,17 @@ constexpr qint64 kMaxVerdictBytes = 65536;
 
 OutputValidationResult shown(const CheckVerdict& verdict)
 {
-    return {verdict.valid, verdict.message.toUiText(), verdict.loss.toUiText()};
+    OutputValidationResult shown{verdict.valid, verdict.message.toUiText(), verdict.loss.toUiText()};
+    shown.measure = verdict.measure;
+    return shown;
 }
 
-} // namespace
-
-OutputValidationResult validateOutput(const QString& path, const ValidationControl& control)
+OutputValidationResult runCheck(const QString& path, const ValidationControl& control)
 {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile() || info.size() <= 0)
         return shown(result(false, uiTr("输出文件不存在或为空")));
-    // The decoders run in a process of their own, under limits; nothing of the output is decoded here.
+    // The decoders run in a process of their own, under limits; nothing of the file is decoded here.
     const CheckProcessRun run =
         runCheckProcess({QStringLiteral("check"), info.absoluteFilePath()}, info.size(), kMaxVerdictBytes, control);
     CheckVerdict verdict;
@@ -363,10 +385,31 @@ OutputValidationResult validateOutput(const QString& path, const ValidationContr
         return shown(structureFailed());
     case CheckProcessEnd::BeyondLimits:
         return shown(beyondLimits());
+    case CheckProcessEnd::NotStarted: {
+        OutputValidationResult missing = shown(result(false, uiTr("无法启动独立验证程序（korvex-output-check 不在本程序旁或无法执行），修复结果未经验证")));
+        missing.checkNotStarted = true;
+        return missing;
+    }
     case CheckProcessEnd::Answered:
         break;
     }
     return decodeCheckVerdict(run.answer, verdict) ? shown(verdict) : shown(beyondLimits());
+}
+
+} // namespace
+
+OutputValidationResult validateOutput(const QString& path, const ValidationControl& control)
+{
+    return runCheck(path, control);
+}
+
+OutputValidationResult measureInput(const QString& path, const ValidationControl& control)
+{
+    OutputValidationResult measured = runCheck(path, control);
+    // Only the figures of a check that ran count; anything else leaves them unknown.
+    if (measured.measure.isEmpty())
+        measured.valid = false;
+    return measured;
 }
 
 } // namespace olm::repair::OutputValidationService

@@ -5,6 +5,7 @@
 // their own under hard limits (app/output_check_process.h), which reads only the file and writes
 // nothing but its answer.
 
+#include "app/content_measure.h"
 #include "common/ui_text.h"
 
 #include <QByteArray>
@@ -28,6 +29,10 @@ struct OutputValidationResult {
     // filled in: what of it was lost. The job accepts such a picture when the engine reported the
     // input cut short.
     UiText loss;
+    // What of the file's content its decoders gave back without error.
+    ContentMeasure measure;
+    // The check program could not be started at all (not beside the program, or not executable).
+    bool checkNotStarted = false;
 };
 
 // How a running validation hears of a stop and tells how far it got; both may be empty. A stopped
@@ -54,6 +59,11 @@ inline constexpr qint64 kScanBlockSize = 1048576;
 // runs into a limit, crashes or is killed gives "could not be verified within the limits"; a stop
 // kills it at once.
 OutputValidationResult validateOutput(const QString& path, const ValidationControl& control = {});
+
+// Measures a file the user has (a repair's input) by the same check, in the same kind of process,
+// under limits that follow that file's size. A file the decoders cannot read at all is no error:
+// its figures are simply unknown (the usual case for a damaged file).
+OutputValidationResult measureInput(const QString& path, const ValidationControl& control = {});
 
 bool startsWithBytes(const QByteArray& bytes, const QByteArray& prefix);
 // True when every marker occurs somewhere in the file; streams it in 1 MiB blocks with an overlap,

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPdfDocument>
+#include <QPdfSelection>
 #include <QSizeF>
 
 namespace olm::repair {
@@ -42,19 +43,62 @@ public:
         if (control.isCancelled() || file.overTime())
             return control.isCancelled() ? structureFailed() : beyondLimits();
         QPdfDocument document;
-        if (document.load(file.path) != QPdfDocument::Error::None || document.pageCount() < 1)
+        const QPdfDocument::Error loaded = document.load(file.path);
+        if (loaded != QPdfDocument::Error::None || document.pageCount() < 1)
             return structureFailed();
         if (control.isCancelled())
             return structureFailed();
         if (file.overTime())
             return beyondLimits();
+        // What the document holds is measured even when its first page fails below.
+        const ContentMeasure figures = measure(document, file, control);
+        const auto judged = [&figures](CheckVerdict verdict) {
+            verdict.measure = figures;
+            return verdict;
+        };
         const QSizeF points = document.pagePointSize(0);
         if (points.width() <= 0 || points.height() <= 0)
-            return structureFailed();
+            return judged(structureFailed());
         const QSize size = points.scaled(kRenderEdge, kRenderEdge, Qt::KeepAspectRatio).toSize().expandedTo(QSize(1, 1));
         const QImage page = document.render(0, size);
         control.report(file.size, file.size);
-        return page.isNull() ? structureFailed() : structurePassed();
+        return judged(page.isNull() ? structureFailed() : structurePassed());
+    }
+
+private:
+    // The pages that open (a size PDFium can lay out) and the words and characters of their text;
+    // the text stays unknown when the check's time runs out before the last page.
+    static ContentMeasure measure(QPdfDocument& document, const OutputFile& file, const ValidationControl& control)
+    {
+        ContentMeasure figures;
+        qint64 pages = 0, words = 0, characters = 0;
+        bool whole = true;
+        for (int i = 0; i < document.pageCount(); ++i) {
+            if (control.isCancelled() || file.overTime()) {
+                whole = false;
+                break;
+            }
+            const QSizeF points = document.pagePointSize(i);
+            if (points.width() <= 0 || points.height() <= 0)
+                continue;
+            ++pages;
+            const QString text = document.getAllText(i).text();
+            bool inWord = false;
+            for (const QChar c : text) {
+                const bool space = c.isSpace() || c.unicode() == 0 || c == QChar::ReplacementCharacter;
+                if (!space)
+                    ++characters;
+                if (!space && !inWord)
+                    ++words;
+                inWord = !space;
+            }
+        }
+        if (!whole)
+            return figures;
+        figures.set(ContentFigure::Pages, pages);
+        figures.set(ContentFigure::Words, words);
+        figures.set(ContentFigure::Characters, characters);
+        return figures;
     }
 };
 

@@ -23,7 +23,10 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <future>
+#include <system_error>
 
 #define KORVEX_TR_CONTEXT "olm::repair::RepairWorkflowController"
 #include "common/ui_tr.h"
@@ -286,6 +289,26 @@ bool acceptCutPicture(OperationResult& result, const data_repair::RepairResult& 
     result.validationMessage = UiText::translated("olm::repair::OutputValidationService", "图片可由独立解码器读取");
     result.formatValid = true;
     return true;
+}
+
+// The result against the user's own file, both measured by the same check: a result that holds
+// less by any figure is never called verified, and says what it lacks; one that holds just what
+// a sound file held was no repair at all.
+void compareWithInput(OperationResult& result, const OutputValidationResult& input)
+{
+    result.inputContent = input.measure;
+    const ContentShortfall shortfall = findShortfall(input.measure, result.outputContent);
+    if (shortfall.found) {
+        result.formatValid = false;
+        result.contentLoss =
+            uiTr("修复后的文件比您现有的文件内容少：%1。您的原文件仍是更值得保留的文件。").arg(shortfallText(shortfall));
+        result.validationMessage = result.contentLoss;
+        return;
+    }
+    if (input.valid && result.formatValid && holdsSame(input.measure, result.outputContent)) {
+        result.noRepairNeeded = true;
+        result.validationMessage = uiTr("您的文件本身完好，无需修复：结果与原文件内容相同");
+    }
 }
 
 // For an image output the engine may have listed an image it extracted; that one is previewed.
@@ -594,6 +617,59 @@ OperationResult runJobSteps(const std::shared_ptr<JobLink>& link, const QString&
         consensus.best = data_repair::makeSourceInfo(copy.toStdString());
     }
 
+    // The user's own file is measured by the output check while the engine works, the same way
+    // the result will be, so the result can be compared with it. A file the decoders cannot read
+    // simply has no figures. The measurement is abandoned whenever the job ends before it is used.
+    std::atomic<bool> leaving{false};
+    ValidationControl measureControl;
+    measureControl.cancelled = [&leaving, &cancelled] { return leaving.load() || cancelled(); };
+    std::future<OutputValidationResult> measuring;
+    if (!analyze) {
+        try {
+            measuring = std::async(std::launch::async, [workingInput, &measureControl] {
+                return OutputValidationService::measureInput(workingInput, measureControl);
+            });
+        } catch (const std::system_error&) {
+            // No thread to spare: the input is measured when its figures are needed.
+        }
+    }
+    struct LeaveGuard {
+        std::atomic<bool>& leaving;
+        ~LeaveGuard() { leaving = true; }
+    } leaveGuard{leaving};
+    OutputValidationResult inputMeasure;
+    bool inputMeasured = false;
+    const auto inputContent = [&]() -> const OutputValidationResult& {
+        if (!inputMeasured) {
+            inputMeasure = measuring.valid() ? measuring.get()
+                                             : OutputValidationService::measureInput(workingInput, measureControl);
+            inputMeasured = true;
+        }
+        return inputMeasure;
+    };
+
+    // Copies beside the input that agree among themselves are no better than the user's own file
+    // when they hold less than it (identical copies of one cut download outvote the whole file):
+    // the repair then goes on with the user's file as if no copies had agreed.
+    if (!analyze && consensus.found && !cancelled()) {
+        ValidationControl copyControl;
+        copyControl.cancelled = cancelled;
+        const OutputValidationResult copy =
+            OutputValidationService::measureInput(fromUtf8(consensus.best.path), copyControl);
+        const ContentShortfall shortfall = findShortfall(inputContent().measure, copy.measure);
+        if (cancelled())
+            return result;
+        if (shortfall.found) {
+            consensus = {};
+            kind = data_repair::detectFileKind(fsPath(inputPath), head);
+            result.category = categoryText(kind);
+            if (kind == data_repair::Archive || kind == data_repair::Unknown)
+                return fail(result, uiTr("该文件格式尚未列入首发修复白名单"));
+            addWarning(result, uiTr("您文件旁有多个内容相同的副本，但它们比您选择的文件内容少（%1），因此未采用；已直接修复您选择的文件")
+                                   .arg(shortfallText(shortfall)));
+        }
+    }
+
     request.input = data_repair::makeSourceInfo(workingInput.toStdString());
     if (!workingSample.isEmpty())
         request.sample = data_repair::makeSourceInfo(workingSample.toStdString());
@@ -634,12 +710,15 @@ OperationResult runJobSteps(const std::shared_ptr<JobLink>& link, const QString&
         const OutputValidationResult verdict = OutputValidationService::validateOutput(result.outputPath, control);
         result.validationMessage = verdict.message;
         result.formatValid = verdict.valid;
+        result.outputContent = verdict.measure;
         // An image the engine extracted for the preview is decoded by the window: it is shown only
         // when the check process decoded it too, otherwise the output itself is the preview.
         if (result.previewPath != result.outputPath && !cancelled() &&
             !OutputValidationService::validateOutput(result.previewPath, control).valid)
             result.previewPath = result.outputPath;
-        if (!verdict.valid && !acceptCutPicture(result, engine, verdict)) {
+        if (verdict.checkNotStarted) {
+            fail(result, verdict.message);
+        } else if (!verdict.valid && !acceptCutPicture(result, engine, verdict)) {
             if (!consensus.found) {
                 fail(result, uiTr("核心生成了输出，但独立格式验证未通过"));
             } else {
@@ -652,6 +731,9 @@ OperationResult runJobSteps(const std::shared_ptr<JobLink>& link, const QString&
             }
         }
     }
+
+    if (!analyze && result.ok && !result.outputPath.isEmpty() && !cancelled())
+        compareWithInput(result, inputContent());
 
     if (!analyze && result.ok && !fileIdentity(inputPath).matches(result.inputIdentity)) {
         // Changed while the engine read it: the output mixes two files.

@@ -3,6 +3,7 @@
 // What one analysis or repair job hands back to the workflow (a plain value, copied between the
 // job's thread and the GUI thread).
 
+#include "app/content_measure.h"
 #include "app/encrypted_file_store.h"
 #include "common/regular_file.h"
 #include "common/ui_text.h"
@@ -39,6 +40,14 @@ struct RepairOperationResult {
     EncryptedFileStore::SealedContainer previewSeal; // and into the preview's (the result's own when they are one)
     QString decryptedPreviewPath; // the plain preview, set up in the task's "preview" folder by the job
     bool advancedRepairOffered = false; // a quick repair failed where a repair with a sample may still succeed
+    // What the user's file and the result hold, measured the same way by the output check.
+    ContentMeasure inputContent;
+    ContentMeasure outputContent;
+    // Set when the result holds less than the user's file: what it lacks, "7.2 s of 8.0 s". Such a
+    // result is never called verified; the user's file stays the one to keep.
+    UiText contentLoss;
+    // The user's file was sound already and the result holds just what it holds.
+    bool noRepairNeeded = false;
 };
 
 } // namespace olm::repair

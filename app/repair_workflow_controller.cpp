@@ -353,6 +353,9 @@ void RepairWorkflowController::onOperationFinished()
     validationMessage_ = result.validationMessage;
     previewKindOverride_ = result.previewKindOverride;
     formatValid_ = result.formatValid;
+    contentLoss_ = result.contentLoss;
+    inputContent_ = result.inputContent;
+    outputContent_ = result.outputContent;
     if (result.advancedRepairOffered && !result.cancelled)
         setSampleRequired(true);
     if (result.analysisOnly) {
@@ -409,8 +412,9 @@ void RepairWorkflowController::onOperationFinished()
         if (preparePreviewFile(&error)) {
             setProgress(100);
             setState(WorkflowState::PreviewReady);
-            setStatus(formatValid_ ? uiTr("修复完成并通过独立验证；结果可预览但尚未保存")
-                                   : uiTr("同源数据已恢复；格式声明异常，结果可安全预览但尚未保存"));
+            setStatus(!contentLoss_.isEmpty() ? uiTr("修复结果比您的原文件内容少，请保留原文件；结果仅供预览")
+                      : formatValid_          ? uiTr("修复完成并通过独立验证；结果可预览但尚未保存")
+                                              : uiTr("同源数据已恢复；格式声明异常，结果可安全预览但尚未保存"));
             emit resultChanged();
             emit stateChanged();
             return;
@@ -484,6 +488,9 @@ void RepairWorkflowController::clearRepairOutput()
     previewKindOverride_.clear();
     formatValid_ = false;
     validationMessage_.clear();
+    contentLoss_ = UiText();
+    inputContent_ = ContentMeasure();
+    outputContent_ = ContentMeasure();
     actions_.clear();
 }
 

@@ -90,6 +90,8 @@ class RepairWorkflowController : public QObject {
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
     Q_PROPERTY(QString validationMessage READ validationMessage NOTIFY resultChanged)
     Q_PROPERTY(bool formatValid READ formatValid NOTIFY resultChanged)
+    // What the result lacks next to the user's file ("7.2 s of 8.0 s"); empty when it lacks nothing.
+    Q_PROPERTY(QString contentLoss READ contentLoss NOTIFY resultChanged)
     Q_PROPERTY(QString repairability READ repairability NOTIFY resultChanged)
     Q_PROPERTY(QString outputPath READ outputPath NOTIFY resultChanged)
     Q_PROPERTY(QString outputName READ outputName NOTIFY resultChanged)
@@ -133,6 +135,7 @@ public:
     QString status() const { return status_.toString(); }
     QString validationMessage() const { return validationMessage_.toString(); }
     bool formatValid() const { return formatValid_; }
+    QString contentLoss() const { return contentLoss_.toString(); }
     QString repairability() const { return repairability_.toString(); }
     QString outputPath() const { return outputPath_; }
     QString outputName() const;
@@ -239,6 +242,9 @@ private:
     UiText validationMessage_;
     QString previewKindOverride_;
     bool formatValid_ = false;
+    UiText contentLoss_;
+    ContentMeasure inputContent_;
+    ContentMeasure outputContent_;
     UiText repairability_;
     QString outputPath_;
     QString decryptedPreviewPath_;

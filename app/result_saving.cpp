@@ -514,6 +514,12 @@ QVariantMap RepairWorkflowController::buildReport() const
     report.insert(QStringLiteral("repairability"), repairability_.toString());
     report.insert(QStringLiteral("validation"), validationMessage_.toString());
     report.insert(QStringLiteral("formatValid"), formatValid_);
+    // What the user's file and the result hold, measured the same way, and what the result lacks.
+    QVariantMap content;
+    content.insert(QStringLiteral("input"), measureFigures(inputContent_).toVariantMap());
+    content.insert(QStringLiteral("output"), measureFigures(outputContent_).toVariantMap());
+    content.insert(QStringLiteral("loss"), contentLoss_.toString());
+    report.insert(QStringLiteral("content"), content);
     report.insert(QStringLiteral("previewKind"), previewKind());
     report.insert(QStringLiteral("findings"), findings());
     report.insert(QStringLiteral("actions"), actions());

@@ -57,11 +57,12 @@ public:
     CheckVerdict run()
     {
         const bool passed = check();
-        if (overBudget_)
-            return beyondLimits();
-        if (!refusedXml_.isEmpty())
-            return {false, uiTr("XML 解析失败：%1").arg(refusedXml_)};
-        return passed ? structurePassed() : structureFailed();
+        if (overBudget_ || control_.isCancelled())
+            return overBudget_ ? beyondLimits() : structureFailed();
+        CheckVerdict verdict = !refusedXml_.isEmpty() ? CheckVerdict{false, uiTr("XML 解析失败：%1").arg(refusedXml_)}
+                             : passed ? structurePassed() : structureFailed();
+        verdict.measure = measure_;
+        return verdict;
     }
 
 private:
@@ -81,6 +82,10 @@ private:
         }
         const PackageKind kind = packageKind(file_.suffix);
         QByteArray relationships;
+        // Every entry is tried, so the entries that inflate to their CRC-32 are counted even in a
+        // package that fails.
+        bool intact = true;
+        qint64 intactEntries = 0;
         for (const ZipDirectoryEntry& entry : entries_) {
             if (control_.isCancelled())
                 return false;
@@ -88,19 +93,22 @@ private:
                 || (kind == PackageKind::OpenDocument && entry.name == u"META-INF/manifest.xml");
             const bool rels = kind == PackageKind::OfficeOpenXml && entry.name == u"_rels/.rels";
             XmlStreamCheck xml;
-            if (!inflateEntry(entry, manifest || rels ? &xml : nullptr, rels ? &relationships : nullptr))
-                return false;
-            if (xml.overLimit()) {
+            const bool inflated = inflateEntry(entry, manifest || rels ? &xml : nullptr, rels ? &relationships : nullptr);
+            if (xml.overLimit())
                 overBudget_ = true;
+            if (overBudget_ || mustStop())
                 return false;
+            if (!inflated || ((manifest || rels) && !xml.finish())) {
+                if (inflated)
+                    refuseEntities(xml);
+                intact = false;
+                continue;
             }
-            if ((manifest || rels) && !xml.finish()) {
-                refuseEntities(xml);
-                return false;
-            }
+            ++intactEntries;
         }
+        measure_.set(ContentFigure::Entries, intactEntries);
         if (kind == PackageKind::Plain)
-            return true;
+            return intact;
         const QString manifestName =
             kind == PackageKind::OfficeOpenXml ? QStringLiteral("[Content_Types].xml") : QStringLiteral("META-INF/manifest.xml");
         const QString mainPart = kind == PackageKind::OfficeOpenXml ? officeDocumentPart(relationships) : QStringLiteral("content.xml");
@@ -109,11 +117,14 @@ private:
         if (manifestEntry == nullptr || mainEntry == nullptr)
             return false;
         XmlStreamCheck xml;
+        xml.countWords();
         const bool parsed = inflateEntry(*mainEntry, &xml, nullptr) && xml.finish();
         overBudget_ = overBudget_ || xml.overLimit();
         if (!parsed)
             refuseEntities(xml);
-        return parsed;
+        else
+            measure_.set(ContentFigure::Words, xml.words());
+        return parsed && intact;
     }
 
     // A part refused for the entities its document type declares is named as such.
@@ -288,6 +299,7 @@ private:
     qint64 done_ = 0;
     bool overBudget_ = false;
     CheckText refusedXml_;
+    ContentMeasure measure_;
 };
 
 class ZipPackageOutputChecker final : public OutputChecker {

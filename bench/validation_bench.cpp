@@ -1,6 +1,7 @@
 // Output validation next to the engine's analysis and repair of the same recording, for a large
 // output (1 GiB by default; KORVEX_VALIDATION_BENCH_MIB sets another size): validation must stay
-// within about twice the analysis. The recording is made once by ffmpeg (MPEG-2 video at a high rate, as a
+// within about twice the analysis; measuring the user's own file for the verdict's comparison adds
+// at most half again the check's time. The recording is made once by ffmpeg (MPEG-2 video at a high rate, as a
 // camera writes) into a scratch folder and remuxed into each container.
 // Run by hand: build/bench/validation_bench --benchmark_min_time=1
 
@@ -16,6 +17,8 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <future>
 
 
 namespace {
@@ -95,6 +98,36 @@ void validation(benchmark::State& state, const char* suffix)
     state.counters["MiB"] = double(QFileInfo(path).size()) / (1024 * 1024);
 }
 
+// The verdict compares the result with the user's own file, measured by the same check: the job
+// runs that measurement while the engine works, so at worst (an engine that took no time) it runs
+// beside the output's check. Both figures against the check alone above.
+void inputMeasure(benchmark::State& state, const char* suffix)
+{
+    const QString path = recording(QString::fromLatin1(suffix));
+    bool measured = true;
+    for (auto _ : state)
+        measured = !olm::repair::OutputValidationService::measureInput(path).measure.isEmpty() && measured;
+    if (!measured)
+        state.SkipWithError("the recording was not measured");
+    state.counters["MiB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+}
+
+void validationBesideInputMeasure(benchmark::State& state, const char* suffix)
+{
+    const QString path = recording(QString::fromLatin1(suffix));
+    bool same = true;
+    for (auto _ : state) {
+        auto input = std::async(std::launch::async, [&path] { return olm::repair::OutputValidationService::measureInput(path); });
+        const olm::repair::OutputValidationResult output = olm::repair::OutputValidationService::validateOutput(path);
+        same = output.valid && !olm::repair::findShortfall(input.get().measure, output.measure).found && same;
+    }
+    if (!same)
+        state.SkipWithError("the recording did not validate, or was found to hold less than itself");
+    state.counters["MiB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+}
+
+BENCHMARK_CAPTURE(inputMeasure, mp4, "mp4")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(validationBesideInputMeasure, mp4, "mp4")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK_CAPTURE(analysis, mkv, "mkv")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK_CAPTURE(repair, mkv, "mkv")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK_CAPTURE(validation, mkv, "mkv")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

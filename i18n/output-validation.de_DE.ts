@@ -75,5 +75,45 @@
         <source>未找到可解码的图像或内嵌预览</source>
         <translation>kein dekodierbares Bild und keine eingebettete Vorschau gefunden</translation>
     </message>
+    <message>
+        <source>%1 帧（原文件 %2 帧）</source>
+        <translation>%1 von %2 Bildern</translation>
+    </message>
+    <message>
+        <source>%1 秒（原文件 %2 秒）</source>
+        <translation>%1 s von %2 s</translation>
+    </message>
+    <message>
+        <source>%1 个数据包（原文件 %2 个）</source>
+        <translation>%1 von %2 Paketen</translation>
+    </message>
+    <message>
+        <source>%1 个抽样点可解码（原文件 %2 个）</source>
+        <translation>%1 von %2 Stichprobenstellen lassen sich dekodieren</translation>
+    </message>
+    <message>
+        <source>%1 行像素可无错解码（原文件 %2 行）</source>
+        <translation>%1 von %2 Pixelzeilen lassen sich fehlerfrei dekodieren</translation>
+    </message>
+    <message>
+        <source>%1 页（原文件 %2 页）</source>
+        <translation>%1 von %2 Seiten</translation>
+    </message>
+    <message>
+        <source>%1 个词（原文件 %2 个）</source>
+        <translation>%1 von %2 Wörtern</translation>
+    </message>
+    <message>
+        <source>%1 个字符（原文件 %2 个）</source>
+        <translation>%1 von %2 Zeichen</translation>
+    </message>
+    <message>
+        <source>%1 个完好条目（原文件 %2 个）</source>
+        <translation>%1 von %2 unversehrten Einträgen</translation>
+    </message>
+    <message>
+        <source>无法启动独立验证程序（korvex-output-check 不在本程序旁或无法执行），修复结果未经验证</source>
+        <translation>Das unabhängige Prüfprogramm konnte nicht gestartet werden (korvex-output-check fehlt neben diesem Programm oder ist nicht ausführbar); die reparierte Datei wurde nicht geprüft</translation>
+    </message>
 </context>
 </TS>

@@ -75,5 +75,45 @@
         <source>未找到可解码的图像或内嵌预览</source>
         <translation>no se encontró ninguna imagen ni vista previa incrustada que se pueda decodificar</translation>
     </message>
+    <message>
+        <source>%1 帧（原文件 %2 帧）</source>
+        <translation>%1 de %2 fotogramas</translation>
+    </message>
+    <message>
+        <source>%1 秒（原文件 %2 秒）</source>
+        <translation>%1 s de %2 s</translation>
+    </message>
+    <message>
+        <source>%1 个数据包（原文件 %2 个）</source>
+        <translation>%1 de %2 paquetes</translation>
+    </message>
+    <message>
+        <source>%1 个抽样点可解码（原文件 %2 个）</source>
+        <translation>%1 de %2 puntos de muestra se decodifican</translation>
+    </message>
+    <message>
+        <source>%1 行像素可无错解码（原文件 %2 行）</source>
+        <translation>%1 de %2 filas de píxeles se decodifican sin errores</translation>
+    </message>
+    <message>
+        <source>%1 页（原文件 %2 页）</source>
+        <translation>%1 de %2 páginas</translation>
+    </message>
+    <message>
+        <source>%1 个词（原文件 %2 个）</source>
+        <translation>%1 de %2 palabras</translation>
+    </message>
+    <message>
+        <source>%1 个字符（原文件 %2 个）</source>
+        <translation>%1 de %2 caracteres</translation>
+    </message>
+    <message>
+        <source>%1 个完好条目（原文件 %2 个）</source>
+        <translation>%1 de %2 entradas intactas</translation>
+    </message>
+    <message>
+        <source>无法启动独立验证程序（korvex-output-check 不在本程序旁或无法执行），修复结果未经验证</source>
+        <translation>No se pudo iniciar el programa de verificación independiente (korvex-output-check no está junto a este programa o no se puede ejecutar); el archivo reparado no se ha verificado</translation>
+    </message>
 </context>
 </TS>

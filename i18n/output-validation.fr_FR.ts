@@ -75,5 +75,45 @@
         <source>未找到可解码的图像或内嵌预览</source>
         <translation>aucune image ni aperçu intégré décodable trouvé</translation>
     </message>
+    <message>
+        <source>%1 帧（原文件 %2 帧）</source>
+        <translation>%1 images sur %2</translation>
+    </message>
+    <message>
+        <source>%1 秒（原文件 %2 秒）</source>
+        <translation>%1 s sur %2 s</translation>
+    </message>
+    <message>
+        <source>%1 个数据包（原文件 %2 个）</source>
+        <translation>%1 paquets sur %2</translation>
+    </message>
+    <message>
+        <source>%1 个抽样点可解码（原文件 %2 个）</source>
+        <translation>%1 points échantillonnés sur %2 se décodent</translation>
+    </message>
+    <message>
+        <source>%1 行像素可无错解码（原文件 %2 行）</source>
+        <translation>%1 lignes de pixels sur %2 se décodent sans erreur</translation>
+    </message>
+    <message>
+        <source>%1 页（原文件 %2 页）</source>
+        <translation>%1 pages sur %2</translation>
+    </message>
+    <message>
+        <source>%1 个词（原文件 %2 个）</source>
+        <translation>%1 mots sur %2</translation>
+    </message>
+    <message>
+        <source>%1 个字符（原文件 %2 个）</source>
+        <translation>%1 caractères sur %2</translation>
+    </message>
+    <message>
+        <source>%1 个完好条目（原文件 %2 个）</source>
+        <translation>%1 entrées intactes sur %2</translation>
+    </message>
+    <message>
+        <source>无法启动独立验证程序（korvex-output-check 不在本程序旁或无法执行），修复结果未经验证</source>
+        <translation>Le programme de vérification indépendant n’a pas pu être lancé (korvex-output-check est absent à côté de ce programme ou ne peut pas être exécuté) ; le fichier réparé n’a pas été vérifié</translation>
+    </message>
 </context>
 </TS>

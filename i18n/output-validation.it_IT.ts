@@ -75,5 +75,45 @@
         <source>未找到可解码的图像或内嵌预览</source>
         <translation>nessuna immagine o anteprima incorporata decodificabile trovata</translation>
     </message>
+    <message>
+        <source>%1 帧（原文件 %2 帧）</source>
+        <translation>%1 fotogrammi su %2</translation>
+    </message>
+    <message>
+        <source>%1 秒（原文件 %2 秒）</source>
+        <translation>%1 s su %2 s</translation>
+    </message>
+    <message>
+        <source>%1 个数据包（原文件 %2 个）</source>
+        <translation>%1 pacchetti su %2</translation>
+    </message>
+    <message>
+        <source>%1 个抽样点可解码（原文件 %2 个）</source>
+        <translation>%1 punti campione su %2 si decodificano</translation>
+    </message>
+    <message>
+        <source>%1 行像素可无错解码（原文件 %2 行）</source>
+        <translation>%1 righe di pixel su %2 si decodificano senza errori</translation>
+    </message>
+    <message>
+        <source>%1 页（原文件 %2 页）</source>
+        <translation>%1 pagine su %2</translation>
+    </message>
+    <message>
+        <source>%1 个词（原文件 %2 个）</source>
+        <translation>%1 parole su %2</translation>
+    </message>
+    <message>
+        <source>%1 个字符（原文件 %2 个）</source>
+        <translation>%1 caratteri su %2</translation>
+    </message>
+    <message>
+        <source>%1 个完好条目（原文件 %2 个）</source>
+        <translation>%1 voci integre su %2</translation>
+    </message>
+    <message>
+        <source>无法启动独立验证程序（korvex-output-check 不在本程序旁或无法执行），修复结果未经验证</source>
+        <translation>Impossibile avviare il programma di verifica indipendente (korvex-output-check manca accanto a questo programma o non è eseguibile); il file riparato non è stato verificato</translation>
+    </message>
 </context>
 </TS>

@@ -75,5 +75,45 @@
         <source>未找到可解码的图像或内嵌预览</source>
         <translation>デコードできる画像や埋め込みプレビューが見つかりません</translation>
     </message>
+    <message>
+        <source>%1 帧（原文件 %2 帧）</source>
+        <translation>%1 フレーム（元のファイルは %2 フレーム）</translation>
+    </message>
+    <message>
+        <source>%1 秒（原文件 %2 秒）</source>
+        <translation>%1 秒（元のファイルは %2 秒）</translation>
+    </message>
+    <message>
+        <source>%1 个数据包（原文件 %2 个）</source>
+        <translation>%1 パケット（元のファイルは %2 パケット）</translation>
+    </message>
+    <message>
+        <source>%1 个抽样点可解码（原文件 %2 个）</source>
+        <translation>%1 か所のサンプル位置がデコード可能（元のファイルは %2 か所）</translation>
+    </message>
+    <message>
+        <source>%1 行像素可无错解码（原文件 %2 行）</source>
+        <translation>%1 行のピクセルがエラーなくデコード可能（元のファイルは %2 行）</translation>
+    </message>
+    <message>
+        <source>%1 页（原文件 %2 页）</source>
+        <translation>%1 ページ（元のファイルは %2 ページ）</translation>
+    </message>
+    <message>
+        <source>%1 个词（原文件 %2 个）</source>
+        <translation>%1 語（元のファイルは %2 語）</translation>
+    </message>
+    <message>
+        <source>%1 个字符（原文件 %2 个）</source>
+        <translation>%1 文字（元のファイルは %2 文字）</translation>
+    </message>
+    <message>
+        <source>%1 个完好条目（原文件 %2 个）</source>
+        <translation>%1 個の完全なエントリ（元のファイルは %2 個）</translation>
+    </message>
+    <message>
+        <source>无法启动独立验证程序（korvex-output-check 不在本程序旁或无法执行），修复结果未经验证</source>
+        <translation>独立した検証プログラムを起動できませんでした（korvex-output-check が本プログラムの隣にないか、実行できません）。修復したファイルは検証されていません</translation>
+    </message>
 </context>
 </TS>

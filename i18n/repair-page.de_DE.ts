@@ -431,6 +431,14 @@
         <source>在文件夹中显示</source>
         <translation>Im Ordner anzeigen</translation>
     </message>
+    <message>
+        <source>内容少于原文件</source>
+        <translation>Enthält weniger als Ihre Datei</translation>
+    </message>
+    <message>
+        <source>修复结果比您的原文件内容少</source>
+        <translation>Das Ergebnis enthält weniger als Ihre Datei</translation>
+    </message>
 </context>
 <context>
     <name>InternalPreview</name>

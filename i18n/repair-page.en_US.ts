@@ -431,6 +431,14 @@
         <source>在文件夹中显示</source>
         <translation>Show in folder</translation>
     </message>
+    <message>
+        <source>内容少于原文件</source>
+        <translation>Holds less than your file</translation>
+    </message>
+    <message>
+        <source>修复结果比您的原文件内容少</source>
+        <translation>The result holds less than your file</translation>
+    </message>
 </context>
 <context>
     <name>InternalPreview</name>

@@ -431,6 +431,14 @@
         <source>在文件夹中显示</source>
         <translation>Mostrar en la carpeta</translation>
     </message>
+    <message>
+        <source>内容少于原文件</source>
+        <translation>Contiene menos que su archivo</translation>
+    </message>
+    <message>
+        <source>修复结果比您的原文件内容少</source>
+        <translation>El resultado contiene menos que su archivo</translation>
+    </message>
 </context>
 <context>
     <name>InternalPreview</name>

@@ -431,6 +431,14 @@
         <source>在文件夹中显示</source>
         <translation>Afficher dans le dossier</translation>
     </message>
+    <message>
+        <source>内容少于原文件</source>
+        <translation>Contient moins que votre fichier</translation>
+    </message>
+    <message>
+        <source>修复结果比您的原文件内容少</source>
+        <translation>Le résultat contient moins que votre fichier</translation>
+    </message>
 </context>
 <context>
     <name>InternalPreview</name>

@@ -431,6 +431,14 @@
         <source>在文件夹中显示</source>
         <translation>Mostra nella cartella</translation>
     </message>
+    <message>
+        <source>内容少于原文件</source>
+        <translation>Contiene meno del file</translation>
+    </message>
+    <message>
+        <source>修复结果比您的原文件内容少</source>
+        <translation>Il risultato contiene meno del file</translation>
+    </message>
 </context>
 <context>
     <name>InternalPreview</name>

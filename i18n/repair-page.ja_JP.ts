@@ -431,6 +431,14 @@
         <source>在文件夹中显示</source>
         <translation>フォルダーに表示</translation>
     </message>
+    <message>
+        <source>内容少于原文件</source>
+        <translation>元のファイルより内容が少ない</translation>
+    </message>
+    <message>
+        <source>修复结果比您的原文件内容少</source>
+        <translation>修復結果は元のファイルより内容が少ない</translation>
+    </message>
 </context>
 <context>
     <name>InternalPreview</name>

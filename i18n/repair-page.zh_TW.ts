@@ -431,6 +431,14 @@
         <source>在文件夹中显示</source>
         <translation>在資料夾中顯示</translation>
     </message>
+    <message>
+        <source>内容少于原文件</source>
+        <translation>內容少於原檔案</translation>
+    </message>
+    <message>
+        <source>修复结果比您的原文件内容少</source>
+        <translation>修復結果比您的原檔案內容少</translation>
+    </message>
 </context>
 <context>
     <name>InternalPreview</name>

@@ -290,6 +290,20 @@
     <message>
         <source>修复结果（%1）超出了临时修复缓存上限（%2），未予保留；如需保留，请在设置中提高缓存上限</source>
         <translation>Das reparierte Ergebnis (%1) ist größer als die Grenze des temporären Reparatur-Caches (%2) und wurde nicht behalten; um es zu behalten, erhöhen Sie die Cache-Grenze in den Einstellungen</translation>
+        <source>您文件旁有多个内容相同的副本，但它们比您选择的文件内容少（%1），因此未采用；已直接修复您选择的文件</source>
+        <translation>Neben Ihrer Datei liegen mehrere gleiche Kopien, die aber weniger enthalten als die gewählte Datei (%1); sie wurden nicht verwendet, stattdessen wurde Ihre eigene Datei repariert</translation>
+    </message>
+    <message>
+        <source>修复后的文件比您现有的文件内容少：%1。您的原文件仍是更值得保留的文件。</source>
+        <translation>Die reparierte Datei enthält weniger als Ihre vorhandene Datei: %1. Ihr Original bleibt die bessere Datei zum Aufbewahren.</translation>
+    </message>
+    <message>
+        <source>您的文件本身完好，无需修复：结果与原文件内容相同</source>
+        <translation>Ihre Datei war bereits in Ordnung; eine Reparatur war nicht nötig: das Ergebnis enthält dasselbe wie Ihre Datei</translation>
+    </message>
+    <message>
+        <source>修复结果比您的原文件内容少，请保留原文件；结果仅供预览</source>
+        <translation>Das Reparaturergebnis enthält weniger als Ihr Original; behalten Sie das Original. Das Ergebnis dient nur der Vorschau</translation>
     </message>
 </context>
 <context>

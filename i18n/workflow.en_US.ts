@@ -290,6 +290,20 @@
     <message>
         <source>修复结果（%1）超出了临时修复缓存上限（%2），未予保留；如需保留，请在设置中提高缓存上限</source>
         <translation>The repaired result (%1) is larger than the temporary repair cache limit (%2) and was not kept; to keep it, raise the cache limit in Settings</translation>
+        <source>您文件旁有多个内容相同的副本，但它们比您选择的文件内容少（%1），因此未采用；已直接修复您选择的文件</source>
+        <translation>Several identical copies lie beside your file, but they hold less than the file you chose (%1), so they were not used; your own file was repaired instead</translation>
+    </message>
+    <message>
+        <source>修复后的文件比您现有的文件内容少：%1。您的原文件仍是更值得保留的文件。</source>
+        <translation>The repaired file holds less than the file you have: %1. Your original remains the better file to keep.</translation>
+    </message>
+    <message>
+        <source>您的文件本身完好，无需修复：结果与原文件内容相同</source>
+        <translation>Your file was already sound; no repair was needed: the result holds the same as your file</translation>
+    </message>
+    <message>
+        <source>修复结果比您的原文件内容少，请保留原文件；结果仅供预览</source>
+        <translation>The repaired file holds less than your original; keep your original. The result is shown for preview only</translation>
     </message>
 </context>
 <context>

@@ -290,6 +290,20 @@
     <message>
         <source>修复结果（%1）超出了临时修复缓存上限（%2），未予保留；如需保留，请在设置中提高缓存上限</source>
         <translation>El resultado reparado (%1) supera el límite de la caché de reparación temporal (%2) y no se ha conservado; para conservarlo, aumente el límite de la caché en Configuración</translation>
+        <source>您文件旁有多个内容相同的副本，但它们比您选择的文件内容少（%1），因此未采用；已直接修复您选择的文件</source>
+        <translation>Junto a su archivo hay varias copias idénticas, pero contienen menos que el archivo elegido (%1), por lo que no se usaron; se reparó su propio archivo</translation>
+    </message>
+    <message>
+        <source>修复后的文件比您现有的文件内容少：%1。您的原文件仍是更值得保留的文件。</source>
+        <translation>El archivo reparado contiene menos que el archivo que tiene: %1. Su original sigue siendo el mejor archivo para conservar.</translation>
+    </message>
+    <message>
+        <source>您的文件本身完好，无需修复：结果与原文件内容相同</source>
+        <translation>Su archivo ya estaba en buen estado; no hacía falta repararlo: el resultado contiene lo mismo que su archivo</translation>
+    </message>
+    <message>
+        <source>修复结果比您的原文件内容少，请保留原文件；结果仅供预览</source>
+        <translation>El resultado contiene menos que su original; conserve el original. El resultado es solo una vista previa</translation>
     </message>
 </context>
 <context>

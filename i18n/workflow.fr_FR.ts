@@ -290,6 +290,20 @@
     <message>
         <source>修复结果（%1）超出了临时修复缓存上限（%2），未予保留；如需保留，请在设置中提高缓存上限</source>
         <translation>Le résultat réparé (%1) dépasse la limite du cache de réparation temporaire (%2) et n'a pas été conservé ; pour le conserver, augmentez la limite du cache dans les paramètres</translation>
+        <source>您文件旁有多个内容相同的副本，但它们比您选择的文件内容少（%1），因此未采用；已直接修复您选择的文件</source>
+        <translation>Plusieurs copies identiques se trouvent à côté de votre fichier, mais elles contiennent moins que le fichier choisi (%1) : elles n’ont pas été utilisées et votre propre fichier a été réparé</translation>
+    </message>
+    <message>
+        <source>修复后的文件比您现有的文件内容少：%1。您的原文件仍是更值得保留的文件。</source>
+        <translation>Le fichier réparé contient moins que le fichier que vous avez : %1. Votre original reste le meilleur fichier à garder.</translation>
+    </message>
+    <message>
+        <source>您的文件本身完好，无需修复：结果与原文件内容相同</source>
+        <translation>Votre fichier était déjà sain ; aucune réparation n’était nécessaire : le résultat contient la même chose que votre fichier</translation>
+    </message>
+    <message>
+        <source>修复结果比您的原文件内容少，请保留原文件；结果仅供预览</source>
+        <translation>Le résultat contient moins que votre original ; gardez l’original. Le résultat est présenté en aperçu seulement</translation>
     </message>
 </context>
 <context>

@@ -290,6 +290,20 @@
     <message>
         <source>修复结果（%1）超出了临时修复缓存上限（%2），未予保留；如需保留，请在设置中提高缓存上限</source>
         <translation>Il risultato riparato (%1) supera il limite della cache di riparazione temporanea (%2) e non è stato conservato; per conservarlo, aumenta il limite della cache nelle impostazioni</translation>
+        <source>您文件旁有多个内容相同的副本，但它们比您选择的文件内容少（%1），因此未采用；已直接修复您选择的文件</source>
+        <translation>Accanto al file ci sono diverse copie identiche, ma contengono meno del file scelto (%1): non sono state usate ed è stato riparato il file stesso</translation>
+    </message>
+    <message>
+        <source>修复后的文件比您现有的文件内容少：%1。您的原文件仍是更值得保留的文件。</source>
+        <translation>Il file riparato contiene meno del file che possiedi: %1. L’originale resta il file migliore da conservare.</translation>
+    </message>
+    <message>
+        <source>您的文件本身完好，无需修复：结果与原文件内容相同</source>
+        <translation>Il file era già integro; non serviva alcuna riparazione: il risultato contiene lo stesso del file</translation>
+    </message>
+    <message>
+        <source>修复结果比您的原文件内容少，请保留原文件；结果仅供预览</source>
+        <translation>Il risultato contiene meno dell’originale; conserva l’originale. Il risultato è solo in anteprima</translation>
     </message>
 </context>
 <context>

@@ -290,6 +290,20 @@
     <message>
         <source>修复结果（%1）超出了临时修复缓存上限（%2），未予保留；如需保留，请在设置中提高缓存上限</source>
         <translation>修復結果（%1）超出了暫存修復快取上限（%2），未予保留；如需保留，請在設定中提高快取上限</translation>
+        <source>您文件旁有多个内容相同的副本，但它们比您选择的文件内容少（%1），因此未采用；已直接修复您选择的文件</source>
+        <translation>您的檔案旁有多個內容相同的副本，但它們比您選擇的檔案內容少（%1），因此未採用；已直接修復您選擇的檔案</translation>
+    </message>
+    <message>
+        <source>修复后的文件比您现有的文件内容少：%1。您的原文件仍是更值得保留的文件。</source>
+        <translation>修復後的檔案比您現有的檔案內容少：%1。您的原檔案仍是更值得保留的檔案。</translation>
+    </message>
+    <message>
+        <source>您的文件本身完好，无需修复：结果与原文件内容相同</source>
+        <translation>您的檔案本身完好，無需修復：結果與原檔案內容相同</translation>
+    </message>
+    <message>
+        <source>修复结果比您的原文件内容少，请保留原文件；结果仅供预览</source>
+        <translation>修復結果比您的原檔案內容少，請保留原檔案；結果僅供預覽</translation>
     </message>
 </context>
 <context>

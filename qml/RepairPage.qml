@@ -545,6 +545,7 @@ Item {
             saved: page.workflow.saved
             status: page.workflow.status
             validationMessage: page.workflow.validationMessage
+            contentLoss: page.workflow.contentLoss ?? ""
             warnings: page.workflow.warnings
             resultNotice: page.resultNotice
             onRevealRequested: page.revealSaved()

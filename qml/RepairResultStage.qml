@@ -25,6 +25,10 @@ ColumnLayout {
     required property var warnings
     // Outcome of the last save or report export: "" (none yet), "ok" or "failed".
     required property string resultNotice
+    // What the result lacks next to the user's own file ("7.2 s of 8.0 s"); "" when nothing.
+    property string contentLoss: ""
+    // Such a result is no repair: the user's file stays the one to keep, and saving is not offered first.
+    readonly property bool holdsLess: resultLayout.contentLoss !== ""
 
     // Requests the page carries out: it owns the controller, the save rule and the dialogs.
     signal revealRequested()
@@ -41,6 +45,7 @@ ColumnLayout {
         case "originalUntouched": return qsTranslate("RepairPage", "原文件未修改")
         case "structureComplete": return qsTranslate("RepairPage", "结构完整")
         case "warningsStand": return qsTranslate("RepairPage", "存在需要注意的警告")
+        case "contentLess": return qsTranslate("RepairPage", "内容少于原文件")
         default: return qsTranslate("RepairPage", "可正常解析")
         }
     }
@@ -49,7 +54,8 @@ ColumnLayout {
     // A warning that stands keeps the verdict from reading as a complete structure.
     readonly property bool warningsStand: resultLayout.formatValid && resultLayout.warnings !== undefined
                                           && resultLayout.warnings.length > 0
-    readonly property var validationKeys: !resultLayout.formatValid ? ["sameSource", "safePreview", "extensionFailed"]
+    readonly property var validationKeys: resultLayout.holdsLess ? ["originalUntouched", "safePreview", "contentLess"]
+        : !resultLayout.formatValid ? ["sameSource", "safePreview", "extensionFailed"]
         : resultLayout.warningsStand ? ["warningsStand", "parses", "originalUntouched"]
         : resultLayout.binaryKind ? ["dataNotEmpty", "safePreview", "originalUntouched"]
         : ["structureComplete", "parses", "originalUntouched"]
@@ -96,7 +102,8 @@ ColumnLayout {
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
                 wrapMode: Text.Wrap
-                text: resultLayout.formatValid
+                text: resultLayout.holdsLess ? qsTranslate("RepairPage", "修复结果比您的原文件内容少")
+                      : resultLayout.formatValid
                       ? (resultLayout.saved ? qsTranslate("RepairPage", "修复完成，结果已保存") : qsTranslate("RepairPage", "修复完成，结果尚未保存"))
                       : (resultLayout.saved ? qsTranslate("RepairPage", "同源数据已恢复，结果已保存") : qsTranslate("RepairPage", "同源数据已恢复，结果尚未保存"))
                 color: Theme.textTitle
@@ -136,7 +143,8 @@ ColumnLayout {
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
                 wrapMode: Text.Wrap
-                text: !resultLayout.formatValid ? qsTranslate("RepairPage", "格式声明异常，已启用安全数据预览")
+                text: resultLayout.holdsLess ? resultLayout.contentLoss
+                      : !resultLayout.formatValid ? qsTranslate("RepairPage", "格式声明异常，已启用安全数据预览")
                       : resultLayout.warningsStand ? qsTranslate("RepairPage", "已通过独立格式验证，但有警告需要注意")
                       : qsTranslate("RepairPage", "已通过独立格式验证")
                 color: resultLayout.formatValid && !resultLayout.warningsStand ? Theme.textSuccess : Theme.textWarning
@@ -258,7 +266,7 @@ ColumnLayout {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: resultLayout.validationMessage
-                    visible: text !== ""
+                    visible: text !== "" && text !== resultLayout.contentLoss
                     wrapMode: Text.Wrap
                     color: Theme.textHint
                     font.family: Theme.fontFamily
@@ -435,6 +443,7 @@ ColumnLayout {
             Layout.minimumWidth: 0
             Layout.preferredWidth: 1
             text: qsTranslate("RepairPage", "保存修复结果")
+            variant: resultLayout.holdsLess ? "secondary" : "primary"
             iconSource: "assets/action-save.svg"
             enabled: !resultLayout.saved
             onClicked: resultLayout.saveRequested()

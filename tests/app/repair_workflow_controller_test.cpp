@@ -174,9 +174,15 @@ private slots:
         const QByteArray reportBytes = readAll(reportPath);
         QVERIFY(!reportBytes.contains(dir.path().toUtf8()));
         const QJsonObject report = readJson(reportPath);
-        QCOMPARE(report.keys(), (QStringList{"actions", "applicationVersion", "category", "createdAtUtc", "findings",
+        QCOMPARE(report.keys(), (QStringList{"actions", "applicationVersion", "category", "content", "createdAtUtc", "findings",
                                              "formatValid", "inputName", "inputSize", "previewKind", "repairability",
                                              "schemaVersion", "validation", "warnings", "workflowState"}));
+        // What the user's file and the result hold, measured the same way (the photo with junk in
+        // front of it decodes to nothing), and nothing was lost.
+        const QJsonObject content = report.value("content").toObject();
+        QCOMPARE(content.value("output").toObject().value("pixelRows").toInteger(), 64);
+        QVERIFY(content.value("input").toObject().isEmpty());
+        QCOMPARE(content.value("loss").toString(), QString());
         QCOMPARE(report.value("schemaVersion").toInt(), 1);
         QCOMPARE(report.value("workflowState").toString(), WorkflowState::Saved);
         QCOMPARE(report.value("inputName").toString(), QStringLiteral("photo.jpg"));

@@ -1,6 +1,7 @@
 // The repair road judged by real decoders: intact recordings, camera RAW and large documents of
 // every kind the engine writes reach a ready preview, and on damaged files no output is called
-// verified that ffmpeg, qpdf, unzip or an image decoder rejects, and none they accept is refused.
+// verified that ffmpeg, qpdf, unzip or an image decoder rejects, and none they accept is refused
+// unless it holds less than the damaged input.
 
 #include <QDir>
 #include <QFileInfo>
@@ -243,8 +244,10 @@ private slots:
         if (output.isEmpty())
             QSKIP("the engine wrote no output for this file");
         const bool accepted = oracleAccepts(output);
-        qInfo("%s: verified %d, independent tool accepts %d", qPrintable(name), verified, accepted);
-        QCOMPARE(verified, accepted);
+        // A result the tool accepts is still no verified repair when it holds less than the input.
+        const QString loss = result.contentLoss.toString();
+        qInfo("%s: verified %d, independent tool accepts %d, loss \"%s\"", qPrintable(name), verified, accepted, qPrintable(loss));
+        QCOMPARE(verified, accepted && loss.isEmpty());
         if (!result.ok)
             QCOMPARE(result.error.toString(), QStringLiteral("核心生成了输出，但独立格式验证未通过"));
     }

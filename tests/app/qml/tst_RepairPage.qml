@@ -37,6 +37,7 @@ Item {
             property string category: ""
             property string validationMessage: ""
             property bool formatValid: true
+            property string contentLoss: ""
             property string cacheFreeText: "12.0 GB"
             property bool cacheSpaceEnough: true
             property bool revealSucceeds: true
@@ -702,6 +703,28 @@ Item {
                 verify(String(findChild(row, "validationIcon").source).endsWith(warning ? "status-warning.svg" : "status-check.svg"))
             }
             compare(findChild(page, "repairResultPreview").kind, data.kind)
+        }
+
+        // A result that holds less than the user's file says so at the top, with both figures, and
+        // saving it is no longer the main action.
+        function test_resultThatHoldsLess() {
+            workflow.formatValid = false
+            workflow.previewKind = "audio"
+            workflow.contentLoss = "修复后的文件比您现有的文件内容少：7.2 秒（原文件 8.0 秒）。您的原文件仍是更值得保留的文件。"
+            workflow.validationMessage = workflow.contentLoss
+            workflow.state = "PreviewReady"
+            compare(findChild(page, "resultHeading").text, "修复结果比您的原文件内容少")
+            compare(findChild(page, "verificationLine").text, workflow.contentLoss)
+            sameColor(findChild(page, "verificationLine").color, "#B54708", "verification")
+            const row = findChild(page, "validationRow2")
+            compare(findChild(row, "validationLabel").text, "内容少于原文件")
+            verify(String(findChild(row, "validationIcon").source).endsWith("status-warning.svg"))
+            compare(findChild(page, "saveButton").variant, "secondary")
+            verify(findChild(page, "saveButton").enabled)
+            workflow.contentLoss = ""
+            workflow.formatValid = true
+            compare(findChild(page, "saveButton").variant, "primary")
+            compare(findChild(page, "resultHeading").text, "修复完成，结果尚未保存")
         }
 
         function test_resultColumns() {
