@@ -274,14 +274,20 @@
     <message>
         <source>以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1</source>
         <translation>Diese Kopien gehören einem anderen Benutzer oder können von anderen geändert werden und wurden beim Vergleich der Kopien nicht berücksichtigt: %1</translation>
+    </message>
+    <message>
         <source>部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频</source>
         <translation>Einige Audio-Frames waren beschädigt und konnten nicht übernommen werden: etwa %1 Frames, es fehlen %2 s Audio</translation>
+    </message>
+    <message>
         <source>文本中以零填充的区块不是文字，修复时将略去</source>
         <translation>Mit Nullen gefüllte Blöcke im Text sind kein Text; die Reparatur lässt sie weg</translation>
     </message>
     <message>
         <source>文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件</source>
         <translation>Das Dokument ist abgeschnitten: Die Sektoren mit seinen Daten fehlen, daher lässt es sich nicht zu einer Datei wiederherstellen, die sich öffnen lässt</translation>
+    </message>
+    <message>
         <source>%2 中第 %1 段之后的文字已损坏，无法读取</source>
         <translation>Der Text nach Absatz %1 von %2 ist beschädigt und konnte nicht gelesen werden</translation>
     </message>

@@ -274,14 +274,20 @@
     <message>
         <source>以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1</source>
         <translation>These copies belong to another user or can be changed by others, so they were left out of the comparison of copies: %1</translation>
+    </message>
+    <message>
         <source>部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频</source>
         <translation>Some audio frames were damaged and could not be kept: about %1 frames, %2 s of audio are missing</translation>
+    </message>
+    <message>
         <source>文本中以零填充的区块不是文字，修复时将略去</source>
         <translation>Zero-filled blocks in the text are not text; the repair leaves them out</translation>
     </message>
     <message>
         <source>文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件</source>
         <translation>The document is cut short: the sectors holding its data are lost, so it cannot be recovered into a file that opens</translation>
+    </message>
+    <message>
         <source>%2 中第 %1 段之后的文字已损坏，无法读取</source>
         <translation>The text after paragraph %1 of %2 is damaged and could not be read</translation>
     </message>

@@ -274,14 +274,20 @@
     <message>
         <source>以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1</source>
         <translation>Estas copias pertenecen a otro usuario o pueden ser modificadas por otros, por lo que se excluyeron de la comparación de copias: %1</translation>
+    </message>
+    <message>
         <source>部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频</source>
         <translation>Algunas tramas de audio estaban dañadas y no se pudieron conservar: unas %1 tramas, faltan %2 s de audio</translation>
+    </message>
+    <message>
         <source>文本中以零填充的区块不是文字，修复时将略去</source>
         <translation>Los bloques rellenos de ceros en el texto no son texto; la reparación los omite</translation>
     </message>
     <message>
         <source>文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件</source>
         <translation>El documento está truncado: los sectores que contienen sus datos se han perdido, por lo que no se puede recuperar como un archivo que se abra</translation>
+    </message>
+    <message>
         <source>%2 中第 %1 段之后的文字已损坏，无法读取</source>
         <translation>El texto posterior al párrafo %1 de %2 está dañado y no se pudo leer</translation>
     </message>

@@ -274,14 +274,20 @@
     <message>
         <source>以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1</source>
         <translation>Ces copies appartiennent à un autre utilisateur ou peuvent être modifiées par d'autres ; elles n'ont pas été prises en compte dans la comparaison des copies : %1</translation>
+    </message>
+    <message>
         <source>部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频</source>
         <translation>Certaines trames audio étaient endommagées et n’ont pas pu être conservées : environ %1 trames, il manque %2 s d’audio</translation>
+    </message>
+    <message>
         <source>文本中以零填充的区块不是文字，修复时将略去</source>
         <translation>Les blocs remplis de zéros dans le texte ne sont pas du texte ; la réparation les omet</translation>
     </message>
     <message>
         <source>文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件</source>
         <translation>Le document est tronqué : les secteurs qui contiennent ses données sont perdus, il ne peut donc pas être récupéré en un fichier qui s'ouvre</translation>
+    </message>
+    <message>
         <source>%2 中第 %1 段之后的文字已损坏，无法读取</source>
         <translation>Le texte après le paragraphe %1 de %2 est endommagé et n’a pas pu être lu</translation>
     </message>

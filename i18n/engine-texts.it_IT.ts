@@ -274,14 +274,20 @@
     <message>
         <source>以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1</source>
         <translation>Queste copie appartengono a un altro utente o possono essere modificate da altri, quindi sono state escluse dal confronto delle copie: %1</translation>
+    </message>
+    <message>
         <source>部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频</source>
         <translation>Alcuni frame audio erano danneggiati e non è stato possibile conservarli: circa %1 frame, mancano %2 s di audio</translation>
+    </message>
+    <message>
         <source>文本中以零填充的区块不是文字，修复时将略去</source>
         <translation>I blocchi riempiti di zeri nel testo non sono testo; la riparazione li tralascia</translation>
     </message>
     <message>
         <source>文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件</source>
         <translation>Il documento è troncato: i settori che ne contengono i dati sono andati persi, quindi non può essere recuperato in un file apribile</translation>
+    </message>
+    <message>
         <source>%2 中第 %1 段之后的文字已损坏，无法读取</source>
         <translation>Il testo dopo il paragrafo %1 di %2 è danneggiato e non è stato possibile leggerlo</translation>
     </message>

@@ -274,14 +274,20 @@
     <message>
         <source>以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1</source>
         <translation>次のコピーは別のユーザーのものか、他のユーザーが変更できるため、コピーの比較から除外されました: %1</translation>
+    </message>
+    <message>
         <source>部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频</source>
         <translation>一部のオーディオフレームが破損していたため保持できませんでした：約 %1 フレーム、%2 秒の音声が欠けています</translation>
+    </message>
+    <message>
         <source>文本中以零填充的区块不是文字，修复时将略去</source>
         <translation>テキスト内のゼロで埋められたブロックは文字ではないため、修復時に除外します</translation>
     </message>
     <message>
         <source>文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件</source>
         <translation>文書が途中で切れています。データを保持するセクターが失われているため、開けるファイルとして復元できません</translation>
+    </message>
+    <message>
         <source>%2 中第 %1 段之后的文字已损坏，无法读取</source>
         <translation>%2 の第 %1 段落より後のテキストは破損しており、読み取れませんでした</translation>
     </message>

@@ -274,14 +274,20 @@
     <message>
         <source>以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1</source>
         <translation>下列同名副本屬於其他使用者或可被他人修改，未參與副本比對：%1</translation>
+    </message>
+    <message>
         <source>部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频</source>
         <translation>部分音訊幀已損毀，無法保留：約 %1 幀，缺少 %2 秒音訊</translation>
+    </message>
+    <message>
         <source>文本中以零填充的区块不是文字，修复时将略去</source>
         <translation>文字中以零填充的區塊不是文字，修復時將略去</translation>
     </message>
     <message>
         <source>文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件</source>
         <translation>文件被截斷，其資料所在的磁區已遺失，無法恢復為可開啟的檔案</translation>
+    </message>
+    <message>
         <source>%2 中第 %1 段之后的文字已损坏，无法读取</source>
         <translation>%2 中第 %1 段之後的文字已損壞，無法讀取</translation>
     </message>

@@ -290,6 +290,8 @@
     <message>
         <source>修复结果（%1）超出了临时修复缓存上限（%2），未予保留；如需保留，请在设置中提高缓存上限</source>
         <translation>Das reparierte Ergebnis (%1) ist größer als die Grenze des temporären Reparatur-Caches (%2) und wurde nicht behalten; um es zu behalten, erhöhen Sie die Cache-Grenze in den Einstellungen</translation>
+    </message>
+    <message>
         <source>您文件旁有多个内容相同的副本，但它们比您选择的文件内容少（%1），因此未采用；已直接修复您选择的文件</source>
         <translation>Neben Ihrer Datei liegen mehrere gleiche Kopien, die aber weniger enthalten als die gewählte Datei (%1); sie wurden nicht verwendet, stattdessen wurde Ihre eigene Datei repariert</translation>
     </message>

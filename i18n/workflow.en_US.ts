@@ -290,6 +290,8 @@
     <message>
         <source>修复结果（%1）超出了临时修复缓存上限（%2），未予保留；如需保留，请在设置中提高缓存上限</source>
         <translation>The repaired result (%1) is larger than the temporary repair cache limit (%2) and was not kept; to keep it, raise the cache limit in Settings</translation>
+    </message>
+    <message>
         <source>您文件旁有多个内容相同的副本，但它们比您选择的文件内容少（%1），因此未采用；已直接修复您选择的文件</source>
         <translation>Several identical copies lie beside your file, but they hold less than the file you chose (%1), so they were not used; your own file was repaired instead</translation>
     </message>

@@ -290,6 +290,8 @@
     <message>
         <source>修复结果（%1）超出了临时修复缓存上限（%2），未予保留；如需保留，请在设置中提高缓存上限</source>
         <translation>El resultado reparado (%1) supera el límite de la caché de reparación temporal (%2) y no se ha conservado; para conservarlo, aumente el límite de la caché en Configuración</translation>
+    </message>
+    <message>
         <source>您文件旁有多个内容相同的副本，但它们比您选择的文件内容少（%1），因此未采用；已直接修复您选择的文件</source>
         <translation>Junto a su archivo hay varias copias idénticas, pero contienen menos que el archivo elegido (%1), por lo que no se usaron; se reparó su propio archivo</translation>
     </message>

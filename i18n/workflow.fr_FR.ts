@@ -290,6 +290,8 @@
     <message>
         <source>修复结果（%1）超出了临时修复缓存上限（%2），未予保留；如需保留，请在设置中提高缓存上限</source>
         <translation>Le résultat réparé (%1) dépasse la limite du cache de réparation temporaire (%2) et n'a pas été conservé ; pour le conserver, augmentez la limite du cache dans les paramètres</translation>
+    </message>
+    <message>
         <source>您文件旁有多个内容相同的副本，但它们比您选择的文件内容少（%1），因此未采用；已直接修复您选择的文件</source>
         <translation>Plusieurs copies identiques se trouvent à côté de votre fichier, mais elles contiennent moins que le fichier choisi (%1) : elles n’ont pas été utilisées et votre propre fichier a été réparé</translation>
     </message>

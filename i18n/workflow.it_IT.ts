@@ -290,6 +290,8 @@
     <message>
         <source>修复结果（%1）超出了临时修复缓存上限（%2），未予保留；如需保留，请在设置中提高缓存上限</source>
         <translation>Il risultato riparato (%1) supera il limite della cache di riparazione temporanea (%2) e non è stato conservato; per conservarlo, aumenta il limite della cache nelle impostazioni</translation>
+    </message>
+    <message>
         <source>您文件旁有多个内容相同的副本，但它们比您选择的文件内容少（%1），因此未采用；已直接修复您选择的文件</source>
         <translation>Accanto al file ci sono diverse copie identiche, ma contengono meno del file scelto (%1): non sono state usate ed è stato riparato il file stesso</translation>
     </message>
