@@ -104,8 +104,10 @@ bool rebaseMoovBeforeMdat(ByteBuffer& moov, uint64_t oldBase, uint64_t bytesBefo
 
 // True when the sound samples a moov places in the mdat (its chunk offsets counting the mdat payload
 // from `moovBase`) decode as the frames the tables say they are: AAC and ALAC tracks are checked
-// sample by sample, at most one in ten may fail. False when the tables do not fit the mdat.
-bool moovAudioFitsMedia(ByteView moov, uint64_t moovBase, ByteView bytes, const IsoBox& mdat);
+// sample by sample (about `checkAtMost` of them spread over the file), at most one in ten may fail.
+// False when the tables do not fit the mdat.
+bool moovAudioFitsMedia(ByteView moov, uint64_t moovBase, ByteView bytes, const IsoBox& mdat,
+                        uint64_t checkAtMost = 1000);
 
 // Where a moov's chunk offsets put its samples in the media data. `moovBase` is the offset value
 // that should name the mdat's first payload byte. Fits: the samples start where the tables say

@@ -667,7 +667,7 @@ VideoCutPlan planVideoCut(ByteView working, ByteView moovBytes, const IsoBox& md
 }
 
 bool moovSamplesFitMedia(ByteView working, ByteView moov, uint64_t moovBase, const IsoBox& mdat,
-                         uint64_t* covered)
+                         uint64_t* covered, uint64_t walkAtMost)
 {
     if (covered != nullptr)
         *covered = 0;
@@ -679,21 +679,39 @@ bool moovSamplesFitMedia(ByteView working, ByteView moov, uint64_t moovBase, con
         return false;
     uint64_t lastTrak = npos;
     uint32_t m = 0;
-    int64_t budget = static_cast<int64_t>(std::min<uint64_t>(working.size(), 1ull << 60)) * 4 + (1 << 20);
-    return isoSampleTablesFit(moov, moovBase, end, [&](const IsoBox& trak, uint64_t offset, uint64_t size) {
-        if (covered != nullptr)
-            *covered += size;
+    const auto nalTrack = [&](const IsoBox& trak) {
         if (trak.offset != lastTrak) {
             lastTrak = trak.offset;
             const TrackTables t = readTrack(moov, trak);
             m = t.handlerType == "vide" && isVideoSampleEntry(t.sampleEntryType) ? nalLengthSize(moov, t) : 0;
         }
-        if (m == 0)
+        return m != 0;
+    };
+    // With a bound, the NAL units of every stride-th video sample are walked (the tables alone
+    // still place every sample), so the media is not read through.
+    uint64_t stride = 1;
+    if (walkAtMost != 0) {
+        uint64_t videoSamples = 0;
+        isoSampleTablesFit(moov, 0, npos, [&](const IsoBox& trak, uint64_t, uint64_t) {
+            videoSamples += nalTrack(trak) ? 1 : 0;
+            return true;
+        });
+        stride = std::max<uint64_t>(1, videoSamples / walkAtMost);
+        lastTrak = npos;
+    }
+    uint64_t seen = 0;
+    int64_t budget = static_cast<int64_t>(std::min<uint64_t>(working.size(), 1ull << 60)) * 4 + (1 << 20);
+    return isoSampleTablesFit(moov, moovBase, end, [&](const IsoBox& trak, uint64_t offset, uint64_t size) {
+        if (covered != nullptr)
+            *covered += size;
+        if (!nalTrack(trak))
+            return true;
+        if (size == 0)
+            return false;
+        if (seen++ % stride != 0)
             return true;
         const uint64_t from = offset - moovBase + mdat.payloadStart();
         const uint64_t to = from + size;
-        if (size == 0)
-            return false;
         for (uint64_t p = from; p < to;) {
             if (--budget < 0 || to - p < m)
                 return false;

@@ -57,9 +57,10 @@ VideoCutPlan planVideoCut(ByteView working, ByteView moovBytes, const IsoBox& md
 // sample parses as a whole number of length-prefixed NAL units there. `moovBase` is the chunk
 // offset value the moov uses for the first payload byte of `mdat` (a borrowed moov still counts
 // from its own file).
-// `covered`, when given, receives the bytes the samples take up.
+// `covered`, when given, receives the bytes the samples take up. With `walkAtMost` non-zero the
+// NAL units are walked in only about that many video samples, spread evenly over the track.
 bool moovSamplesFitMedia(ByteView working, ByteView moov, uint64_t moovBase, const IsoBox& mdat,
-                         uint64_t* covered = nullptr);
+                         uint64_t* covered = nullptr, uint64_t walkAtMost = 0);
 
 // The first AVC/HEVC video track of a moov, with what a rebuild of its tables needs.
 struct CodecTrack {
