@@ -288,6 +288,22 @@ RepairResult repairMp4(RepairResult result, const RepairRequest& request, ByteVi
         result.setStatus(RepairStatus::failure(kVideoNoPayload, "video media payload was not found"));
         return result;
     }
+    // A moov the file ends inside (written after the media data) is rebuilt from the sample
+    // tables that survive, every track ending at the last sample they still describe.
+    ByteBuffer salvagedMoov;
+    if (layout.moov.clamped && !layout.moovInsideMdat && !layout.fragmented && layout.mdatCount == 1 &&
+        mdat.end() <= layout.moov.offset) {
+        CutMoovSalvage salvage;
+        if (salvageCutMoov(bytes, layout.moov, mdat, salvage)) {
+            result.addAction("rebuild-cut-moov", "rebuilt the moov atom from the sample tables that survive the cut",
+                             salvage.tracksKept);
+            noteLostDuration(result, salvage.closed, salvage.movieDuration);
+            if (salvage.tracksKept < salvage.tracks)
+                result.notes.push_back("the index of " + std::to_string(salvage.tracks - salvage.tracksKept) +
+                                       " track(s) was cut off with the end of the file; they are left out");
+            salvagedMoov = std::move(salvage.moov);
+        }
+    }
 
     // An index whose offsets all miss their samples by one distance is moved back onto them; one
     // that misses them otherwise cannot be kept (written unchanged it would play nothing).
@@ -343,7 +359,7 @@ RepairResult repairMp4(RepairResult result, const RepairRequest& request, ByteVi
     }
 
     ByteBuffer ftypBytes = isoBoxBytes(bytes, layout.ftyp);
-    ByteBuffer moovBytes = isoBoxBytes(bytes, moov);
+    ByteBuffer moovBytes = salvagedMoov.empty() ? isoBoxBytes(bytes, moov) : std::move(salvagedMoov);
     bool ownMoov = !moovBytes.empty();
     const uint64_t oldBase = shifted ? placement.base : mdat.payloadStart();
     if (layout.ftypTypeDamaged && !ftypBytes.empty()) {
@@ -353,6 +369,13 @@ RepairResult repairMp4(RepairResult result, const RepairRequest& request, ByteVi
     if (ftypBytes.empty()) {
         ftypBytes = makeDefaultFtyp();
         result.addAction("inject-ftyp", "injected default MP4 ftyp atom", 24);
+    }
+    if (moovBytes.empty() && !haveSample && layout.moov.clamped) {
+        result.setStatus(RepairStatus::failure(
+            kVideoMp4SampleNeeded, "MP4/MOV moov index was cut short by the end of the file and its sample tables "
+                                   "did not survive; a healthy sample file recorded by the same device is needed to "
+                                   "rebuild it"));
+        return result;
     }
     if (moovBytes.empty() && !haveSample) {
         result.setStatus(

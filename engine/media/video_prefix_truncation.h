@@ -53,6 +53,19 @@ bool truncateCorruptVideoPrefix(ByteView working, const IsoBox& ftyp, const IsoB
 
 VideoCutPlan planVideoCut(ByteView working, ByteView moovBytes, const IsoBox& mdat);
 
+// A moov cut short by the end of the file (it follows the media data), rebuilt from what
+// survives: the sample tables keep their whole entries, every track keeps the samples all its
+// tables still describe (inside `mdat`), a track whose tables did not survive is left out, and
+// the durations follow. False when no track survives.
+struct CutMoovSalvage {
+    ByteBuffer closed;  // the cut moov with its cut boxes closed (its mvhd still says the full length)
+    ByteBuffer moov;    // the rebuilt moov
+    uint64_t movieDuration = 0;
+    uint64_t tracks = 0;     // tracks the cut moov holds
+    uint64_t tracksKept = 0; // of those, the ones the rebuilt moov keeps
+};
+bool salvageCutMoov(ByteView working, const IsoBox& moov, const IsoBox& mdat, CutMoovSalvage& salvage);
+
 // True when the moov's tables place every sample inside the mdat payload and every AVC/HEVC
 // sample parses as a whole number of length-prefixed NAL units there. `moovBase` is the chunk
 // offset value the moov uses for the first payload byte of `mdat` (a borrowed moov still counts
