@@ -267,5 +267,13 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>Der Index des Videos steht hinter seinen Mediendaten; er kann an den Anfang verschoben werden, damit die Wiedergabe schneller beginnt</translation>
     </message>
+    <message>
+        <source>文件末尾被截断，最后一段无法完整播放的媒体数据已略去</source>
+        <translation>Das Ende der Datei ist abgeschnitten; der letzte Teil der Mediendaten, der sich nicht mehr vollständig abspielen lässt, wurde ausgelassen</translation>
+    </message>
+    <message>
+        <source>部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去</source>
+        <translation>Der Index einiger Spuren (etwa des Tons) ging mit dem Ende der Datei verloren; diese Spuren wurden ausgelassen</translation>
+    </message>
 </context>
 </TS>

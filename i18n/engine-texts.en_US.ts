@@ -267,5 +267,13 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>The video's index comes after its media data; it can be moved to the front so that playback starts sooner</translation>
     </message>
+    <message>
+        <source>文件末尾被截断，最后一段无法完整播放的媒体数据已略去</source>
+        <translation>The end of the file is cut off; the last piece of media that could no longer play in full was left out</translation>
+    </message>
+    <message>
+        <source>部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去</source>
+        <translation>The index of some tracks (such as the sound) was lost with the end of the file; those tracks were left out</translation>
+    </message>
 </context>
 </TS>

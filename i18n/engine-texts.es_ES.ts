@@ -267,5 +267,13 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>El índice del vídeo está detrás de sus datos multimedia; puede moverse al principio para que la reproducción empiece antes</translation>
     </message>
+    <message>
+        <source>文件末尾被截断，最后一段无法完整播放的媒体数据已略去</source>
+        <translation>El final del archivo está cortado; se ha omitido el último fragmento de contenido que ya no podía reproducirse completo</translation>
+    </message>
+    <message>
+        <source>部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去</source>
+        <translation>El índice de algunas pistas (como el sonido) se perdió con el final del archivo; esas pistas se han omitido</translation>
+    </message>
 </context>
 </TS>

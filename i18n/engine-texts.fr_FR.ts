@@ -267,5 +267,13 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>L'index de la vidéo se trouve après ses données multimédias ; il peut être placé au début pour que la lecture démarre plus tôt</translation>
     </message>
+    <message>
+        <source>文件末尾被截断，最后一段无法完整播放的媒体数据已略去</source>
+        <translation>La fin du fichier est coupée ; le dernier morceau du média, qui ne pouvait plus être lu en entier, a été écarté</translation>
+    </message>
+    <message>
+        <source>部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去</source>
+        <translation>L’index de certaines pistes (le son, par exemple) a été perdu avec la fin du fichier ; ces pistes ont été écartées</translation>
+    </message>
 </context>
 </TS>

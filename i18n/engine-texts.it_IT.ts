@@ -267,5 +267,13 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>L'indice del video si trova dopo i dati multimediali; può essere spostato all'inizio perché la riproduzione parta prima</translation>
     </message>
+    <message>
+        <source>文件末尾被截断，最后一段无法完整播放的媒体数据已略去</source>
+        <translation>La fine del file è tagliata; l’ultimo frammento del contenuto, che non poteva più essere riprodotto per intero, è stato omesso</translation>
+    </message>
+    <message>
+        <source>部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去</source>
+        <translation>L’indice di alcune tracce (ad esempio l’audio) è andato perso con la fine del file; queste tracce sono state omesse</translation>
+    </message>
 </context>
 </TS>

@@ -267,5 +267,13 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>動画のインデックスはメディアデータの後にあります。先頭に移動すると再生をより早く開始できます</translation>
     </message>
+    <message>
+        <source>文件末尾被截断，最后一段无法完整播放的媒体数据已略去</source>
+        <translation>ファイルの末尾が途切れています。最後まで再生できなくなった最後の部分のメディアデータは除外しました</translation>
+    </message>
+    <message>
+        <source>部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去</source>
+        <translation>一部のトラック（音声など）のインデックスがファイル末尾とともに失われたため、それらのトラックは除外しました</translation>
+    </message>
 </context>
 </TS>

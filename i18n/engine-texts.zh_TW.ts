@@ -267,5 +267,13 @@
         <source>视频索引位于媒体数据之后，可移到文件开头以便更快开始播放</source>
         <translation>影片索引位於媒體資料之後，可移到檔案開頭以便更快開始播放</translation>
     </message>
+    <message>
+        <source>文件末尾被截断，最后一段无法完整播放的媒体数据已略去</source>
+        <translation>檔案末尾被截斷，最後一段無法完整播放的媒體資料已略去</translation>
+    </message>
+    <message>
+        <source>部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去</source>
+        <translation>部分軌道（如音訊）的索引隨檔案末尾一起遺失，這些軌道已略去</translation>
+    </message>
 </context>
 </TS>

@@ -220,6 +220,12 @@ private slots:
         QTest::newRow("recording cut short by less than ten seconds")
             << "the recording is shorter than its index said: 0.3 s of 10 s are missing"
             << "录制比索引所述的时长短：共 10 秒，缺少 0.3 秒";
+        QTest::newRow("raw stream cut picture") << "the last picture was cut short by the end of the file and is left out"
+                                                << "文件末尾被截断，最后一段无法完整播放的媒体数据已略去";
+        QTest::newRow("fragment cut short") << "the last movie fragment was cut short by the end of the file and is left out"
+                                            << "文件末尾被截断，最后一段无法完整播放的媒体数据已略去";
+        QTest::newRow("tracks of a cut index") << "the index of 1 track(s) was cut off with the end of the file; they are left out"
+                                               << "部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去";
         QTest::newRow("any other") << "text is kept in its original encoding; no bytes were replaced"
                                    << "修复引擎对输出附有一条说明，请在使用前检查结果";
     }
