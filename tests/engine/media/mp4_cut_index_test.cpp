@@ -1,5 +1,6 @@
 // MP4, MOV and M4A recordings whose moov index comes after the media data and was cut short by the
-// end of the file: the surviving sample tables are kept, judged by ffprobe and a full ffmpeg decode.
+// end of the file (the surviving sample tables are kept), or survived while the headers in front of
+// the media data were wiped; judged by ffprobe and a full ffmpeg decode.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,15 @@ double decodedAudioSeconds(const test_support::fs::path& file)
     if (r.exitCode != 0)
         return -1;
     return std::atof(r.output.c_str()) / 16000.0;
+}
+
+// Pictures a full decode of the first video stream delivers, whatever the decoder complains of
+// on the way; -1 when the file does not open.
+int decodedPictures(const test_support::fs::path& file)
+{
+    const auto r = test_support::run("ffprobe -v quiet -select_streams v:0 -count_frames -show_entries "
+                                     "stream=nb_read_frames -of csv=p=0 " + test_support::quote(file));
+    return r.exitCode != 0 ? -1 : std::atoi(r.output.c_str());
 }
 
 // Where the last top-level moov box starts, and its declared size.
@@ -118,5 +128,37 @@ TEST(Mp4CutIndex, AnIndexCutBeforeItsSampleTablesFailsNamingWhatIsMissingAndTheS
         EXPECT_NE(repaired.status.message.find("cut short"), std::string::npos) << repaired.status.message;
         EXPECT_NE(repaired.status.message.find("a healthy sample file recorded by the same device is needed"),
                   std::string::npos);
+    }
+}
+
+TEST(Mp4CutIndex, AWipedFirstSectorIsWrittenAgainInFrontOfTheSurvivingIndex)
+{
+    REQUIRE_TOOL("ffmpeg");
+    TempDir dir;
+    for (const char* extension : {"mov", "mp4"}) {
+        SCOPED_TRACE(extension);
+        const auto source = dir / (std::string("clip.") + extension);
+        // A key picture every five: the pictures the wiped sector took along are only the first few.
+        ASSERT_TRUE(mp4_fixtures::makeClip(
+            source, "-f lavfi -i sine=d=1 -c:v libx264 -preset ultrafast -g 5 -c:a aac -shortest", 1.0));
+        ByteBuffer damaged = test_support::readAll(source);
+        std::fill(damaged.begin(), damaged.begin() + 512, 0);
+        const auto path = dir.write(std::string("damaged.") + extension, damaged);
+        const int framesBefore = decodedPictures(path);
+
+        auto request = test_support::requestFor(path);
+        request.overwrite = true;
+        const RepairResult repaired = VideoRepairer().repair(request, nullptr);
+        ASSERT_TRUE(repaired.outputWritten) << repaired.status.message;
+        ASSERT_TRUE(repaired.status.ok);
+        uint64_t written = 0;
+        EXPECT_TRUE(test_support::hasAction(repaired, "rebuild-zeroed-head", &written));
+        const ByteBuffer output = test_support::readAll(repaired.output.path);
+        ASSERT_EQ(output.size(), damaged.size()); // every byte keeps its place
+        EXPECT_TRUE(std::equal(output.begin() + static_cast<std::ptrdiff_t>(written), output.end(),
+                               damaged.begin() + static_cast<std::ptrdiff_t>(written)));
+        const int frames = decodedPictures(repaired.output.path);
+        EXPECT_GE(frames, std::max(framesBefore, 20)) << "of 25";
+        EXPECT_GT(decodedAudioSeconds(repaired.output.path), 0.9);
     }
 }
