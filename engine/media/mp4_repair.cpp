@@ -342,7 +342,7 @@ RepairResult repairMp4(RepairResult result, const RepairRequest& request, ByteVi
                 result.confidence = 0.6;
             return result;
         }
-        result.setStatus(RepairStatus::failure(kVideoNoPayload, "video media payload was not found"));
+        failWithoutPayload(result, bytes);
         return result;
     }
     // A moov the file ends inside (written after the media data) is rebuilt from the sample

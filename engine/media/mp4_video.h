@@ -127,6 +127,9 @@ IndexPlacement placeIndexOnMedia(ByteView moov, uint64_t moovBase, ByteView byte
 // True when the layout has one moov describing one mdat, the only layout whose index is checked
 // against its media.
 bool hasSingleMediaIndex(const Mp4Layout& layout);
+// The failure of a file without media data; an AVI whose header was wiped (its movi list survives)
+// is named as such.
+void failWithoutPayload(RepairResult& result, ByteView bytes);
 // The finding that names chunk offsets which miss their samples (shifted, or misplaced beyond
 // one shift); nothing when they fit or nothing can be told.
 void addIndexPlacementFinding(RepairResult& result, const IndexPlacement& placement, uint64_t moovBase,
