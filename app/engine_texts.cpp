@@ -76,7 +76,7 @@ struct NoteRule {
     const char* text;
 };
 
-constexpr std::array<NoteRule, 13> kNoteRules = {{
+constexpr std::array<NoteRule, 15> kNoteRules = {{
     {{"damaged ZIP entries were left out", nullptr, nullptr},
      QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "损坏的压缩包条目已被略去，其中的内容已丢失")},
     {{"catalog root was not found", nullptr, nullptr},
@@ -105,6 +105,11 @@ constexpr std::array<NoteRule, 13> kNoteRules = {{
     // A document part no entry held, replaced by an empty one (ZIP packages).
     {{"an empty one stands in its place", nullptr, nullptr},
      QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "文档的主要部分缺失，已用空白部分代替，原有内容未能恢复")},
+    // A recording cut short: its unfinished last picture, or the tracks whose index was cut off.
+    {{"cut short by the end of the file and is left out", nullptr, nullptr},
+     QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "文件末尾被截断，最后一段无法完整播放的媒体数据已略去")},
+    {{"was cut off with the end of the file; they are left out", nullptr, nullptr},
+     QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去")},
 }};
 
 // The engine's other failures, by what its English message says, so that no English reaches the

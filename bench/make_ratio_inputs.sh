@@ -1,5 +1,5 @@
 #!/bin/sh
-# Writes the inputs copy_ratio_bench compares with cp: healthy MP4, MP4 cut to 90 %, MPEG-TS,
+# Writes the inputs copy_ratio_bench compares with cp: healthy MP4 (H.264 and AAC), MP4 cut to 90 %, MPEG-TS,
 # WAV, ZIP and PDF, an MP3 cut to 90 %, FLV, AVI, program stream and M4A remuxes, and an archive
 # of many small entries healthy and cut to 90 %, each about SIZE MiB (default 1024). With "zip"
 # as third argument only the two archives of small entries are written.
@@ -47,8 +47,12 @@ q="ffmpeg -v error -y -nostdin"
 $q -f lavfi -i testsrc=d=10:s=1280x720:r=25 -c:v mpeg4 -q:v 1 -f mp4 clip.mp4
 $q -f lavfi -i testsrc=d=10:s=1280x720:r=25 -c:v mpeg2video -q:v 1 -f mpegts clip.ts
 $q -f lavfi -i sine=d=20 -c:a libmp3lame -b:a 320k clip.mp3
-$q -stream_loop -1 -i clip.mp4 -c copy -fs "$bytes" mp4-healthy.mp4
-$q -stream_loop -1 -i clip.mp4 -c copy -fs "$bytes" -movflags +faststart mp4-faststart.mp4
+# The MP4s hold H.264 and AAC, as recordings do: the repair checks their index against the
+# pictures and the sound (a grain of noise keeps the pictures a realistic size).
+$q -f lavfi -i testsrc=d=10:s=1280x720:r=25 -f lavfi -i sine=d=10 -vf noise=alls=20:allf=t -c:v libx264 \
+    -preset ultrafast -crf 27 -c:a aac -b:a 192k -shortest clip264.mp4
+$q -stream_loop -1 -i clip264.mp4 -c copy -fs "$bytes" mp4-healthy.mp4
+$q -stream_loop -1 -i clip264.mp4 -c copy -fs "$bytes" -movflags +faststart mp4-faststart.mp4
 $q -stream_loop -1 -i clip.ts -c copy -fs "$bytes" -f mpegts ts-healthy.ts
 $q -stream_loop -1 -i clip.mp3 -c copy -fs "$bytes" mp3-full.mp3
 # Remuxed by stream copy: FLV, AVI, program stream, and M4A with its moov after the media.
@@ -100,5 +104,5 @@ trailer = b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (co
 with open("pdf-healthy.pdf", "wb") as f:
     f.write(b"".join(body) + b"".join(table) + trailer)
 PY
-rm -f clip.mp4 clip.ts clip.mp3 clip.m4a
+rm -f clip.mp4 clip264.mp4 clip.ts clip.mp3 clip.m4a
 ls -l

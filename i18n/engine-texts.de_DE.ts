@@ -307,5 +307,13 @@
         <source>文档的主要部分缺失，已用空白部分代替，原有内容未能恢复</source>
         <translation>Ein Hauptteil des Dokuments fehlte und wurde durch einen leeren ersetzt; sein ursprünglicher Inhalt konnte nicht wiederhergestellt werden</translation>
     </message>
+    <message>
+        <source>文件末尾被截断，最后一段无法完整播放的媒体数据已略去</source>
+        <translation>Das Ende der Datei ist abgeschnitten; der letzte Teil der Mediendaten, der sich nicht mehr vollständig abspielen lässt, wurde ausgelassen</translation>
+    </message>
+    <message>
+        <source>部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去</source>
+        <translation>Der Index einiger Spuren (etwa des Tons) ging mit dem Ende der Datei verloren; diese Spuren wurden ausgelassen</translation>
+    </message>
 </context>
 </TS>

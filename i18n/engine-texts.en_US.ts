@@ -307,5 +307,13 @@
         <source>文档的主要部分缺失，已用空白部分代替，原有内容未能恢复</source>
         <translation>A main part of the document was missing and has been replaced by an empty one; its original content could not be recovered</translation>
     </message>
+    <message>
+        <source>文件末尾被截断，最后一段无法完整播放的媒体数据已略去</source>
+        <translation>The end of the file is cut off; the last piece of media that could no longer play in full was left out</translation>
+    </message>
+    <message>
+        <source>部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去</source>
+        <translation>The index of some tracks (such as the sound) was lost with the end of the file; those tracks were left out</translation>
+    </message>
 </context>
 </TS>

@@ -307,5 +307,13 @@
         <source>文档的主要部分缺失，已用空白部分代替，原有内容未能恢复</source>
         <translation>Faltaba una parte principal del documento y se sustituyó por una vacía; su contenido original no se pudo recuperar</translation>
     </message>
+    <message>
+        <source>文件末尾被截断，最后一段无法完整播放的媒体数据已略去</source>
+        <translation>El final del archivo está cortado; se ha omitido el último fragmento de contenido que ya no podía reproducirse completo</translation>
+    </message>
+    <message>
+        <source>部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去</source>
+        <translation>El índice de algunas pistas (como el sonido) se perdió con el final del archivo; esas pistas se han omitido</translation>
+    </message>
 </context>
 </TS>

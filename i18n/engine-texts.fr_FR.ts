@@ -307,5 +307,13 @@
         <source>文档的主要部分缺失，已用空白部分代替，原有内容未能恢复</source>
         <translation>Une partie principale du document manquait et a été remplacée par une partie vide ; son contenu d’origine n’a pas pu être récupéré</translation>
     </message>
+    <message>
+        <source>文件末尾被截断，最后一段无法完整播放的媒体数据已略去</source>
+        <translation>La fin du fichier est coupée ; le dernier morceau du média, qui ne pouvait plus être lu en entier, a été écarté</translation>
+    </message>
+    <message>
+        <source>部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去</source>
+        <translation>L’index de certaines pistes (le son, par exemple) a été perdu avec la fin du fichier ; ces pistes ont été écartées</translation>
+    </message>
 </context>
 </TS>

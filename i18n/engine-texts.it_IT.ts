@@ -307,5 +307,13 @@
         <source>文档的主要部分缺失，已用空白部分代替，原有内容未能恢复</source>
         <translation>Una parte principale del documento mancava ed è stata sostituita da una parte vuota; il contenuto originale non è stato recuperato</translation>
     </message>
+    <message>
+        <source>文件末尾被截断，最后一段无法完整播放的媒体数据已略去</source>
+        <translation>La fine del file è tagliata; l’ultimo frammento del contenuto, che non poteva più essere riprodotto per intero, è stato omesso</translation>
+    </message>
+    <message>
+        <source>部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去</source>
+        <translation>L’indice di alcune tracce (ad esempio l’audio) è andato perso con la fine del file; queste tracce sono state omesse</translation>
+    </message>
 </context>
 </TS>

@@ -307,5 +307,13 @@
         <source>文档的主要部分缺失，已用空白部分代替，原有内容未能恢复</source>
         <translation>文書の主要部分が失われていたため、空の部分で置き換えました。元の内容は復元できませんでした</translation>
     </message>
+    <message>
+        <source>文件末尾被截断，最后一段无法完整播放的媒体数据已略去</source>
+        <translation>ファイルの末尾が途切れています。最後まで再生できなくなった最後の部分のメディアデータは除外しました</translation>
+    </message>
+    <message>
+        <source>部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去</source>
+        <translation>一部のトラック（音声など）のインデックスがファイル末尾とともに失われたため、それらのトラックは除外しました</translation>
+    </message>
 </context>
 </TS>

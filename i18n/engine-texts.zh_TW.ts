@@ -307,5 +307,13 @@
         <source>文档的主要部分缺失，已用空白部分代替，原有内容未能恢复</source>
         <translation>文件的主要部分遺失，已用空白部分代替，原有內容未能復原</translation>
     </message>
+    <message>
+        <source>文件末尾被截断，最后一段无法完整播放的媒体数据已略去</source>
+        <translation>檔案末尾被截斷，最後一段無法完整播放的媒體資料已略去</translation>
+    </message>
+    <message>
+        <source>部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去</source>
+        <translation>部分軌道（如音訊）的索引隨檔案末尾一起遺失，這些軌道已略去</translation>
+    </message>
 </context>
 </TS>

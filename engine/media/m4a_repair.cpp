@@ -313,6 +313,21 @@ RepairResult repairM4a(const RepairRequest& request, ByteView buffer)
     if (layout.moovUsable)
         moov = boxBytes(buffer, layout.moov);
     IsoBox mdat = layout.mdat;
+    // A moov the file ends inside (written after the audio data) is rebuilt from the sample tables
+    // that survive, every track ending at the last frame they still describe.
+    if (moov.empty() && layout.moov.valid && layout.moov.clamped && !spread && !mdat.clamped &&
+        mdat.end() <= layout.moov.offset) {
+        IsoBox cutMoov = layout.moov, working = mdat;
+        cutMoov.offset -= layout.start;
+        working.offset -= layout.start;
+        CutMoovSalvage salvage;
+        if (salvageCutMoov(buffer.subspan(static_cast<size_t>(layout.start)), cutMoov, working, salvage)) {
+            result.addAction("rebuild-cut-m4a-moov", "rebuilt the M4A moov atom from the sample tables that survive the cut",
+                             salvage.tracksKept);
+            noteLostDuration(result, salvage.closed, salvage.movieDuration);
+            moov = std::move(salvage.moov);
+        }
+    }
     // A file cut short keeps its own index, ending at the last whole sample of each track still
     // inside it; tables that point past the end would claim sound the file no longer holds.
     if (!moov.empty() && mdat.clamped && !spread) {
@@ -353,6 +368,10 @@ RepairResult repairM4a(const RepairRequest& request, ByteView buffer)
         result.notes.push_back("the file's own moov atom does not fit its audio data; the sample is used instead");
         moov.clear();
     }
+    if (moov.empty() && !haveSample && layout.moov.valid && layout.moov.clamped)
+        return failM4a(result, kAudioM4aSampleNeeded,
+                       "M4A moov index was cut short by the end of the file and its sample tables did not survive; "
+                       "a healthy sample file recorded by the same device is needed to rebuild it");
     if (moov.empty() && !haveSample)
         return failM4a(result, kAudioM4aSampleNeeded,
                        "M4A moov atom is missing; a healthy sample file recorded by the same device is needed to "

@@ -247,6 +247,8 @@ struct MatroskaLayout {
     // The Info element names no duration: a damaged file's repair can add one (a second walk).
     bool durationMissing = false;
     bool hasCues = false;
+    uint64_t blocksKept = 0;  // whole media blocks the repaired copy holds
+    uint64_t tracksRead = 0;  // track entries of its Tracks element
     bool incomplete = false; // the walk stopped at kMaxRecords; the rest is kept as it stands
 
     bool live = false; // the Segment's size is unknown: written as a live stream
@@ -494,6 +496,7 @@ void MatroskaWalk::noteBlock(uint64_t blockData, uint64_t clusterTime, uint64_t 
     uint64_t track = 0, length = 0;
     if (!readVint(b_, blockData, 8, false, track, length) || !fits(b_, blockData + length, 2))
         return;
+    ++layout_->blocksKept;
     const auto relativeTime = static_cast<int16_t>(readBe16(b_, blockData + length));
     if (duration == 0) {
         for (const Track& t : tracks_)
@@ -857,8 +860,10 @@ bool MatroskaWalk::run(uint64_t ebml, MatroskaLayout& layout)
                 break;
             }
             topLevel_.emplace_back(relative(p), e.id);
-            if (e.id == kTracks && tracks_.empty())
+            if (e.id == kTracks && tracks_.empty()) {
                 readTracks(e);
+                layout.tracksRead = tracks_.size();
+            }
             else if (e.id == kSeekHead)
                 seekHeads_.push_back(e);
             else if (e.id == kCues)
@@ -978,6 +983,17 @@ RepairResult repairMatroskaFrom(RepairResult result, const RepairRequest& reques
         if (cues == npos || cues < e)
             result.notes.push_back(kNoCuesNote);
         writeInputRange(result, request, bytes, e, bytes.size(), "mkv", kVideoMkvWrite, 0.8);
+        return result;
+    }
+    // A damaged file whose surviving data holds no track list or no whole block would come back
+    // as a file nothing can play.
+    if (layout.damaged() && !layout.incomplete && (layout.tracksRead == 0 || layout.blocksKept == 0)) {
+        result.setStatus(RepairStatus::failure(
+            kVideoMkvNotFound, layout.tracksRead == 0
+                                   ? "Matroska track list (Tracks) is missing from the data that survives; "
+                                     "nothing playable could be kept"
+                                   : "Matroska media blocks are missing: no whole block survives before the "
+                                     "damage; nothing playable could be kept"));
         return result;
     }
     if (layout.truncatedAt != npos)

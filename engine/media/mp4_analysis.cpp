@@ -174,6 +174,28 @@ Mp4Layout scanMp4Layout(ByteView bytes, uint64_t start)
     return layout;
 }
 
+bool isHeadlessAvi(ByteView bytes)
+{
+    if (bytes.size() < 12 || bytesToString(bytes, 0, 4) == "RIFF")
+        return false;
+    for (uint64_t at = findBytes(bytes, "movi"); at != npos; at = findBytes(bytes, "movi", at + 1))
+        if (at >= 8 && bytesToString(bytes, at - 8, 4) == "LIST")
+            return true;
+    return false;
+}
+
+void failWithoutPayload(RepairResult& result, ByteView bytes)
+{
+    if (isHeadlessAvi(bytes))
+        result.setStatus(RepairStatus::failure(
+            kVideoNoPayload, "AVI RIFF header and stream headers (hdrl) are missing: the media data (movi) survives, "
+                             "but the codec and size of its streams are not known without them; a healthy sample "
+                             "file recorded by the same device would hold them, but they are not taken from a "
+                             "sample yet"));
+    else
+        result.setStatus(RepairStatus::failure(kVideoNoPayload, "video media payload was not found"));
+}
+
 bool hasSingleMediaIndex(const Mp4Layout& layout)
 {
     return layout.moov.valid && !layout.moov.clamped && !layout.moovInsideMdat && layout.mdat.valid &&
@@ -216,7 +238,7 @@ RepairResult analyzeMp4(const RepairRequest& request, ByteView bytes, uint64_t p
                                  true, 0.75);
     if (!layout.mdat.valid) {
         result.addGeneralFinding(Truncated, Error, "MP4/MOV mdat media payload atom was not found", false, 0.95);
-        result.setStatus(RepairStatus::failure(kVideoNoPayload, "video media payload was not found"));
+        failWithoutPayload(result, bytes);
     }
     if (!layout.moov.valid) {
         const bool haveSample = !request.sample.path.empty();

@@ -14,14 +14,21 @@ namespace data_repair {
 
 namespace {
 
-// The samples are checked against the media data exactly as a borrowed index is: every video
-// sample a whole run of NAL units, nine in ten sound frames decoding.
+// How many samples of each kind the checks below look at, spread over the file: every look
+// touches the media at one more place, and a sound recording must not be read through (or paged
+// in sample by sample) before it is copied.
+constexpr uint64_t kSamplesLookedAt = 64;
+
+// The samples are checked against the media data as a borrowed index is: every sample inside the
+// media data, the video samples looked at a whole run of NAL units, nine in ten sound frames
+// looked at decoding.
 bool indexFitsMedia(ByteView moov, uint64_t moovBase, ByteView bytes, const IsoBox& mdat)
 {
-    return moovSamplesFitMedia(bytes, moov, moovBase, mdat) && moovAudioFitsMedia(moov, moovBase, bytes, mdat);
+    return moovSamplesFitMedia(bytes, moov, moovBase, mdat, nullptr, kSamplesLookedAt) &&
+           moovAudioFitsMedia(moov, moovBase, bytes, mdat, kSamplesLookedAt);
 }
 
-// Looks at the first bytes of at most a thousand samples spread over the tracks whose samples can
+// Looks at the first bytes of about `kSamplesLookedAt` samples spread over the tracks whose samples can
 // be told apart (the first AVC/HEVC track by its NAL length field, AAC and ALAC frames by decoding
 // them) and counts those that do not start as their track's samples must, or lie outside the media
 // data.
@@ -53,7 +60,7 @@ void countSampleStarts(ByteView moov, uint64_t moovBase, ByteView bytes, const I
         total += checkable(trak) ? 1 : 0;
         return true;
     });
-    const uint64_t stride = std::max<uint64_t>(1, total / 1000);
+    const uint64_t stride = std::max<uint64_t>(1, total / kSamplesLookedAt);
     uint64_t seen = 0;
     isoSampleTablesFit(moov, 0, npos, [&](const IsoBox& trak, uint64_t offset, uint64_t size) {
         if (!checkable(trak) || seen++ % stride != 0)

@@ -192,6 +192,54 @@ RepairResult writeKeptLayout(RepairResult result, const RepairRequest& request, 
     return result;
 }
 
+// A recording whose first bytes were wiped (a zeroed first sector) lost its ftyp and its mdat
+// header, while its moov, written after the media data, survives whole at the end of the file.
+// The two headers are written again over the zeros in front, every other byte keeping its place,
+// so the chunk offsets still point at their samples. False when the file is not such a one.
+bool rebuildZeroedHead(ByteView bytes, bool quickTime, OutputPieces& out, uint64_t& written)
+{
+    if (bytes.size() < 16 || readBe64(bytes, 0) != 0)
+        return false;
+    IsoBox moov;
+    for (uint64_t at = findBytes(bytes, "moov", 12); at != npos && !moov.valid; at = findBytes(bytes, "moov", at + 1)) {
+        const IsoBox box = parseIsoBox(bytes, at - 4, bytes.size());
+        if (box.valid && !box.clamped && box.type == "moov" && box.end() == bytes.size() &&
+            parseIsoBox(bytes, box.payloadStart(), box.end()).type == "mvhd")
+            moov = box;
+    }
+    if (!moov.valid)
+        return false;
+    const ByteBuffer index = isoBoxBytes(bytes, moov);
+    uint64_t lowest = npos;
+    forEachIsoChunkOffset(index, 8, index.size(), [&](uint64_t offset) {
+        lowest = std::min(lowest, offset);
+        return true;
+    });
+    // Every sample must lie between the rebuilt headers and the moov.
+    if (lowest == npos || lowest < 8 || !isoSampleTablesFit(index, lowest, moov.offset))
+        return false;
+    ByteBuffer head;
+    if (lowest >= 28) {
+        appendBe32(head, 20);
+        appendString(head, "ftyp");
+        appendString(head, quickTime ? "qt  " : "isom");
+        appendBe32(head, 0x200);
+        appendString(head, quickTime ? "qt  " : "isom");
+    }
+    const uint64_t mdatSize = moov.offset - head.size();
+    if (mdatSize > 0xFFFFFFFFull)
+        return false; // a 16-byte header may not fit the zeros
+    appendBe32(head, static_cast<uint32_t>(mdatSize));
+    appendString(head, "mdat");
+    for (uint64_t i = 0; i < head.size(); ++i)
+        if (bytes[static_cast<size_t>(i)] != 0)
+            return false; // only zeros are written over
+    written = head.size();
+    out.append(std::move(head));
+    out.appendInput(written, bytes.size() - written);
+    return true;
+}
+
 } // namespace
 
 void noteLostDuration(RepairResult& result, ByteView moov, uint64_t keptDuration)
@@ -285,8 +333,33 @@ RepairResult repairMp4(RepairResult result, const RepairRequest& request, ByteVi
     if (moov.clamped)
         moov = IsoBox{};
     if (!mdat.valid) {
-        result.setStatus(RepairStatus::failure(kVideoNoPayload, "video media payload was not found"));
+        OutputPieces output(bytes);
+        uint64_t written = 0;
+        if (!layout.moov.valid && rebuildZeroedHead(bytes, extension == "mov", output, written)) {
+            result.addAction("rebuild-zeroed-head", "wrote the zeroed ftyp and mdat headers again in front of the media data",
+                             written);
+            if (writeVideoOutput(result, request, output, extension, kVideoMp4Write))
+                result.confidence = 0.6;
+            return result;
+        }
+        failWithoutPayload(result, bytes);
         return result;
+    }
+    // A moov the file ends inside (written after the media data) is rebuilt from the sample
+    // tables that survive, every track ending at the last sample they still describe.
+    ByteBuffer salvagedMoov;
+    if (layout.moov.clamped && !layout.moovInsideMdat && !layout.fragmented && layout.mdatCount == 1 &&
+        mdat.end() <= layout.moov.offset) {
+        CutMoovSalvage salvage;
+        if (salvageCutMoov(bytes, layout.moov, mdat, salvage)) {
+            result.addAction("rebuild-cut-moov", "rebuilt the moov atom from the sample tables that survive the cut",
+                             salvage.tracksKept);
+            noteLostDuration(result, salvage.closed, salvage.movieDuration);
+            if (salvage.tracksKept < salvage.tracks)
+                result.notes.push_back("the index of " + std::to_string(salvage.tracks - salvage.tracksKept) +
+                                       " track(s) was cut off with the end of the file; they are left out");
+            salvagedMoov = std::move(salvage.moov);
+        }
     }
 
     // An index whose offsets all miss their samples by one distance is moved back onto them; one
@@ -343,7 +416,7 @@ RepairResult repairMp4(RepairResult result, const RepairRequest& request, ByteVi
     }
 
     ByteBuffer ftypBytes = isoBoxBytes(bytes, layout.ftyp);
-    ByteBuffer moovBytes = isoBoxBytes(bytes, moov);
+    ByteBuffer moovBytes = salvagedMoov.empty() ? isoBoxBytes(bytes, moov) : std::move(salvagedMoov);
     bool ownMoov = !moovBytes.empty();
     const uint64_t oldBase = shifted ? placement.base : mdat.payloadStart();
     if (layout.ftypTypeDamaged && !ftypBytes.empty()) {
@@ -353,6 +426,13 @@ RepairResult repairMp4(RepairResult result, const RepairRequest& request, ByteVi
     if (ftypBytes.empty()) {
         ftypBytes = makeDefaultFtyp();
         result.addAction("inject-ftyp", "injected default MP4 ftyp atom", 24);
+    }
+    if (moovBytes.empty() && !haveSample && layout.moov.clamped) {
+        result.setStatus(RepairStatus::failure(
+            kVideoMp4SampleNeeded, "MP4/MOV moov index was cut short by the end of the file and its sample tables "
+                                   "did not survive; a healthy sample file recorded by the same device is needed to "
+                                   "rebuild it"));
+        return result;
     }
     if (moovBytes.empty() && !haveSample) {
         result.setStatus(

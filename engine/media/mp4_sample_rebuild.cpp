@@ -1430,7 +1430,7 @@ std::unique_ptr<AudioSampleDecoder> soundSampleDecoder(ByteView moov, const IsoB
     return decoder;
 }
 
-bool moovAudioFitsMedia(ByteView moov, uint64_t moovBase, ByteView bytes, const IsoBox& mdat)
+bool moovAudioFitsMedia(ByteView moov, uint64_t moovBase, ByteView bytes, const IsoBox& mdat, uint64_t checkAtMost)
 {
     const uint64_t payloadEnd = std::min<uint64_t>(mdat.end(), bytes.size());
     uint64_t end = 0;
@@ -1457,7 +1457,7 @@ bool moovAudioFitsMedia(ByteView moov, uint64_t moovBase, ByteView bytes, const 
         return false;
     // Spread over the whole file, a thousand samples tell whether the frames begin where the
     // tables say; damage inside a few frames is no reason to refuse them.
-    const uint64_t stride = std::max<uint64_t>(1, checkable / 1000);
+    const uint64_t stride = std::max<uint64_t>(1, checkable / std::max<uint64_t>(1, checkAtMost));
     uint64_t seen = 0, checked = 0, failed = 0;
     isoSampleTablesFit(moov, moovBase, end, [&](const IsoBox& trak, uint64_t offset, uint64_t size) {
         AudioSampleDecoder* decoder = decoderFor(trak);

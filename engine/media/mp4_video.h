@@ -104,8 +104,10 @@ bool rebaseMoovBeforeMdat(ByteBuffer& moov, uint64_t oldBase, uint64_t bytesBefo
 
 // True when the sound samples a moov places in the mdat (its chunk offsets counting the mdat payload
 // from `moovBase`) decode as the frames the tables say they are: AAC and ALAC tracks are checked
-// sample by sample, at most one in ten may fail. False when the tables do not fit the mdat.
-bool moovAudioFitsMedia(ByteView moov, uint64_t moovBase, ByteView bytes, const IsoBox& mdat);
+// sample by sample (about `checkAtMost` of them spread over the file), at most one in ten may fail.
+// False when the tables do not fit the mdat.
+bool moovAudioFitsMedia(ByteView moov, uint64_t moovBase, ByteView bytes, const IsoBox& mdat,
+                        uint64_t checkAtMost = 1000);
 
 // Where a moov's chunk offsets put its samples in the media data. `moovBase` is the offset value
 // that should name the mdat's first payload byte. Fits: the samples start where the tables say
@@ -125,6 +127,9 @@ IndexPlacement placeIndexOnMedia(ByteView moov, uint64_t moovBase, ByteView byte
 // True when the layout has one moov describing one mdat, the only layout whose index is checked
 // against its media.
 bool hasSingleMediaIndex(const Mp4Layout& layout);
+// The failure of a file without media data; an AVI whose header was wiped (its movi list survives)
+// is named as such.
+void failWithoutPayload(RepairResult& result, ByteView bytes);
 // The finding that names chunk offsets which miss their samples (shifted, or misplaced beyond
 // one shift); nothing when they fit or nothing can be told.
 void addIndexPlacementFinding(RepairResult& result, const IndexPlacement& placement, uint64_t moovBase,

@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <vector>
+
 #include "media/container_support.h"
+#include "media/media_decoding.h"
 
 namespace data_repair {
 
@@ -13,6 +17,146 @@ uint64_t firstStartCode(ByteView bytes)
     if (at != npos && at > 0 && bytes[at - 1] == 0x00)
         return at - 1;
     return at;
+}
+
+// The last pictures are decoded from the key picture before them: a stream cut short ends in a
+// NAL unit (and so a picture) the decoder cannot finish. Bigger tails are not checked.
+constexpr uint64_t kMaxCheckedTail = 64ull << 20;
+
+struct NalUnit {
+    uint64_t start = 0;  // first byte of its start code
+    uint64_t header = 0; // first byte after the start code
+    bool vcl = false;
+    bool key = false;
+    bool opensPicture = false; // a non-VCL unit that begins an access unit, or a picture's first slice
+    bool parameterSet = false;
+    int type = 0;
+};
+
+std::vector<NalUnit> listNalUnits(ByteView bytes, uint64_t from, bool hevc)
+{
+    std::vector<NalUnit> units;
+    const ByteBuffer code{0x00, 0x00, 0x01};
+    for (uint64_t at = findBytes(bytes, code, from); at != npos; at = findBytes(bytes, code, at + 3)) {
+        NalUnit unit;
+        unit.start = at > from && bytes[at - 1] == 0x00 ? at - 1 : at;
+        unit.header = at + 3;
+        const uint8_t b0 = readU8(bytes, unit.header);
+        const uint8_t next = readU8(bytes, unit.header + (hevc ? 2 : 1));
+        if (hevc) {
+            unit.type = (b0 >> 1) & 0x3F;
+            unit.vcl = unit.type < 32;
+            unit.key = unit.type >= 16 && unit.type <= 21;
+            unit.parameterSet = unit.type >= 32 && unit.type <= 34;
+            unit.opensPicture = unit.vcl ? (next & 0x80) != 0
+                                         : (unit.type >= 32 && unit.type <= 35) || unit.type == 39 ||
+                                               (unit.type >= 41 && unit.type <= 44) || (unit.type >= 48 && unit.type <= 55);
+        } else {
+            unit.type = b0 & 0x1F;
+            unit.vcl = unit.type >= 1 && unit.type <= 5;
+            unit.key = unit.type == 5;
+            unit.parameterSet = unit.type == 7 || unit.type == 8;
+            unit.opensPicture = unit.vcl ? (next & 0x80) != 0 // first_mb_in_slice is 0
+                                         : unit.type == 6 || unit.type == 7 || unit.type == 8 || unit.type == 9 ||
+                                               (unit.type >= 14 && unit.type <= 18);
+        }
+        units.push_back(unit);
+    }
+    return units;
+}
+
+// Where each access unit starts, as an index into `units`.
+std::vector<size_t> accessUnitStarts(const std::vector<NalUnit>& units)
+{
+    std::vector<size_t> starts;
+    bool pictureSeen = true;
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (units[i].opensPicture && pictureSeen) {
+            starts.push_back(i);
+            pictureSeen = false;
+        }
+        pictureSeen = pictureSeen || units[i].vcl;
+    }
+    return starts;
+}
+
+// True when the access units [first, last) decode cleanly after the parameter sets that came
+// before them; false too when the stretch is too big to check.
+bool picturesDecode(ByteView bytes, bool hevc, const std::vector<NalUnit>& units, const std::vector<size_t>& aus,
+                    size_t first, size_t last, uint64_t end)
+{
+    if (first >= last)
+        return false;
+    const auto auEnd = [&](size_t k) { return k + 1 < aus.size() ? units[aus[k + 1]].start : end; };
+    const uint64_t from = units[aus[first]].start;
+    if (auEnd(last - 1) - from > kMaxCheckedTail)
+        return false;
+    // The latest parameter set of each kind from before the stretch, unless it carries its own.
+    ByteBuffer sets;
+    std::vector<int> seen;
+    for (size_t i = aus[first]; i-- > 0;) {
+        if (!units[i].parameterSet || std::find(seen.begin(), seen.end(), units[i].type) != seen.end())
+            continue;
+        seen.push_back(units[i].type);
+        const uint64_t to = i + 1 < units.size() ? units[i + 1].start : end;
+        ByteBuffer unit(bytes.begin() + static_cast<std::ptrdiff_t>(units[i].start),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(to));
+        unit.insert(unit.end(), sets.begin(), sets.end());
+        sets.swap(unit);
+    }
+    std::vector<ByteView> pictures;
+    ByteBuffer firstPicture = sets;
+    firstPicture.insert(firstPicture.end(), bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(auEnd(first)));
+    pictures.push_back(firstPicture);
+    for (size_t k = first + 1; k < last; ++k)
+        pictures.push_back(bytes.subspan(static_cast<size_t>(units[aus[k]].start),
+                                         static_cast<size_t>(auEnd(k) - units[aus[k]].start)));
+    return videoSamplesDecode(hevc, {}, pictures);
+}
+
+// The access unit holding a key picture at or before `k`, npos when there is none.
+size_t keyPictureAtOrBefore(const std::vector<NalUnit>& units, const std::vector<size_t>& aus, size_t k)
+{
+    for (size_t j = k + 1; j-- > 0;) {
+        const size_t until = j + 1 < aus.size() ? aus[j + 1] : units.size();
+        for (size_t i = aus[j]; i < until; ++i)
+            if (units[i].key)
+                return j;
+    }
+    return npos;
+}
+
+// Where the stream should end: before its last access unit when that one was cut short (it does
+// not decode, while the pictures before it do), else at the end of the file.
+uint64_t endOfWholePictures(ByteView bytes, uint64_t from, bool hevc)
+{
+    const std::vector<NalUnit> units = listNalUnits(bytes, from, hevc);
+    const std::vector<size_t> aus = accessUnitStarts(units);
+    if (aus.size() < 2)
+        return bytes.size();
+    const size_t last = aus.size() - 1;
+    const size_t key = keyPictureAtOrBefore(units, aus, last);
+    if (key == npos || picturesDecode(bytes, hevc, units, aus, key, aus.size(), bytes.size()))
+        return bytes.size();
+    const size_t keptKey = keyPictureAtOrBefore(units, aus, last - 1);
+    if (keptKey == npos || !picturesDecode(bytes, hevc, units, aus, keptKey, last, bytes.size()))
+        return bytes.size();
+    return units[aus[last]].start;
+}
+
+bool isHevcStream(const std::string& format, ByteView bytes, uint64_t at)
+{
+    if (format == "h265" || format == "265" || format == "hevc")
+        return true;
+    if (format == "h264" || format == "264" || format == "avc")
+        return false;
+    // A stream of neither name tells by its first unit: HEVC streams open with a VPS or an access
+    // unit delimiter, whose two-byte headers have no H.264 reading.
+    const uint64_t header = readBe32(bytes, at) == 1 ? at + 4 : at + 3;
+    const uint8_t b0 = readU8(bytes, header), b1 = readU8(bytes, header + 1);
+    const int type = (b0 >> 1) & 0x3F;
+    return (b0 & 0x81) == 0 && b1 == 0x01 && (type == 32 || type == 35);
 }
 
 } // namespace
@@ -40,7 +184,13 @@ RepairResult repairRawStreamFrom(RepairResult result, const RepairRequest& reque
     const uint64_t a = firstStartCode(bytes);
     if (a > 0)
         result.addAction("trim-raw-prefix", "removed bytes before raw video start code", a);
-    writeInputRange(result, request, bytes, a, bytes.size(), result.format, kVideoRawWrite, 0.76);
+    const uint64_t end = std::max(a, endOfWholePictures(bytes, a, isHevcStream(result.format, bytes, a)));
+    if (end < bytes.size()) {
+        result.addAction("drop-cut-raw-picture", "left out the last picture, cut short by the end of the file",
+                         bytes.size() - end);
+        result.notes.push_back("the last picture was cut short by the end of the file and is left out");
+    }
+    writeInputRange(result, request, bytes, a, end, result.format, kVideoRawWrite, 0.76);
     return result;
 }
 

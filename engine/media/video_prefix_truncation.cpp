@@ -565,6 +565,141 @@ ByteBuffer rebuildSampleToChunk(ByteView box, const TrackCut& cut)
     return tableBox("stsc", box, 4, count, entries);
 }
 
+namespace {
+
+// A box cut short by the end of the data, closed: the containers of the sample tables keep their
+// whole children and close the cut one, a cut sample table keeps its whole entries, anything else
+// that is cut is left out (empty result).
+ByteBuffer closeCutBox(ByteView b, const IsoBox& box, int depth)
+{
+    if (!box.clamped)
+        return isoBoxBytes(b, box);
+    if (box.headerSize != 8 || depth >= kMaxIsoBoxDepth)
+        return {};
+    const bool container =
+        box.type == "moov" || box.type == "trak" || box.type == "mdia" || box.type == "minf" || box.type == "stbl";
+    if (container) {
+        ByteBuffer body;
+        for (const IsoBox& child : listIsoBoxes(b, box.payloadStart(), box.end()))
+            appendBytes(body, closeCutBox(b, child, depth + 1));
+        return boxWithBody(box.type, body);
+    }
+    // Fixed payload bytes before the entry count, and the size of one entry.
+    uint64_t fixed = 4, entry = 0;
+    if (box.type == "stts" || box.type == "ctts" || box.type == "co64")
+        entry = 8;
+    else if (box.type == "stsc")
+        entry = 12;
+    else if (box.type == "stco" || box.type == "stss")
+        entry = 4;
+    else if (box.type == "stsz")
+        fixed = 8, entry = 4;
+    else
+        return {};
+    const ByteBuffer cut = isoBoxBytes(b, box);
+    if (cut.size() < 8 + fixed + 4)
+        return {};
+    uint64_t count = readBe32(cut, 8 + fixed);
+    if (box.type == "stsz" && readBe32(cut, 12) != 0)
+        return copyBytes(cut); // one size for every sample: nothing listed to lose
+    count = std::min<uint64_t>(count, (cut.size() - 12 - fixed) / entry);
+    return tableBox(box.type, cut, fixed, count, ByteView(cut).subspan(static_cast<size_t>(12 + fixed),
+                                                                       static_cast<size_t>(count * entry)));
+}
+
+// Samples the chunk table and the sample-to-chunk runs place, at most `limit`.
+uint64_t samplesInChunks(ByteView moov, const TrackTables& t, uint64_t limit)
+{
+    const ChunkOffsets chunks = readChunkOffsets(moov, t.stco, t.co64);
+    StscCursor stsc(moov, t.stsc);
+    uint64_t placed = 0;
+    for (uint64_t k = 1; k <= chunks.count && placed < limit; ++k) {
+        uint32_t perChunk = 0, description = 1;
+        stsc.lookup(k, perChunk, description);
+        if (perChunk == 0)
+            break;
+        placed += perChunk;
+    }
+    return std::min(placed, limit);
+}
+
+// Samples the time-to-sample runs give a duration, at most `limit`.
+uint64_t samplesTimed(ByteView moov, const IsoBox& stts, uint64_t limit)
+{
+    const TableRange runs = tableRange(moov, stts, 16, 8);
+    uint64_t timed = 0;
+    for (uint64_t i = 0; i < runs.count && timed < limit; ++i)
+        timed += readBe32(moov, runs.first + i * 8);
+    return std::min(timed, limit);
+}
+
+} // namespace
+
+bool salvageCutMoov(ByteView working, const IsoBox& moov, const IsoBox& mdat, CutMoovSalvage& salvage)
+{
+    salvage = CutMoovSalvage{};
+    if (!moov.valid || !moov.clamped || moov.type != "moov" || !mdat.valid || mdat.clamped)
+        return false;
+    salvage.closed = closeCutBox(working, moov, 0);
+    const ByteView closed = salvage.closed;
+    const IsoBox top = parseIsoBox(closed, 0, closed.size());
+    const uint32_t movieScale = movieTimescale(closed);
+    if (!top.valid || movieScale == 0)
+        return false;
+    std::vector<IsoBox> children;
+    std::vector<TrackCut> cuts;
+    uint64_t keptEnd = mdat.payloadStart();
+    uint64_t movieDuration = 0;
+    forEachIsoBox(closed, top.payloadStart(), top.end(), [&](const IsoBox& child) {
+        children.push_back(child);
+        cuts.emplace_back();
+        if (child.type != "trak")
+            return true;
+        ++salvage.tracks;
+        const TrackTables t = readTrack(closed, child);
+        TrackCut& cut = cuts.back();
+        if (t.timescale == 0 || t.sampleEntryType.empty() || !t.stts.valid || !t.stsc.valid)
+            return true;
+        const SampleSizes sizes = readSampleSizes(closed, t.stsz);
+        const uint64_t kept = samplesTimed(closed, t.stts, samplesInChunks(closed, t, sizes.count));
+        if (kept == 0)
+            return true;
+        cut.handlerType = t.handlerType;
+        cut.sampleEntryType = t.sampleEntryType;
+        cut.timescale = t.timescale;
+        cut.keptSamples = static_cast<uint32_t>(kept);
+        uint64_t end = keptEnd;
+        if (!planKeptChunks(closed, t, cut, end, mdat) || cut.keptChunks == 0)
+            return true;
+        cut.mediaDuration = sumDurations(closed, t.stts, cut.keptSamples);
+        if (cut.mediaDuration == npos)
+            return true;
+        const unsigned __int128 scaled = static_cast<unsigned __int128>(cut.mediaDuration) * movieScale / t.timescale;
+        cut.trackDuration = scaled > ~0ull ? ~0ull : static_cast<uint64_t>(scaled);
+        cut.valid = true;
+        keptEnd = end;
+        movieDuration = std::max(movieDuration, cut.trackDuration);
+        ++salvage.tracksKept;
+        return true;
+    });
+    if (salvage.tracksKept == 0)
+        return false;
+    ByteBuffer body;
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (children[i].type == "trak") {
+            if (cuts[i].valid)
+                appendBytes(body, rewriteTrakBox(closed, children[i], &cuts[i], 1));
+        } else {
+            appendBytes(body, rewriteLeafBox(isoBoxBytes(closed, children[i]), nullptr, movieDuration));
+        }
+    }
+    if (body.size() + 8 > 0xFFFFFFFFull)
+        return false;
+    salvage.moov = boxWithBody("moov", body);
+    salvage.movieDuration = movieDuration;
+    return true;
+}
+
 VideoCutPlan planVideoCut(ByteView working, ByteView moovBytes, const IsoBox& mdat)
 {
     VideoCutPlan plan;
@@ -667,7 +802,7 @@ VideoCutPlan planVideoCut(ByteView working, ByteView moovBytes, const IsoBox& md
 }
 
 bool moovSamplesFitMedia(ByteView working, ByteView moov, uint64_t moovBase, const IsoBox& mdat,
-                         uint64_t* covered)
+                         uint64_t* covered, uint64_t walkAtMost)
 {
     if (covered != nullptr)
         *covered = 0;
@@ -679,21 +814,39 @@ bool moovSamplesFitMedia(ByteView working, ByteView moov, uint64_t moovBase, con
         return false;
     uint64_t lastTrak = npos;
     uint32_t m = 0;
-    int64_t budget = static_cast<int64_t>(std::min<uint64_t>(working.size(), 1ull << 60)) * 4 + (1 << 20);
-    return isoSampleTablesFit(moov, moovBase, end, [&](const IsoBox& trak, uint64_t offset, uint64_t size) {
-        if (covered != nullptr)
-            *covered += size;
+    const auto nalTrack = [&](const IsoBox& trak) {
         if (trak.offset != lastTrak) {
             lastTrak = trak.offset;
             const TrackTables t = readTrack(moov, trak);
             m = t.handlerType == "vide" && isVideoSampleEntry(t.sampleEntryType) ? nalLengthSize(moov, t) : 0;
         }
-        if (m == 0)
+        return m != 0;
+    };
+    // With a bound, the NAL units of every stride-th video sample are walked (the tables alone
+    // still place every sample), so the media is not read through.
+    uint64_t stride = 1;
+    if (walkAtMost != 0) {
+        uint64_t videoSamples = 0;
+        isoSampleTablesFit(moov, 0, npos, [&](const IsoBox& trak, uint64_t, uint64_t) {
+            videoSamples += nalTrack(trak) ? 1 : 0;
+            return true;
+        });
+        stride = std::max<uint64_t>(1, videoSamples / walkAtMost);
+        lastTrak = npos;
+    }
+    uint64_t seen = 0;
+    int64_t budget = static_cast<int64_t>(std::min<uint64_t>(working.size(), 1ull << 60)) * 4 + (1 << 20);
+    return isoSampleTablesFit(moov, moovBase, end, [&](const IsoBox& trak, uint64_t offset, uint64_t size) {
+        if (covered != nullptr)
+            *covered += size;
+        if (!nalTrack(trak))
+            return true;
+        if (size == 0)
+            return false;
+        if (seen++ % stride != 0)
             return true;
         const uint64_t from = offset - moovBase + mdat.payloadStart();
         const uint64_t to = from + size;
-        if (size == 0)
-            return false;
         for (uint64_t p = from; p < to;) {
             if (--budget < 0 || to - p < m)
                 return false;

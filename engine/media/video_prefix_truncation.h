@@ -53,13 +53,27 @@ bool truncateCorruptVideoPrefix(ByteView working, const IsoBox& ftyp, const IsoB
 
 VideoCutPlan planVideoCut(ByteView working, ByteView moovBytes, const IsoBox& mdat);
 
+// A moov cut short by the end of the file (it follows the media data), rebuilt from what
+// survives: the sample tables keep their whole entries, every track keeps the samples all its
+// tables still describe (inside `mdat`), a track whose tables did not survive is left out, and
+// the durations follow. False when no track survives.
+struct CutMoovSalvage {
+    ByteBuffer closed;  // the cut moov with its cut boxes closed (its mvhd still says the full length)
+    ByteBuffer moov;    // the rebuilt moov
+    uint64_t movieDuration = 0;
+    uint64_t tracks = 0;     // tracks the cut moov holds
+    uint64_t tracksKept = 0; // of those, the ones the rebuilt moov keeps
+};
+bool salvageCutMoov(ByteView working, const IsoBox& moov, const IsoBox& mdat, CutMoovSalvage& salvage);
+
 // True when the moov's tables place every sample inside the mdat payload and every AVC/HEVC
 // sample parses as a whole number of length-prefixed NAL units there. `moovBase` is the chunk
 // offset value the moov uses for the first payload byte of `mdat` (a borrowed moov still counts
 // from its own file).
-// `covered`, when given, receives the bytes the samples take up.
+// `covered`, when given, receives the bytes the samples take up. With `walkAtMost` non-zero the
+// NAL units are walked in only about that many video samples, spread evenly over the track.
 bool moovSamplesFitMedia(ByteView working, ByteView moov, uint64_t moovBase, const IsoBox& mdat,
-                         uint64_t* covered = nullptr);
+                         uint64_t* covered = nullptr, uint64_t walkAtMost = 0);
 
 // The first AVC/HEVC video track of a moov, with what a rebuild of its tables needs.
 struct CodecTrack {

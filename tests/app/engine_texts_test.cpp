@@ -286,6 +286,12 @@ private slots:
             << "a main part of the document was missing and an empty one stands in its place: restored minimal Word "
                "document body"
             << "文档的主要部分缺失，已用空白部分代替，原有内容未能恢复";
+        QTest::newRow("raw stream cut picture") << "the last picture was cut short by the end of the file and is left out"
+                                                << "文件末尾被截断，最后一段无法完整播放的媒体数据已略去";
+        QTest::newRow("fragment cut short") << "the last movie fragment was cut short by the end of the file and is left out"
+                                            << "文件末尾被截断，最后一段无法完整播放的媒体数据已略去";
+        QTest::newRow("tracks of a cut index") << "the index of 1 track(s) was cut off with the end of the file; they are left out"
+                                               << "部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去";
         QTest::newRow("any other") << "text is kept in its original encoding; no bytes were replaced"
                                    << "修复引擎对输出附有一条说明，请在使用前检查结果";
     }

@@ -95,3 +95,27 @@ TEST(AviRepairTest, RealClipWithWrongSizeStillDecodes) {
     EXPECT_EQ(mp4_fixtures::playerComplaints(r.output.path), "");
     EXPECT_EQ(mp4_fixtures::decodedFrames(r.output.path), 50);
 }
+
+TEST(AviRepair, AWipedHeaderFailsNamingTheHeadersThatAreMissing)
+{
+    REQUIRE_TOOL("ffmpeg");
+    TempDir dir;
+    const auto clip = dir / "clip.avi";
+    ASSERT_TRUE(mp4_fixtures::makeClip(clip, "-c:v mpeg4"));
+    ByteBuffer damaged = test_support::readAll(clip);
+    std::fill(damaged.begin(), damaged.begin() + 512, 0);
+    const auto path = dir.write("damaged.avi", damaged);
+    for (const int32_t mode : {Analyze, Repair}) {
+        SCOPED_TRACE(mode);
+        const RepairRequest request = test_support::requestFor(path, mode);
+        const RepairResult result =
+            mode == Analyze ? VideoRepairer().analyze(request, nullptr) : VideoRepairer().repair(request, nullptr);
+        EXPECT_FALSE(result.status.ok);
+        EXPECT_FALSE(result.outputWritten);
+        EXPECT_EQ(result.status.code, 30);
+        EXPECT_NE(result.status.message.find("AVI RIFF header and stream headers (hdrl) are missing"),
+                  std::string::npos)
+            << result.status.message;
+        EXPECT_NE(result.status.message.find("sample"), std::string::npos);
+    }
+}

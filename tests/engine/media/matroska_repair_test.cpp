@@ -391,3 +391,39 @@ TEST(Matroska, DamageInsideClustersIsSteppedOverAndTheDurationFollowsTheBlocksKe
         fs::remove(repaired.output.path);
     }
 }
+
+TEST(Matroska, ACutThatLeavesNothingPlayableFailsPlainly)
+{
+    const ByteBuffer mkv = mkvClip();
+    ASSERT_FALSE(mkv.empty());
+    const ByteBuffer clusterId = {0x1F, 0x43, 0xB6, 0x75};
+    const ByteBuffer tracksId = {0x16, 0x54, 0xAE, 0x6B};
+    const uint64_t cluster = findBytes(mkv, clusterId);
+    const uint64_t tracks = findBytes(mkv, tracksId);
+    ASSERT_NE(cluster, npos);
+    ASSERT_NE(tracks, npos);
+    struct Case {
+        const char* name;
+        uint64_t cut;
+        const char* missing;
+    };
+    const Case cases[] = {
+        {"cut inside the first block", cluster + 40, "media blocks are missing"},
+        {"cut inside the track list", tracks + 12, "track list (Tracks) is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const ByteBuffer damaged = head(mkv, c.cut);
+        const auto path = dir.write("damaged.mkv", damaged);
+        if (test_support::toolAvailable("ffmpeg")) {
+            EXPECT_LE(decodedFrames(path), 0); // the damaged file plays nothing either
+        }
+        const RepairResult repaired = repairMatroska(test_support::requestFor(path), damaged);
+        EXPECT_FALSE(repaired.outputWritten);
+        EXPECT_FALSE(repaired.status.ok);
+        EXPECT_EQ(repaired.status.code, 37);
+        EXPECT_NE(repaired.status.message.find(c.missing), std::string::npos) << repaired.status.message;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1); // nothing written
+    }
+}

@@ -122,3 +122,44 @@ TEST(RawStream, StreamsNamedByTheirCodecReachTheRawRoad)
         EXPECT_EQ(decodedFrames(repaired.output.path, c.demuxer), 50);
     }
 }
+
+TEST(RawStream, AStreamCutShortLosesOnlyItsUnfinishedLastPicture)
+{
+    REQUIRE_TOOL("ffmpeg");
+    struct Case {
+        const char* name;
+        ByteBuffer stream;
+        const char* demuxer;
+        const char* file;
+    };
+    const Case cases[] = {{"h264", h264Clip(), "h264", "camera.h264"}, {"hevc", hevcClip(), "hevc", "camera.hevc"}};
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.stream.empty());
+        for (const int percent : {33, 66}) {
+            SCOPED_TRACE(std::string(c.name) + " cut at " + std::to_string(percent) + " %");
+            TempDir dir;
+            const ByteBuffer damaged = head(c.stream, c.stream.size() * percent / 100);
+            const auto path = dir.write(c.file, damaged);
+            // Mostly the decoder stops at the cut unit; where it does not, nothing may be lost.
+            const bool cutShows = !playsCleanly(path, c.demuxer);
+            const int before = decodedFrames(path, c.demuxer);
+
+            const RepairResult repaired = repairRawStream(test_support::requestFor(path), damaged);
+            ASSERT_TRUE(repaired.outputWritten) << repaired.status.message;
+            std::string log;
+            EXPECT_TRUE(playsCleanly(repaired.output.path, c.demuxer, &log)) << log;
+            // Only the picture the cut ran through is gone.
+            EXPECT_GE(decodedFrames(repaired.output.path, c.demuxer), before - (cutShows ? 1 : 0));
+            const RepairAction* dropped = actionWith(repaired, "drop-cut-raw-picture");
+            if (!cutShows && dropped == nullptr) {
+                EXPECT_EQ(readAll(repaired.output.path), damaged);
+                continue;
+            }
+            ASSERT_NE(dropped, nullptr);
+            EXPECT_EQ(readAll(repaired.output.path), head(damaged, damaged.size() - dropped->amount));
+            EXPECT_NE(std::find(repaired.notes.begin(), repaired.notes.end(),
+                                "the last picture was cut short by the end of the file and is left out"),
+                      repaired.notes.end());
+        }
+    }
+}
