@@ -407,9 +407,15 @@ ApplicationWindow {
                                 sourceSize.height: 32
                             }
                         }
+                        Keys.onReturnPressed: profileButton.clicked()
+                        Keys.onEnterPressed: profileButton.clicked()
                         background: Rectangle {
                             radius: 19
                             color: profileButton.hovered ? Theme.profileHoveredFill : Theme.readOnlyFill
+                            FocusRing {
+                                shown: profileButton.visualFocus
+                                controlRadius: 19
+                            }
                         }
                     }
                 }

@@ -119,10 +119,19 @@ Item {
             page.resultNotice = "failed"
     }
 
-    // The save dialog opens in the remembered folder, else in the user's documents folder.
+    // Where the folder dialogs look first after the remembered folder.
+    property url documentsFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+    property url homeFolder: StandardPaths.writableLocation(StandardPaths.HomeLocation)
+
+    // The remembered folder while it still exists, else the documents folder when the account has
+    // one, else the home folder.
+    function saveStartFolder() {
+        const remembered = page.settings.lastSaveDirectoryAvailable ? page.settings.lastSaveDirectoryUrl : ""
+        return SaveFolders.firstExisting([remembered, page.documentsFolder], page.homeFolder)
+    }
+
     function openSaveDialog() {
-        outputDialog.startFolder = page.settings.lastSaveDirectoryAvailable ? page.settings.lastSaveDirectoryUrl
-                                                                            : StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+        outputDialog.startFolder = page.saveStartFolder()
         outputDialog.open()
     }
 
@@ -142,11 +151,14 @@ Item {
         page.resultNotice = page.workflow.exportReport(folder) ? "ok" : "failed"
     }
 
+    // "Repair again": the same file is analysed anew (with its sample on the advanced road), from
+    // where it can be repaired again or another file chosen; an unsaved result is let go only
+    // after asking.
     function startOver() {
         if (page.workflow.hasUnsavedResult)
             discardDialog.open()
         else
-            page.workflow.reset()
+            page.workflow.repairAgain()
     }
 
     ScrollView {
@@ -269,6 +281,60 @@ Item {
         }
     }
 
+    // Ctrl+O chooses a file, as the choose and change file buttons do, wherever the page accepts one.
+    Shortcut {
+        objectName: "openFileShortcut"
+        sequence: "Ctrl+O"
+        enabled: page.visible && !page.workflow.busy && !page.resultStage
+        onActivated: inputDialog.open()
+    }
+
+    // The button the keyboard most likely wants next on each stage: it takes the focus (and shows
+    // its ring) when the stage or its state changes, unless the user is elsewhere on the window.
+    readonly property var primaryButtons: ({
+        welcome: ["analyzeButton", "chooseFileButton"],
+        analysis: ["quickRepairButton", "advancedRepairButton", "analysisRestartButton"],
+        advanced: ["startAdvancedButton", "chooseSampleButton"],
+        repairing: ["cancelTaskButton"],
+        result: ["saveButton", "repairAgainButton"]
+    })
+
+    function findNamed(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = page.findNamed(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function focusPrimary() {
+        const window = page.Window.window
+        if (!page.visible || !stageLoader.item || !window)
+            return
+        // Focus that is elsewhere on the window (the sidebar, the header) stays where the user put it.
+        let focused = window.activeFocusItem
+        let onPage = !focused || focused === window.contentItem
+        for (; focused && !onPage; focused = focused.parent)
+            onPage = focused === page
+        if (!onPage)
+            return
+        for (const name of page.primaryButtons[page.stageName] || []) {
+            const button = page.findNamed(stageLoader.item, name)
+            if (button && button.visible && button.enabled) {
+                button.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+    }
+
+    readonly property string focusKey: page.stageName + "/" + page.workflowState + "/" + page.workflow.canRepair
+    onFocusKeyChanged: Qt.callLater(page.focusPrimary) // qmllint disable type
+
     DropArea {
         id: dropArea
         objectName: "dropArea"
@@ -362,7 +428,7 @@ Item {
                     compact: true
                     onClicked: {
                         discardDialog.close()
-                        page.workflow.reset()
+                        page.workflow.repairAgain()
                     }
                 }
             }
@@ -550,8 +616,7 @@ Item {
             onRevealRequested: page.revealSaved()
             onSaveRequested: page.saveResultByRule()
             onExportReportRequested: {
-                reportDialog.startFolder = page.settings.lastSaveDirectoryAvailable ? page.settings.lastSaveDirectoryUrl
-                                                                                    : StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+                reportDialog.startFolder = page.saveStartFolder()
                 reportDialog.open()
             }
             onStartOverRequested: page.startOver()

@@ -60,6 +60,8 @@ Item {
             function repair(mode) { record("repair " + mode) }
             function cancel() { record("cancel") }
             function reset() { record("reset"); state = "Idle" }
+            // The same file analysed anew (the analysis is over at once here).
+            function repairAgain() { record("repairAgain"); state = "AnalysisCompleted" }
             function revealResult() {
                 record("revealResult")
                 if (!revealSucceeds)
@@ -867,10 +869,195 @@ Item {
             dialog.close()
             tryVerify(() => !dialog.visible)
             settings.lastSaveDirectoryAvailable = false
+            verify(testFiles.makeFolder("documents"))
+            page.documentsFolder = testFiles.url("documents")
             mouseClick(findChild(page, "saveButton"))
             tryVerify(() => dialog.opened)
-            compare(String(dialog.currentFolder), String(StandardPaths.writableLocation(StandardPaths.DocumentsLocation)))
+            compare(String(dialog.currentFolder), String(testFiles.url("documents")))
             dialog.close()
+        }
+
+        // Many accounts have no documents folder, and a remembered folder may be gone: the dialog
+        // opens only in a folder that exists, so that accepting it at once can save.
+        function test_saveDialogStartsInAFolderThatExists() {
+            workflow.state = "PreviewReady"
+            verify(testFiles.makeFolder("start/home"))
+            page.homeFolder = testFiles.url("start/home")
+            page.documentsFolder = testFiles.url("start/home/Documents")
+            settings.lastSaveDirectoryUrl = testFiles.url("start/removed")
+            settings.lastSaveDirectoryAvailable = true
+            const dialog = findChild(page, "outputDialog")
+            mouseClick(findChild(page, "saveButton"))
+            tryVerify(() => dialog.opened)
+            compare(String(dialog.currentFolder), String(testFiles.url("start/home")))
+            compare(findChild(dialog.contentItem, "folderPathField").text, testFiles.path("start/home"))
+            mouseClick(findChild(dialog.contentItem, "folderAcceptButton"))
+            tryVerify(() => !dialog.visible)
+            compare(workflow.calls, ["saveResult " + testFiles.url("start/home")])
+
+            workflow.calls = []
+            workflow.state = "PreviewReady"
+            verify(testFiles.makeFolder("start/home/Documents"))
+            mouseClick(findChild(page, "saveButton"))
+            tryVerify(() => dialog.opened)
+            compare(String(dialog.currentFolder), String(testFiles.url("start/home/Documents")))
+            dialog.close()
+            tryVerify(() => !dialog.visible)
+            // The report dialog follows the same rule.
+            const report = findChild(page, "reportDialog")
+            mouseClick(findChild(page, "exportReportButton"))
+            tryVerify(() => report.opened)
+            compare(String(report.currentFolder), String(testFiles.url("start/home/Documents")))
+            report.close()
+        }
+
+        function openSaveDialogIn(folder) {
+            workflow.state = "PreviewReady"
+            settings.lastSaveDirectoryUrl = testFiles.url(folder)
+            settings.lastSaveDirectoryAvailable = true
+            const dialog = findChild(page, "outputDialog")
+            mouseClick(findChild(page, "saveButton"))
+            tryVerify(() => dialog.opened)
+            return dialog
+        }
+
+        function typeText(text) {
+            for (const c of text)
+                keyClick(c)
+        }
+
+        // A typed or pasted path: Enter goes to that folder, says so when there is none, and
+        // accepts the folder already shown.
+        function test_saveDialogTypedPath() {
+            verify(testFiles.makeFolder("typed/start"))
+            verify(testFiles.makeFolder("typed/there"))
+            verify(testFiles.writeText("typed/file.txt", "x"))
+            const dialog = openSaveDialogIn("typed/start")
+            const field = findChild(dialog.contentItem, "folderPathField")
+            const problem = findChild(dialog.contentItem, "folderProblemLabel")
+            verify(!problem.visible)
+            field.forceActiveFocus()
+            field.text = testFiles.path("typed/there") + "/"
+            keyClick(Qt.Key_Return)
+            compare(String(dialog.currentFolder), String(testFiles.url("typed/there")))
+            compare(String(dialog.selectedFolder), String(testFiles.url("typed/there")))
+            verify(dialog.opened)
+
+            field.forceActiveFocus()
+            field.text = "../start"
+            keyClick(Qt.Key_Enter)
+            compare(String(dialog.currentFolder), String(testFiles.url("typed/start")))
+
+            field.forceActiveFocus()
+            field.text = testFiles.path("typed/nowhere")
+            keyClick(Qt.Key_Return)
+            compare(String(dialog.currentFolder), String(testFiles.url("typed/start")))
+            verify(problem.visible)
+            compare(problem.text, "找不到文件夹“" + testFiles.path("typed/nowhere") + "”")
+            field.text = testFiles.path("typed/file.txt")
+            keyClick(Qt.Key_Return)
+            compare(problem.text, "“" + testFiles.path("typed/file.txt") + "”是文件，不是文件夹")
+            verify(dialog.opened)
+            compare(workflow.calls, [])
+
+            // Enter on the folder shown accepts it.
+            field.text = testFiles.path("typed/start")
+            keyClick(Qt.Key_Return)
+            tryVerify(() => !dialog.visible)
+            compare(workflow.calls, ["saveResult " + testFiles.url("typed/start")])
+        }
+
+        // A new folder is made with the name typed, inside the folder shown, and becomes the
+        // target; a name that is taken, not a name, or a folder that cannot be made is refused.
+        function test_saveDialogNewFolder() {
+            verify(testFiles.makeFolder("made/gone"))
+            verify(testFiles.writeText("made/notes", "x"))
+            const dialog = openSaveDialogIn("made")
+            const problem = findChild(dialog.contentItem, "folderProblemLabel")
+            const field = findChild(dialog.contentItem, "newFolderField")
+            verify(!findChild(dialog.contentItem, "newFolderRow").visible)
+            mouseClick(findChild(dialog.contentItem, "newFolderButton"))
+            verify(findChild(dialog.contentItem, "newFolderRow").visible)
+            verify(field.activeFocus)
+            typeText("Fotos 2024")
+            keyClick(Qt.Key_Return)
+            verify(!problem.visible)
+            verify(testFiles.exists(testFiles.path("made/Fotos 2024")))
+            compare(String(dialog.selectedFolder), String(testFiles.url("made/Fotos 2024")))
+            compare(findChild(dialog.contentItem, "folderAcceptButton").text, "保存到所选文件夹")
+            verify(!findChild(dialog.contentItem, "newFolderRow").visible)
+
+            for (const taken of ["Fotos 2024", "notes"]) {
+                mouseClick(findChild(dialog.contentItem, "newFolderButton"))
+                typeText(taken)
+                keyClick(Qt.Key_Return)
+                compare(problem.text, "此处已有名为“" + taken + "”的文件夹或文件")
+                verify(findChild(dialog.contentItem, "newFolderRow").visible)
+            }
+            field.text = "a/b"
+            mouseClick(findChild(dialog.contentItem, "createFolderButton"))
+            compare(problem.text, "文件夹名称不能为空，也不能包含“/”")
+            field.text = "  "
+            keyClick(Qt.Key_Return)
+            compare(problem.text, "文件夹名称不能为空，也不能包含“/”")
+
+            // The folder shown was removed meanwhile: nothing can be made in it.
+            dialog.showFolder(testFiles.url("made/gone"))
+            compare(testFiles.run("rmdir", [testFiles.path("made/gone")]), 0)
+            mouseClick(findChild(dialog.contentItem, "newFolderButton"))
+            typeText("x")
+            keyClick(Qt.Key_Return)
+            compare(problem.text, "无法在此处新建文件夹“x”")
+            verify(!testFiles.exists(testFiles.path("made/gone")))
+            // Escape in the name field leaves the name row, not the dialog.
+            keyClick(Qt.Key_Escape)
+            verify(!findChild(dialog.contentItem, "newFolderRow").visible)
+            verify(dialog.opened)
+            dialog.close()
+            compare(workflow.calls, [])
+        }
+
+        // The dialog works from the keyboard: it opens with the folder list focused (and showing
+        // it), the arrows choose a subfolder, Enter opens it, Backspace and Alt+Up go up, Enter
+        // with nothing chosen accepts the folder shown, Escape cancels.
+        function test_saveDialogKeyboard() {
+            for (const name of ["keys/one/a", "keys/one/b", "keys/one/c/deep"])
+                verify(testFiles.makeFolder(name))
+            const dialog = openSaveDialogIn("keys/one")
+            const list = findChild(dialog.contentItem, "folderList")
+            tryCompare(list, "count", 3, 5000)
+            waitForRendering(list)
+            tryVerify(() => list.activeFocus)
+            compare(findChild(dialog.contentItem, "folderListFrame").border.width, 2)
+            keyClick(Qt.Key_Down)
+            compare(String(dialog.selectedFolder), String(testFiles.url("keys/one/a")))
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            compare(String(dialog.selectedFolder), String(testFiles.url("keys/one/c")))
+            keyClick(Qt.Key_Up)
+            compare(String(dialog.selectedFolder), String(testFiles.url("keys/one/b")))
+            const chosen = folderRow(dialog, "b")
+            verify(chosen.chosen)
+            compare(chosen.border.width, 2)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Return)
+            compare(String(dialog.currentFolder), String(testFiles.url("keys/one/c")))
+            tryCompare(list, "count", 1, 5000)
+            keyClick(Qt.Key_Backspace)
+            compare(String(dialog.currentFolder), String(testFiles.url("keys/one")))
+            keyClick(Qt.Key_Up, Qt.AltModifier)
+            compare(String(dialog.currentFolder), String(testFiles.url("keys")))
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !dialog.visible)
+            compare(workflow.calls, [])
+
+            mouseClick(findChild(page, "saveButton"))
+            tryVerify(() => dialog.opened)
+            tryVerify(() => list.activeFocus)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => !dialog.visible)
+            compare(workflow.calls, ["saveResult " + testFiles.url("keys/one")])
         }
 
         // Nothing is highlighted by itself: accepting at once saves into the folder shown, also
@@ -922,7 +1109,7 @@ Item {
             mouseClick(up)
             compare(String(dialog.currentFolder), String(testFiles.url("nav")))
             compare(String(dialog.selectedFolder), String(testFiles.url("nav")))
-            compare(findChild(dialog.contentItem, "shownFolderLabel").text, testFiles.path("nav"))
+            compare(findChild(dialog.contentItem, "folderPathField").text, testFiles.path("nav"))
             const list = findChild(dialog.contentItem, "folderList")
             tryCompare(list, "count", 1, 5000)
             waitForRendering(list)
@@ -1029,13 +1216,50 @@ Item {
             mouseClick(findChild(page, "repairAgainButton"))
             tryVerify(() => dialog.opened)
             mouseClick(findChild(dialog.contentItem, "discardConfirmButton"))
-            compare(workflow.calls, ["reset"])
+            compare(workflow.calls, ["repairAgain"])
 
             workflow.calls = []
             workflow.state = "Saved"
             mouseClick(findChild(page, "repairAgainButton"))
-            compare(workflow.calls, ["reset"])
+            compare(workflow.calls, ["repairAgain"])
             verify(!dialog.visible)
+        }
+
+        // After an advanced repair, "Repair again" comes back to the advanced stage with the file
+        // and its sample, the rail on the analysis, and the advanced repair ready to start again;
+        // after a quick repair it comes back to the diagnosis of the same file.
+        function test_repairAgainKeepsTheFile_data() {
+            return [
+                { tag: "advanced, saved", advanced: true, state: "Saved", stage: "advanced" },
+                { tag: "advanced, discarded", advanced: true, state: "PreviewReady", stage: "advanced" },
+                { tag: "quick, saved", advanced: false, state: "Saved", stage: "analysis" },
+                { tag: "quick, discarded", advanced: false, state: "PreviewReady", stage: "analysis" },
+            ]
+        }
+
+        function test_repairAgainKeepsTheFile(data) {
+            workflow.inputPath = "/tmp/in/clip.mp4"
+            workflow.inputName = "clip.mp4"
+            workflow.samplePath = data.advanced ? "/tmp/in/sample.mp4" : ""
+            page.advancedRepairView = data.advanced
+            workflow.state = data.state
+            mouseClick(findChild(page, "repairAgainButton"))
+            if (data.state === "PreviewReady") {
+                const dialog = findChild(page, "discardDialog")
+                tryVerify(() => dialog.opened)
+                mouseClick(findChild(dialog.contentItem, "discardConfirmButton"))
+            }
+            compare(workflow.calls, ["repairAgain"])
+            compare(page.stageName, data.stage)
+            compare(page.activeStep, 1)
+            compare(findChild(page, "stepItem1").current, true)
+            if (data.advanced) {
+                compare(findChild(page, "sampleName").text, "sample.mp4")
+                compare(findChild(page, "sampleStatus").text, "已完成带样本的分析")
+                verify(findChild(page, "startAdvancedButton").enabled)
+            } else {
+                verify(findChild(page, "quickRepairButton").enabled)
+            }
         }
     }
 }
