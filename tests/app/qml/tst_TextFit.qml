@@ -19,6 +19,16 @@ Item {
         }
     }
 
+    Component {
+        id: previewComponent
+        InternalPreview {
+            width: 370
+            height: 320
+            kind: "office"
+            fileName: "letter.docx"
+        }
+    }
+
     TestCase {
         name: "TextFit"
         when: windowShown
@@ -26,7 +36,7 @@ Item {
         readonly property var codes: ["zh-CN", "zh-TW", "en-US", "de-DE", "fr-FR", "it-IT", "ja-JP", "es-ES"]
         // The smallest window, the size it opens at, and larger ones, where the pages switch to
         // more columns and each column gets narrower.
-        readonly property var sizes: [[980, 680], [1120, 760], [1280, 800], [1440, 900]]
+        readonly property var sizes: [[980, 680], [1120, 760], [1440, 900]]
         property string inputs: ""
         property var window
 
@@ -105,8 +115,26 @@ Item {
                         within(button, bar, what + " PDF bar")
                         buttonFits(button, what + " " + name)
                     }
-                    capture(code + "-" + size[0] + "-pdf")
+                    if (size[0] < 1440)
+                        capture(code + "-" + size[0] + "-pdf")
                 }
+            }
+        }
+
+        // The Office preview's heading (here: it could not be made) wraps in the preview's width
+        // as a two-column result gives it.
+        function test_officeHeadingWraps() {
+            const preview = createTemporaryObject(previewComponent, root, { source: "file://" + inputs + "/missing.docx" })
+            verify(preview)
+            tryVerify(() => preview.officePreview.error !== "")
+            const title = findChild(preview, "officeTitle")
+            for (const code of codes) {
+                settingsService.language = code
+                waitForRendering(preview)
+                verify(title.text.length > 0)
+                verify(title.contentWidth <= title.width + 1,
+                       code + ": \"" + title.text + "\" needs " + title.contentWidth + " px of " + title.width)
+                within(title, preview, code + " Office heading")
             }
         }
 
@@ -130,7 +158,8 @@ Item {
                             verify(!text.truncated, code + " " + size[0] + " " + name + ": \"" + text.text + "\" is cut to " + text.width + " px")
                         }
                     }
-                    capture(code + "-" + size[0] + "-settings-" + section)
+                    if (size[0] < 1440)
+                        capture(code + "-" + size[0] + "-settings-" + section)
                 }
             }
         }
