@@ -147,6 +147,17 @@ Item {
         }
     }
 
+    // Scrolls the page so that `target` is wholly in view where it fits (else its top is).
+    function scrollIntoView(target) {
+        const flick = repairScroll.contentItem as Flickable
+        if (!flick || !target)
+            return
+        const top = target.mapToItem(repairColumn, 0, 0).y - 12
+        const lowest = top + target.height + 24 - flick.height
+        const wanted = lowest > top ? top : Math.min(top, Math.max(lowest, flick.contentY))
+        flick.contentY = Math.max(0, Math.min(wanted, flick.contentHeight - flick.height))
+    }
+
     function exportReportInto(folder) {
         page.resultNotice = page.workflow.exportReport(folder) ? "ok" : "failed"
     }
@@ -620,6 +631,7 @@ Item {
                 reportDialog.open()
             }
             onStartOverRequested: page.startOver()
+            onShowWarningsRequested: (target) => page.scrollIntoView(target)
         }
     }
     // qmllint enable unqualified

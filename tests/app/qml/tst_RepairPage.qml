@@ -1225,6 +1225,33 @@ Item {
             verify(!dialog.visible)
         }
 
+        // Warnings that lie below the fold are announced under the heading, and its button brings
+        // them into view.
+        function test_warningsBelowTheFoldAreAnnounced() {
+            // The page as the smallest window shows it.
+            page.width = 776
+            page.height = 612
+            workflow.previewKind = "image"
+            workflow.warnings = ["视频轨道末尾缺少数据", "音频轨道比视频短 2 秒"]
+            workflow.state = "PreviewReady"
+            waitForRendering(page)
+            const warnings = findChild(page, "outputWarnings")
+            const flick = findChild(page, "repairScroll").contentItem
+            const inView = () => {
+                const box = warnings.mapToItem(flick, 0, 0, warnings.width, warnings.height)
+                return box.y >= 0 && box.y + box.height <= flick.height
+            }
+            verify(!inView(), "the warnings are already in view; the test needs them below the fold")
+            const show = findChild(page, "showWarningsButton")
+            verify(show.visible)
+            compare(show.text, "查看警告 ↓")
+            mouseClick(show)
+            verify(inView(), "the warnings stay below the fold")
+
+            workflow.warnings = []
+            verify(!show.visible)
+        }
+
         // After an advanced repair, "Repair again" comes back to the advanced stage with the file
         // and its sample, the rail on the analysis, and the advanced repair ready to start again;
         // after a quick repair it comes back to the diagnosis of the same file.
