@@ -436,6 +436,26 @@ Item {
             compare(findChild(list.currentItem, "findingNote").text, "提示，不是损坏")
         }
 
+        // A cut PNG: the engine reports the cut chunk (a warning) and the image data it took with
+        // it (an error) in the same words; the list shows that text once, as the error.
+        function test_sameTextOfDifferentSeverityIsOneRow() {
+            workflow.inputPath = "/d/cut.png"
+            workflow.state = "AnalysisCompleted"
+            workflow.findings = [
+                { message: "文件数据被截断或不完整", subject: "字节偏移 8270", severityCode: 1 },
+                { message: "文件数据被截断或不完整", subject: "", severityCode: 2 },
+                { message: "文件结束结构缺失", subject: "字节偏移 9231", severityCode: 1 },
+            ]
+            const list = findChild(page, "findingsList")
+            tryCompare(list, "count", 2)
+            list.currentIndex = 0
+            compare(findChild(list.currentItem, "findingMessage").text, "文件数据被截断或不完整")
+            compare(findChild(list.currentItem, "findingCount").text, "× 2")
+            compare(list.currentItem.modelData.severityCode, 2)
+            list.currentIndex = 1
+            compare(findChild(list.currentItem, "findingMessage").text, "文件结束结构缺失")
+        }
+
         function test_findingsNamedAndCounted() {
             workflow.inputPath = "/d/letter.docx"
             workflow.inputName = "letter.docx"
@@ -450,12 +470,11 @@ Item {
             findings.push({ message: "文件结束结构缺失", severityCode: 1 })
             workflow.findings = findings
             const list = findChild(page, "findingsList")
-            tryCompare(list, "count", 3)
-            // One row for each kind (severity and text); its subject is named while all share it.
+            tryCompare(list, "count", 2)
+            // One row for each text, at its highest severity; its subject is named while all share it.
             const expected = [
-                { subject: "", count: 8, message: index },
-                { subject: "word/document.xml", count: 1, message: index },
-                { subject: "", count: 2, message: "文件结束结构缺失" },
+                { subject: "", count: 9, message: index, severity: 2 },
+                { subject: "", count: 2, message: "文件结束结构缺失", severity: 1 },
             ]
             for (let i = 0; i < expected.length; ++i) {
                 list.currentIndex = i
@@ -468,6 +487,7 @@ Item {
                 compare(count.visible, expected[i].count > 1, "count shown in row " + i)
                 if (expected[i].count > 1)
                     compare(count.text, "× " + expected[i].count)
+                compare(row.severityCode, expected[i].severity, "row " + i)
             }
         }
 
@@ -541,6 +561,30 @@ Item {
             mouseMove(host, host.width / 2, host.height / 2)
             tryVerify(() => host.tipShown)
             compare(host.tip, "请先完成文件分析")
+        }
+
+        // The advanced repair's greyed button says why: no sample yet, the analysis with it still
+        // running, or that analysis failed (then waiting would not help).
+        function test_advancedDisabledTooltip_data() {
+            return [
+                { tag: "no sample", sample: "", state: "AnalysisCompleted", busy: false, tip: "请先选择正常样本" },
+                { tag: "analysing", sample: "/s/good.mp4", state: "Analyzing", busy: true, tip: "请等待带样本的分析完成" },
+                { tag: "analysis failed", sample: "/s/good.mp4", state: "Failed", busy: false, tip: "带样本的分析未通过；请更换样本后再试" },
+            ]
+        }
+
+        function test_advancedDisabledTooltip(data) {
+            page.advancedRepairView = true
+            workflow.inputPath = "/d/bad.mp4"
+            workflow.samplePath = data.sample
+            workflow.busy = data.busy
+            workflow.state = data.state
+            const start = findChild(page, "startAdvancedButton")
+            verify(!start.enabled)
+            const host = start.parent
+            mouseMove(host, host.width / 2, host.height / 2)
+            tryVerify(() => host.tipShown)
+            compare(host.tip, data.tip)
         }
 
         // After a stop the user is never left with only a greyed button: a stopped analysis offers
