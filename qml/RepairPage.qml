@@ -372,6 +372,31 @@ Item {
             qsTr("所有文件 (*)")
         ]
         onAccepted: page.acceptInput(inputDialog.selectedFile)
+        onVisibleChanged: {
+            if (inputDialog.visible)
+                Qt.callLater(page.listInAnyCase) // qmllint disable type
+        }
+    }
+
+    // The filter shows the plain patterns ("*.jpg"); the dialog's listing is made to match them
+    // in any case, since cameras write "IMG_0001.JPG" and people "Photo.Jpg".
+    function listInAnyCase() {
+        const window = page.Window.window
+        if (!window)
+            return
+        const lists = []
+        page.collectNamed(window.contentItem.parent || window.contentItem, "fileDialogListView", lists)
+        for (const list of lists) {
+            if (list.model && list.model.caseSensitive !== undefined)
+                list.model.caseSensitive = false
+        }
+    }
+
+    function collectNamed(item, name, found) {
+        if (item.objectName === name)
+            found.push(item)
+        for (let i = 0; i < item.children.length; ++i)
+            page.collectNamed(item.children[i], name, found)
     }
 
     FileDialog {

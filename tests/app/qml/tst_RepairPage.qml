@@ -312,6 +312,10 @@ Item {
                 verify(testFiles.writeText("dialog/" + name, "x"))
             const offered = /\((.*)\)$/.exec(dialog.nameFilters[0])[1].split(" ")
             compare(offered, SupportedFiles.patterns)
+            // The filter reads as plain names.
+            verify(offered.indexOf("*.jpg") >= 0, offered.join(" "))
+            for (const pattern of offered)
+                verify(/^\*\.[a-z0-9]+$/.test(pattern), pattern)
 
             dialog.currentFolder = testFiles.url("dialog")
             dialog.open()
