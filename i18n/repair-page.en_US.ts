@@ -431,6 +431,58 @@
         <source>在文件夹中显示</source>
         <translation>Show in folder</translation>
     </message>
+    <message>
+        <source>找不到文件夹“%1”</source>
+        <translation>Folder “%1” not found</translation>
+    </message>
+    <message>
+        <source>“%1”是文件，不是文件夹</source>
+        <translation>“%1” is a file, not a folder</translation>
+    </message>
+    <message>
+        <source>文件夹名称不能为空，也不能包含“/”</source>
+        <translation>A folder name cannot be empty or contain “/”</translation>
+    </message>
+    <message>
+        <source>此处已有名为“%1”的文件夹或文件</source>
+        <translation>A folder or file named “%1” already exists here</translation>
+    </message>
+    <message>
+        <source>无法在此处新建文件夹“%1”</source>
+        <translation>Cannot create the folder “%1” here</translation>
+    </message>
+    <message>
+        <source>输入或粘贴文件夹路径</source>
+        <translation>Type or paste a folder path</translation>
+    </message>
+    <message>
+        <source>文件夹路径</source>
+        <translation>Folder path</translation>
+    </message>
+    <message>
+        <source>新建文件夹</source>
+        <translation>New folder</translation>
+    </message>
+    <message>
+        <source>新文件夹名称</source>
+        <translation>Name of the new folder</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>子文件夹</source>
+        <translation>Subfolders</translation>
+    </message>
+    <message>
+        <source>查看警告 ↓</source>
+        <translation>See the warnings ↓</translation>
+    </message>
+    <message>
+        <source>带样本的分析未通过；请更换样本后再试</source>
+        <translation>The analysis with the sample did not pass; choose another sample and try again</translation>
+    </message>
 </context>
 <context>
     <name>InternalPreview</name>
@@ -533,6 +585,14 @@
     <message>
         <source>内置预览无法播放此文件，修复结果不受影响。</source>
         <translation>The built-in preview cannot play this file. The repaired result is not affected.</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Zoom in</translation>
     </message>
 </context>
 </TS>
