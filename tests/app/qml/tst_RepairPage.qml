@@ -339,6 +339,46 @@ Item {
             tryVerify(() => !dialog.visible)
         }
 
+        // Ctrl+O chooses a file wherever the page takes one: not while a job runs, not on a result.
+        function test_ctrlOOpensTheFileDialog() {
+            const dialog = findChild(page, "inputDialog")
+            keyClick(Qt.Key_O, Qt.ControlModifier)
+            tryVerify(() => dialog.visible)
+            dialog.close()
+            tryVerify(() => !dialog.visible)
+            workflow.inputPath = "/d/a.jpg"
+            workflow.state = "AnalysisCompleted"
+            keyClick(Qt.Key_O, Qt.ControlModifier)
+            tryVerify(() => dialog.visible)
+            dialog.close()
+            tryVerify(() => !dialog.visible)
+            for (const state of ["Repairing", "PreviewReady"]) {
+                workflow.busy = state === "Repairing"
+                workflow.state = state
+                keyClick(Qt.Key_O, Qt.ControlModifier)
+                wait(50)
+                verify(!dialog.visible, "opened in " + state)
+            }
+        }
+
+        // A new stage hands the keyboard its next step: the button takes the focus and shows it.
+        function test_stageFocusesItsNextStep() {
+            page.forceActiveFocus()
+            workflow.inputPath = "/d/a.jpg"
+            workflow.state = "FileSelected"
+            tryVerify(() => findChild(page, "analyzeButton").activeFocus)
+            verify(findChild(findChild(page, "analyzeButton"), "focusRing").visible)
+            keyClick(Qt.Key_Return)
+            compare(workflow.calls, ["analyze"])
+            workflow.findings = [{ message: "x", severityCode: 1 }]
+            workflow.state = "AnalysisCompleted"
+            tryVerify(() => findChild(page, "quickRepairButton").activeFocus)
+            keyClick(Qt.Key_Space)
+            compare(workflow.calls, ["analyze", "repair quick"])
+            workflow.state = "PreviewReady"
+            tryVerify(() => findChild(page, "saveButton").activeFocus)
+        }
+
         function test_analysisStage() {
             workflow.inputPath = "/d/clip.mp4"
             workflow.inputName = "clip.mp4"
