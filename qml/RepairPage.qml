@@ -147,6 +147,16 @@ Item {
         }
     }
 
+    function scrollFocusIntoView() {
+        const window = page.Window.window
+        const focused = window ? window.activeFocusItem : null
+        let inside = false
+        for (let at = focused; at && !inside; at = at.parent)
+            inside = at === repairColumn
+        if (inside)
+            page.scrollIntoView(focused)
+    }
+
     // Scrolls the page so that `target` is wholly in view where it fits (else its top is).
     function scrollIntoView(target) {
         const flick = repairScroll.contentItem as Flickable
@@ -343,6 +353,22 @@ Item {
         }
     }
 
+    // The control the keyboard reached is scrolled into view (the result stage is taller than a
+    // small window).
+    Connections {
+        target: page.Window.window
+        ignoreUnknownSignals: true
+        function onActiveFocusItemChanged() {
+            const focused = page.Window.window ? page.Window.window.activeFocusItem : null
+            let inside = false
+            for (let at = focused; at && !inside; at = at.parent)
+                inside = at === repairColumn
+            // Once the stage has laid itself out.
+            if (inside)
+                Qt.callLater(page.scrollFocusIntoView) // qmllint disable type
+        }
+    }
+
     readonly property string focusKey: page.stageName + "/" + page.workflowState + "/" + page.workflow.canRepair
     onFocusKeyChanged: Qt.callLater(page.focusPrimary) // qmllint disable type
 
@@ -373,8 +399,22 @@ Item {
         ]
         onAccepted: page.acceptInput(inputDialog.selectedFile)
         onVisibleChanged: {
-            if (inputDialog.visible)
-                Qt.callLater(page.listInAnyCase) // qmllint disable type
+            anyCaseTimer.tries = 0
+            anyCaseTimer.running = inputDialog.visible
+        }
+    }
+
+    // The dialog builds its listing when it first opens, not always by the time it says it is
+    // visible: looked for until found.
+    Timer {
+        id: anyCaseTimer
+        property int tries: 0
+        interval: 30
+        repeat: true
+        onTriggered: {
+            anyCaseTimer.tries += 1
+            if (page.listInAnyCase() || anyCaseTimer.tries >= 100)
+                anyCaseTimer.stop()
         }
     }
 
@@ -383,13 +423,17 @@ Item {
     function listInAnyCase() {
         const window = page.Window.window
         if (!window)
-            return
+            return false
         const lists = []
         page.collectNamed(window.contentItem.parent || window.contentItem, "fileDialogListView", lists)
+        let set = false
         for (const list of lists) {
-            if (list.model && list.model.caseSensitive !== undefined)
+            if (list.visible && list.model && list.model.caseSensitive !== undefined) {
                 list.model.caseSensitive = false
+                set = true
+            }
         }
+        return set
     }
 
     function collectNamed(item, name, found) {

@@ -377,6 +377,19 @@ Item {
             compare(workflow.calls, ["analyze", "repair quick"])
             workflow.state = "PreviewReady"
             tryVerify(() => findChild(page, "saveButton").activeFocus)
+            // After saving, the keyboard is on "Repair again", scrolled into view in a small window.
+            page.width = 776
+            page.height = 612
+            workflow.state = "Saved"
+            const again = findChild(page, "repairAgainButton")
+            tryVerify(() => again.activeFocus)
+            const flick = findChild(page, "repairScroll").contentItem
+            tryVerify(() => {
+                const box = again.mapToItem(flick, 0, 0, again.width, again.height)
+                return box.y >= 0 && box.y + box.height <= flick.height
+            }, 5000, "Repair again is below the fold")
+            keyClick(Qt.Key_Return)
+            compare(workflow.calls, ["analyze", "repair quick", "repairAgain"])
         }
 
         function test_analysisStage() {
@@ -1076,6 +1089,7 @@ Item {
             verify(!findChild(dialog.contentItem, "newFolderRow").visible)
 
             for (const taken of ["Fotos 2024", "notes"]) {
+                waitForRendering(dialog.contentItem)
                 mouseClick(findChild(dialog.contentItem, "newFolderButton"))
                 typeText(taken)
                 keyClick(Qt.Key_Return)
@@ -1083,6 +1097,7 @@ Item {
                 verify(findChild(dialog.contentItem, "newFolderRow").visible)
             }
             field.text = "a/b"
+            waitForRendering(dialog.contentItem)
             mouseClick(findChild(dialog.contentItem, "createFolderButton"))
             compare(problem.text, "文件夹名称不能为空，也不能包含“/”")
             field.text = "  "
@@ -1325,6 +1340,9 @@ Item {
             waitForRendering(page)
             const warnings = findChild(page, "outputWarnings")
             const flick = findChild(page, "repairScroll").contentItem
+            // At the top of the page, as a user reads it.
+            wait(50)
+            flick.contentY = 0
             const inView = () => {
                 const box = warnings.mapToItem(flick, 0, 0, warnings.width, warnings.height)
                 return box.y >= 0 && box.y + box.height <= flick.height
