@@ -566,7 +566,12 @@ Item {
         implicitWidth: deleteMessage.width + leftPadding + rightPadding
         title: qsTr("永久删除账号？")
         standardButtons: Dialog.Cancel | Dialog.Ok
-        onOpened: deleteDialog.standardButton(Dialog.Ok).text = Qt.binding(() => qsTr("永久删除"))
+        focus: true
+        onOpened: {
+            deleteDialog.standardButton(Dialog.Ok).text = Qt.binding(() => qsTr("永久删除"))
+            // The keyboard lands on the safe choice.
+            deleteDialog.standardButton(Dialog.Cancel).forceActiveFocus(Qt.TabFocusReason)
+        }
         onAccepted: page.account.deleteAccount()
         Label {
             id: deleteMessage

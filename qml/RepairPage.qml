@@ -476,6 +476,9 @@ Item {
         title: qsTr("放弃未保存结果？")
         standardButtons: Dialog.NoButton
         font.family: Theme.fontFamily
+        // The keyboard lands on the safe choice; Escape closes.
+        focus: true
+        onOpened: discardCancelButton.forceActiveFocus(Qt.TabFocusReason)
 
         ColumnLayout {
             width: discardDialog.availableWidth
@@ -495,6 +498,7 @@ Item {
                     Layout.fillWidth: true
                 }
                 AppButton {
+                    id: discardCancelButton
                     objectName: "discardCancelButton"
                     text: qsTr("取消")
                     variant: "secondary"

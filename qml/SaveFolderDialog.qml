@@ -130,6 +130,7 @@ Dialog {
     standardButtons: Dialog.NoButton
     font.family: Theme.fontFamily
     closePolicy: Popup.CloseOnEscape
+    focus: true
 
     onAboutToShow: {
         newFolderRow.visible = false

@@ -1358,6 +1358,24 @@ Item {
             verify(!show.visible)
         }
 
+        // The discard question from the keyboard: the focus lands on "取消" (with its ring), Escape
+        // closes the question and keeps the result.
+        function test_discardDialogFromTheKeyboard() {
+            workflow.state = "PreviewReady"
+            const again = findChild(page, "repairAgainButton")
+            again.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            const dialog = findChild(page, "discardDialog")
+            tryVerify(() => dialog.opened)
+            const cancel = findChild(dialog.contentItem, "discardCancelButton")
+            tryVerify(() => cancel.activeFocus)
+            verify(findChild(cancel, "focusRing").visible)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !dialog.visible)
+            compare(workflow.calls, [])
+            compare(workflow.state, "PreviewReady")
+        }
+
         // After an advanced repair, "Repair again" comes back to the advanced stage with the file
         // and its sample, the rail on the analysis, and the advanced repair ready to start again;
         // after a quick repair it comes back to the diagnosis of the same file.
