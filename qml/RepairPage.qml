@@ -312,11 +312,11 @@ Item {
 
     // The button the keyboard most likely wants next on each stage: it takes the focus (and shows
     // its ring) when the stage or its state changes, unless the user is elsewhere on the window.
+    // Never the cancel button of a running repair: an Enter pressed once too often would stop it.
     readonly property var primaryButtons: ({
         welcome: ["analyzeButton", "chooseFileButton"],
         analysis: ["quickRepairButton", "advancedRepairButton", "analysisRestartButton"],
         advanced: ["startAdvancedButton", "chooseSampleButton"],
-        repairing: ["cancelTaskButton"],
         result: ["saveButton", "repairAgainButton"]
     })
 
