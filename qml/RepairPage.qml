@@ -398,6 +398,7 @@ Item {
             qsTr("所有文件 (*)")
         ]
         onAccepted: page.acceptInput(inputDialog.selectedFile)
+        onRejected: Qt.callLater(page.focusPrimary) // qmllint disable type
         onVisibleChanged: {
             anyCaseTimer.tries = 0
             anyCaseTimer.running = inputDialog.visible
@@ -449,6 +450,7 @@ Item {
         title: qsTr("选择同设备、同格式的正常样本")
         fileMode: FileDialog.OpenFile
         onAccepted: page.workflow.selectSample(sampleDialog.selectedFile)
+        onRejected: Qt.callLater(page.focusPrimary) // qmllint disable type
     }
 
     SaveFolderDialog {
@@ -456,6 +458,7 @@ Item {
         objectName: "outputDialog"
         title: qsTr("选择修复结果保存目录")
         onAccepted: page.saveIntoFolder(outputDialog.selectedFolder)
+        onClosed: Qt.callLater(page.focusPrimary) // qmllint disable type
     }
 
     SaveFolderDialog {
@@ -465,6 +468,7 @@ Item {
         acceptText: qsTr("导出到此文件夹")
         chosenAcceptText: qsTr("导出到所选文件夹")
         onAccepted: page.exportReportInto(reportDialog.selectedFolder)
+        onClosed: Qt.callLater(page.focusPrimary) // qmllint disable type
     }
 
     Dialog {
@@ -479,6 +483,8 @@ Item {
         // The keyboard lands on the safe choice; Escape closes.
         focus: true
         onOpened: discardCancelButton.forceActiveFocus(Qt.TabFocusReason)
+        // Back on the page, the keyboard is on the stage's next step again.
+        onClosed: Qt.callLater(page.focusPrimary) // qmllint disable type
 
         ColumnLayout {
             width: discardDialog.availableWidth

@@ -1374,6 +1374,8 @@ Item {
             tryVerify(() => !dialog.visible)
             compare(workflow.calls, [])
             compare(workflow.state, "PreviewReady")
+            // Back on the page, the keyboard is on saving again.
+            tryVerify(() => findChild(page, "saveButton").activeFocus)
         }
 
         // After an advanced repair, "Repair again" comes back to the advanced stage with the file
