@@ -358,14 +358,9 @@ Item {
     Connections {
         target: page.Window.window
         ignoreUnknownSignals: true
+        // Once the stage has laid itself out.
         function onActiveFocusItemChanged() {
-            const focused = page.Window.window ? page.Window.window.activeFocusItem : null
-            let inside = false
-            for (let at = focused; at && !inside; at = at.parent)
-                inside = at === repairColumn
-            // Once the stage has laid itself out.
-            if (inside)
-                Qt.callLater(page.scrollFocusIntoView) // qmllint disable type
+            Qt.callLater(page.scrollFocusIntoView) // qmllint disable type
         }
     }
 
