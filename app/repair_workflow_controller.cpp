@@ -451,6 +451,21 @@ void RepairWorkflowController::reset()
     emit inputChanged();
 }
 
+void RepairWorkflowController::repairAgain()
+{
+    if (busy_)
+        return;
+    if (!isExistingRegularFile(inputPath_)) {
+        reset();
+        return;
+    }
+    removeTaskDirectory();
+    clearResult();
+    setState(WorkflowState::FileSelected);
+    emit inputChanged();
+    analyze();
+}
+
 void RepairWorkflowController::setState(const QString& state)
 {
     if (state_ == state)

@@ -174,6 +174,10 @@ public:
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void discardUnsavedResult();
     Q_INVOKABLE void reset();
+    // "Repair again": the result (saved or not) is let go and the same file, with the same sample,
+    // is analysed anew, so it can be repaired again quickly or with a sample, or another file
+    // chosen. With no input (or one that is gone) it is a reset.
+    Q_INVOKABLE void repairAgain();
     // Shows the saved result in the file manager; false (and a status that says so) when nothing
     // could be opened.
     Q_INVOKABLE bool revealResult();

@@ -557,4 +557,60 @@ bool RepairWorkflowController::exportReport(const QUrl& directoryUrl)
     return true;
 }
 
+namespace {
+
+QVariant folderAnswer(const QString& path, const QString& error)
+{
+    return QVariantMap{{QStringLiteral("url"), path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path)},
+                       {QStringLiteral("error"), error}};
+}
+
+} // namespace
+
+QUrl SaveFolders::firstExisting(const QVariantList& candidates, const QUrl& fallback)
+{
+    for (const QVariant& candidate : candidates) {
+        const QUrl url = candidate.toUrl();
+        const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
+        if (!path.isEmpty() && QFileInfo(path).isDir())
+            return QUrl::fromLocalFile(QDir::cleanPath(path));
+    }
+    return fallback;
+}
+
+QVariant SaveFolders::resolve(const QString& typed, const QUrl& current)
+{
+    QString text = typed.trimmed();
+    if (text.isEmpty())
+        return folderAnswer(QString(), QStringLiteral("missing"));
+    if (text.startsWith(QLatin1String("file:")))
+        text = QUrl(text).toLocalFile();
+    else if (text == QLatin1String("~") || text.startsWith(QLatin1String("~/")))
+        text = QDir::homePath() + text.mid(1);
+    if (QDir::isRelativePath(text))
+        text = QDir(current.toLocalFile()).filePath(text);
+    const QString path = QDir::cleanPath(text);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return folderAnswer(path, QStringLiteral("missing"));
+    if (!info.isDir())
+        return folderAnswer(path, QStringLiteral("notFolder"));
+    return folderAnswer(path, QString());
+}
+
+QVariant SaveFolders::create(const QUrl& parent, const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || trimmed == QLatin1String(".") || trimmed == QLatin1String("..")
+        || trimmed.contains(QLatin1Char('/')) || trimmed.contains(QChar(0)) || trimmed.toUtf8().size() > NAME_MAX)
+        return folderAnswer(QString(), QStringLiteral("invalid"));
+    if (!parent.isLocalFile() || parent.toLocalFile().isEmpty())
+        return folderAnswer(QString(), QStringLiteral("failed"));
+    const QString path = QDir(parent.toLocalFile()).filePath(trimmed);
+    // mkdir never replaces anything: a name taken by a file, folder or link is refused.
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
+        return folderAnswer(path, QString());
+    return folderAnswer(QString(), errno == EEXIST ? QStringLiteral("exists") : QStringLiteral("failed"));
+}
+
 } // namespace olm::repair

@@ -4,8 +4,11 @@
 // anything, a move into such a name that never replaces a file that appeared meanwhile, and an
 // all-or-nothing JSON writer.
 
+#include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 namespace olm::repair {
 
@@ -33,5 +36,27 @@ QString writeNewFile(const QString& folder, const QByteArray& bytes, QString* er
 // Writes the map as an indented JSON object to a path that must be free: the target is complete
 // or absent, and an existing file or link there is never replaced or followed.
 bool writeJsonFile(const QString& path, const QVariantMap& map, QString* error = nullptr);
+
+// The folder checks behind the save-folder dialog. Every answer is a map with "url" (the folder)
+// and "error": "" when it went well, else "missing" (no such folder), "notFolder" (a file stands
+// there), "invalid" (not a name a folder can have), "exists" (the name is taken) or "failed" (the
+// system refused to make it); the dialog words them.
+class SaveFolders : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // The first of `candidates` (folder URLs, empty ones skipped) that is an existing folder, else
+    // `fallback`.
+    Q_INVOKABLE static QUrl firstExisting(const QVariantList& candidates, const QUrl& fallback);
+    // What the user typed into the path field: an absolute path, "~" or "~/..." (the home
+    // folder), a file URL, or a path relative to `current`; it must name an existing folder.
+    Q_INVOKABLE static QVariant resolve(const QString& typed, const QUrl& current);
+    // Makes the folder `name` inside `parent`; never reuses or replaces what stands there.
+    Q_INVOKABLE static QVariant create(const QUrl& parent, const QString& name);
+};
 
 } // namespace olm::repair

@@ -38,16 +38,8 @@ QStringList SupportedFiles::patterns()
 {
     QStringList out;
     const QStringList all = suffixes();
-    for (const QString& suffix : all) {
-        QString pattern = QStringLiteral("*.");
-        for (const QChar c : suffix) {
-            if (c.toUpper() == c) // "264" has no case
-                pattern += c;
-            else
-                pattern += QLatin1Char('[') + c + c.toUpper() + QLatin1Char(']');
-        }
-        out << pattern;
-    }
+    for (const QString& suffix : all)
+        out << QStringLiteral("*.") + suffix;
     return out;
 }
 

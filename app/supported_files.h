@@ -21,8 +21,9 @@ class SupportedFiles : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // "*.[jJ][pP][gG]", … : every supported suffix in any mix of cases (the dialog's filter is
-    // case-sensitive on Linux; cameras name their files in upper case, people in any case).
+    // "*.jpg", "*.jpeg", … : every supported suffix, in lower case as the filter shows them. The
+    // page has the dialog's listing match them in any case (cameras name their files in upper
+    // case, people in any case).
     Q_PROPERTY(QStringList patterns READ patterns CONSTANT)
 
 public:

@@ -239,6 +239,10 @@
         <source>Google 未完成授权，请重新发起登录</source>
         <translation>Google hat die Autorisierung nicht abgeschlossen; bitte starten Sie die Anmeldung erneut</translation>
     </message>
+    <message>
+        <source>无法连接到 Korvex 账户服务，请检查网络连接后再试</source>
+        <translation>Der Korvex-Kontodienst ist nicht erreichbar. Prüfen Sie Ihre Netzwerkverbindung und versuchen Sie es erneut.</translation>
+    </message>
 </context>
 <context>
     <name>AccountPage</name>

@@ -239,6 +239,10 @@
         <source>Google 未完成授权，请重新发起登录</source>
         <translation>Google did not complete the authorization; please start the sign-in again</translation>
     </message>
+    <message>
+        <source>无法连接到 Korvex 账户服务，请检查网络连接后再试</source>
+        <translation>Could not reach the Korvex account service. Check your network connection and try again.</translation>
+    </message>
 </context>
 <context>
     <name>AccountPage</name>

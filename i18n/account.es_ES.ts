@@ -239,6 +239,10 @@
         <source>Google 未完成授权，请重新发起登录</source>
         <translation>Google no completó la autorización; inicie de nuevo el inicio de sesión</translation>
     </message>
+    <message>
+        <source>无法连接到 Korvex 账户服务，请检查网络连接后再试</source>
+        <translation>No se puede conectar con el servicio de cuentas de Korvex. Compruebe la conexión de red e inténtelo de nuevo.</translation>
+    </message>
 </context>
 <context>
     <name>AccountPage</name>

@@ -239,6 +239,10 @@
         <source>Google 未完成授权，请重新发起登录</source>
         <translation>Google n’a pas terminé l’autorisation ; veuillez relancer la connexion</translation>
     </message>
+    <message>
+        <source>无法连接到 Korvex 账户服务，请检查网络连接后再试</source>
+        <translation>Impossible de joindre le service de compte Korvex. Vérifiez votre connexion réseau et réessayez.</translation>
+    </message>
 </context>
 <context>
     <name>AccountPage</name>

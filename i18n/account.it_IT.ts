@@ -239,6 +239,10 @@
         <source>Google 未完成授权，请重新发起登录</source>
         <translation>Google non ha completato l’autorizzazione; avvia di nuovo l’accesso</translation>
     </message>
+    <message>
+        <source>无法连接到 Korvex 账户服务，请检查网络连接后再试</source>
+        <translation>Impossibile raggiungere il servizio account Korvex. Controlla la connessione di rete e riprova.</translation>
+    </message>
 </context>
 <context>
     <name>AccountPage</name>

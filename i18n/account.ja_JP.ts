@@ -239,6 +239,10 @@
         <source>Google 未完成授权，请重新发起登录</source>
         <translation>Google の認可が完了しませんでした。もう一度サインインを開始してください</translation>
     </message>
+    <message>
+        <source>无法连接到 Korvex 账户服务，请检查网络连接后再试</source>
+        <translation>Korvex アカウントサービスに接続できません。ネットワーク接続を確認してから、もう一度お試しください。</translation>
+    </message>
 </context>
 <context>
     <name>AccountPage</name>

@@ -239,6 +239,10 @@
         <source>Google 未完成授权，请重新发起登录</source>
         <translation>Google 未完成授權，請重新發起登入</translation>
     </message>
+    <message>
+        <source>无法连接到 Korvex 账户服务，请检查网络连接后再试</source>
+        <translation>無法連線到 Korvex 帳戶服務，請檢查網路連線後再試</translation>
+    </message>
 </context>
 <context>
     <name>AccountPage</name>

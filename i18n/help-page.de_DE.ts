@@ -123,5 +123,17 @@
         <source>预览中的结果仍是临时文件。请使用“%1”另存到自己的目录；关闭程序或重新修复会清除未保存的结果。保存后请用目标应用再次验证。</source>
         <translation>Das Ergebnis in der Vorschau ist noch eine temporäre Datei. Speichern Sie es mit „%1“ in einem eigenen Ordner; Schließen des Programms oder eine neue Reparatur verwirft ungespeicherte Ergebnisse. Prüfen Sie die Datei danach in ihrer Anwendung.</translation>
     </message>
+    <message>
+        <source>无法连接到反馈服务，没有发送任何内容。请稍后重试，也可复制或导出反馈。</source>
+        <translation>Der Feedback-Dienst ist nicht erreichbar; es wurde nichts gesendet. Versuchen Sie es später erneut oder kopieren oder exportieren Sie das Feedback.</translation>
+    </message>
+    <message>
+        <source>无法复制到剪贴板，没有发送任何内容。可以改为导出反馈。</source>
+        <translation>Kopieren in die Zwischenablage nicht möglich; es wurde nichts gesendet. Sie können das Feedback stattdessen exportieren.</translation>
+    </message>
+    <message>
+        <source>无法保存到所选文件，没有发送任何内容。请选择其他位置后重试。</source>
+        <translation>Speichern in der gewählten Datei nicht möglich; es wurde nichts gesendet. Wählen Sie einen anderen Ort und versuchen Sie es erneut.</translation>
+    </message>
 </context>
 </TS>

@@ -123,5 +123,17 @@
         <source>预览中的结果仍是临时文件。请使用“%1”另存到自己的目录；关闭程序或重新修复会清除未保存的结果。保存后请用目标应用再次验证。</source>
         <translation>The previewed result is still a temporary file. Use “%1” to save it to your own folder; closing the program or repairing again discards unsaved results. After saving, check the file in its own application.</translation>
     </message>
+    <message>
+        <source>无法连接到反馈服务，没有发送任何内容。请稍后重试，也可复制或导出反馈。</source>
+        <translation>Could not reach the feedback service; nothing was sent. Try again later, or copy or export the feedback.</translation>
+    </message>
+    <message>
+        <source>无法复制到剪贴板，没有发送任何内容。可以改为导出反馈。</source>
+        <translation>Could not copy to the clipboard; nothing was sent. You can export the feedback instead.</translation>
+    </message>
+    <message>
+        <source>无法保存到所选文件，没有发送任何内容。请选择其他位置后重试。</source>
+        <translation>Could not save to the chosen file; nothing was sent. Choose another location and try again.</translation>
+    </message>
 </context>
 </TS>

@@ -123,5 +123,17 @@
         <source>预览中的结果仍是临时文件。请使用“%1”另存到自己的目录；关闭程序或重新修复会清除未保存的结果。保存后请用目标应用再次验证。</source>
         <translation>El resultado de la vista previa sigue siendo un archivo temporal. Use «%1» para guardarlo en su propia carpeta; cerrar el programa o volver a reparar descarta los resultados sin guardar. Después, compruebe el archivo en su aplicación.</translation>
     </message>
+    <message>
+        <source>无法连接到反馈服务，没有发送任何内容。请稍后重试，也可复制或导出反馈。</source>
+        <translation>No se puede conectar con el servicio de comentarios; no se ha enviado nada. Inténtelo más tarde, o copie o exporte los comentarios.</translation>
+    </message>
+    <message>
+        <source>无法复制到剪贴板，没有发送任何内容。可以改为导出反馈。</source>
+        <translation>No se puede copiar al portapapeles; no se ha enviado nada. Puede exportar los comentarios en su lugar.</translation>
+    </message>
+    <message>
+        <source>无法保存到所选文件，没有发送任何内容。请选择其他位置后重试。</source>
+        <translation>No se puede guardar en el archivo elegido; no se ha enviado nada. Elija otra ubicación e inténtelo de nuevo.</translation>
+    </message>
 </context>
 </TS>

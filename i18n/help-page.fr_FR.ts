@@ -123,5 +123,17 @@
         <source>预览中的结果仍是临时文件。请使用“%1”另存到自己的目录；关闭程序或重新修复会清除未保存的结果。保存后请用目标应用再次验证。</source>
         <translation>Le résultat affiché en aperçu est encore un fichier temporaire. Utilisez « %1 » pour l'enregistrer dans votre propre dossier ; fermer le programme ou relancer une réparation supprime les résultats non enregistrés. Vérifiez ensuite le fichier dans son application.</translation>
     </message>
+    <message>
+        <source>无法连接到反馈服务，没有发送任何内容。请稍后重试，也可复制或导出反馈。</source>
+        <translation>Impossible de joindre le service de commentaires ; rien n’a été envoyé. Réessayez plus tard, ou copiez ou exportez le commentaire.</translation>
+    </message>
+    <message>
+        <source>无法复制到剪贴板，没有发送任何内容。可以改为导出反馈。</source>
+        <translation>Impossible de copier dans le presse-papiers ; rien n’a été envoyé. Vous pouvez exporter le commentaire à la place.</translation>
+    </message>
+    <message>
+        <source>无法保存到所选文件，没有发送任何内容。请选择其他位置后重试。</source>
+        <translation>Impossible d’enregistrer dans le fichier choisi ; rien n’a été envoyé. Choisissez un autre emplacement et réessayez.</translation>
+    </message>
 </context>
 </TS>

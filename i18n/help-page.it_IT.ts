@@ -123,5 +123,17 @@
         <source>预览中的结果仍是临时文件。请使用“%1”另存到自己的目录；关闭程序或重新修复会清除未保存的结果。保存后请用目标应用再次验证。</source>
         <translation>Il risultato in anteprima è ancora un file temporaneo. Usate «%1» per salvarlo in una vostra cartella; chiudere il programma o riparare di nuovo elimina i risultati non salvati. Dopo il salvataggio verificate il file nella sua applicazione.</translation>
     </message>
+    <message>
+        <source>无法连接到反馈服务，没有发送任何内容。请稍后重试，也可复制或导出反馈。</source>
+        <translation>Impossibile raggiungere il servizio di feedback; non è stato inviato nulla. Riprova più tardi oppure copia o esporta il feedback.</translation>
+    </message>
+    <message>
+        <source>无法复制到剪贴板，没有发送任何内容。可以改为导出反馈。</source>
+        <translation>Impossibile copiare negli appunti; non è stato inviato nulla. Puoi invece esportare il feedback.</translation>
+    </message>
+    <message>
+        <source>无法保存到所选文件，没有发送任何内容。请选择其他位置后重试。</source>
+        <translation>Impossibile salvare nel file scelto; non è stato inviato nulla. Scegli un’altra posizione e riprova.</translation>
+    </message>
 </context>
 </TS>

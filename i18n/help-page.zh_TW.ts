@@ -123,5 +123,17 @@
         <source>预览中的结果仍是临时文件。请使用“%1”另存到自己的目录；关闭程序或重新修复会清除未保存的结果。保存后请用目标应用再次验证。</source>
         <translation>預覽中的結果仍是暫存檔案。請使用「%1」另存到自己的目錄；關閉程式或重新修復會清除未儲存的結果。儲存後請用目標應用程式再次驗證。</translation>
     </message>
+    <message>
+        <source>无法连接到反馈服务，没有发送任何内容。请稍后重试，也可复制或导出反馈。</source>
+        <translation>無法連線到回饋服務，沒有傳送任何內容。請稍後重試，也可複製或匯出回饋。</translation>
+    </message>
+    <message>
+        <source>无法复制到剪贴板，没有发送任何内容。可以改为导出反馈。</source>
+        <translation>無法複製到剪貼簿，沒有傳送任何內容。可以改為匯出回饋。</translation>
+    </message>
+    <message>
+        <source>无法保存到所选文件，没有发送任何内容。请选择其他位置后重试。</source>
+        <translation>無法儲存到所選檔案，沒有傳送任何內容。請選擇其他位置後重試。</translation>
+    </message>
 </context>
 </TS>

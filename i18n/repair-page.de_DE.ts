@@ -439,6 +439,58 @@
         <source>修复结果比您的原文件内容少</source>
         <translation>Das Ergebnis enthält weniger als Ihre Datei</translation>
     </message>
+    <message>
+        <source>找不到文件夹“%1”</source>
+        <translation>Ordner „%1“ nicht gefunden</translation>
+    </message>
+    <message>
+        <source>“%1”是文件，不是文件夹</source>
+        <translation>„%1“ ist eine Datei, kein Ordner</translation>
+    </message>
+    <message>
+        <source>文件夹名称不能为空，也不能包含“/”</source>
+        <translation>Ein Ordnername darf nicht leer sein und kein „/“ enthalten</translation>
+    </message>
+    <message>
+        <source>此处已有名为“%1”的文件夹或文件</source>
+        <translation>Hier gibt es bereits einen Ordner oder eine Datei namens „%1“</translation>
+    </message>
+    <message>
+        <source>无法在此处新建文件夹“%1”</source>
+        <translation>Der Ordner „%1“ kann hier nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>输入或粘贴文件夹路径</source>
+        <translation>Ordnerpfad eingeben oder einfügen</translation>
+    </message>
+    <message>
+        <source>文件夹路径</source>
+        <translation>Ordnerpfad</translation>
+    </message>
+    <message>
+        <source>新建文件夹</source>
+        <translation>Neuer Ordner</translation>
+    </message>
+    <message>
+        <source>新文件夹名称</source>
+        <translation>Name des neuen Ordners</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>Erstellen</translation>
+    </message>
+    <message>
+        <source>子文件夹</source>
+        <translation>Unterordner</translation>
+    </message>
+    <message>
+        <source>查看警告 ↓</source>
+        <translation>Warnungen ansehen ↓</translation>
+    </message>
+    <message>
+        <source>带样本的分析未通过；请更换样本后再试</source>
+        <translation>Die Analyse mit der Probedatei ist nicht gelungen; wählen Sie eine andere Probedatei und versuchen Sie es erneut</translation>
+    </message>
 </context>
 <context>
     <name>InternalPreview</name>
@@ -545,6 +597,14 @@
     <message>
         <source>此页无法显示。请缩小页面后重试；修复结果本身不受影响。</source>
         <translation>Diese Seite kann nicht angezeigt werden. Verkleinern Sie die Ansicht und versuchen Sie es erneut; die reparierte Datei selbst ist davon nicht betroffen.</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Vergrößern</translation>
     </message>
 </context>
 </TS>

@@ -439,6 +439,58 @@
         <source>修复结果比您的原文件内容少</source>
         <translation>The result holds less than your file</translation>
     </message>
+    <message>
+        <source>找不到文件夹“%1”</source>
+        <translation>Folder “%1” not found</translation>
+    </message>
+    <message>
+        <source>“%1”是文件，不是文件夹</source>
+        <translation>“%1” is a file, not a folder</translation>
+    </message>
+    <message>
+        <source>文件夹名称不能为空，也不能包含“/”</source>
+        <translation>A folder name cannot be empty or contain “/”</translation>
+    </message>
+    <message>
+        <source>此处已有名为“%1”的文件夹或文件</source>
+        <translation>A folder or file named “%1” already exists here</translation>
+    </message>
+    <message>
+        <source>无法在此处新建文件夹“%1”</source>
+        <translation>Cannot create the folder “%1” here</translation>
+    </message>
+    <message>
+        <source>输入或粘贴文件夹路径</source>
+        <translation>Type or paste a folder path</translation>
+    </message>
+    <message>
+        <source>文件夹路径</source>
+        <translation>Folder path</translation>
+    </message>
+    <message>
+        <source>新建文件夹</source>
+        <translation>New folder</translation>
+    </message>
+    <message>
+        <source>新文件夹名称</source>
+        <translation>Name of the new folder</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>子文件夹</source>
+        <translation>Subfolders</translation>
+    </message>
+    <message>
+        <source>查看警告 ↓</source>
+        <translation>See the warnings ↓</translation>
+    </message>
+    <message>
+        <source>带样本的分析未通过；请更换样本后再试</source>
+        <translation>The analysis with the sample did not pass; choose another sample and try again</translation>
+    </message>
 </context>
 <context>
     <name>InternalPreview</name>
@@ -545,6 +597,14 @@
     <message>
         <source>此页无法显示。请缩小页面后重试；修复结果本身不受影响。</source>
         <translation>This page could not be shown. Zoom out and try again; the repaired file itself is not affected.</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Zoom in</translation>
     </message>
 </context>
 </TS>

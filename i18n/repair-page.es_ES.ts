@@ -439,6 +439,58 @@
         <source>修复结果比您的原文件内容少</source>
         <translation>El resultado contiene menos que su archivo</translation>
     </message>
+    <message>
+        <source>找不到文件夹“%1”</source>
+        <translation>No se encuentra la carpeta «%1»</translation>
+    </message>
+    <message>
+        <source>“%1”是文件，不是文件夹</source>
+        <translation>«%1» es un archivo, no una carpeta</translation>
+    </message>
+    <message>
+        <source>文件夹名称不能为空，也不能包含“/”</source>
+        <translation>El nombre de una carpeta no puede estar vacío ni contener «/»</translation>
+    </message>
+    <message>
+        <source>此处已有名为“%1”的文件夹或文件</source>
+        <translation>Ya hay aquí una carpeta o un archivo llamado «%1»</translation>
+    </message>
+    <message>
+        <source>无法在此处新建文件夹“%1”</source>
+        <translation>No se puede crear aquí la carpeta «%1»</translation>
+    </message>
+    <message>
+        <source>输入或粘贴文件夹路径</source>
+        <translation>Escriba o pegue la ruta de una carpeta</translation>
+    </message>
+    <message>
+        <source>文件夹路径</source>
+        <translation>Ruta de la carpeta</translation>
+    </message>
+    <message>
+        <source>新建文件夹</source>
+        <translation>Nueva carpeta</translation>
+    </message>
+    <message>
+        <source>新文件夹名称</source>
+        <translation>Nombre de la nueva carpeta</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>Crear</translation>
+    </message>
+    <message>
+        <source>子文件夹</source>
+        <translation>Subcarpetas</translation>
+    </message>
+    <message>
+        <source>查看警告 ↓</source>
+        <translation>Ver las advertencias ↓</translation>
+    </message>
+    <message>
+        <source>带样本的分析未通过；请更换样本后再试</source>
+        <translation>El análisis con la muestra no ha sido correcto; elija otra muestra e inténtelo de nuevo</translation>
+    </message>
 </context>
 <context>
     <name>InternalPreview</name>
@@ -545,6 +597,14 @@
     <message>
         <source>此页无法显示。请缩小页面后重试；修复结果本身不受影响。</source>
         <translation>No se puede mostrar esta página. Reduzca el zoom e inténtelo de nuevo; el archivo reparado en sí no se ve afectado.</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>Alejar</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Acercar</translation>
     </message>
 </context>
 </TS>

@@ -439,6 +439,58 @@
         <source>修复结果比您的原文件内容少</source>
         <translation>Le résultat contient moins que votre fichier</translation>
     </message>
+    <message>
+        <source>找不到文件夹“%1”</source>
+        <translation>Dossier « %1 » introuvable</translation>
+    </message>
+    <message>
+        <source>“%1”是文件，不是文件夹</source>
+        <translation>« %1 » est un fichier, pas un dossier</translation>
+    </message>
+    <message>
+        <source>文件夹名称不能为空，也不能包含“/”</source>
+        <translation>Un nom de dossier ne peut être ni vide ni contenir « / »</translation>
+    </message>
+    <message>
+        <source>此处已有名为“%1”的文件夹或文件</source>
+        <translation>Un dossier ou un fichier nommé « %1 » existe déjà ici</translation>
+    </message>
+    <message>
+        <source>无法在此处新建文件夹“%1”</source>
+        <translation>Impossible de créer le dossier « %1 » ici</translation>
+    </message>
+    <message>
+        <source>输入或粘贴文件夹路径</source>
+        <translation>Saisissez ou collez le chemin d’un dossier</translation>
+    </message>
+    <message>
+        <source>文件夹路径</source>
+        <translation>Chemin du dossier</translation>
+    </message>
+    <message>
+        <source>新建文件夹</source>
+        <translation>Nouveau dossier</translation>
+    </message>
+    <message>
+        <source>新文件夹名称</source>
+        <translation>Nom du nouveau dossier</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>Créer</translation>
+    </message>
+    <message>
+        <source>子文件夹</source>
+        <translation>Sous-dossiers</translation>
+    </message>
+    <message>
+        <source>查看警告 ↓</source>
+        <translation>Voir les avertissements ↓</translation>
+    </message>
+    <message>
+        <source>带样本的分析未通过；请更换样本后再试</source>
+        <translation>L’analyse avec l’échantillon n’a pas abouti ; choisissez un autre échantillon et réessayez</translation>
+    </message>
 </context>
 <context>
     <name>InternalPreview</name>
@@ -545,6 +597,14 @@
     <message>
         <source>此页无法显示。请缩小页面后重试；修复结果本身不受影响。</source>
         <translation>Cette page ne peut pas être affichée. Réduisez le zoom et réessayez ; le fichier réparé lui-même n'est pas concerné.</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>Zoom arrière</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Zoom avant</translation>
     </message>
 </context>
 </TS>

@@ -439,6 +439,58 @@
         <source>修复结果比您的原文件内容少</source>
         <translation>Il risultato contiene meno del file</translation>
     </message>
+    <message>
+        <source>找不到文件夹“%1”</source>
+        <translation>Cartella «%1» non trovata</translation>
+    </message>
+    <message>
+        <source>“%1”是文件，不是文件夹</source>
+        <translation>«%1» è un file, non una cartella</translation>
+    </message>
+    <message>
+        <source>文件夹名称不能为空，也不能包含“/”</source>
+        <translation>Il nome di una cartella non può essere vuoto né contenere «/»</translation>
+    </message>
+    <message>
+        <source>此处已有名为“%1”的文件夹或文件</source>
+        <translation>Qui esiste già una cartella o un file di nome «%1»</translation>
+    </message>
+    <message>
+        <source>无法在此处新建文件夹“%1”</source>
+        <translation>Impossibile creare qui la cartella «%1»</translation>
+    </message>
+    <message>
+        <source>输入或粘贴文件夹路径</source>
+        <translation>Digita o incolla il percorso di una cartella</translation>
+    </message>
+    <message>
+        <source>文件夹路径</source>
+        <translation>Percorso della cartella</translation>
+    </message>
+    <message>
+        <source>新建文件夹</source>
+        <translation>Nuova cartella</translation>
+    </message>
+    <message>
+        <source>新文件夹名称</source>
+        <translation>Nome della nuova cartella</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>Crea</translation>
+    </message>
+    <message>
+        <source>子文件夹</source>
+        <translation>Sottocartelle</translation>
+    </message>
+    <message>
+        <source>查看警告 ↓</source>
+        <translation>Vedi gli avvisi ↓</translation>
+    </message>
+    <message>
+        <source>带样本的分析未通过；请更换样本后再试</source>
+        <translation>L’analisi con il campione non è riuscita; scegli un altro campione e riprova</translation>
+    </message>
 </context>
 <context>
     <name>InternalPreview</name>
@@ -545,6 +597,14 @@
     <message>
         <source>此页无法显示。请缩小页面后重试；修复结果本身不受影响。</source>
         <translation>Impossibile mostrare questa pagina. Riduci lo zoom e riprova; il file riparato in sé non è interessato.</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>Riduci</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Ingrandisci</translation>
     </message>
 </context>
 </TS>

@@ -439,6 +439,58 @@
         <source>修复结果比您的原文件内容少</source>
         <translation>修復結果は元のファイルより内容が少ない</translation>
     </message>
+    <message>
+        <source>找不到文件夹“%1”</source>
+        <translation>フォルダー「%1」が見つかりません</translation>
+    </message>
+    <message>
+        <source>“%1”是文件，不是文件夹</source>
+        <translation>「%1」はファイルで、フォルダーではありません</translation>
+    </message>
+    <message>
+        <source>文件夹名称不能为空，也不能包含“/”</source>
+        <translation>フォルダー名は空にできず、「/」も含められません</translation>
+    </message>
+    <message>
+        <source>此处已有名为“%1”的文件夹或文件</source>
+        <translation>ここには「%1」という名前のフォルダーまたはファイルが既にあります</translation>
+    </message>
+    <message>
+        <source>无法在此处新建文件夹“%1”</source>
+        <translation>ここにフォルダー「%1」を作成できません</translation>
+    </message>
+    <message>
+        <source>输入或粘贴文件夹路径</source>
+        <translation>フォルダーのパスを入力または貼り付け</translation>
+    </message>
+    <message>
+        <source>文件夹路径</source>
+        <translation>フォルダーのパス</translation>
+    </message>
+    <message>
+        <source>新建文件夹</source>
+        <translation>新しいフォルダー</translation>
+    </message>
+    <message>
+        <source>新文件夹名称</source>
+        <translation>新しいフォルダーの名前</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>作成</translation>
+    </message>
+    <message>
+        <source>子文件夹</source>
+        <translation>サブフォルダー</translation>
+    </message>
+    <message>
+        <source>查看警告 ↓</source>
+        <translation>警告を見る ↓</translation>
+    </message>
+    <message>
+        <source>带样本的分析未通过；请更换样本后再试</source>
+        <translation>サンプルを使った分析に合格しませんでした。別のサンプルを選んでもう一度お試しください</translation>
+    </message>
 </context>
 <context>
     <name>InternalPreview</name>
@@ -545,6 +597,14 @@
     <message>
         <source>此页无法显示。请缩小页面后重试；修复结果本身不受影响。</source>
         <translation>このページを表示できません。縮小してからもう一度お試しください。修復されたファイル自体には影響しません。</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>拡大</translation>
     </message>
 </context>
 </TS>

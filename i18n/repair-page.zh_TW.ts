@@ -439,6 +439,58 @@
         <source>修复结果比您的原文件内容少</source>
         <translation>修復結果比您的原檔案內容少</translation>
     </message>
+    <message>
+        <source>找不到文件夹“%1”</source>
+        <translation>找不到資料夾「%1」</translation>
+    </message>
+    <message>
+        <source>“%1”是文件，不是文件夹</source>
+        <translation>「%1」是檔案，不是資料夾</translation>
+    </message>
+    <message>
+        <source>文件夹名称不能为空，也不能包含“/”</source>
+        <translation>資料夾名稱不能為空，也不能包含「/」</translation>
+    </message>
+    <message>
+        <source>此处已有名为“%1”的文件夹或文件</source>
+        <translation>此處已有名為「%1」的資料夾或檔案</translation>
+    </message>
+    <message>
+        <source>无法在此处新建文件夹“%1”</source>
+        <translation>無法在此處新增資料夾「%1」</translation>
+    </message>
+    <message>
+        <source>输入或粘贴文件夹路径</source>
+        <translation>輸入或貼上資料夾路徑</translation>
+    </message>
+    <message>
+        <source>文件夹路径</source>
+        <translation>資料夾路徑</translation>
+    </message>
+    <message>
+        <source>新建文件夹</source>
+        <translation>新增資料夾</translation>
+    </message>
+    <message>
+        <source>新文件夹名称</source>
+        <translation>新資料夾名稱</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>建立</translation>
+    </message>
+    <message>
+        <source>子文件夹</source>
+        <translation>子資料夾</translation>
+    </message>
+    <message>
+        <source>查看警告 ↓</source>
+        <translation>查看警告 ↓</translation>
+    </message>
+    <message>
+        <source>带样本的分析未通过；请更换样本后再试</source>
+        <translation>含樣本的分析未通過；請更換樣本後再試</translation>
+    </message>
 </context>
 <context>
     <name>InternalPreview</name>
@@ -545,6 +597,14 @@
     <message>
         <source>此页无法显示。请缩小页面后重试；修复结果本身不受影响。</source>
         <translation>此頁無法顯示。請縮小頁面後重試；修復結果本身不受影響。</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>放大</translation>
     </message>
 </context>
 </TS>

@@ -366,6 +366,8 @@ Item {
                         font.pixelSize: Theme.fontBody
                         text: page.account.oauthPending ? qsTr("取消 Google 登录") : qsTr("使用 Google 账号登录")
                         onClicked: page.google()
+                        Keys.onReturnPressed: googleButton.clicked()
+                        Keys.onEnterPressed: googleButton.clicked()
                         contentItem: Item {
                             Image {
                                 objectName: "googleMark"
@@ -392,6 +394,10 @@ Item {
                             color: googleButton.pressed ? Theme.googlePressedFill : Theme.surface
                             border.width: 1
                             border.color: googleButton.enabled ? Theme.googleBorder : Theme.disabledBorder
+                            FocusRing {
+                                shown: googleButton.visualFocus
+                                controlRadius: 4
+                            }
                         }
                     }
 
@@ -560,7 +566,12 @@ Item {
         implicitWidth: deleteMessage.width + leftPadding + rightPadding
         title: qsTr("永久删除账号？")
         standardButtons: Dialog.Cancel | Dialog.Ok
-        onOpened: deleteDialog.standardButton(Dialog.Ok).text = Qt.binding(() => qsTr("永久删除"))
+        focus: true
+        onOpened: {
+            deleteDialog.standardButton(Dialog.Ok).text = Qt.binding(() => qsTr("永久删除"))
+            // The keyboard lands on the safe choice.
+            deleteDialog.standardButton(Dialog.Cancel).forceActiveFocus(Qt.TabFocusReason)
+        }
         onAccepted: page.account.deleteAccount()
         Label {
             id: deleteMessage

@@ -296,7 +296,9 @@ ColumnLayout {
         }
         DisabledTip {
             control: startAdvancedButton
-            tip: advancedPanel.sampleSelected ? qsTranslate("RepairPage", "请等待带样本的分析完成") : qsTranslate("RepairPage", "请先选择正常样本")
+            tip: !advancedPanel.sampleSelected ? qsTranslate("RepairPage", "请先选择正常样本")
+                : advancedPanel.look === "rejected" ? qsTranslate("RepairPage", "带样本的分析未通过；请更换样本后再试")
+                : qsTranslate("RepairPage", "请等待带样本的分析完成")
             AppButton {
                 id: startAdvancedButton
                 objectName: "startAdvancedButton"

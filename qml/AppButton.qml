@@ -75,11 +75,20 @@ Button {
         }
     }
 
+    // Enter presses the focused button, as Space does.
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
     background: Rectangle {
         objectName: "background"
         radius: control.compact ? Theme.radiusCompact : Theme.radiusControl
         color: control.fillColor
         border.color: control.borderColor
         border.width: control.borderWidth
+
+        FocusRing {
+            shown: control.visualFocus
+            controlRadius: control.compact ? Theme.radiusCompact : Theme.radiusControl
+        }
     }
 }

@@ -5,9 +5,31 @@ import QtQuick.Controls.Basic
 ComboBox {
     id: control
 
+    // The widest entry in the control's font. Measured here, in the font in use: the toolkit's
+    // own widest-text measure is not taken again when the font changes with the UI language, and a
+    // French or German entry was then cut.
+    readonly property real widestEntryWidth: {
+        const depends = entryMetrics.font.family + entryMetrics.font.pixelSize + entryMetrics.height
+        let widest = 0
+        const entries = control.model
+        if (Array.isArray(entries) && depends !== undefined) {
+            for (const entry of entries)
+                widest = Math.max(widest, entryMetrics.advanceWidth(String(entry)))
+        }
+        return Math.ceil(widest)
+    }
+
+    FontMetrics {
+        id: entryMetrics
+        font: control.font
+    }
+
     implicitHeight: 42
     // Wide enough for its longest entry, whichever is chosen, so no entry needs to be cut.
     implicitContentWidthPolicy: ComboBox.WidestText
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding,
+                            control.widestEntryWidth + 4 + leftPadding + rightPadding)
     leftPadding: 13
     rightPadding: 36
     font.family: Theme.fontFamily

@@ -23,6 +23,11 @@ Switch {
         color: control.checked ? Theme.accent : Theme.switchTrackOff
         border.color: control.checked ? Theme.accent : Theme.switchBorderOff
 
+        FocusRing {
+            shown: control.visualFocus
+            controlRadius: Theme.radiusPanel
+        }
+
         Rectangle {
             objectName: "knob"
             width: 18
@@ -36,6 +41,16 @@ Switch {
                 NumberAnimation { duration: 120 }
             }
         }
+    }
+
+    // Enter toggles the focused switch, as Space does.
+    Keys.onReturnPressed: {
+        control.toggle()
+        control.toggled()
+    }
+    Keys.onEnterPressed: {
+        control.toggle()
+        control.toggled()
     }
 
     background: Item {}

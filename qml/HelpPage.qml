@@ -62,8 +62,9 @@ Item {
 
     Connections {
         target: page.settings
+        // A send that failed says so in the user's words: nothing was sent.
         function onFeedbackFinished(result, ticket) {
-            page.outcome = result
+            page.outcome = result === "error" ? "notSent" : result
             page.ticket = ticket
         }
     }
@@ -305,7 +306,7 @@ Item {
                         Layout.preferredWidth: 1
                         text: qsTr("复制反馈")
                         enabled: page.validFeedback && !page.settings.feedbackBusy
-                        onClicked: page.outcome = page.settings.copyFeedback(page.feedbackText) ? "copied" : "error"
+                        onClicked: page.outcome = page.settings.copyFeedback(page.feedbackText) ? "copied" : "copyFailed"
                     }
                     AppButton {
                         objectName: "exportFeedbackButton"
@@ -325,7 +326,7 @@ Item {
                     visible: text.length > 0
                     text: page.outcomeText(page.outcome, page.ticket)
                     textFormat: Text.PlainText
-                    color: page.outcome === "error" ? Theme.textError : Theme.textSuccess
+                    color: page.outcome === "error" || page.outcome === "notSent" || page.outcome === "copyFailed" || page.outcome === "saveFailed" ? Theme.textError : Theme.textSuccess
                     font.family: Theme.fontFamily
                     wrapMode: Text.Wrap
                 }
@@ -339,6 +340,9 @@ Item {
         case "limited": return qsTr("提交过于频繁，请稍后再试。")
         case "copied": return qsTr("已复制到剪贴板，尚未发送。")
         case "saved": return qsTr("反馈已保存到所选文件，尚未发送。")
+        case "notSent": return qsTr("无法连接到反馈服务，没有发送任何内容。请稍后重试，也可复制或导出反馈。")
+        case "copyFailed": return qsTr("无法复制到剪贴板，没有发送任何内容。可以改为导出反馈。")
+        case "saveFailed": return qsTr("无法保存到所选文件，没有发送任何内容。请选择其他位置后重试。")
         case "error": return qsTr("操作未完成。请检查网络或保存位置，稍后重试；也可复制或导出反馈。")
         default: return ""
         }
@@ -346,7 +350,7 @@ Item {
 
     // Saves a report the user chose to keep; the page's outcome line tells how it went.
     function exportTo(fileUrl) {
-        page.outcome = page.settings.saveFeedback(fileUrl, page.feedbackText) ? "saved" : "error"
+        page.outcome = page.settings.saveFeedback(fileUrl, page.feedbackText) ? "saved" : "saveFailed"
     }
 
     FileDialog {

@@ -407,9 +407,15 @@ ApplicationWindow {
                                 sourceSize.height: 32
                             }
                         }
+                        Keys.onReturnPressed: profileButton.clicked()
+                        Keys.onEnterPressed: profileButton.clicked()
                         background: Rectangle {
                             radius: 19
                             color: profileButton.hovered ? Theme.profileHoveredFill : Theme.readOnlyFill
+                            FocusRing {
+                                shown: profileButton.visualFocus
+                                controlRadius: 19
+                            }
                         }
                     }
                 }
@@ -467,6 +473,9 @@ ApplicationWindow {
         title: qsTr("修复结果尚未保存")
         standardButtons: Dialog.NoButton
         font.family: Theme.fontFamily
+        // The keyboard lands on going back to save; Escape closes.
+        focus: true
+        onOpened: exitBackButton.forceActiveFocus(Qt.TabFocusReason)
 
         // A plain column: its height follows the wrapped text at the dialog's width, so no line
         // of the text is cut.

@@ -90,11 +90,20 @@ Button {
         font: control.font
     }
 
+    // Enter opens the focused entry, as Space does.
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
     background: Rectangle {
         objectName: "background"
         radius: Theme.radiusControl
         color: control.active ? Theme.activeFill : control.hovered ? Theme.hoveredFill : "transparent"
         border.color: control.active ? Theme.activeBorder : "transparent"
         border.width: control.active ? 1 : 0
+
+        FocusRing {
+            shown: control.visualFocus
+            controlRadius: Theme.radiusControl
+        }
     }
 }

@@ -71,6 +71,7 @@ ColumnLayout {
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontSection
                 font.bold: true
+                wrapMode: Text.Wrap
             }
             Label {
                 Layout.fillWidth: true

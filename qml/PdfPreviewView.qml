@@ -88,20 +88,28 @@ Item {
         color: Theme.textError
         font.family: Theme.fontFamily
     }
+    // The page bar: page buttons, zoom and fit width. The groups stand side by side where they
+    // fit and wrap onto more lines in a narrow preview (long labels, a two-column result), the bar
+    // growing with them; nothing is cut.
     Rectangle {
         id: pdfToolbar
+        objectName: "pdfToolbar"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: 78
+        height: pdfBarFlow.height + 12
         color: Theme.surface
         border.color: Theme.panelBorder
 
-        Column {
+        Flow {
+            id: pdfBarFlow
+            readonly property real oneLineWidth: pageGroup.width + zoomGroup.width + fitButton.width + 2 * spacing
             anchors.centerIn: parent
-            spacing: 2
+            width: Math.min(pdfToolbar.width - 16, oneLineWidth)
+            spacing: 8
+
             Row {
-                anchors.horizontalCenter: parent.horizontalCenter
+                id: pageGroup
                 spacing: 8
                 AppButton {
                     objectName: "pdfPrevious"
@@ -126,12 +134,14 @@ Item {
                 }
             }
             Row {
-                anchors.horizontalCenter: parent.horizontalCenter
+                id: zoomGroup
                 spacing: 8
                 AppButton {
                     objectName: "pdfZoomOut"
                     compact: true
+                    implicitWidth: 44
                     text: "−"
+                    Accessible.name: qsTranslate("InternalPreview", "缩小")
                     onClicked: view.host.setPdfZoom(Math.max(0.25, pdfView.renderScale / 1.2))
                 }
                 Label {
@@ -146,15 +156,20 @@ Item {
                 AppButton {
                     objectName: "pdfZoomIn"
                     compact: true
+                    implicitWidth: 44
                     text: "+"
+                    Accessible.name: qsTranslate("InternalPreview", "放大")
                     onClicked: view.host.setPdfZoom(Math.min(5, pdfView.renderScale * 1.2))
                 }
-                AppButton {
-                    objectName: "pdfFitWidth"
-                    compact: true
-                    text: qsTranslate("InternalPreview", "适合宽度")
-                    onClicked: view.host.fitPdfWidth(pdfView.currentPage)
-                }
+            }
+            AppButton {
+                id: fitButton
+                objectName: "pdfFitWidth"
+                compact: true
+                // Never wider than the bar: a very narrow preview wraps the label instead.
+                width: Math.min(implicitWidth, pdfToolbar.width - 16)
+                text: qsTranslate("InternalPreview", "适合宽度")
+                onClicked: view.host.fitPdfWidth(pdfView.currentPage)
             }
         }
     }

@@ -25,9 +25,10 @@ ColumnLayout {
     required property var findings
     required property int findingCount
     required property string inputIcon
-    // The rows of the list: findings of the same kind (same severity and text) once, with how often
-    // they were reported, in the order they first appear. The subject is named while all of them
-    // share it.
+    // The rows of the list: findings with the same text once, with how often they were reported,
+    // in the order they first appear, at the highest severity among them (the engine reports one
+    // loss in several findings of different severity, such as a cut chunk and the image data it
+    // took with it, which read the same to the user). The subject is named while all of them share it.
     readonly property var findingRows: analysisStage.groupFindings(analysisStage.findings)
 
     function groupFindings(list) {
@@ -36,10 +37,11 @@ ColumnLayout {
         for (let i = 0; list && i < list.length; ++i) {
             const entry = list[i]
             const subject = entry.subject === undefined ? "" : String(entry.subject)
-            const key = Number(entry.severityCode) + "\n" + String(entry.message)
+            const key = String(entry.message)
             if (index[key] !== undefined) {
                 const row = rows[index[key]]
                 row.count += 1
+                row.severityCode = Math.max(row.severityCode, Number(entry.severityCode))
                 if (row.subject !== subject)
                     row.subject = ""
                 continue

@@ -119,10 +119,19 @@ Item {
             page.resultNotice = "failed"
     }
 
-    // The save dialog opens in the remembered folder, else in the user's documents folder.
+    // Where the folder dialogs look first after the remembered folder.
+    property url documentsFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+    property url homeFolder: StandardPaths.writableLocation(StandardPaths.HomeLocation)
+
+    // The remembered folder while it still exists, else the documents folder when the account has
+    // one, else the home folder.
+    function saveStartFolder() {
+        const remembered = page.settings.lastSaveDirectoryAvailable ? page.settings.lastSaveDirectoryUrl : ""
+        return SaveFolders.firstExisting([remembered, page.documentsFolder], page.homeFolder)
+    }
+
     function openSaveDialog() {
-        outputDialog.startFolder = page.settings.lastSaveDirectoryAvailable ? page.settings.lastSaveDirectoryUrl
-                                                                            : StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+        outputDialog.startFolder = page.saveStartFolder()
         outputDialog.open()
     }
 
@@ -138,15 +147,39 @@ Item {
         }
     }
 
+    function scrollFocusIntoView() {
+        const window = page.Window.window
+        const focused = window ? window.activeFocusItem : null
+        let inside = false
+        for (let at = focused; at && !inside; at = at.parent)
+            inside = at === repairColumn
+        if (inside)
+            page.scrollIntoView(focused)
+    }
+
+    // Scrolls the page so that `target` is wholly in view where it fits (else its top is).
+    function scrollIntoView(target) {
+        const flick = repairScroll.contentItem as Flickable
+        if (!flick || !target)
+            return
+        const top = target.mapToItem(repairColumn, 0, 0).y - 12
+        const lowest = top + target.height + 24 - flick.height
+        const wanted = lowest > top ? top : Math.min(top, Math.max(lowest, flick.contentY))
+        flick.contentY = Math.max(0, Math.min(wanted, flick.contentHeight - flick.height))
+    }
+
     function exportReportInto(folder) {
         page.resultNotice = page.workflow.exportReport(folder) ? "ok" : "failed"
     }
 
+    // "Repair again": the same file is analysed anew (with its sample on the advanced road), from
+    // where it can be repaired again or another file chosen; an unsaved result is let go only
+    // after asking.
     function startOver() {
         if (page.workflow.hasUnsavedResult)
             discardDialog.open()
         else
-            page.workflow.reset()
+            page.workflow.repairAgain()
     }
 
     ScrollView {
@@ -269,6 +302,71 @@ Item {
         }
     }
 
+    // Ctrl+O chooses a file, as the choose and change file buttons do, wherever the page accepts one.
+    Shortcut {
+        objectName: "openFileShortcut"
+        sequence: "Ctrl+O"
+        enabled: page.visible && !page.workflow.busy && !page.resultStage
+        onActivated: inputDialog.open()
+    }
+
+    // The button the keyboard most likely wants next on each stage: it takes the focus (and shows
+    // its ring) when the stage or its state changes, unless the user is elsewhere on the window.
+    // Never the cancel button of a running repair: an Enter pressed once too often would stop it.
+    readonly property var primaryButtons: ({
+        welcome: ["analyzeButton", "chooseFileButton"],
+        analysis: ["quickRepairButton", "advancedRepairButton", "analysisRestartButton"],
+        advanced: ["startAdvancedButton", "chooseSampleButton"],
+        result: ["saveButton", "repairAgainButton"]
+    })
+
+    function findNamed(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = page.findNamed(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function focusPrimary() {
+        const window = page.Window.window
+        if (!page.visible || !stageLoader.item || !window)
+            return
+        // Focus that is elsewhere on the window (the sidebar, the header) stays where the user put it.
+        let focused = window.activeFocusItem
+        let onPage = !focused || focused === window.contentItem
+        for (; focused && !onPage; focused = focused.parent)
+            onPage = focused === page
+        if (!onPage)
+            return
+        for (const name of page.primaryButtons[page.stageName] || []) {
+            const button = page.findNamed(stageLoader.item, name)
+            if (button && button.visible && button.enabled) {
+                button.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+    }
+
+    // The control the keyboard reached is scrolled into view (the result stage is taller than a
+    // small window).
+    Connections {
+        target: page.Window.window
+        ignoreUnknownSignals: true
+        // Once the stage has laid itself out.
+        function onActiveFocusItemChanged() {
+            Qt.callLater(page.scrollFocusIntoView) // qmllint disable type
+        }
+    }
+
+    readonly property string focusKey: page.stageName + "/" + page.workflowState + "/" + page.workflow.canRepair
+    onFocusKeyChanged: Qt.callLater(page.focusPrimary) // qmllint disable type
+
     DropArea {
         id: dropArea
         objectName: "dropArea"
@@ -295,6 +393,50 @@ Item {
             qsTr("所有文件 (*)")
         ]
         onAccepted: page.acceptInput(inputDialog.selectedFile)
+        onRejected: Qt.callLater(page.focusPrimary) // qmllint disable type
+        onVisibleChanged: {
+            anyCaseTimer.tries = 0
+            anyCaseTimer.running = inputDialog.visible
+        }
+    }
+
+    // The dialog builds its listing when it first opens, not always by the time it says it is
+    // visible: looked for until found.
+    Timer {
+        id: anyCaseTimer
+        property int tries: 0
+        interval: 30
+        repeat: true
+        onTriggered: {
+            anyCaseTimer.tries += 1
+            if (page.listInAnyCase() || anyCaseTimer.tries >= 100)
+                anyCaseTimer.stop()
+        }
+    }
+
+    // The filter shows the plain patterns ("*.jpg"); the dialog's listing is made to match them
+    // in any case, since cameras write "IMG_0001.JPG" and people "Photo.Jpg".
+    function listInAnyCase() {
+        const window = page.Window.window
+        if (!window)
+            return false
+        const lists = []
+        page.collectNamed(window.contentItem.parent || window.contentItem, "fileDialogListView", lists)
+        let set = false
+        for (const list of lists) {
+            if (list.visible && list.model && list.model.caseSensitive !== undefined) {
+                list.model.caseSensitive = false
+                set = true
+            }
+        }
+        return set
+    }
+
+    function collectNamed(item, name, found) {
+        if (item.objectName === name)
+            found.push(item)
+        for (let i = 0; i < item.children.length; ++i)
+            page.collectNamed(item.children[i], name, found)
     }
 
     FileDialog {
@@ -303,6 +445,7 @@ Item {
         title: qsTr("选择同设备、同格式的正常样本")
         fileMode: FileDialog.OpenFile
         onAccepted: page.workflow.selectSample(sampleDialog.selectedFile)
+        onRejected: Qt.callLater(page.focusPrimary) // qmllint disable type
     }
 
     SaveFolderDialog {
@@ -310,6 +453,7 @@ Item {
         objectName: "outputDialog"
         title: qsTr("选择修复结果保存目录")
         onAccepted: page.saveIntoFolder(outputDialog.selectedFolder)
+        onClosed: Qt.callLater(page.focusPrimary) // qmllint disable type
     }
 
     SaveFolderDialog {
@@ -319,6 +463,7 @@ Item {
         acceptText: qsTr("导出到此文件夹")
         chosenAcceptText: qsTr("导出到所选文件夹")
         onAccepted: page.exportReportInto(reportDialog.selectedFolder)
+        onClosed: Qt.callLater(page.focusPrimary) // qmllint disable type
     }
 
     Dialog {
@@ -330,6 +475,11 @@ Item {
         title: qsTr("放弃未保存结果？")
         standardButtons: Dialog.NoButton
         font.family: Theme.fontFamily
+        // The keyboard lands on the safe choice; Escape closes.
+        focus: true
+        onOpened: discardCancelButton.forceActiveFocus(Qt.TabFocusReason)
+        // Back on the page, the keyboard is on the stage's next step again.
+        onClosed: Qt.callLater(page.focusPrimary) // qmllint disable type
 
         ColumnLayout {
             width: discardDialog.availableWidth
@@ -349,6 +499,7 @@ Item {
                     Layout.fillWidth: true
                 }
                 AppButton {
+                    id: discardCancelButton
                     objectName: "discardCancelButton"
                     text: qsTr("取消")
                     variant: "secondary"
@@ -362,7 +513,7 @@ Item {
                     compact: true
                     onClicked: {
                         discardDialog.close()
-                        page.workflow.reset()
+                        page.workflow.repairAgain()
                     }
                 }
             }
@@ -551,11 +702,11 @@ Item {
             onRevealRequested: page.revealSaved()
             onSaveRequested: page.saveResultByRule()
             onExportReportRequested: {
-                reportDialog.startFolder = page.settings.lastSaveDirectoryAvailable ? page.settings.lastSaveDirectoryUrl
-                                                                                    : StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+                reportDialog.startFolder = page.saveStartFolder()
                 reportDialog.open()
             }
             onStartOverRequested: page.startOver()
+            onShowWarningsRequested: (target) => page.scrollIntoView(target)
         }
     }
     // qmllint enable unqualified

@@ -35,6 +35,8 @@ ColumnLayout {
     signal saveRequested()
     signal exportReportRequested()
     signal startOverRequested()
+    // The page scrolls `target` (the warnings) into view.
+    signal showWarningsRequested(Item target)
 
     function validationLabel(key) {
         switch (key) {
@@ -151,6 +153,17 @@ ColumnLayout {
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontSmall
                 font.bold: true
+            }
+            // The warnings are listed beside or under the preview, often below the fold of a small
+            // window: this says so and brings them into view.
+            AppButton {
+                objectName: "showWarningsButton"
+                visible: resultLayout.warningsStand && warningRepeater.count > 0
+                variant: "ghost"
+                compact: true
+                implicitHeight: 28
+                text: qsTranslate("RepairPage", "查看警告 ↓")
+                onClicked: resultLayout.showWarningsRequested(warningColumn)
             }
         }
     }

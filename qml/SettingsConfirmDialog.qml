@@ -16,6 +16,9 @@ Dialog {
     modal: true
     standardButtons: Dialog.NoButton
     font.family: Theme.fontFamily
+    // The keyboard lands on "取消"; Escape closes.
+    focus: true
+    onOpened: confirmCancelButton.forceActiveFocus(Qt.TabFocusReason)
 
     ColumnLayout {
         anchors.fill: parent
@@ -32,6 +35,7 @@ Dialog {
             spacing: 10
             Item { Layout.fillWidth: true }
             AppButton {
+                id: confirmCancelButton
                 objectName: "cancelButton"
                 compact: true
                 variant: "secondary"

@@ -278,6 +278,8 @@ Item {
         standardButtons: Dialog.NoButton
         title: page.settings.legalTitle
         font.family: Theme.fontFamily
+        // Escape closes it.
+        focus: true
 
         ColumnLayout {
             anchors.fill: parent

@@ -82,8 +82,10 @@ void AccountService::handleReply(QNetworkReply* reply, ReplyCallback callback)
             const QJsonDocument document = QJsonDocument::fromJson(body);
             if (document.isObject())
                 object = document.object();
+            // The network layer's own text ("Host ... not found") means nothing to the user: the
+            // reply only notes that the service could not be reached.
             if (status == 0)
-                object.insert(QStringLiteral("message"), reply->errorString());
+                object.insert(QStringLiteral("unreachable"), true);
         }
         reply->deleteLater();
         callback(status, object);
@@ -104,6 +106,8 @@ AccountService::ReplyCallback AccountService::forThisSession(ReplyCallback callb
 
 UiText AccountService::errorText(int status, const QJsonObject& reply) const
 {
+    if (status == 0 && reply.value(QStringLiteral("unreachable")).toBool())
+        return uiTr("无法连接到 Korvex 账户服务，请检查网络连接后再试");
     const QString message = reply.value(QStringLiteral("message")).toString();
     if (!message.isEmpty())
         return UiText(message);

@@ -319,9 +319,9 @@ private slots:
         auto service = makeService();
         QVERIFY(service->signInWithPassword(QStringLiteral("user@example.com"), QStringLiteral("pw")));
         QVERIFY(waitIdle(*service));
-        // Status 0 shows the network layer's own text.
-        QVERIFY(!service->status().isEmpty());
-        QVERIFY(service->status() != QStringLiteral("正在通过线上服务验证密码…"));
+        // A service that cannot be reached is named in the user's words, not the network layer's.
+        QCOMPARE(service->status(), QStringLiteral("无法连接到 Korvex 账户服务，请检查网络连接后再试"));
+        QVERIFY(service->statusIsError());
         QVERIFY(!service->isSignedIn());
 
         // A body past 1 MiB is abandoned even though it would hold valid tokens.

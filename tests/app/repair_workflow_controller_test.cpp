@@ -208,6 +208,27 @@ private slots:
         QCOMPARE(c.outputPath(), QDir(saveFolder).filePath(QStringLiteral("photo_repaired (2).jpg")));
         QCOMPARE(readAll(QDir(saveFolder).filePath(QStringLiteral("photo_repaired (2).jpg"))), readAll(saved));
 
+        // "Repair again" on an unsaved result lets it go and analyses the same photo anew; the
+        // files saved before stay.
+        QVERIFY(repairToPreview(c, input));
+        c.repairAgain();
+        QVERIFY(waitIdle(c));
+        QCOMPARE(state(c), WorkflowState::AnalysisCompleted);
+        QVERIFY(!c.hasUnsavedResult());
+        QCOMPARE(c.inputPath(), input);
+        QVERIFY(c.canRepair());
+        QVERIFY(!c.findings().isEmpty());
+        QVERIFY(QFileInfo::exists(saved));
+        // A file removed meanwhile cannot be analysed again: the page starts empty.
+        QVERIFY(repairToPreview(c, input));
+        const QString moved = dir.filePath(QStringLiteral("moved.jpg"));
+        QVERIFY(QFile::rename(input, moved));
+        c.repairAgain();
+        QVERIFY(!c.busy());
+        QCOMPARE(state(c), WorkflowState::Idle);
+        QVERIFY(c.inputPath().isEmpty());
+        QVERIFY(QFile::rename(moved, input));
+
         c.reset();
         QCOMPARE(state(c), WorkflowState::Idle);
         QVERIFY(c.inputPath().isEmpty());
@@ -375,6 +396,19 @@ private slots:
                                         "stream=nb_read_frames", "-of", "csv=p=0", c.outputPath()});
         QCOMPARE(frames.exitCode, 0);
         QVERIFY2(frames.output.trimmed().toInt() >= 45, qPrintable(frames.output)); // of 50 recorded
+
+        // "Repair again" after the saved advanced repair: the same file with the same sample is
+        // analysed anew, and the advanced repair can start again at once.
+        const QString savedClip = c.outputPath();
+        c.repairAgain();
+        QCOMPARE(state(c), WorkflowState::Analyzing);
+        QVERIFY(waitIdle(c));
+        QCOMPARE(state(c), WorkflowState::AnalysisCompleted);
+        QCOMPARE(c.inputPath(), input);
+        QCOMPARE(c.samplePath(), sample);
+        QVERIFY(c.canRepair());
+        QVERIFY(c.outputPath().isEmpty());
+        QVERIFY(QFileInfo::exists(savedClip));
 
         // Removing the sample while "Failed" starts nothing.
         c.selectInput(QUrl::fromLocalFile(dir.path())); // a folder

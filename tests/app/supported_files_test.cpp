@@ -12,10 +12,27 @@ using namespace olm::repair;
 class SupportedFilesTest : public QObject {
     Q_OBJECT
 private slots:
-    // Matched the way the dialog's folder listing matches: QDir's wildcards, case-sensitive.
+    // Matched the way the dialog's folder listing matches once the page made it ignore case:
+    // wildcards, in any case.
     static bool offered(const QString& fileName)
     {
-        return QDir::match(SupportedFiles::patterns(), fileName);
+        for (const QString& pattern : SupportedFiles::patterns()) {
+            const QRegularExpression wildcard(QRegularExpression::wildcardToRegularExpression(pattern),
+                                              QRegularExpression::CaseInsensitiveOption);
+            if (wildcard.match(fileName).hasMatch())
+                return true;
+        }
+        return false;
+    }
+
+    // The filter shows the plain names, as a user reads them.
+    void patternsArePlain()
+    {
+        const QStringList patterns = SupportedFiles::patterns();
+        QVERIFY(patterns.contains(QStringLiteral("*.jpg")));
+        for (const QString& pattern : patterns)
+            QVERIFY2(pattern.startsWith(QLatin1String("*.")) && pattern == pattern.toLower() && !pattern.contains(QLatin1Char('[')),
+                     qPrintable(pattern));
     }
 
     void everyEngineExtensionIsOfferedInAnyCase()

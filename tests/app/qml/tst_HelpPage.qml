@@ -166,7 +166,8 @@ Item {
         function test_outcomeLines_data() {
             return [
                 { tag: "limited", text: "提交过于频繁，请稍后再试。", color: "#087A40" },
-                { tag: "error", text: "操作未完成。请检查网络或保存位置，稍后重试；也可复制或导出反馈。", color: "#B42318" }
+                // A send that failed says that the service was not reached and nothing was sent.
+                { tag: "error", text: "无法连接到反馈服务，没有发送任何内容。请稍后重试，也可复制或导出反馈。", color: "#B42318" }
             ]
         }
 
@@ -183,14 +184,17 @@ Item {
             openForm("report")
             settings.copyResult = false
             mouseClick(item("copyFeedbackButton"))
-            compare(page.outcome, "error")
+            compare(page.outcome, "copyFailed")
+            compare(item("feedbackOutcome").text, "无法复制到剪贴板，没有发送任何内容。可以改为导出反馈。")
             page.exportTo("file:///tmp/feedback.txt")
             compare(page.outcome, "saved")
             compare(item("feedbackOutcome").text, "反馈已保存到所选文件，尚未发送。")
             compare(settings.callsOf("saveFeedback")[0][2], page.feedbackText)
             settings.saveResult = false
             page.exportTo("file:///tmp/feedback.txt")
-            compare(page.outcome, "error")
+            compare(page.outcome, "saveFailed")
+            compare(item("feedbackOutcome").text, "无法保存到所选文件，没有发送任何内容。请选择其他位置后重试。")
+            sameColor(item("feedbackOutcome").color, "#B42318", "saveFailed")
         }
 
         function test_exportDialog() {

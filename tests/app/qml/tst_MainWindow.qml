@@ -228,10 +228,16 @@ Item {
             verify(JSON.parse(report) !== null)
             verify(Qt.colorEqual(findChild(page, "resultStatus").color, "#087A40"))
 
-            // After saving, "重新修复" starts over at once.
+            // After saving, "重新修复" analyses the same photo again at once, from where it can be
+            // repaired again or another file chosen.
+            const name = workflow.inputName
             mouseClick(findChild(page, "repairAgainButton"))
-            compare(workflow.state, "Idle")
-            compare(stage(window), "welcomeStage")
+            tryVerify(() => !workflow.busy && workflow.state === "AnalysisCompleted", 30000)
+            compare(workflow.inputName, name)
+            compare(stage(window), "analysisStage")
+            compare(page.activeStep, 1)
+            verify(findChild(page, "quickRepairButton").enabled)
+            verify(findChild(page, "analysisChangeFileButton").enabled)
         }
 
         function test_cancel() {
@@ -359,11 +365,17 @@ Item {
             tryVerify(() => discard.opened)
             capture(window, "discard-dialog")
             mouseClick(findChild(discard.contentItem, "discardConfirmButton"))
-            compare(workflow.state, "Idle")
-            // The advanced stage stays chosen, now empty; its back button leads to the welcome stage.
+            // The advanced stage stays, with the same file and sample analysed anew: the rail on
+            // the analysis, the sample accepted, the advanced repair ready to start again.
             compare(stage(window), "advancedPanel")
+            tryVerify(() => !workflow.busy && workflow.state === "AnalysisCompleted", 30000)
+            compare(page.activeStep, 1)
+            compare(findChild(page, "sampleName").text, "sample.mp4")
+            compare(findChild(page, "sampleStatus").text, "已完成带样本的分析")
+            verify(findChild(page, "startAdvancedButton").enabled)
+            // Its back button leads to the diagnosis of the same file.
             mouseClick(findChild(page, "advancedBackButton"))
-            compare(stage(window), "welcomeStage")
+            compare(stage(window), "analysisStage")
         }
 
         function test_progressStageCapture() {

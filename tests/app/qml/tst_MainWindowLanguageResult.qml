@@ -123,6 +123,8 @@ Item {
             tryVerify(() => discard.opened)
             mouseClick(findChild(discard.contentItem, "discardConfirmButton"))
             tryVerify(() => !window.repairPage.resultStage)
+            // The same file is analysed again.
+            tryVerify(() => !window.repairPage.workflow.busy, 30000)
             waitForRendering(window.contentItem)
 
             // The stage now shown offers the next file; its dialog opens over a laid-out page.

@@ -61,6 +61,8 @@ Item {
             function repair(mode) { record("repair " + mode) }
             function cancel() { record("cancel") }
             function reset() { record("reset"); state = "Idle" }
+            // The same file analysed anew (the analysis is over at once here).
+            function repairAgain() { record("repairAgain"); state = "AnalysisCompleted" }
             function revealResult() {
                 record("revealResult")
                 if (!revealSucceeds)
@@ -311,6 +313,10 @@ Item {
                 verify(testFiles.writeText("dialog/" + name, "x"))
             const offered = /\((.*)\)$/.exec(dialog.nameFilters[0])[1].split(" ")
             compare(offered, SupportedFiles.patterns)
+            // The filter reads as plain names.
+            verify(offered.indexOf("*.jpg") >= 0, offered.join(" "))
+            for (const pattern of offered)
+                verify(/^\*\.[a-z0-9]+$/.test(pattern), pattern)
 
             dialog.currentFolder = testFiles.url("dialog")
             dialog.open()
@@ -332,6 +338,59 @@ Item {
             compare(shown(), expected)
             dialog.close()
             tryVerify(() => !dialog.visible)
+        }
+
+        // Ctrl+O chooses a file wherever the page takes one: not while a job runs, not on a result.
+        function test_ctrlOOpensTheFileDialog() {
+            const dialog = findChild(page, "inputDialog")
+            keyClick(Qt.Key_O, Qt.ControlModifier)
+            tryVerify(() => dialog.visible)
+            dialog.close()
+            tryVerify(() => !dialog.visible)
+            workflow.inputPath = "/d/a.jpg"
+            workflow.state = "AnalysisCompleted"
+            keyClick(Qt.Key_O, Qt.ControlModifier)
+            tryVerify(() => dialog.visible)
+            dialog.close()
+            tryVerify(() => !dialog.visible)
+            for (const state of ["Repairing", "PreviewReady"]) {
+                workflow.busy = state === "Repairing"
+                workflow.state = state
+                keyClick(Qt.Key_O, Qt.ControlModifier)
+                wait(50)
+                verify(!dialog.visible, "opened in " + state)
+            }
+        }
+
+        // A new stage hands the keyboard its next step: the button takes the focus and shows it.
+        function test_stageFocusesItsNextStep() {
+            page.forceActiveFocus()
+            workflow.inputPath = "/d/a.jpg"
+            workflow.state = "FileSelected"
+            tryVerify(() => findChild(page, "analyzeButton").activeFocus)
+            verify(findChild(findChild(page, "analyzeButton"), "focusRing").visible)
+            keyClick(Qt.Key_Return)
+            compare(workflow.calls, ["analyze"])
+            workflow.findings = [{ message: "x", severityCode: 1 }]
+            workflow.state = "AnalysisCompleted"
+            tryVerify(() => findChild(page, "quickRepairButton").activeFocus)
+            keyClick(Qt.Key_Space)
+            compare(workflow.calls, ["analyze", "repair quick"])
+            workflow.state = "PreviewReady"
+            tryVerify(() => findChild(page, "saveButton").activeFocus)
+            // After saving, the keyboard is on "Repair again", scrolled into view in a small window.
+            page.width = 776
+            page.height = 612
+            workflow.state = "Saved"
+            const again = findChild(page, "repairAgainButton")
+            tryVerify(() => again.activeFocus)
+            const flick = findChild(page, "repairScroll").contentItem
+            tryVerify(() => {
+                const box = again.mapToItem(flick, 0, 0, again.width, again.height)
+                return box.y >= 0 && box.y + box.height <= flick.height
+            }, 5000, "Repair again is below the fold")
+            keyClick(Qt.Key_Return)
+            compare(workflow.calls, ["analyze", "repair quick", "repairAgain"])
         }
 
         function test_analysisStage() {
@@ -435,6 +494,26 @@ Item {
             compare(findChild(list.currentItem, "findingNote").text, "提示，不是损坏")
         }
 
+        // A cut PNG: the engine reports the cut chunk (a warning) and the image data it took with
+        // it (an error) in the same words; the list shows that text once, as the error.
+        function test_sameTextOfDifferentSeverityIsOneRow() {
+            workflow.inputPath = "/d/cut.png"
+            workflow.state = "AnalysisCompleted"
+            workflow.findings = [
+                { message: "文件数据被截断或不完整", subject: "字节偏移 8270", severityCode: 1 },
+                { message: "文件数据被截断或不完整", subject: "", severityCode: 2 },
+                { message: "文件结束结构缺失", subject: "字节偏移 9231", severityCode: 1 },
+            ]
+            const list = findChild(page, "findingsList")
+            tryCompare(list, "count", 2)
+            list.currentIndex = 0
+            compare(findChild(list.currentItem, "findingMessage").text, "文件数据被截断或不完整")
+            compare(findChild(list.currentItem, "findingCount").text, "× 2")
+            compare(list.currentItem.modelData.severityCode, 2)
+            list.currentIndex = 1
+            compare(findChild(list.currentItem, "findingMessage").text, "文件结束结构缺失")
+        }
+
         function test_findingsNamedAndCounted() {
             workflow.inputPath = "/d/letter.docx"
             workflow.inputName = "letter.docx"
@@ -449,12 +528,11 @@ Item {
             findings.push({ message: "文件结束结构缺失", severityCode: 1 })
             workflow.findings = findings
             const list = findChild(page, "findingsList")
-            tryCompare(list, "count", 3)
-            // One row for each kind (severity and text); its subject is named while all share it.
+            tryCompare(list, "count", 2)
+            // One row for each text, at its highest severity; its subject is named while all share it.
             const expected = [
-                { subject: "", count: 8, message: index },
-                { subject: "word/document.xml", count: 1, message: index },
-                { subject: "", count: 2, message: "文件结束结构缺失" },
+                { subject: "", count: 9, message: index, severity: 2 },
+                { subject: "", count: 2, message: "文件结束结构缺失", severity: 1 },
             ]
             for (let i = 0; i < expected.length; ++i) {
                 list.currentIndex = i
@@ -467,6 +545,7 @@ Item {
                 compare(count.visible, expected[i].count > 1, "count shown in row " + i)
                 if (expected[i].count > 1)
                     compare(count.text, "× " + expected[i].count)
+                compare(row.severityCode, expected[i].severity, "row " + i)
             }
         }
 
@@ -540,6 +619,30 @@ Item {
             mouseMove(host, host.width / 2, host.height / 2)
             tryVerify(() => host.tipShown)
             compare(host.tip, "请先完成文件分析")
+        }
+
+        // The advanced repair's greyed button says why: no sample yet, the analysis with it still
+        // running, or that analysis failed (then waiting would not help).
+        function test_advancedDisabledTooltip_data() {
+            return [
+                { tag: "no sample", sample: "", state: "AnalysisCompleted", busy: false, tip: "请先选择正常样本" },
+                { tag: "analysing", sample: "/s/good.mp4", state: "Analyzing", busy: true, tip: "请等待带样本的分析完成" },
+                { tag: "analysis failed", sample: "/s/good.mp4", state: "Failed", busy: false, tip: "带样本的分析未通过；请更换样本后再试" },
+            ]
+        }
+
+        function test_advancedDisabledTooltip(data) {
+            page.advancedRepairView = true
+            workflow.inputPath = "/d/bad.mp4"
+            workflow.samplePath = data.sample
+            workflow.busy = data.busy
+            workflow.state = data.state
+            const start = findChild(page, "startAdvancedButton")
+            verify(!start.enabled)
+            const host = start.parent
+            mouseMove(host, host.width / 2, host.height / 2)
+            tryVerify(() => host.tipShown)
+            compare(host.tip, data.tip)
         }
 
         // After a stop the user is never left with only a greyed button: a stopped analysis offers
@@ -890,10 +993,197 @@ Item {
             dialog.close()
             tryVerify(() => !dialog.visible)
             settings.lastSaveDirectoryAvailable = false
+            verify(testFiles.makeFolder("documents"))
+            page.documentsFolder = testFiles.url("documents")
             mouseClick(findChild(page, "saveButton"))
             tryVerify(() => dialog.opened)
-            compare(String(dialog.currentFolder), String(StandardPaths.writableLocation(StandardPaths.DocumentsLocation)))
+            compare(String(dialog.currentFolder), String(testFiles.url("documents")))
             dialog.close()
+        }
+
+        // Many accounts have no documents folder, and a remembered folder may be gone: the dialog
+        // opens only in a folder that exists, so that accepting it at once can save.
+        function test_saveDialogStartsInAFolderThatExists() {
+            workflow.state = "PreviewReady"
+            verify(testFiles.makeFolder("start/home"))
+            page.homeFolder = testFiles.url("start/home")
+            page.documentsFolder = testFiles.url("start/home/Documents")
+            settings.lastSaveDirectoryUrl = testFiles.url("start/removed")
+            settings.lastSaveDirectoryAvailable = true
+            const dialog = findChild(page, "outputDialog")
+            mouseClick(findChild(page, "saveButton"))
+            tryVerify(() => dialog.opened)
+            compare(String(dialog.currentFolder), String(testFiles.url("start/home")))
+            compare(findChild(dialog.contentItem, "folderPathField").text, testFiles.path("start/home"))
+            mouseClick(findChild(dialog.contentItem, "folderAcceptButton"))
+            tryVerify(() => !dialog.visible)
+            compare(workflow.calls, ["saveResult " + testFiles.url("start/home")])
+
+            workflow.calls = []
+            workflow.state = "PreviewReady"
+            verify(testFiles.makeFolder("start/home/Documents"))
+            mouseClick(findChild(page, "saveButton"))
+            tryVerify(() => dialog.opened)
+            compare(String(dialog.currentFolder), String(testFiles.url("start/home/Documents")))
+            dialog.close()
+            tryVerify(() => !dialog.visible)
+            // The report dialog follows the same rule.
+            const report = findChild(page, "reportDialog")
+            mouseClick(findChild(page, "exportReportButton"))
+            tryVerify(() => report.opened)
+            compare(String(report.currentFolder), String(testFiles.url("start/home/Documents")))
+            report.close()
+        }
+
+        function openSaveDialogIn(folder) {
+            workflow.state = "PreviewReady"
+            settings.lastSaveDirectoryUrl = testFiles.url(folder)
+            settings.lastSaveDirectoryAvailable = true
+            const dialog = findChild(page, "outputDialog")
+            mouseClick(findChild(page, "saveButton"))
+            tryVerify(() => dialog.opened)
+            return dialog
+        }
+
+        function typeText(text) {
+            for (const c of text)
+                keyClick(c)
+        }
+
+        // A typed or pasted path: Enter goes to that folder, says so when there is none, and
+        // accepts the folder already shown.
+        function test_saveDialogTypedPath() {
+            verify(testFiles.makeFolder("typed/start"))
+            verify(testFiles.makeFolder("typed/there"))
+            verify(testFiles.writeText("typed/file.txt", "x"))
+            const dialog = openSaveDialogIn("typed/start")
+            const field = findChild(dialog.contentItem, "folderPathField")
+            const problem = findChild(dialog.contentItem, "folderProblemLabel")
+            verify(!problem.visible)
+            field.forceActiveFocus()
+            field.text = testFiles.path("typed/there") + "/"
+            keyClick(Qt.Key_Return)
+            compare(String(dialog.currentFolder), String(testFiles.url("typed/there")))
+            compare(String(dialog.selectedFolder), String(testFiles.url("typed/there")))
+            verify(dialog.opened)
+
+            field.forceActiveFocus()
+            field.text = "../start"
+            keyClick(Qt.Key_Enter)
+            compare(String(dialog.currentFolder), String(testFiles.url("typed/start")))
+
+            field.forceActiveFocus()
+            field.text = testFiles.path("typed/nowhere")
+            keyClick(Qt.Key_Return)
+            compare(String(dialog.currentFolder), String(testFiles.url("typed/start")))
+            verify(problem.visible)
+            compare(problem.text, "找不到文件夹“" + testFiles.path("typed/nowhere") + "”")
+            field.text = testFiles.path("typed/file.txt")
+            keyClick(Qt.Key_Return)
+            compare(problem.text, "“" + testFiles.path("typed/file.txt") + "”是文件，不是文件夹")
+            verify(dialog.opened)
+            compare(workflow.calls, [])
+
+            // Enter on the folder shown accepts it.
+            field.text = testFiles.path("typed/start")
+            keyClick(Qt.Key_Return)
+            tryVerify(() => !dialog.visible)
+            compare(workflow.calls, ["saveResult " + testFiles.url("typed/start")])
+        }
+
+        // A new folder is made with the name typed, inside the folder shown, and becomes the
+        // target; a name that is taken, not a name, or a folder that cannot be made is refused.
+        function test_saveDialogNewFolder() {
+            verify(testFiles.makeFolder("made/gone"))
+            verify(testFiles.writeText("made/notes", "x"))
+            const dialog = openSaveDialogIn("made")
+            const problem = findChild(dialog.contentItem, "folderProblemLabel")
+            const field = findChild(dialog.contentItem, "newFolderField")
+            verify(!findChild(dialog.contentItem, "newFolderRow").visible)
+            mouseClick(findChild(dialog.contentItem, "newFolderButton"))
+            verify(findChild(dialog.contentItem, "newFolderRow").visible)
+            verify(field.activeFocus)
+            typeText("Fotos 2024")
+            keyClick(Qt.Key_Return)
+            verify(!problem.visible)
+            verify(testFiles.exists(testFiles.path("made/Fotos 2024")))
+            compare(String(dialog.selectedFolder), String(testFiles.url("made/Fotos 2024")))
+            compare(findChild(dialog.contentItem, "folderAcceptButton").text, "保存到所选文件夹")
+            verify(!findChild(dialog.contentItem, "newFolderRow").visible)
+
+            for (const taken of ["Fotos 2024", "notes"]) {
+                waitForRendering(dialog.contentItem)
+                mouseClick(findChild(dialog.contentItem, "newFolderButton"))
+                typeText(taken)
+                keyClick(Qt.Key_Return)
+                compare(problem.text, "此处已有名为“" + taken + "”的文件夹或文件")
+                verify(findChild(dialog.contentItem, "newFolderRow").visible)
+            }
+            field.text = "a/b"
+            waitForRendering(dialog.contentItem)
+            mouseClick(findChild(dialog.contentItem, "createFolderButton"))
+            compare(problem.text, "文件夹名称不能为空，也不能包含“/”")
+            field.text = "  "
+            keyClick(Qt.Key_Return)
+            compare(problem.text, "文件夹名称不能为空，也不能包含“/”")
+
+            // The folder shown was removed meanwhile: nothing can be made in it.
+            dialog.showFolder(testFiles.url("made/gone"))
+            compare(testFiles.run("rmdir", [testFiles.path("made/gone")]), 0)
+            mouseClick(findChild(dialog.contentItem, "newFolderButton"))
+            typeText("x")
+            keyClick(Qt.Key_Return)
+            compare(problem.text, "无法在此处新建文件夹“x”")
+            verify(!testFiles.exists(testFiles.path("made/gone")))
+            // Escape in the name field leaves the name row, not the dialog.
+            keyClick(Qt.Key_Escape)
+            verify(!findChild(dialog.contentItem, "newFolderRow").visible)
+            verify(dialog.opened)
+            dialog.close()
+            compare(workflow.calls, [])
+        }
+
+        // The dialog works from the keyboard: it opens with the folder list focused (and showing
+        // it), the arrows choose a subfolder, Enter opens it, Backspace and Alt+Up go up, Enter
+        // with nothing chosen accepts the folder shown, Escape cancels.
+        function test_saveDialogKeyboard() {
+            for (const name of ["keys/one/a", "keys/one/b", "keys/one/c/deep"])
+                verify(testFiles.makeFolder(name))
+            const dialog = openSaveDialogIn("keys/one")
+            const list = findChild(dialog.contentItem, "folderList")
+            tryCompare(list, "count", 3, 5000)
+            waitForRendering(list)
+            tryVerify(() => list.activeFocus)
+            compare(findChild(dialog.contentItem, "folderListFrame").border.width, 2)
+            keyClick(Qt.Key_Down)
+            compare(String(dialog.selectedFolder), String(testFiles.url("keys/one/a")))
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            compare(String(dialog.selectedFolder), String(testFiles.url("keys/one/c")))
+            keyClick(Qt.Key_Up)
+            compare(String(dialog.selectedFolder), String(testFiles.url("keys/one/b")))
+            const chosen = folderRow(dialog, "b")
+            verify(chosen.chosen)
+            compare(chosen.border.width, 2)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Return)
+            compare(String(dialog.currentFolder), String(testFiles.url("keys/one/c")))
+            tryCompare(list, "count", 1, 5000)
+            keyClick(Qt.Key_Backspace)
+            compare(String(dialog.currentFolder), String(testFiles.url("keys/one")))
+            keyClick(Qt.Key_Up, Qt.AltModifier)
+            compare(String(dialog.currentFolder), String(testFiles.url("keys")))
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !dialog.visible)
+            compare(workflow.calls, [])
+
+            mouseClick(findChild(page, "saveButton"))
+            tryVerify(() => dialog.opened)
+            tryVerify(() => list.activeFocus)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => !dialog.visible)
+            compare(workflow.calls, ["saveResult " + testFiles.url("keys/one")])
         }
 
         // Nothing is highlighted by itself: accepting at once saves into the folder shown, also
@@ -945,7 +1235,7 @@ Item {
             mouseClick(up)
             compare(String(dialog.currentFolder), String(testFiles.url("nav")))
             compare(String(dialog.selectedFolder), String(testFiles.url("nav")))
-            compare(findChild(dialog.contentItem, "shownFolderLabel").text, testFiles.path("nav"))
+            compare(findChild(dialog.contentItem, "folderPathField").text, testFiles.path("nav"))
             const list = findChild(dialog.contentItem, "folderList")
             tryCompare(list, "count", 1, 5000)
             waitForRendering(list)
@@ -1052,13 +1342,100 @@ Item {
             mouseClick(findChild(page, "repairAgainButton"))
             tryVerify(() => dialog.opened)
             mouseClick(findChild(dialog.contentItem, "discardConfirmButton"))
-            compare(workflow.calls, ["reset"])
+            compare(workflow.calls, ["repairAgain"])
 
             workflow.calls = []
             workflow.state = "Saved"
             mouseClick(findChild(page, "repairAgainButton"))
-            compare(workflow.calls, ["reset"])
+            compare(workflow.calls, ["repairAgain"])
             verify(!dialog.visible)
+        }
+
+        // Warnings that lie below the fold are announced under the heading, and its button brings
+        // them into view.
+        function test_warningsBelowTheFoldAreAnnounced() {
+            // The page as the smallest window shows it.
+            page.width = 776
+            page.height = 612
+            workflow.previewKind = "image"
+            workflow.warnings = ["视频轨道末尾缺少数据", "音频轨道比视频短 2 秒"]
+            workflow.state = "PreviewReady"
+            waitForRendering(page)
+            const warnings = findChild(page, "outputWarnings")
+            const flick = findChild(page, "repairScroll").contentItem
+            // At the top of the page, as a user reads it.
+            wait(50)
+            flick.contentY = 0
+            const inView = () => {
+                const box = warnings.mapToItem(flick, 0, 0, warnings.width, warnings.height)
+                return box.y >= 0 && box.y + box.height <= flick.height
+            }
+            verify(!inView(), "the warnings are already in view; the test needs them below the fold")
+            const show = findChild(page, "showWarningsButton")
+            verify(show.visible)
+            compare(show.text, "查看警告 ↓")
+            mouseClick(show)
+            verify(inView(), "the warnings stay below the fold")
+
+            workflow.warnings = []
+            verify(!show.visible)
+        }
+
+        // The discard question from the keyboard: the focus lands on "取消" (with its ring), Escape
+        // closes the question and keeps the result.
+        function test_discardDialogFromTheKeyboard() {
+            workflow.state = "PreviewReady"
+            const again = findChild(page, "repairAgainButton")
+            again.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            const dialog = findChild(page, "discardDialog")
+            tryVerify(() => dialog.opened)
+            const cancel = findChild(dialog.contentItem, "discardCancelButton")
+            tryVerify(() => cancel.activeFocus)
+            verify(findChild(cancel, "focusRing").visible)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !dialog.visible)
+            compare(workflow.calls, [])
+            compare(workflow.state, "PreviewReady")
+            // Back on the page, the keyboard is on saving again.
+            tryVerify(() => findChild(page, "saveButton").activeFocus)
+        }
+
+        // After an advanced repair, "Repair again" comes back to the advanced stage with the file
+        // and its sample, the rail on the analysis, and the advanced repair ready to start again;
+        // after a quick repair it comes back to the diagnosis of the same file.
+        function test_repairAgainKeepsTheFile_data() {
+            return [
+                { tag: "advanced, saved", advanced: true, state: "Saved", stage: "advanced" },
+                { tag: "advanced, discarded", advanced: true, state: "PreviewReady", stage: "advanced" },
+                { tag: "quick, saved", advanced: false, state: "Saved", stage: "analysis" },
+                { tag: "quick, discarded", advanced: false, state: "PreviewReady", stage: "analysis" },
+            ]
+        }
+
+        function test_repairAgainKeepsTheFile(data) {
+            workflow.inputPath = "/tmp/in/clip.mp4"
+            workflow.inputName = "clip.mp4"
+            workflow.samplePath = data.advanced ? "/tmp/in/sample.mp4" : ""
+            page.advancedRepairView = data.advanced
+            workflow.state = data.state
+            mouseClick(findChild(page, "repairAgainButton"))
+            if (data.state === "PreviewReady") {
+                const dialog = findChild(page, "discardDialog")
+                tryVerify(() => dialog.opened)
+                mouseClick(findChild(dialog.contentItem, "discardConfirmButton"))
+            }
+            compare(workflow.calls, ["repairAgain"])
+            compare(page.stageName, data.stage)
+            compare(page.activeStep, 1)
+            compare(findChild(page, "stepItem1").current, true)
+            if (data.advanced) {
+                compare(findChild(page, "sampleName").text, "sample.mp4")
+                compare(findChild(page, "sampleStatus").text, "已完成带样本的分析")
+                verify(findChild(page, "startAdvancedButton").enabled)
+            } else {
+                verify(findChild(page, "quickRepairButton").enabled)
+            }
         }
     }
 }

@@ -59,7 +59,8 @@ Item {
             const walk = (item) => {
                 for (let i = 0; i < item.children.length; ++i) {
                     const child = item.children[i]
-                    if (!shown(child))
+                    // A keyboard focus ring is drawn just outside its control on purpose.
+                    if (!shown(child) || child.objectName === "focusRing")
                         continue
                     const box = child.mapToItem(container, 0, 0, child.width, child.height)
                     verify(box.x >= -1 && box.y >= -1 && box.x + box.width <= container.width + 1
