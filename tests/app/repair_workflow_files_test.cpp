@@ -73,6 +73,38 @@ private slots:
         QCOMPARE(mode(controller.previewUrl().toLocalFile()), 0600);
     }
 
+    // Copies beside the file that anybody may change never decide its result: the analysis names
+    // them, and the repair works on the user's own file.
+    void copiesOthersMayChangeAreNamedNotUsed()
+    {
+        QTemporaryDir dir;
+        const QString input = dir.filePath(QStringLiteral("photo__1.jpg"));
+        QVERIFY(makeDamagedJpeg(input));
+        const QByteArray planted = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(64, 'p');
+        for (const char* name : {"photo__2.jpg", "photo__3.jpg", "photo__4.jpg"}) {
+            const QString copy = dir.filePath(QString::fromLatin1(name));
+            QVERIFY(writeAll(copy, planted));
+            QVERIFY(::chmod(QFile::encodeName(copy).constData(), 0666) == 0);
+        }
+        RepairWorkflowController controller;
+        const auto analysis = runRepairOperation(&controller, input, QString(), controller.sessionDirectory(), true,
+                                                 QStringLiteral("analyze"));
+        QVERIFY2(analysis.ok, qPrintable(analysis.error.toString()));
+        bool named = false;
+        for (const QVariant& finding : analysis.findings) {
+            const QVariantMap entry = finding.toMap();
+            if (entry.value(QStringLiteral("technicalMessage")).toString()
+                    == QStringLiteral("copies that another user owns or may change did not vote: photo__2.jpg, photo__3.jpg, photo__4.jpg")) {
+                named = true;
+                QCOMPARE(entry.value(QStringLiteral("severityCode")).toInt(), 0);
+                QVERIFY(entry.value(QStringLiteral("message")).value<UiText>().toString().contains(QStringLiteral("photo__2.jpg")));
+            }
+        }
+        QVERIFY(named);
+        // The analysis is the format's own, not the copies'.
+        QVERIFY(analysis.findings.size() > 1);
+    }
+
     // A saved result is the user's file like any other: its mode follows the umask, while the
     // cache it came from stays the user's only.
     void savedResultFollowsTheUmask_data()
