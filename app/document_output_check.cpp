@@ -36,9 +36,14 @@ public:
         const data_repair::InputFile input = data_repair::openInputFile(file.path.toStdString(), &error);
         if (!error.empty() && input.bytes().empty())
             return unreadableOutput();
-        const data_repair::CompoundFileFault fault = data_repair::checkCompoundFile(input.bytes(), file.suffix.toStdString());
+        uint64_t wholeStreams = 0;
+        const data_repair::CompoundFileFault fault =
+            data_repair::checkCompoundFile(input.bytes(), file.suffix.toStdString(), &wholeStreams);
         control.report(file.size, file.size);
-        return fault == data_repair::CompoundFileFault::None ? structurePassed() : structureFailed();
+        CheckVerdict verdict = fault == data_repair::CompoundFileFault::None ? structurePassed() : structureFailed();
+        // What a reader gets of it: the streams whose data reads whole.
+        verdict.measure.set(ContentFigure::Entries, qint64(wholeStreams));
+        return verdict;
     }
 };
 

@@ -8,6 +8,7 @@
 #include "app/output_checker.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QJsonDocument>
@@ -222,21 +223,27 @@ CheckVerdict result(bool valid, const CheckText& message) { return {valid, messa
 
 CheckVerdict validateXml(QFile& file, const ValidationControl& control)
 {
-    // Streamed from the file, so neither the text nor a tree of it is held in memory.
+    // Streamed from the file, so neither the text nor a tree of it is held in memory. Its
+    // characters are counted as for any text, whether it parses or not.
     XmlStreamCheck xml;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    qint64 characters = 0;
     while (true) {
         if (control.isCancelled())
             return result(false, uiTr("无法读取文本输出"));
         const QByteArray block = file.read(kScanBlockSize);
         if (block.isEmpty())
             break;
+        const QString text = decoder(block);
+        characters += text.size() - text.count(QChar::ReplacementCharacter);
         xml.feed(block);
         if (xml.overLimit())
             return beyondLimits();
     }
-    if (!xml.finish())
-        return result(false, uiTr("XML 解析失败：%1").arg(xml.error()));
-    return result(true, uiTr("文本输出解析成功"));
+    CheckVerdict verdict = xml.finish() ? result(true, uiTr("文本输出解析成功"))
+                                        : result(false, uiTr("XML 解析失败：%1").arg(xml.error()));
+    verdict.measure.set(ContentFigure::Characters, characters);
+    return verdict;
 }
 
 CheckVerdict validateText(const QString& path, const QString& suffix, qint64 size, const ValidationControl& control)

@@ -367,8 +367,57 @@ std::string entryName(ByteView bytes, uint64_t entry)
 
 } // namespace
 
-CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format)
+namespace {
+
+// The mini stream (the root's data) and its table, from which the small streams are read.
+struct MiniStreams {
+    bool readable = false;
+    uint64_t size = 0;
+    std::vector<uint32_t> table;
+};
+
+MiniStreams readMiniStreams(ByteView bytes, const CompoundFile& file, const std::vector<uint32_t>& table,
+                            uint64_t rootEntry, uint16_t version)
 {
+    MiniStreams mini;
+    std::vector<uint32_t> chain;
+    mini.size = version == 3 ? readLe32(bytes, rootEntry + 120) : readLe64(bytes, rootEntry + 120);
+    if (!followChain(table, readLe32(bytes, rootEntry + 116), file.sectors(), chain)
+        || uint64_t(chain.size()) * file.sectorSize() < mini.size)
+        return mini;
+    std::vector<uint32_t> tableAt;
+    if (!followChain(table, readLe32(bytes, 60), file.sectors(), tableAt))
+        return mini;
+    const uint64_t perSector = file.sectorSize() / 4;
+    for (const uint32_t sector : tableAt)
+        for (uint64_t i = 0; i < perSector; ++i)
+            mini.table.push_back(file.word(sector, i));
+    mini.readable = true;
+    return mini;
+}
+
+// A stream's data reads whole: its chain (in the file, or in the mini stream for a small one)
+// stays inside and covers its size.
+bool streamReadsWhole(ByteView bytes, const CompoundFile& file, const std::vector<uint32_t>& table,
+                      const MiniStreams& mini, uint64_t entry, uint16_t version)
+{
+    const uint64_t size = version == 3 ? readLe32(bytes, entry + 120) : readLe64(bytes, entry + 120);
+    const uint32_t start = readLe32(bytes, entry + 116);
+    std::vector<uint32_t> chain;
+    if (size == 0)
+        return mini.readable;
+    if (size >= kMiniStreamCutoff)
+        return followChain(table, start, file.sectors(), chain) && uint64_t(chain.size()) * file.sectorSize() >= size;
+    return mini.readable && followChain(mini.table, start, mini.size / kMiniSectorSize, chain)
+        && uint64_t(chain.size()) * kMiniSectorSize >= size;
+}
+
+} // namespace
+
+CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format, uint64_t* wholeStreams)
+{
+    if (wholeStreams != nullptr)
+        *wholeStreams = 0;
     if (!fits(bytes, 0, kHeaderSize) || !hasOleSignature(bytes) || !byteOrderOk(bytes, 0))
         return CompoundFileFault::Header;
     const uint16_t version = readLe16(bytes, 26);
@@ -440,6 +489,11 @@ CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format)
             streams.push_back(entry);
     }
 
+    const MiniStreams mini = readMiniStreams(bytes, file, table, entries[0], version);
+    if (wholeStreams != nullptr)
+        for (const uint64_t entry : streams)
+            *wholeStreams += streamReadsWhole(bytes, file, table, mini, entry, version) ? 1 : 0;
+
     // The main stream of the kind, in the root's own storage.
     const std::string expected = expectedOleStream(format);
     uint64_t mainEntry = 0;
@@ -458,31 +512,7 @@ CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format)
     }
     if (!found)
         return CompoundFileFault::MainStream;
-    const uint64_t size = version == 3 ? readLe32(bytes, mainEntry + 120) : readLe64(bytes, mainEntry + 120);
-    const uint32_t start = readLe32(bytes, mainEntry + 116);
-    if (size >= kMiniStreamCutoff) {
-        if (!followChain(table, start, file.sectors(), chain) || uint64_t(chain.size()) * file.sectorSize() < size)
-            return CompoundFileFault::Chain;
-        return CompoundFileFault::None;
-    }
-    // A small stream lies in the mini stream (the root's data), placed by the mini table.
-    std::vector<uint32_t> miniStream;
-    const uint64_t miniStreamSize = version == 3 ? readLe32(bytes, entries[0] + 120) : readLe64(bytes, entries[0] + 120);
-    if (!followChain(table, readLe32(bytes, entries[0] + 116), file.sectors(), miniStream)
-        || uint64_t(miniStream.size()) * file.sectorSize() < miniStreamSize)
-        return CompoundFileFault::Chain;
-    std::vector<uint32_t> miniTableAt;
-    if (!followChain(table, readLe32(bytes, 60), file.sectors(), miniTableAt))
-        return CompoundFileFault::Chain;
-    std::vector<uint32_t> miniTable;
-    for (const uint32_t sector : miniTableAt)
-        for (uint64_t i = 0; i < perSector; ++i)
-            miniTable.push_back(file.word(sector, i));
-    if (size == 0)
-        return CompoundFileFault::None;
-    if (!followChain(miniTable, start, miniStreamSize / kMiniSectorSize, chain) || uint64_t(chain.size()) * kMiniSectorSize < size)
-        return CompoundFileFault::Chain;
-    return CompoundFileFault::None;
+    return streamReadsWhole(bytes, file, table, mini, mainEntry, version) ? CompoundFileFault::None : CompoundFileFault::Chain;
 }
 
 } // namespace data_repair

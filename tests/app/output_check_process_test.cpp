@@ -362,6 +362,8 @@ private slots:
         const OutputValidationResult result = OutputValidationService::validateOutput(path);
         QCOMPARE(result.message.toString(), verdict);
         QCOMPARE(result.valid, verdict == kPassed);
+        // What a reader gets of it, to compare with the file it came from: the streams that read whole.
+        QCOMPARE(result.measure.value(ContentFigure::Entries), loop ? 1 : 2);
     }
 
     // RTF: the header, and groups that all close, the outermost at the end.
@@ -400,7 +402,10 @@ private slots:
         const OutputValidationResult result = OutputValidationService::validateOutput(write(QStringLiteral("entities.xml"), xml));
         QVERIFY(!result.valid);
         QCOMPARE(result.message.toString(), kEntities);
-        QVERIFY(OutputValidationService::validateOutput(write(QStringLiteral("plain.xml"), "<a>&amp;</a>")).valid);
+        const OutputValidationResult plain = OutputValidationService::validateOutput(write(QStringLiteral("plain.xml"), "<a>&amp;é</a>"));
+        QVERIFY(plain.valid);
+        // Its characters are what a comparison with the file it came from counts.
+        QCOMPARE(plain.measure.value(ContentFigure::Characters), 13);
     }
 };
 

@@ -22,6 +22,8 @@ enum class CompoundFileFault {
 // `format` is the file's extension ("doc", "xls", "ppt", ...): the stream its kind needs
 // (WordDocument; Workbook or Book; PowerPoint Document or PP40). For any other name one of them must be
 // there. The walk is linear in the file's size and allocates no more than the file's size in all.
-CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format);
+// With `wholeStreams`, also counts the streams of the directory's tree whose data reads whole (0
+// when the header, the allocation table or the directory cannot be read).
+CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format, uint64_t* wholeStreams = nullptr);
 
 } // namespace data_repair

@@ -198,3 +198,37 @@ TEST(OleRepair, PowerPoint4FilesFromEarlyWritersAreSound)
     EXPECT_TRUE(hasFindingStartingWith(analyzeFile(dir.write("moved.ppt", moved)),
                                        "Office binary allocation table or directory is not where"));
 }
+
+// What a reader gets of a compound file: the streams whose data reads whole, counted as olefile
+// reads them, on a sound file and on files cut short.
+TEST(OleRepair, StreamsThatReadWholeAreCountedAsAReaderReadsThem)
+{
+    TempDir dir;
+    const ByteBuffer file = makeOle(3, {{u"WordDocument", pattern(9000, 1)},
+                                        {u"1Table", pattern(6000, 2)},
+                                        {u"\x05SummaryInformation", pattern(4096, 3)}});
+    uint64_t whole = 0;
+    EXPECT_EQ(checkCompoundFile(file, "doc", &whole), CompoundFileFault::None);
+    EXPECT_EQ(whole, 3u);
+    for (const uint64_t cut : {uint64_t(512), uint64_t(4096)}) {
+        SCOPED_TRACE(cut);
+        const ByteBuffer shorter(file.begin(), file.end() - static_cast<std::ptrdiff_t>(cut));
+        const auto path = dir.write("cut.doc", shorter);
+        const auto readable = runPython("import sys, olefile\n"
+                                        "o = olefile.OleFileIO(sys.argv[1])\n"
+                                        "n = 0\n"
+                                        "for p in o.listdir():\n"
+                                        "    try:\n"
+                                        "        n += len(o.openstream(p).read()) == o.get_size(p)\n"
+                                        "    except Exception:\n"
+                                        "        pass\n"
+                                        "print(n)\n",
+                                        {path.string()});
+        ASSERT_EQ(readable.exitCode, 0) << readable.output;
+        checkCompoundFile(shorter, "doc", &whole);
+        EXPECT_LT(whole, 3u);
+        EXPECT_EQ(std::to_string(whole), readable.output.substr(0, readable.output.find('\n')));
+    }
+    checkCompoundFile(ByteBuffer(file.begin(), file.begin() + 256), "doc", &whole);
+    EXPECT_EQ(whole, 0u);
+}
