@@ -396,20 +396,56 @@ MiniStreams readMiniStreams(ByteView bytes, const CompoundFile& file, const std:
     return mini;
 }
 
+// Sectors (of the file, and of the mini stream) that a stream counted before has taken: streams of
+// a sound file never share one, and counting each sector once keeps the count linear.
+struct TakenSectors {
+    std::vector<bool> file;
+    std::vector<bool> mini;
+};
+
+// Whether none of the chain's sectors is taken yet; marks them all.
+bool takeChain(const std::vector<uint32_t>& chain, std::vector<bool>& taken, size_t sectors)
+{
+    if (taken.size() < sectors)
+        taken.resize(sectors, false);
+    bool fresh = true;
+    for (const uint32_t sector : chain) {
+        fresh = fresh && !taken[sector];
+        taken[sector] = true;
+    }
+    return fresh;
+}
+
 // A stream's data reads whole: its chain (in the file, or in the mini stream for a small one)
-// stays inside and covers its size.
+// stays inside and covers its size. With `taken`, a chain that runs into a sector another stream
+// counted does not read whole, and it is followed only to there.
 bool streamReadsWhole(ByteView bytes, const CompoundFile& file, const std::vector<uint32_t>& table,
-                      const MiniStreams& mini, uint64_t entry, uint16_t version)
+                      const MiniStreams& mini, uint64_t entry, uint16_t version, TakenSectors* taken = nullptr)
 {
     const uint64_t size = version == 3 ? readLe32(bytes, entry + 120) : readLe64(bytes, entry + 120);
     const uint32_t start = readLe32(bytes, entry + 116);
     std::vector<uint32_t> chain;
     if (size == 0)
         return mini.readable;
-    if (size >= kMiniStreamCutoff)
-        return followChain(table, start, file.sectors(), chain) && uint64_t(chain.size()) * file.sectorSize() >= size;
-    return mini.readable && followChain(mini.table, start, mini.size / kMiniSectorSize, chain)
-        && uint64_t(chain.size()) * kMiniSectorSize >= size;
+    const bool big = size >= kMiniStreamCutoff;
+    const std::vector<uint32_t>& links = big ? table : mini.table;
+    const uint64_t limit = big ? file.sectors() : mini.size / kMiniSectorSize;
+    if (!big && !mini.readable)
+        return false;
+    if (taken != nullptr) {
+        // Followed here, stopping at the first sector taken before.
+        std::vector<bool>& used = big ? taken->file : taken->mini;
+        if (used.size() < links.size())
+            used.resize(links.size(), false);
+        for (uint32_t at = start; at != kEndOfChain;) {
+            if (at >= links.size() || at >= limit || used[at])
+                return takeChain(chain, used, links.size()) && false;
+            chain.push_back(at);
+            at = links[at];
+        }
+        return takeChain(chain, used, links.size()) && uint64_t(chain.size()) * (big ? file.sectorSize() : kMiniSectorSize) >= size;
+    }
+    return followChain(links, start, limit, chain) && uint64_t(chain.size()) * (big ? file.sectorSize() : kMiniSectorSize) >= size;
 }
 
 } // namespace
@@ -490,9 +526,11 @@ CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format, u
     }
 
     const MiniStreams mini = readMiniStreams(bytes, file, table, entries[0], version);
-    if (wholeStreams != nullptr)
+    if (wholeStreams != nullptr) {
+        TakenSectors taken;
         for (const uint64_t entry : streams)
-            *wholeStreams += streamReadsWhole(bytes, file, table, mini, entry, version) ? 1 : 0;
+            *wholeStreams += streamReadsWhole(bytes, file, table, mini, entry, version, &taken) ? 1 : 0;
+    }
 
     // The main stream of the kind, in the root's own storage.
     const std::string expected = expectedOleStream(format);

@@ -285,8 +285,9 @@ bool soundMarkup(const std::string& format, ByteView text, bool fromUtf16)
 {
     if (format == "xml")
         return isWellFormedXml(text, fromUtf16);
+    // JSON is exchanged as UTF-8: a UTF-16 one is converted, not kept as it is.
     if (format == "json")
-        return isValidJson(text);
+        return !fromUtf16 && isValidJson(text);
     return false;
 }
 

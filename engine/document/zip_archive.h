@@ -128,6 +128,9 @@ struct PartSalvage {
 // Whether an entry is a part the document cannot be opened without: its main part, a worksheet or
 // a slide, an OpenDocument's content.
 bool isNeededDocumentPart(const std::string& format, const std::string& name);
+// Whether it is the document's main part (the body, the workbook, the presentation, the content):
+// without it there is no document; without one sheet or slide the others still are one.
+bool isMainDocumentPart(const std::string& format, const std::string& name);
 // Inflates what can be inflated of a damaged deflated XML part (a stored one: takes its text up to
 // where it was blanked), at most `limit` bytes, cuts it after
 // its last complete element, closes the elements still open and makes the entry a fresh deflated

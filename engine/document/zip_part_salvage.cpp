@@ -77,7 +77,8 @@ std::string_view localName(std::string_view name)
 // Where a part can be cut so that what stands before it, its open elements closed, is well-formed.
 struct Cut {
     size_t at = 0;
-    std::vector<std::string> open; // elements open at the cut, outermost first
+    size_t depth = 0;              // elements open at the cut
+    std::vector<std::string> open; // their names, outermost first (filled in once, at the end)
     uint64_t paragraphs = 0;       // complete paragraphs and rows before it
     uint64_t rows = 0;
     bool afterElement = false;     // after a complete element (else after a start tag)
@@ -96,8 +97,10 @@ std::optional<Cut> lastCut(std::string_view text)
     uint64_t rows = 0;
     bool rootClosed = false;
     const auto mark = [&](size_t at, bool afterElement) {
+        // Only the depth is kept here: copying the open elements at every cut would cost their
+        // number squared in a deeply nested part.
         if (afterElement || !cut || !cut->afterElement)
-            cut = Cut{at, open, paragraphs, rows, afterElement};
+            cut = Cut{at, open.size(), {}, paragraphs, rows, afterElement};
     };
     const auto count = [&](std::string_view name) {
         const std::string_view local = localName(name);
@@ -202,6 +205,10 @@ std::optional<Cut> lastCut(std::string_view text)
     }
     if (rootClosed && cut)
         cut->whole = true;
+    // Nothing closes after the last cut without making a later one, so the elements open at it
+    // are the first of those open now.
+    if (cut)
+        cut->open.assign(open.begin(), open.begin() + static_cast<std::ptrdiff_t>(std::min(cut->depth, open.size())));
     return cut;
 }
 
@@ -231,7 +238,10 @@ std::string inflateReadable(std::span<const uint8_t> whole, uint64_t limit)
     const std::span<const uint8_t> data = whole.first(static_cast<size_t>(blankedFrom(whole)));
     std::string text;
     inflateRawStream(data, [&](const uint8_t* bytes, size_t length, uint64_t consumed) {
-        text.append(reinterpret_cast<const char*>(bytes), std::min<uint64_t>(length, limit - text.size()));
+        const uint64_t take = std::min<uint64_t>(length, limit - text.size());
+        // The part's text is held whole: within the working memory, whatever its records claim.
+        requireWorkingMemory(text.size() + take);
+        text.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(take));
         checkpoint(consumed, data.size());
         return text.size() < limit;
     });
@@ -269,6 +279,14 @@ ByteBuffer deflateText(std::string_view text)
 }
 
 } // namespace
+
+bool isMainDocumentPart(const std::string& format, const std::string& name)
+{
+    if (format == "odt" || format == "ods" || format == "odp")
+        return name == "content.xml";
+    const std::vector<std::string> core = ooxmlCorePartNames(format);
+    return !core.empty() && name == core.front();
+}
 
 bool isNeededDocumentPart(const std::string& format, const std::string& name)
 {

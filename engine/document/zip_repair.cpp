@@ -89,14 +89,24 @@ RepairResult repairZipDocument(const RepairRequest& request, ByteView bytes)
     RepairResult result = analyzeZip(request, bytes, entries);
     if (!result.status.ok)
         return result;
-    // A damaged part the document cannot be opened without keeps what can be read of it; one of
-    // which nothing can be read fails the repair: an empty stand-in would be no repair of it.
+    // A damaged part the document cannot be opened without keeps what can be read of it. A main
+    // part of which nothing can be read fails the repair: an empty stand-in would be no repair of
+    // it; a sheet or slide of which nothing reads is left out, as before.
     const uint64_t salvageBudget = std::min<uint64_t>(bytes.size(), uint64_t{1} << 40) * 32 + (uint64_t{64} << 20);
     std::vector<std::string> losses;
     for (ZipEntry& entry : entries) {
         if (!entry.damaged || !isNeededDocumentPart(result.format, entry.name))
             continue;
         const PartSalvage salvage = salvageXmlPart(entry, salvageBudget);
+        // One sheet or slide of which nothing reads is left out with the other damaged entries
+        // while sound ones of its kind remain; the only one fails like a main part.
+        const auto soundSibling = [&](const ZipEntry& other) {
+            return &other != &entry && !other.damaged && isNeededDocumentPart(result.format, other.name) &&
+                   !isMainDocumentPart(result.format, other.name);
+        };
+        if (!salvage.salvaged && !isMainDocumentPart(result.format, entry.name) &&
+            std::any_of(entries.begin(), entries.end(), soundSibling))
+            continue;
         if (!salvage.salvaged) {
             result.setStatus(RepairStatus::failure(
                 kDocZipNoEntries, "the document body is damaged and cannot be recovered: " + entry.name));

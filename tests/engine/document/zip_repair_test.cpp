@@ -1135,3 +1135,34 @@ TEST(ZipInflateCheck, EveryEntryIsJudgedAgainstItsRecordsInEntryOrder)
     for (size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(entries[i].damaged, cases[i].fault != None) << entries[i].name;
 }
+
+TEST(ZipRepair, OneUnreadableSlideAmongSoundOnesIsLeftOut)
+{
+    // A deck whose second slide cannot be read at all still comes back with its first slide; the
+    // unreadable one is left out and named, as damaged entries are.
+    REQUIRE_TOOL("unzip");
+    TempDir dir;
+    const auto sound = dir / "sound.pptx";
+    makeLongDocument(sound, "pptx", 20, false);
+    const auto twoSlides = dir / "two.pptx";
+    const auto copied = runPython("import sys, zipfile\n"
+                                  "src = zipfile.ZipFile(sys.argv[1])\n"
+                                  "with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as out:\n"
+                                  "    for info in src.infolist():\n"
+                                  "        out.writestr(info, src.read(info))\n"
+                                  "    out.writestr('ppt/slides/slide2.xml', src.read('ppt/slides/slide1.xml'))\n",
+                                  {sound.string(), twoSlides.string()});
+    ASSERT_EQ(copied.exitCode, 0) << copied.output;
+    ByteBuffer damaged = readAll(twoSlides);
+    const uint64_t data = entryData(damaged, "ppt/slides/slide2.xml");
+    ASSERT_NE(data, npos);
+    std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(data), damaged.begin() + static_cast<std::ptrdiff_t>(data + 64), 0);
+    const auto result = repairFile(dir.write("damaged.pptx", damaged));
+    ASSERT_TRUE(result.status.ok) << describe(result);
+    EXPECT_TRUE(hasAction(result, "drop-damaged-entries")) << describe(result);
+    EXPECT_EQ(archiveComplaints(result.output.path), "") << describe(result);
+    const auto listed = runPython("import sys, zipfile\nn = zipfile.ZipFile(sys.argv[1]).namelist()\n"
+                                  "assert 'ppt/slides/slide1.xml' in n and 'ppt/slides/slide2.xml' not in n, n\n",
+                                  {result.output.path});
+    EXPECT_EQ(listed.exitCode, 0) << listed.output;
+}
