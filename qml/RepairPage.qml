@@ -387,6 +387,9 @@ Item {
         objectName: "inputDialog"
         title: qsTr("选择需要修复的文件")
         fileMode: FileDialog.OpenFile
+        // The toolkit's own dialog on every desktop: its listing is made to match the plain
+        // patterns in any case, which a desktop's native dialog would not.
+        options: FileDialog.DontUseNativeDialog // qmllint disable type
         nameFilters: [
             // Every name the engine repairs; the patterns themselves are never translated.
             qsTr("支持的文件") + " (" + Array.from(SupportedFiles.patterns).join(" ") + ")",
@@ -401,7 +404,7 @@ Item {
     }
 
     // The dialog builds its listing when it first opens, not always by the time it says it is
-    // visible: looked for until found.
+    // visible: looked for until found, or until the dialog closes.
     Timer {
         id: anyCaseTimer
         property int tries: 0
@@ -409,7 +412,7 @@ Item {
         repeat: true
         onTriggered: {
             anyCaseTimer.tries += 1
-            if (page.listInAnyCase() || anyCaseTimer.tries >= 100)
+            if (page.listInAnyCase())
                 anyCaseTimer.stop()
         }
     }

@@ -163,6 +163,8 @@ ColumnLayout {
                 compact: true
                 implicitHeight: 28
                 text: qsTranslate("RepairPage", "查看警告 ↓")
+                // Tab reaches it; a click leaves the focus where it was, so nothing scrolls back to it.
+                focusPolicy: Qt.TabFocus
                 onClicked: resultLayout.showWarningsRequested(warningColumn)
             }
         }

@@ -79,7 +79,7 @@ Dialog {
             dialog.problem = dialog.problemText(answer.error, pathField.text.trim())
             return
         }
-        if (String(answer.url) === String(dialog.currentFolder).replace(/(.)\/+$/, "$1")) {
+        if (dialog.sameFolder(answer.url, dialog.currentFolder)) {
             if (dialog.subfolderChosen)
                 dialog.selectedFolder = dialog.currentFolder
             dialog.accept()
@@ -88,7 +88,31 @@ Dialog {
         }
     }
 
+    // Two folder URLs name one folder, whatever slashes end them ("file:///" is the root).
+    function sameFolder(a, b) {
+        const trim = url => String(url).replace(/([^\/])\/+$/, "$1")
+        return trim(a) === trim(b)
+    }
+
+    // A path typed but not yet gone to: the folder it names is shown first, so that New folder and
+    // Save act on what the field says, not on the folder shown before. False (with the problem
+    // shown) when it names no folder.
+    function followTypedPath() {
+        if (pathField.text.trim() === dialog.localPath(dialog.currentFolder))
+            return true
+        const answer = SaveFolders.resolve(pathField.text, dialog.currentFolder)
+        if (answer.error !== "") {
+            dialog.problem = dialog.problemText(answer.error, pathField.text.trim())
+            return false
+        }
+        if (!dialog.sameFolder(answer.url, dialog.currentFolder))
+            dialog.showFolder(answer.url)
+        return true
+    }
+
     function startNewFolder() {
+        if (!dialog.followTypedPath())
+            return
         dialog.problem = ""
         newFolderRow.visible = true
         newFolderField.text = ""
@@ -372,7 +396,10 @@ Dialog {
                 text: dialog.subfolderChosen ? dialog.chosenAcceptText : dialog.acceptText
                 compact: true
                 enabled: String(dialog.selectedFolder) !== ""
-                onClicked: dialog.accept()
+                onClicked: {
+                    if (dialog.followTypedPath())
+                        dialog.accept()
+                }
             }
         }
     }

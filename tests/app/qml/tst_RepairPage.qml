@@ -1091,6 +1091,26 @@ Item {
             compare(workflow.calls, ["saveResult " + testFiles.url("typed/start")])
         }
 
+        // A path typed without Enter is where New folder and Save act, not the folder shown before.
+        function test_saveDialogTypedPathWithoutEnter() {
+            verify(testFiles.makeFolder("pending/start"))
+            verify(testFiles.makeFolder("pending/wanted"))
+            let dialog = openSaveDialogIn("pending/start")
+            let field = findChild(dialog.contentItem, "folderPathField")
+            field.text = testFiles.path("pending/wanted")
+            mouseClick(findChild(dialog.contentItem, "newFolderButton"))
+            compare(String(dialog.currentFolder), String(testFiles.url("pending/wanted")))
+            dialog.reject()
+            tryVerify(() => !dialog.visible)
+
+            dialog = openSaveDialogIn("pending/start")
+            field = findChild(dialog.contentItem, "folderPathField")
+            field.text = testFiles.path("pending/wanted")
+            mouseClick(findChild(dialog.contentItem, "folderAcceptButton"))
+            tryVerify(() => !dialog.visible)
+            compare(workflow.calls, ["saveResult " + testFiles.url("pending/wanted")])
+        }
+
         // A new folder is made with the name typed, inside the folder shown, and becomes the
         // target; a name that is taken, not a name, or a folder that cannot be made is refused.
         function test_saveDialogNewFolder() {
@@ -1375,6 +1395,8 @@ Item {
             verify(show.visible)
             compare(show.text, "查看警告 ↓")
             mouseClick(show)
+            // Also once what the click queued has run (a focus change scrolls to the focused control).
+            wait(50)
             verify(inView(), "the warnings stay below the fold")
 
             workflow.warnings = []
