@@ -545,6 +545,9 @@ struct FlacScan {
     uint64_t headerlessStart = npos; // no marker: where the audio frames begin
 };
 
+// Past the longest FLAC frame a next frame header is no longer looked for.
+constexpr uint64_t kLongestFrameReach = 16ull << 20;
+
 // The first frame whose header and closing CRC-16 are both right: its header up to the next
 // header of the same stream holds a whole frame. npos when there is none.
 uint64_t firstSoundFrame(ByteView buffer, uint64_t end)
@@ -557,7 +560,12 @@ uint64_t firstSoundFrame(ByteView buffer, uint64_t end)
         const uint64_t minEnd = p + header.length + 3;
         if (minEnd > end)
             return npos;
-        const uint64_t n = nextFrameHeader(buffer, minEnd, end, &header, next);
+        // No frame is longer than this: a candidate with no next header within it is not checked
+        // against the whole rest of the file, which would take time growing with its square.
+        const uint64_t limit = std::min(end, minEnd + kLongestFrameReach);
+        const uint64_t n = nextFrameHeader(buffer, minEnd, limit, &header, next);
+        if (n == npos && limit < end)
+            continue;
         if (crc16(buffer, p, n == npos ? end : n) == 0)
             return p;
     }

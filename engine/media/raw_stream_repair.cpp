@@ -33,11 +33,18 @@ struct NalUnit {
     int type = 0;
 };
 
+// More start codes than this (a file full of 00 00 01 would list one unit every three bytes)
+// are not listed: the stream is then kept whole.
+constexpr size_t kMaxListedUnits = size_t{1} << 22;
+
+// The NAL units from `from` on; empty when there are more than kMaxListedUnits.
 std::vector<NalUnit> listNalUnits(ByteView bytes, uint64_t from, bool hevc)
 {
     std::vector<NalUnit> units;
     const ByteBuffer code{0x00, 0x00, 0x01};
     for (uint64_t at = findBytes(bytes, code, from); at != npos; at = findBytes(bytes, code, at + 3)) {
+        if (units.size() >= kMaxListedUnits)
+            return {};
         NalUnit unit;
         unit.start = at > from && bytes[at - 1] == 0x00 ? at - 1 : at;
         unit.header = at + 3;
@@ -133,7 +140,7 @@ uint64_t endOfWholePictures(ByteView bytes, uint64_t from, bool hevc)
 {
     const std::vector<NalUnit> units = listNalUnits(bytes, from, hevc);
     const std::vector<size_t> aus = accessUnitStarts(units);
-    if (aus.size() < 2)
+    if (aus.size() < 2) // also when there were too many units to list
         return bytes.size();
     const size_t last = aus.size() - 1;
     const size_t key = keyPictureAtOrBefore(units, aus, last);

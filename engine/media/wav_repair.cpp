@@ -67,12 +67,17 @@ uint64_t blockAlignOf(ByteView fmt, uint64_t pos, uint64_t length)
 // Sample frames in `length` bytes of audio for the uncompressed formats (PCM, float, A-law, mu-law,
 // directly or as the extensible format's sub-format); npos for others, whose frames are not
 // whole blocks.
-uint64_t uncompressedFrames(ByteView fmt, uint64_t length)
+bool uncompressedFormat(ByteView fmt)
 {
     uint16_t tag = fmt.size() >= 2 ? readLe16(fmt, 0) : 0;
     if (tag == 0xFFFE && fmt.size() >= 40)
         tag = readLe16(fmt, 24); // the sub-format GUID starts with the format tag
-    if (tag != 1 && tag != 3 && tag != 6 && tag != 7)
+    return tag == 1 || tag == 3 || tag == 6 || tag == 7;
+}
+
+uint64_t uncompressedFrames(ByteView fmt, uint64_t length)
+{
+    if (!uncompressedFormat(fmt))
         return npos;
     return length / blockAlignOf(fmt, 0, fmt.size());
 }
@@ -135,7 +140,10 @@ uint64_t smoothestPhase(ByteView buffer, uint64_t from, ByteView fmt, uint64_t s
 {
     const uint64_t align = blockAlignOf(fmt, 0, fmt.size());
     const uint64_t width = (uint64_t{readLe16(fmt, 14)} + 7) / 8;
-    if (width < 2 || width > 4 || align % width != 0)
+    // A block wider than any real frame (32 channels of 64-bit samples) comes from a damaged or
+    // unrelated header: searching its phases would take time without telling anything.
+    constexpr uint64_t kWidestFrame = 256;
+    if (width < 2 || width > 4 || align % width != 0 || align > kWidestFrame)
         return from % align;
     constexpr uint64_t kWindow = 64 * 1024;
     const uint64_t end = std::min<uint64_t>(buffer.size(), from + kWindow);
@@ -216,8 +224,11 @@ bool survivingWavFmt(ByteView buffer, WavChunk& fmt)
         if (channels == 0 || channels > 32 || rate < 1000 || rate > 1000000 || align == 0 || bits == 0 ||
             bits > 64 || byteRate != rate * align)
             continue;
+        const ByteBuffer data = sliceBytes(buffer, p + 8, size);
+        if (uncompressedFormat(data) && align != channels * ((bits + 7) / 8))
+            continue; // a block of uncompressed audio holds one sample per channel, no more
         fmt.id = "fmt ";
-        fmt.data = sliceBytes(buffer, p + 8, size);
+        fmt.data = data;
         return true;
     }
     return false;

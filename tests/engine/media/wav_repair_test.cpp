@@ -264,6 +264,30 @@ TEST(WavRepair, ACutRecordingNamesTheSecondsItLost)
               result.notes.end());
 }
 
+// A format chunk left behind by a wiped header is trusted only when its block size is one sample
+// per channel; one claiming a block far wider than that is not, and a sample is asked for.
+TEST(WavRepair, SurvivingFormatChunkNeedsAMatchingBlockSize)
+{
+    test_support::TempDir dir;
+    ByteBuffer audio(128 * 1024);
+    for (size_t i = 0; i < audio.size(); ++i)
+        audio[i] = static_cast<uint8_t>(i * 7 + i / 256);
+    struct Case {
+        const char* name;
+        uint16_t blockAlign;
+        bool rebuilt;
+    };
+    for (const Case& c : {Case{"stereo 16-bit", 4, true}, Case{"oversized block", 16384, false},
+                          Case{"block of two frames", 8, false}}) {
+        const auto input = dir.write("headerless.wav", concat({chunk("fmt ", fmtData(c.blockAlign)), audio}));
+        const RepairResult result = analyzeAudio(input);
+        EXPECT_EQ(hasFinding(result, "RIFF/WAVE header was not found; it can be rebuilt from the audio's format chunk"),
+                  c.rebuilt)
+            << c.name;
+        EXPECT_EQ(result.sampleRequired, !c.rebuilt) << c.name;
+    }
+}
+
 TEST(WavRepair, HeaderOrDataMissing)
 {
     test_support::TempDir dir;
