@@ -723,3 +723,30 @@ TEST(PhotoJpeg, ForeignDataInTheScanIsCutAway)
         EXPECT_GE(matchingPixels(original, r.output.path), before);
     }
 }
+
+// A tiny grey JPEG whose frame claims 16384 x 16384 pixels with a byte of scan left: finishing
+// the picture with flat blocks would turn some hundred bytes into megabytes, more than the data
+// that survived can stand for, so the file is not grown into such a picture.
+TEST(PhotoJpeg, TinyScanOfAHugeFrameIsNotFilledOut)
+{
+    TempDir dir;
+    const auto made = python("from PIL import Image\nImage.new('L', (16, 16), 128).save('" +
+                             (dir / "grey.jpg").string() + "', quality=85)\n");
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    ByteBuffer jpeg = readAll(dir / "grey.jpg");
+    const uint64_t sof = findMarker(jpeg, 0xC0);
+    const uint64_t sos = findMarker(jpeg, 0xDA);
+    ASSERT_NE(sof, npos);
+    ASSERT_NE(sos, npos);
+    putBe16(jpeg, sof + 5, 16384);
+    putBe16(jpeg, sof + 7, 16384);
+    const uint64_t scanData = sos + 2 + readBe16(jpeg, sos + 2);
+    const ByteBuffer cut = sliceBytes(jpeg, 0, scanData + 1);
+    ASSERT_LT(cut.size(), 1024u);
+    const auto path = dir.write("huge.jpg", cut);
+    const RepairResult r = repairWith(requestFor(path));
+    EXPECT_FALSE(hasAction(r, "complete-scan"));
+    if (r.outputWritten) {
+        EXPECT_LE(fs::file_size(r.output.path), cut.size() + 16);
+    }
+}
