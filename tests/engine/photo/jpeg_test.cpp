@@ -750,3 +750,30 @@ TEST(PhotoJpeg, TinyScanOfAHugeFrameIsNotFilledOut)
         EXPECT_LE(fs::file_size(r.output.path), cut.size() + 16);
     }
 }
+
+// A photo with a few damaged bytes before its SOI and other data after its end (a motion photo's
+// video, carving slack) larger than the picture: still the main image, trimmed and kept.
+TEST(PhotoJpeg, DataAppendedAfterALargePhotoLeavesItTheMainImage)
+{
+    REQUIRE_TOOL("djpeg");
+    TempDir dir;
+    const auto made = python("from PIL import Image\nimport random\nrandom.seed(3)\n"
+                             "im = Image.new('RGB', (300, 300))\n"
+                             "im.putdata([tuple(random.randrange(256) for _ in range(3)) for _ in range(90000)])\n"
+                             "im.save('" + (dir / "photo.jpg").string() + "', quality=95)\n");
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const ByteBuffer photo = readAll(dir / "photo.jpg");
+    ASSERT_GT(photo.size(), 0xFFFFu);
+    ByteBuffer video;
+    appendString(video, std::string("\0\0\0\x18" "ftypmp42", 12));
+    for (uint64_t i = 0; video.size() < photo.size() + 4096; ++i)
+        video.push_back(static_cast<uint8_t>(0x20 + (i * 7) % 90));
+    const auto path = dir.write("motion.jpg", concat({ByteBuffer{0x12, 0x34}, photo, video}));
+    const RepairResult r = repairWith(requestFor(path));
+    ASSERT_TRUE(r.status.ok) << r.status.message;
+    EXPECT_TRUE(hasAction(r, "trim-prefix"));
+    EXPECT_FALSE(hasAction(r, "trim-damaged-start"));
+    int code = -1;
+    EXPECT_EQ(djpegSize(r.output.path, &code), "300 300");
+    EXPECT_EQ(code, 0);
+}
