@@ -317,7 +317,7 @@ ByteBuffer rebuildCutFrame(ByteView b, uint64_t start, int transparent, uint64_t
         pos += 3ull << ((flags & 7) + 1);
     if (pos >= n || width * height > kGifFramePixelLimit)
         return {};
-    if (!fillJustified(n, width * height, width * height)) {
+    if (!fillJustified(n, 0, width * height)) {
         missing = width * height;
         refused = true;
         return {};
@@ -343,6 +343,10 @@ ByteBuffer rebuildCutFrame(ByteView b, uint64_t start, int transparent, uint64_t
     const uint64_t decoded = pixels.empty() ? 0 : decodeGifLzw(data, minCodeSize, pixels);
     missing = pixels.size() - decoded;
     data = {};
+    if (!fillJustified(n, missing, width * height)) {
+        refused = true;
+        return {};
+    }
     const ByteBuffer stream = encodeGifLzw(pixels, minCodeSize);
     ByteBuffer frame;
     appendRange(frame, b, start, pos + 1 - start);

@@ -326,7 +326,10 @@ JpegMainImage locateMainImage(ByteView b, const JpegMarkerScan& s)
     while (after != npos && after < b.size() && b[after] == 0x00)
         ++after;
     const bool imageFollows = after != npos && after == nextSoi;
-    if (end != npos && !imageFollows) {
+    // A picture embedded in the main one's metadata sits in one APP segment: larger, it is the main
+    // image, and what follows its end is data of another kind (an appended video, carving slack).
+    const bool thumbnailSized = end != npos && end + 2 - s.soiOffset <= 0xFFFF;
+    if (thumbnailSized && !imageFollows) {
         uint64_t h = nextValidMarker(b, end + 2);
         for (int tries = 0; h != npos && h < nextSoi && tries < kHeaderCandidates; ++tries) {
             if (walksToScan(b, h)) {
@@ -350,7 +353,7 @@ JpegMainImage locateMainImage(ByteView b, const JpegMarkerScan& s)
     // Or when more data follows its end than the picture holds: the rest of a larger image whose
     // header was lost with the file's start (zero padding after a picture does not count).
     bool followedByMore = false;
-    if (end != npos && !imageFollows) {
+    if (thumbnailSized && !imageFollows) {
         const uint64_t own = end + 2 - s.soiOffset;
         uint64_t data = 0;
         for (uint64_t p = end + 2; p < b.size() && data <= own; ++p)

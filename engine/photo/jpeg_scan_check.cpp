@@ -223,6 +223,7 @@ struct ScanLayout {
     int frameComponents = 0;
     uint64_t mcus = 0;
     uint64_t restartInterval = 0;
+    uint64_t pixels = 0; // width * height of the frame
 };
 
 // Reads the header segments up to the first scan, as the marker walk has found them whole; false
@@ -282,7 +283,7 @@ bool readScanLayout(ByteView b, const JpegMarkerScan& s, ScanLayout& l)
         }
         pos = end;
     }
-    if (!sequentialHuffman || width == 0 || height == 0)
+    if (!sequentialHuffman || width == 0 || height == 0 || !checkedMul(width, height, l.pixels))
         return false;
 
     // The scan header: which components, with which tables.
@@ -561,6 +562,10 @@ JpegScanCompletion completeJpegScan(ByteView b, const JpegMarkerScan& s)
     // A flat block takes at most a DC code with its bits and an end-of-block code; every byte may
     // take a stuffed 00 besides.
     if (lost > kCompletionLimit / 16 / std::max<uint64_t>(blocksPerMcu, 1))
+        return c;
+    // Nor more flat blocks (at least two bits each) than the data that survived can stand for.
+    uint64_t flatBlocks = 0;
+    if (!checkedMul(lost, blocksPerMcu, flatBlocks) || !fillJustified(b.size(), flatBlocks / 4, l.pixels))
         return c;
 
     BitWriter out(c.tail);

@@ -611,6 +611,11 @@ RepairResult repairPng(const RepairRequest& request, ByteView b)
                     fail24(result, walk.pixelBytes);
                     return result;
                 }
+                // Passes cut short are filled whole: the fill is judged again on what was used.
+                if (!fillJustified(n, filled, static_cast<uint64_t>(walk.width) * walk.height)) {
+                    result.setStatus(RepairStatus::failure(kPhotoPngPixels, fillRefusal("PNG", filled, n)));
+                    return result;
+                }
                 passes = {};
                 rebuiltStream = deflateWithZeroTail(
                     [&](const ByteSink& sink) { return sink(image.data(), image.size()); }, 0, compressed);

@@ -487,3 +487,33 @@ TEST(PhotoGif, CutTransparentFrameShowsThePictureBeforeIt)
         EXPECT_GE(after, before);
     }
 }
+
+// A large plain frame compresses far: cut just before its end, the frame is larger than the file
+// could stand for, yet the pixels that would be filled are few, so it is encoded again whole.
+TEST(PhotoGif, CutFrameIsJudgedByThePixelsItLacks)
+{
+    TempDir dir;
+    const uint16_t side = 4096;
+    const ByteBuffer stream = encodeGifLzw(ByteBuffer(static_cast<size_t>(side) * side, 1), 2);
+    ByteBuffer gif;
+    appendString(gif, "GIF89a");
+    appendLe16(gif, side), appendLe16(gif, side), appendU8(gif, 0x80), appendU8(gif, 0), appendU8(gif, 0);
+    appendBytes(gif, ByteBuffer{0, 0, 0, 255, 255, 255});
+    appendU8(gif, 0x2C), appendLe16(gif, 0), appendLe16(gif, 0), appendLe16(gif, side), appendLe16(gif, side);
+    appendU8(gif, 0), appendU8(gif, 2);
+    for (uint64_t p = 0; p < stream.size(); p += 255) {
+        const uint64_t piece = std::min<uint64_t>(255, stream.size() - p);
+        appendU8(gif, static_cast<uint8_t>(piece));
+        appendRange(gif, stream, p, piece);
+    }
+    const ByteBuffer cut = sliceBytes(gif, 0, gif.size() - 40);
+    ASSERT_GT(static_cast<uint64_t>(side) * side, cut.size() * kFillPerInputByte);
+    const auto path = dir.write("plain.gif", cut);
+    const RepairResult r = repairWith(requestFor(path));
+    ASSERT_TRUE(r.status.ok) << r.status.message;
+    EXPECT_TRUE(hasAction(r, "reencode-cut-gif-frame"));
+    EXPECT_EQ(python("from PIL import Image\nim = Image.open('" + r.output.path +
+                     "')\nim.load()\nassert im.size == (4096, 4096)\n")
+                  .exitCode,
+              0);
+}

@@ -723,3 +723,57 @@ TEST(PhotoJpeg, ForeignDataInTheScanIsCutAway)
         EXPECT_GE(matchingPixels(original, r.output.path), before);
     }
 }
+
+// A tiny grey JPEG whose frame claims 16384 x 16384 pixels with a byte of scan left: finishing
+// the picture with flat blocks would turn some hundred bytes into megabytes, more than the data
+// that survived can stand for, so the file is not grown into such a picture.
+TEST(PhotoJpeg, TinyScanOfAHugeFrameIsNotFilledOut)
+{
+    TempDir dir;
+    const auto made = python("from PIL import Image\nImage.new('L', (16, 16), 128).save('" +
+                             (dir / "grey.jpg").string() + "', quality=85)\n");
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    ByteBuffer jpeg = readAll(dir / "grey.jpg");
+    const uint64_t sof = findMarker(jpeg, 0xC0);
+    const uint64_t sos = findMarker(jpeg, 0xDA);
+    ASSERT_NE(sof, npos);
+    ASSERT_NE(sos, npos);
+    putBe16(jpeg, sof + 5, 16384);
+    putBe16(jpeg, sof + 7, 16384);
+    const uint64_t scanData = sos + 2 + readBe16(jpeg, sos + 2);
+    const ByteBuffer cut = sliceBytes(jpeg, 0, scanData + 1);
+    ASSERT_LT(cut.size(), 1024u);
+    const auto path = dir.write("huge.jpg", cut);
+    const RepairResult r = repairWith(requestFor(path));
+    EXPECT_FALSE(hasAction(r, "complete-scan"));
+    if (r.outputWritten) {
+        EXPECT_LE(fs::file_size(r.output.path), cut.size() + 16);
+    }
+}
+
+// A photo with a few damaged bytes before its SOI and other data after its end (a motion photo's
+// video, carving slack) larger than the picture: still the main image, trimmed and kept.
+TEST(PhotoJpeg, DataAppendedAfterALargePhotoLeavesItTheMainImage)
+{
+    REQUIRE_TOOL("djpeg");
+    TempDir dir;
+    const auto made = python("from PIL import Image\nimport random\nrandom.seed(3)\n"
+                             "im = Image.new('RGB', (300, 300))\n"
+                             "im.putdata([tuple(random.randrange(256) for _ in range(3)) for _ in range(90000)])\n"
+                             "im.save('" + (dir / "photo.jpg").string() + "', quality=95)\n");
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const ByteBuffer photo = readAll(dir / "photo.jpg");
+    ASSERT_GT(photo.size(), 0xFFFFu);
+    ByteBuffer video;
+    appendString(video, std::string("\0\0\0\x18" "ftypmp42", 12));
+    for (uint64_t i = 0; video.size() < photo.size() + 4096; ++i)
+        video.push_back(static_cast<uint8_t>(0x20 + (i * 7) % 90));
+    const auto path = dir.write("motion.jpg", concat({ByteBuffer{0x12, 0x34}, photo, video}));
+    const RepairResult r = repairWith(requestFor(path));
+    ASSERT_TRUE(r.status.ok) << r.status.message;
+    EXPECT_TRUE(hasAction(r, "trim-prefix"));
+    EXPECT_FALSE(hasAction(r, "trim-damaged-start"));
+    int code = -1;
+    EXPECT_EQ(djpegSize(r.output.path, &code), "300 300");
+    EXPECT_EQ(code, 0);
+}

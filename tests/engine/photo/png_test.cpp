@@ -518,3 +518,24 @@ TEST(PhotoPng, CutInterlacedImageKeepsItsPasses)
         }
     }
 }
+
+// An interlaced image whose stream inflates almost whole but holds a filter type no reader knows
+// in its second row: the passes that can be used are a row, so the fill is judged on the rest.
+TEST(PhotoPng, InterlacedFillIsJudgedOnThePassesUsed)
+{
+    TempDir dir;
+    const uint32_t w = 4096, h = 3000;
+    ByteBuffer raw = rawImage(w, h, 4, true);
+    std::fill(raw.begin(), raw.end(), 0);
+    raw[1 + 512 * 4] = 7; // the filter byte of the first pass's second row
+    ByteBuffer png = copyBytes(pngSignature());
+    appendBytes(png, pngChunk("IHDR", ihdr(w, h, 8, 6, 1)));
+    appendBytes(png, pngChunk("IDAT", zlibCompress(raw, 9)));
+    raw = {};
+    const ByteBuffer cut = head(png, png.size() - 10);
+    const RepairResult r = repairWith(requestFor(dir.write("passes.png", cut)));
+    EXPECT_EQ(r.status.code, 24);
+    EXPECT_NE(r.status.message.find("PNG picture is mostly missing"), std::string::npos) << r.status.message;
+    EXPECT_FALSE(r.outputWritten);
+    EXPECT_FALSE(fs::exists(dir / "passes_repaired.png"));
+}
