@@ -351,7 +351,10 @@ RepairResult repairMp4(RepairResult result, const RepairRequest& request, ByteVi
     if (layout.moov.clamped && !layout.moovInsideMdat && !layout.fragmented && layout.mdatCount == 1 &&
         mdat.end() <= layout.moov.offset) {
         CutMoovSalvage salvage;
-        if (salvageCutMoov(bytes, layout.moov, mdat, salvage)) {
+        // With a sample at hand, a rebuild that had to leave tracks out gives way to the sample's
+        // tables, which can bring those tracks back.
+        if (salvageCutMoov(bytes, layout.moov, mdat, salvage) &&
+            (request.sample.path.empty() || salvage.tracksKept == salvage.tracks)) {
             result.addAction("rebuild-cut-moov", "rebuilt the moov atom from the sample tables that survive the cut",
                              salvage.tracksKept);
             noteLostDuration(result, salvage.closed, salvage.movieDuration);
