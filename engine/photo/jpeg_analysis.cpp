@@ -505,7 +505,7 @@ RepairResult analyzeJpeg(const RepairRequest& request, ByteView buffer, SampleFi
     if (s.invalidMarker)
         needsSample(InvalidMarker, Warning, "JPEG header contains an unknown or invalid marker", s.badMarkerOffset, 2,
                     0.86);
-    if (hasFixableSegmentLength(s))
+    if (hasFixableSegmentLength(s, buffer))
         result.addFinding(StructureInvalid, Warning, "JPEG header segment length or marker stream is invalid",
                           s.badMarkerOffset, 0, true, 0.86);
     else if (s.structureError)

@@ -83,7 +83,7 @@ bool repairPlainJpeg(const RepairRequest& request, ByteView buffer, bool scanDam
     // length is set to reach that marker, as a decoder skipping the extra bytes reads it.
     uint64_t patchAt = npos;
     uint16_t patchedLength = 0;
-    if (hasFixableSegmentLength(s)) {
+    if (hasFixableSegmentLength(s, buffer)) {
         patchAt = s.badMarkerOffset + 2;
         patchedLength = static_cast<uint16_t>(s.resumeOffset - s.badMarkerOffset - 2);
     }

@@ -97,13 +97,17 @@ struct JpegMarkerScan {
 };
 
 JpegMarkerScan scanJpegMarkers(ByteView buffer);
-// The header's only fault is one segment whose length stops short of the next marker, which the
-// repair corrects without a sample.
-inline bool hasFixableSegmentLength(const JpegMarkerScan& s)
+// The header's only fault is one application or comment segment whose length stops short of the
+// next marker, which the repair corrects without a sample. A frame, table or other segment is read
+// by its content, not its length: stretched over stray bytes it would no longer parse.
+inline bool hasFixableSegmentLength(const JpegMarkerScan& s, ByteView buffer)
 {
-    return s.structureError && s.resumeCount == 1 && !s.invalidMarker && s.badMarkerOffset != npos &&
-           s.resumeOffset != npos && s.resumeOffset >= s.badMarkerOffset + 4 &&
-           s.resumeOffset - s.badMarkerOffset - 2 <= 0xFFFF;
+    if (!(s.structureError && s.resumeCount == 1 && !s.invalidMarker && s.badMarkerOffset != npos &&
+          s.resumeOffset != npos && s.resumeOffset >= s.badMarkerOffset + 4 &&
+          s.resumeOffset - s.badMarkerOffset - 2 <= 0xFFFF && s.badMarkerOffset + 1 < buffer.size()))
+        return false;
+    const uint8_t marker = buffer[static_cast<size_t>(s.badMarkerOffset + 1)];
+    return (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
 }
 
 // Entropy-coded data of a sequential Huffman JPEG's first scan that a decoder cannot follow.

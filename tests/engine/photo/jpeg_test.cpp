@@ -510,6 +510,26 @@ TEST(PhotoJpeg, MisstatedSegmentLengthIsSteppedOver)
         EXPECT_EQ(run("djpeg -outfile /dev/null " + quote(r.output.path)).output, "") << c.name;
         EXPECT_EQ(run("jpeginfo -c " + quote(r.output.path)).exitCode, 0) << c.name;
     }
+
+    // Stray bytes after a quantisation table of the right length: the table is read by its
+    // content, so stretching its length over them would make the file unreadable. Whatever the
+    // repair does, it hands back no file that decodes worse than the damaged one.
+    uint64_t dqt = 2;
+    while (dqt + 4 <= intact.size() && readBe16(intact, dqt) != 0xFFDB)
+        dqt += 2 + readBe16(intact, dqt + 2);
+    ASSERT_LT(dqt + 4, intact.size());
+    const uint64_t afterDqt = dqt + 2 + readBe16(intact, dqt + 2);
+    ByteBuffer stray = sliceBytes(intact, 0, afterDqt);
+    appendBytes(stray, {0x12, 0x34, 0x56});
+    appendRange(stray, intact, afterDqt, intact.size() - afterDqt);
+    const auto strayPath = dir.write("stray.jpg", stray);
+    ASSERT_TRUE(pixelsOf(strayPath) == pixels); // djpeg reads the damaged file, warning of the bytes
+    const RepairResult r = repairWith(requestFor(strayPath));
+    if (r.status.ok && r.outputWritten) {
+        const std::vector<std::string> ids = actionIds(r);
+        EXPECT_TRUE(pixelsOf(r.output.path) == pixels) << r.status.message;
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), "fix-segment-length"), 0);
+    }
 }
 
 // 4 KiB zeroed in the middle of a photo's scan: djpeg decodes it with "Corrupt JPEG data", so the
