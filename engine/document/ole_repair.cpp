@@ -403,19 +403,6 @@ struct TakenSectors {
     std::vector<bool> mini;
 };
 
-// Whether none of the chain's sectors is taken yet; marks them all.
-bool takeChain(const std::vector<uint32_t>& chain, std::vector<bool>& taken, size_t sectors)
-{
-    if (taken.size() < sectors)
-        taken.resize(sectors, false);
-    bool fresh = true;
-    for (const uint32_t sector : chain) {
-        fresh = fresh && !taken[sector];
-        taken[sector] = true;
-    }
-    return fresh;
-}
-
 // A stream's data reads whole: its chain (in the file, or in the mini stream for a small one)
 // stays inside and covers its size. With `taken`, a chain that runs into a sector another stream
 // counted does not read whole, and it is followed only to there.
@@ -433,17 +420,19 @@ bool streamReadsWhole(ByteView bytes, const CompoundFile& file, const std::vecto
     if (!big && !mini.readable)
         return false;
     if (taken != nullptr) {
-        // Followed here, stopping at the first sector taken before.
+        // Followed here, each sector taken as it is reached: a chain that loops or runs into a
+        // sector counted before stops there.
         std::vector<bool>& used = big ? taken->file : taken->mini;
         if (used.size() < links.size())
             used.resize(links.size(), false);
-        for (uint32_t at = start; at != kEndOfChain;) {
+        uint64_t length = 0;
+        for (uint32_t at = start; at != kEndOfChain; at = links[at]) {
             if (at >= links.size() || at >= limit || used[at])
-                return takeChain(chain, used, links.size()) && false;
-            chain.push_back(at);
-            at = links[at];
+                return false;
+            used[at] = true;
+            ++length;
         }
-        return takeChain(chain, used, links.size()) && uint64_t(chain.size()) * (big ? file.sectorSize() : kMiniSectorSize) >= size;
+        return length * (big ? file.sectorSize() : kMiniSectorSize) >= size;
     }
     return followChain(links, start, limit, chain) && uint64_t(chain.size()) * (big ? file.sectorSize() : kMiniSectorSize) >= size;
 }
