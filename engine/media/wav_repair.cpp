@@ -2,6 +2,7 @@
 // sizes ("fmt " first, "data" last). A missing format chunk can come from a sample recording.
 
 #include <algorithm>
+#include <string_view>
 
 #include "data_repair/output_writer.h"
 #include "media/audio_formats.h"
@@ -180,6 +181,37 @@ struct HeaderlessData {
     uint64_t length = 0;
 };
 
+// The chunks recorders write in front of the audio, which a damaged header can leave whole.
+bool knownLeadingChunk(ByteView buffer, uint64_t pos)
+{
+    for (const std::string_view id : {"fmt ", "fact", "LIST", "JUNK", "junk", "PAD ", "bext", "iXML", "PEAK", "cue ",
+                                      "smpl", "inst", "cart", "acid", "ds64", "id3 ", "ID3 ", "DISP"})
+        if (matchesAt(buffer, pos, id))
+            return true;
+    return false;
+}
+
+// Where the audio begins when the damage left whole chunks at `first` (the first byte it did not
+// zero): past those chunks and the data chunk header after them, whose id was zeroed or whose
+// size was not trusted. npos when no whole chunk is there, or something else follows them.
+uint64_t audioAfterSurvivingChunks(ByteView buffer, uint64_t first)
+{
+    constexpr int kMostChunks = 64;
+    uint64_t p = first;
+    int stepped = 0;
+    while (stepped < kMostChunks && fits(buffer, p, 8) && knownLeadingChunk(buffer, p)) {
+        const uint64_t size = readLe32(buffer, p + 4);
+        if (!fits(buffer, p + 8, size + (size & 1)))
+            return npos; // a size that overruns the file is no chunk the recorder wrote
+        p += 8 + size + (size & 1);
+        ++stepped;
+    }
+    if (stepped == 0 || !fits(buffer, p, 9))
+        return npos;
+    const bool idZeroed = readLe32(buffer, p) == 0;
+    return idZeroed || matchesAt(buffer, p, "data") ? p + 8 : npos;
+}
+
 HeaderlessData headerlessWavData(ByteView buffer, ByteView fmt, uint64_t sampleDataAt)
 {
     const uint64_t align = blockAlignOf(fmt, 0, fmt.size());
@@ -199,6 +231,11 @@ HeaderlessData headerlessWavData(ByteView buffer, ByteView fmt, uint64_t sampleD
     if (nonZero == buffer.end())
         return {};
     const auto first = static_cast<uint64_t>(nonZero - buffer.begin());
+    // A format chunk (or any other) the damage left is not audio: the audio follows it.
+    if (const uint64_t after = audioAfterSurvivingChunks(buffer, first); after != npos) {
+        const uint64_t length = buffer.size() - after;
+        return {after, length - length % align};
+    }
     const uint64_t phase = smoothestPhase(buffer, first, fmt, sampleDataAt);
     const uint64_t start = first + (phase + align - first % align) % align;
     if (start >= buffer.size())

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -529,4 +530,52 @@ TEST(WavRepair, LostHeaderIsRebuiltFromTheSamplesFormat)
     EXPECT_TRUE(hasAction(quick, "rebuild-wav-header"));
     std::string errors;
     EXPECT_NEAR(decodedSeconds(quick.output.path, &errors), 10.0, 0.001) << errors;
+}
+
+TEST(WavRepair, ChunksLeftWholeInAZeroedHeaderAreNotTakenAsAudio)
+{
+    REQUIRE_TOOL("ffmpeg");
+    test_support::TempDir dir;
+    struct Case {
+        const char* name;
+        const char* args;
+        std::vector<std::pair<uint64_t, uint64_t>> zeroed; // [from, to) ranges
+        bool withSample;
+    };
+    // A 44-byte header ("fmt " only) and one of 78 bytes (a LIST chunk naming the encoder after
+    // it); "RIFF....WAVE" and the data chunk header zeroed, or the format chunk too.
+    const char* bare = "-ac 2 -c:a pcm_s16le -fflags +bitexact -f wav";
+    const char* named = "-ac 2 -c:a pcm_s16le -f wav";
+    for (const Case& c : {Case{"fmt-left", bare, {{0, 12}, {36, 44}}, false},
+                          Case{"fmt-id-of-data-zeroed", bare, {{0, 12}, {36, 40}}, false},
+                          Case{"fmt-and-list-left", named, {{0, 12}, {70, 78}}, false},
+                          Case{"list-left", named, {{0, 36}, {70, 78}}, true}}) {
+        SCOPED_TRACE(c.name);
+        const ByteBuffer intact = encodeTone(dir, std::string(c.name) + ".wav", c.args, 10.0);
+        ASSERT_FALSE(intact.empty());
+        const uint64_t dataAt = findBytes(intact, "data", 12) + 8;
+        ASSERT_EQ(dataAt, c.zeroed.back().first + 8);
+        ByteBuffer damaged = intact;
+        for (const auto& [from, to] : c.zeroed)
+            std::fill(damaged.begin() + static_cast<long>(from), damaged.begin() + static_cast<long>(to), uint8_t{0});
+        RepairRequest request = test_support::requestFor(dir.write(std::string(c.name) + "-zeroed.wav", damaged));
+        if (c.withSample) {
+            const std::string sampleName = std::string(c.name) + "-sample.wav";
+            ASSERT_FALSE(encodeTone(dir, sampleName, c.args, 1.0).empty());
+            request.sample = makeSourceInfo((dir / sampleName).string());
+        }
+        const RepairResult result = repairAudio(request);
+        ASSERT_TRUE(result.status.ok) << result.status.message;
+        EXPECT_EQ(result.usedReference, c.withSample);
+        // The audio is the recording's, byte for byte, from its first sample frame.
+        const ByteBuffer out = test_support::readAll(result.output.path);
+        ASSERT_EQ(chunkIds(out), (std::vector<std::string>{"fmt ", "data"}));
+        ASSERT_EQ(out.size(), 44 + intact.size() - dataAt);
+        EXPECT_TRUE(std::equal(out.begin() + 44, out.end(), intact.begin() + static_cast<long>(dataAt)));
+        std::string errors;
+        EXPECT_NEAR(decodedSeconds(result.output.path, &errors), 10.0, 0.001) << errors;
+        const auto probed = test_support::run("ffprobe -v error -show_entries format=duration -of csv=p=0 " +
+                                              test_support::quote(result.output.path));
+        EXPECT_NEAR(std::atof(probed.output.c_str()), 10.0, 0.0001) << probed.output;
+    }
 }
