@@ -50,10 +50,60 @@ uint32_t wantedRiffSize(ByteView bytes)
 
 uint32_t expectedRiffSize(ByteView bytes) { return wantedRiffSize(bytes); }
 
+namespace {
+
+// A file whose RIFF header and stream headers were wiped: whether they can be written again.
+RepairResult analyzeHeadlessAvi(RepairResult result, const RepairRequest& request, ByteView bytes, AviLayout& layout)
+{
+    layout.rebuild = planAviHeadRebuild(request, bytes, layout.headlessMovi);
+    const bool ready = layout.rebuild.problem.empty();
+    result.addFinding(HeaderMissing, ready ? Warning : Error, "AVI RIFF header and stream headers (hdrl) are missing",
+                      0, layout.headlessMovi, ready, 0.9);
+    if (!ready) {
+        result.sampleRequired = request.sample.path.empty();
+        result.setStatus(RepairStatus::failure(kVideoNoPayload, layout.rebuild.problem));
+        return result;
+    }
+    result.confidence = 0.6;
+    return result;
+}
+
+RepairResult repairHeadlessAvi(RepairResult result, const RepairRequest& request, ByteView bytes,
+                               const AviHeadRebuild& rebuild)
+{
+    if (!rebuild.problem.empty())
+        return result;
+    OutputPieces output(bytes);
+    for (const AviPiece& piece : rebuild.pieces) {
+        if (!piece.bytes.empty())
+            output.append(piece.bytes);
+        else
+            output.appendInput(piece.from, piece.length);
+    }
+    if (rebuild.fromSample) {
+        result.usedReference = true;
+        result.addAction("borrow-avi-stream-headers", "took the AVI stream headers from the sample recording",
+                         rebuild.streams);
+    }
+    result.addAction("rebuild-avi-header",
+                     "wrote the wiped RIFF header and stream headers (hdrl) again in front of the media data",
+                     rebuild.headSize);
+    if (rebuild.indexDropped > 0)
+        result.addAction("trim-avi-index", "left out idx1 entries that point past the media data kept",
+                         rebuild.indexDropped);
+    if (writeVideoOutput(result, request, output, "avi", kVideoAviWrite))
+        result.confidence = 0.6;
+    return result;
+}
+
+} // namespace
+
 RepairResult analyzeAvi(const RepairRequest& request, ByteView bytes, AviLayout& layout)
 {
     RepairResult result = prepareVideoResult(request, bytes);
     result.format = "avi";
+    if (layout.headlessMovi != npos)
+        return analyzeHeadlessAvi(std::move(result), request, bytes, layout);
     layout.riffSize = expectedRiffSize(bytes);
     // The index follows the media it lists: looked for from the end, it is found at once.
     layout.hasIdx1 = rfindBytes(bytes, "idx1") != npos;
@@ -68,6 +118,8 @@ RepairResult analyzeAvi(const RepairRequest& request, ByteView bytes, AviLayout&
 
 RepairResult repairAvi(RepairResult result, const RepairRequest& request, ByteView bytes, const AviLayout& layout)
 {
+    if (layout.headlessMovi != npos)
+        return repairHeadlessAvi(std::move(result), request, bytes, layout.rebuild);
     // Only the RIFF size can change: the rest of the file is copied from the input as it is.
     OutputPieces output(bytes);
     const uint32_t expected = layout.riffSize;

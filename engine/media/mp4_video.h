@@ -22,11 +22,34 @@ class OutputPieces;
 
 enum class VideoContainer { Iso, Avi, Flv, Matroska, Asf, TransportStream, ProgramStream, Klv, Raw };
 
+// A file laid out anew for an AVI whose head was wiped: each piece is either new bytes or, when
+// `bytes` is empty, the stretch [from, from + length) of the input.
+struct AviPiece {
+    ByteBuffer bytes;
+    uint64_t from = 0;
+    uint64_t length = 0;
+};
+
+// How an AVI whose RIFF header and stream headers (hdrl) were wiped is written again: the headers
+// rebuilt from stream headers the damage left or from a sample recording, then the movi list and
+// the index that survive.
+struct AviHeadRebuild {
+    std::string problem;        // empty when the head can be rebuilt; else why not, as the failure's text
+    bool fromSample = false;    // the stream headers came from the sample
+    uint64_t streams = 0;
+    uint64_t headSize = 0;      // the RIFF header and hdrl list written
+    uint64_t indexDropped = 0;  // idx1 entries left out: they point past the media data kept
+    std::vector<AviPiece> pieces;
+};
+
 // What the AVI analysis found and its repair needs: the size the first RIFF should declare and
-// whether an idx1 chunk is there.
+// whether an idx1 chunk is there; for a file whose head was wiped, where its movi list is and how
+// the head is rebuilt.
 struct AviLayout {
     uint32_t riffSize = 0;
     bool hasIdx1 = false;
+    uint64_t headlessMovi = npos; // the "LIST" of the movi list of a file that lost its RIFF header
+    AviHeadRebuild rebuild;
 };
 
 struct VideoDispatch {
@@ -191,6 +214,13 @@ std::unique_ptr<AudioSampleDecoder> soundSampleDecoder(ByteView moov, const IsoB
 // --- AVI ------------------------------------------------------------------------------------
 
 uint32_t expectedRiffSize(ByteView bytes);
+// The movi list of a file that does not open with a RIFF header: a "LIST" ... "movi" whose first
+// chunk is one an AVI holds there. npos when there is none.
+uint64_t findHeadlessAviMovi(ByteView bytes);
+// Plans the rebuilt head of a file whose RIFF header and stream headers were wiped, its movi list
+// at `movi`: from the stream headers the damage left when they describe every stream, else from
+// the request's sample when it fits the recording.
+AviHeadRebuild planAviHeadRebuild(const RepairRequest& request, ByteView bytes, uint64_t movi);
 RepairResult analyzeAvi(const RepairRequest& request, ByteView bytes, AviLayout& layout);
 // Writes the input with its first RIFF size corrected.
 RepairResult repairAvi(RepairResult result, const RepairRequest& request, ByteView bytes, const AviLayout& layout);

@@ -112,7 +112,7 @@ constexpr std::array<ExtensionList, 1> kRawNames{kRawStream};
 
 constexpr std::array<VideoFormat, 9> kFormats{{
     {VideoContainer::Iso, "iso-media", kIsoNames, isFtypStart, findFtypOffset, analyzeIso, repairIso},
-    {VideoContainer::Avi, "avi", kAviNames, hasAviSignature, nullptr, analyzeAviAs, repairAviAs},
+    {VideoContainer::Avi, "avi", kAviNames, hasAviSignature, findHeadlessAviMovi, analyzeAviAs, repairAviAs},
     {VideoContainer::Flv, "flv", kFlvNames, flvAtStart, nullptr, analyzeAs<analyzeFlv>, repairAs<repairFlvFrom>},
     {VideoContainer::Matroska, "matroska", kMatroskaNames, hasEbmlSignature, findEbmlMagic,
      analyzeAs<analyzeMatroska>, repairAs<repairMatroskaFrom>},
@@ -138,8 +138,9 @@ constexpr const VideoFormat* kRawFormat = &kFormats[8];
 // Signatures at fixed positions are near-certain and come first; packets of a nameless file next.
 // An ftyp box after other bytes (also inside a RIFF file) is ISO media behind a prefix. The
 // extension comes before any search for a signature somewhere inside the file, and those
-// searches count only where their structure checks out. AVI goes by its RIFF header alone.
-constexpr std::array<FormatRule<VideoFormat>, 21> kRules{{
+// searches count only where their structure checks out. AVI goes by its RIFF header, or by a
+// movi list whose head was wiped.
+constexpr std::array<FormatRule<VideoFormat>, 22> kRules{{
     {Clue::Start, kIso},
     {Clue::Start, kFlvFormat},
     {Clue::Start, kMatroskaFormat},
@@ -149,6 +150,7 @@ constexpr std::array<FormatRule<VideoFormat>, 21> kRules{{
     {Clue::Start, kTsFormat, true},
     {Clue::Anywhere, kIso},
     {Clue::Start, kAviFormat},
+    {Clue::Anywhere, kAviFormat},
     {Clue::Extension, kFlvFormat},
     {Clue::Extension, kMatroskaFormat},
     {Clue::Extension, kAsfFormat},
@@ -183,6 +185,8 @@ VideoDispatch chooseVideoContainer(const std::string& inputPath, ByteView bytes)
     d.container = match.format != nullptr ? match.format->container : VideoContainer::Iso; // ISO is the fallback
     if (d.container == VideoContainer::Iso)
         d.prefix = match.offset;
+    if (d.container == VideoContainer::Avi && match.clue == Clue::Anywhere)
+        d.aviLayout.headlessMovi = match.offset;
     if (d.container == VideoContainer::Klv)
         d.klvFormat = ext == "klv" ? "klv" : "mxf";
     return d;

@@ -119,3 +119,170 @@ TEST(AviRepair, AWipedHeaderFailsNamingTheHeadersThatAreMissing)
         EXPECT_NE(result.status.message.find("sample"), std::string::npos);
     }
 }
+
+namespace {
+
+// A recording of `seconds` with a test picture at 25 frames/s and a tone, coded as `codecs` asks.
+bool makeAvi(const fs::path& out, const std::string& codecs, double seconds, const std::string& size = "160x120")
+{
+    const std::string d = std::to_string(seconds);
+    return test_support::run("ffmpeg -nostdin -v error -y -f lavfi -i testsrc=d=" + d + ":s=" + size +
+                             ":r=25 -f lavfi -i sine=d=" + d + ":r=44100 " + codecs + " " + test_support::quote(out))
+               .exitCode == 0;
+}
+
+// Sound frames ffmpeg decodes from the file's first audio stream; -1 when it cannot open it.
+int decodedSoundFrames(const fs::path& file)
+{
+    const auto r = test_support::run("ffprobe -v error -select_streams a:0 -count_frames -show_entries "
+                                     "stream=nb_read_frames -of csv=p=0 " + test_support::quote(file));
+    return r.exitCode == 0 ? std::atoi(r.output.c_str()) : -1;
+}
+
+ByteBuffer zeroedHead(const fs::path& clip, size_t zeroed)
+{
+    ByteBuffer bytes = test_support::readAll(clip);
+    std::fill(bytes.begin(), bytes.begin() + static_cast<long>(zeroed), uint8_t{0});
+    return bytes;
+}
+
+RepairRequest withSample(const fs::path& input, const fs::path& sample)
+{
+    RepairRequest request = test_support::requestFor(input, Advanced);
+    request.sample = makeSourceInfo(sample.string());
+    return request;
+}
+
+// The repaired recording plays whole: every picture and sound frame of the intact one, without a
+// complaint, and no fewer pictures than the damaged file gives.
+void expectPlaysLike(const fs::path& repaired, const fs::path& intact, const fs::path& damaged)
+{
+    EXPECT_EQ(test_support::playerComplaints(repaired), "");
+    const int frames = mp4_fixtures::decodedFrames(repaired);
+    EXPECT_EQ(frames, mp4_fixtures::decodedFrames(intact));
+    EXPECT_GE(frames, mp4_fixtures::decodedFrames(damaged));
+    EXPECT_EQ(decodedSoundFrames(repaired), decodedSoundFrames(intact));
+}
+
+struct Settings {
+    const char* name;
+    const char* codecs;
+};
+constexpr Settings kSettings[] = {{"mpeg4-pcm", "-c:v mpeg4 -c:a pcm_s16le"}, {"mjpeg-mp3", "-c:v mjpeg -c:a libmp3lame"}};
+
+} // namespace
+
+TEST(AviRepair, AWipedFirstSectorIsRebuiltFromASampleOfTheSameSettings)
+{
+    REQUIRE_TOOL("ffmpeg");
+    TempDir dir;
+    for (const Settings& s : kSettings) {
+        SCOPED_TRACE(s.name);
+        const fs::path clip = dir / (std::string(s.name) + ".avi");
+        const fs::path sample = dir / (std::string(s.name) + "-sample.avi");
+        ASSERT_TRUE(makeAvi(clip, s.codecs, 3.0));
+        ASSERT_TRUE(makeAvi(sample, s.codecs, 1.0));
+        const fs::path damaged = dir.write(std::string(s.name) + "-wiped.avi", zeroedHead(clip, 512));
+
+        const RepairResult analysed = VideoRepairer().analyze(withSample(damaged, sample), nullptr);
+        ASSERT_TRUE(analysed.status.ok) << analysed.status.message;
+        EXPECT_EQ(analysed.format, "avi");
+        const Finding* finding = nullptr;
+        ASSERT_TRUE(test_support::hasFinding(analysed, "AVI RIFF header and stream headers (hdrl) are missing", &finding));
+        EXPECT_TRUE(finding->repairable);
+
+        const RepairResult result = VideoRepairer().repair(withSample(damaged, sample), nullptr);
+        ASSERT_TRUE(result.status.ok) << result.status.message;
+        EXPECT_TRUE(result.usedReference);
+        uint64_t streams = 0;
+        EXPECT_TRUE(test_support::hasAction(result, "borrow-avi-stream-headers", &streams));
+        EXPECT_EQ(streams, 2u);
+        EXPECT_TRUE(test_support::hasAction(result, "rebuild-avi-header"));
+        EXPECT_EQ(result.output.note, "avi");
+        expectPlaysLike(result.output.path, clip, damaged);
+        // The counts in the headers are the recording's, not the one-second sample's.
+        const auto declared = [](const fs::path& file) {
+            return test_support::run("ffprobe -v error -show_entries stream=nb_frames,duration -of csv=p=0 " +
+                                     test_support::quote(file))
+                .output;
+        };
+        EXPECT_EQ(declared(result.output.path), declared(clip));
+    }
+}
+
+TEST(AviRepair, ASampleThatDoesNotFitTheRecordingIsRefused)
+{
+    REQUIRE_TOOL("ffmpeg");
+    TempDir dir;
+    const fs::path clip = dir / "clip.avi";
+    const fs::path jpegClip = dir / "jpeg-clip.avi";
+    ASSERT_TRUE(makeAvi(clip, "-c:v mpeg4 -c:a pcm_s16le", 3.0));
+    ASSERT_TRUE(makeAvi(jpegClip, "-c:v mjpeg -c:a pcm_s16le", 3.0));
+    const fs::path damaged = dir.write("wiped.avi", zeroedHead(clip, 512));
+    const fs::path jpegDamaged = dir.write("jpeg-wiped.avi", zeroedHead(jpegClip, 512));
+    struct Case {
+        const char* name;
+        const char* codecs;
+        const char* size;
+        fs::path input;
+        const char* why;
+    };
+    for (const Case& c : {Case{"other codec", "-c:v mjpeg -c:a pcm_s16le", "160x120", damaged, "are not JPEG"},
+                          Case{"no sound", "-c:v mpeg4 -an", "160x120", damaged, "stream(s)"},
+                          Case{"other sound", "-c:v mpeg4 -c:a libmp3lame", "160x120", damaged, "MPEG audio"},
+                          Case{"other picture size", "-c:v mjpeg -c:a pcm_s16le", "320x240", jpegDamaged, "320x240"},
+                          Case{"a wiped sample", nullptr, nullptr, damaged, "RIFF header"}}) {
+        SCOPED_TRACE(c.name);
+        fs::path sample = damaged;
+        if (c.codecs != nullptr) {
+            sample = dir / (std::string(c.name) + ".avi");
+            ASSERT_TRUE(makeAvi(sample, c.codecs, 1.0, c.size));
+        }
+        for (const bool analyse : {true, false}) {
+            const RepairResult result = analyse ? VideoRepairer().analyze(withSample(c.input, sample), nullptr)
+                                                : VideoRepairer().repair(withSample(c.input, sample), nullptr);
+            EXPECT_FALSE(result.status.ok);
+            EXPECT_EQ(result.status.code, 30);
+            EXPECT_FALSE(result.outputWritten);
+            EXPECT_FALSE(result.usedReference);
+            EXPECT_NE(result.status.message.find("the sample file does not match this recording"), std::string::npos)
+                << result.status.message;
+            EXPECT_NE(result.status.message.find(c.why), std::string::npos) << result.status.message;
+        }
+    }
+}
+
+TEST(AviRepair, StreamHeadersLeftByTheWipeRebuildTheHeadWithoutASample)
+{
+    REQUIRE_TOOL("ffmpeg");
+    TempDir dir;
+    for (const Settings& s : kSettings) {
+        SCOPED_TRACE(s.name);
+        const fs::path clip = dir / (std::string(s.name) + ".avi");
+        ASSERT_TRUE(makeAvi(clip, s.codecs, 3.0));
+        // The RIFF header, the main header and the first stream list's header are gone; the
+        // stream headers inside it are left.
+        const ByteBuffer intact = test_support::readAll(clip);
+        const uint64_t firstStreamHeader = findBytes(intact, "strh");
+        ASSERT_NE(firstStreamHeader, npos);
+        const fs::path damaged = dir.write(std::string(s.name) + "-wiped.avi", zeroedHead(clip, firstStreamHeader));
+        const RepairResult result = VideoRepairer().repair(test_support::requestFor(damaged), nullptr);
+        ASSERT_TRUE(result.status.ok) << result.status.message;
+        EXPECT_FALSE(result.usedReference);
+        EXPECT_TRUE(test_support::hasAction(result, "rebuild-avi-header"));
+        expectPlaysLike(result.output.path, clip, damaged);
+        const auto rate = test_support::run("ffprobe -v error -select_streams v:0 -show_entries stream=r_frame_rate "
+                                            "-of csv=p=0 " + test_support::quote(result.output.path));
+        EXPECT_EQ(rate.output, "25/1\n");
+
+        // A wipe over the first stream's headers too leaves nothing to say what its codec and
+        // frame rate are: refused, naming the sample that would.
+        const fs::path wiped = dir.write(std::string(s.name) + "-sector.avi", zeroedHead(clip, 512));
+        const RepairResult refused = VideoRepairer().repair(test_support::requestFor(wiped), nullptr);
+        EXPECT_EQ(refused.status.code, 30);
+        EXPECT_TRUE(refused.sampleRequired);
+        EXPECT_FALSE(refused.outputWritten);
+        EXPECT_NE(refused.status.message.find("a compatible normal sample is required"), std::string::npos)
+            << refused.status.message;
+    }
+}
