@@ -138,6 +138,7 @@ struct StreamHeaders {
     ByteBuffer chunks;
     uint64_t strf = 0; // where the strf payload starts in `chunks`
     uint64_t strfSize = 0;
+    uint64_t end = 0;  // where the headers end in the file they were read from
 
     std::string type() const { return bytesToString(chunks, 8, 4); }
     uint32_t strh(uint64_t field) const { return readLe32(chunks, 8 + field); }
@@ -175,20 +176,29 @@ bool readStreamHeaders(ByteView b, uint64_t p, uint64_t limit, StreamHeaders& ou
         if (strfSize < 14 || readLe16(b, f + 2) == 0 || readLe32(b, f + 4) == 0)
             return false;
     }
-    uint64_t end = r;
-    for (int extra = 0; extra < 8 && (matchesAt(b, end, "strd") || matchesAt(b, end, "strn") ||
-                                      matchesAt(b, end, "vprp"));
-         ++extra) {
-        uint64_t next = 0;
-        if (!whole(end, next))
-            break;
-        end = std::min<uint64_t>(next, limit);
-    }
-    out.chunks = sliceBytes(b, p, end - p);
-    if ((out.chunks.size() & 1) != 0)
-        out.chunks.push_back(0);
-    out.strf = f - p;
+    const auto keep = [&](uint64_t at) {
+        const uint64_t size = readLe32(b, at + 4);
+        appendRange(out.chunks, b, at, 8 + size);
+        if ((size & 1) != 0)
+            appendU8(out.chunks, 0);
+    };
+    out.chunks.clear();
+    keep(p);
+    out.strf = out.chunks.size() + 8;
     out.strfSize = strfSize;
+    keep(q);
+    // The optional chunks of the list, stepping over the index placeholder a writer may leave
+    // between them.
+    for (int chunks = 0; chunks < 8; ++chunks) {
+        const bool wanted = matchesAt(b, r, "strd") || matchesAt(b, r, "strn") || matchesAt(b, r, "vprp");
+        uint64_t next = 0;
+        if (!(wanted || matchesAt(b, r, "JUNK") || matchesAt(b, r, "indx")) || !whole(r, next))
+            break;
+        if (wanted)
+            keep(r);
+        r = next;
+    }
+    out.end = r;
     return true;
 }
 
@@ -201,9 +211,8 @@ std::vector<StreamHeaders> scanStreamHeaders(ByteView b, uint64_t from, uint64_t
          p = findBytes(region, "strh", p + 1)) {
         StreamHeaders headers;
         if (readStreamHeaders(region, p, region.size(), headers)) {
-            const uint64_t length = headers.chunks.size();
+            p = headers.end - 1;
             found.push_back(std::move(headers));
-            p += length - 1;
         }
     }
     return found;

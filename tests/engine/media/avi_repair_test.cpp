@@ -286,3 +286,80 @@ TEST(AviRepair, StreamHeadersLeftByTheWipeRebuildTheHeadWithoutASample)
             << refused.status.message;
     }
 }
+
+namespace {
+
+// The clip laid out as writers without padding do: the hdrl holds only avih and each stream's
+// strh and strf, the movi list follows at once, and the idx1 offsets count from the file start.
+ByteBuffer compactAvi(const ByteBuffer& avi)
+{
+    const auto chunkAt = [&](uint64_t p) { return sliceBytes(avi, p, 8 + readLe32(avi, p + 4)); };
+    const auto next = [&](uint64_t p) { return p + 8 + readLe32(avi, p + 4) + (readLe32(avi, p + 4) & 1); };
+    const auto list = [](std::string_view type, const ByteBuffer& payload) {
+        ByteBuffer out = bytesOf("LIST");
+        appendLe32(out, static_cast<uint32_t>(payload.size() + 4));
+        appendString(out, type);
+        appendBytes(out, payload);
+        return out;
+    };
+    ByteBuffer hdrl;
+    for (uint64_t p = 24; p < 20 + readLe32(avi, 16); p = next(p)) {
+        if (matchesAt(avi, p, "avih"))
+            appendBytes(hdrl, chunkAt(p));
+        if (!matchesAt(avi, p + 8, "strl"))
+            continue;
+        ByteBuffer strl;
+        for (uint64_t q = p + 12; q < next(p); q = next(q))
+            if (matchesAt(avi, q, "strh") || matchesAt(avi, q, "strf"))
+                appendBytes(strl, chunkAt(q));
+        appendBytes(hdrl, list("strl", strl));
+    }
+    uint64_t movi = 12;
+    while (!(matchesAt(avi, movi, "LIST") && matchesAt(avi, movi + 8, "movi")))
+        movi = next(movi);
+    ByteBuffer out = bytesOf("RIFF");
+    appendLe32(out, 0);
+    appendString(out, "AVI ");
+    appendBytes(out, list("hdrl", hdrl));
+    const uint64_t newMovi = out.size();
+    appendBytes(out, chunkAt(movi));
+    ByteBuffer idx1 = chunkAt(next(movi));
+    for (uint64_t e = 8; e + 16 <= idx1.size(); e += 16)
+        putLe32(idx1, e + 8, static_cast<uint32_t>(readLe32(idx1, e + 8) + newMovi + 8));
+    appendBytes(out, idx1);
+    putLe32(out, 4, static_cast<uint32_t>(out.size() - 8));
+    return out;
+}
+
+} // namespace
+
+TEST(AviRepair, AMediaListThatMovesTakesItsIndexAlong)
+{
+    REQUIRE_TOOL("ffmpeg");
+    TempDir dir;
+    const fs::path made = dir / "made.avi";
+    const fs::path sample = dir / "sample.avi";
+    ASSERT_TRUE(makeAvi(made, "-c:v mpeg4 -c:a pcm_s16le", 3.0));
+    ASSERT_TRUE(makeAvi(sample, "-c:v mpeg4 -c:a pcm_s16le", 1.0));
+    const ByteBuffer compact = compactAvi(test_support::readAll(made));
+    const fs::path clip = dir.write("compact.avi", compact);
+    ASSERT_EQ(test_support::playerComplaints(clip), "");
+    ASSERT_EQ(mp4_fixtures::decodedFrames(clip), 75);
+
+    // The first stream's headers are wiped with the head; the sample's headers (with its video
+    // properties) take more room than the movi list left in front of it.
+    const uint64_t movi = findBytes(compact, "movi") - 8;
+    const fs::path damaged = dir.write("wiped.avi", zeroedHead(clip, 150));
+    const RepairResult result = VideoRepairer().repair(withSample(damaged, sample), nullptr);
+    ASSERT_TRUE(result.status.ok) << result.status.message;
+    const ByteBuffer out = test_support::readAll(result.output.path);
+    const uint64_t moved = findBytes(out, "movi") - 8;
+    EXPECT_GT(moved, movi);
+    expectPlaysLike(result.output.path, clip, damaged);
+    // Every index entry names the chunk at the offset it gives, counted from the file start.
+    const uint64_t index = rfindBytes(out, "idx1");
+    ASSERT_NE(index, npos);
+    ASSERT_EQ(readLe32(out, index + 4), readLe32(compact, rfindBytes(compact, "idx1") + 4));
+    for (uint64_t e = index + 8; e + 16 <= out.size(); e += 16)
+        ASSERT_EQ(bytesToString(out, readLe32(out, e + 8), 4), bytesToString(out, e, 4)) << e;
+}
