@@ -552,7 +552,6 @@ void layOut(AviHeadRebuild& plan, ByteView b, std::vector<StreamHeaders>& stream
             const MoviWalk& movi)
 {
     setStreamCounts(streams, movi);
-    ByteBuffer strls;
     uint64_t hdrlSize = 4 + 8 + kAvihSize;
     for (const StreamHeaders& headers : streams)
         hdrlSize += 12 + headers.chunks.size();
