@@ -46,6 +46,22 @@ ByteBuffer outputHeadFor(ByteView buffer, uint64_t keep, bool endAppended, uint6
 // ended at `end`.
 void recordCompletion(RepairResult& result, const JpegScanCompletion& completion, uint64_t end)
 {
+    if (completion.resumeAt != npos) {
+        const uint64_t dropped = completion.resumeAt - completion.keep;
+        result.addAction("drop-undecodable-scan-data",
+                         "removed data in the JPEG scan that does not decode; the scan picks up again at the next "
+                         "restart marker",
+                         dropped);
+        result.addFinding(StructureInvalid, Warning,
+                          "JPEG scan data holds data that does not decode; the blocks it spoils are filled with flat "
+                          "blocks",
+                          completion.keep, dropped, false, 0.8);
+        result.addAction("complete-scan", "filled the lost blocks of the JPEG scan with flat blocks",
+                         completion.mcus - completion.mcusKept);
+        if (completion.resumeEnd < end)
+            result.addAction("trim-trailing", "removed bytes after JPEG EOI marker", end - completion.resumeEnd);
+        return;
+    }
     if (!completion.stoppedAtEnd) {
         const uint64_t cut = end > completion.keep ? end - completion.keep : 0;
         result.addAction("cut-undecodable-scan", "cut the JPEG scan where data that does not decode begins", cut);
@@ -106,14 +122,14 @@ bool repairPlainJpeg(const RepairRequest& request, ByteView buffer, bool scanDam
     uint64_t keep = buffer.size();
     const bool appendEnd = s.eoiOffset == npos;
     // A scan that stops early, cut off or running into data no decoder follows, is finished with
-    // flat blocks so that every reader takes the picture whole. Where restart markers let a decoder
-    // pick up again after damage, only a scan whose data simply ends is finished this way.
+    // flat blocks so that every reader takes the picture whole. Where a restart marker after the
+    // damage leads to data that decodes whole, only the blocks between are filled and the rest is
+    // kept; a file that lost its end as well is finished this way only when its data simply ends.
     JpegScanCompletion completion;
     if (appendEnd || scanDamaged) {
         completion = completeJpegScan(buffer, s);
-        const bool cutHere =
-            appendEnd ? completion.stoppedAtEnd || !completion.restartMarkers
-                      : !completion.stoppedAtEnd && !completion.restartMarkers && completion.mcusKept < completion.mcus;
+        const bool cutHere = appendEnd ? completion.stoppedAtEnd || !completion.restartMarkers
+                                       : !completion.stoppedAtEnd && completion.mcusKept < completion.mcus;
         if (!completion.possible || !cutHere)
             completion = {};
     }
@@ -122,6 +138,8 @@ bool repairPlainJpeg(const RepairRequest& request, ByteView buffer, bool scanDam
         recordCompletion(result, completion, buffer.size());
         appendHead(keep);
         out.append(std::move(completion.tail));
+        if (completion.resumeAt != npos)
+            out.appendInput(completion.resumeAt, completion.resumeEnd - completion.resumeAt);
     } else if (appendEnd) {
         const uint64_t r = s.lastRestartOffset;
         if (r != npos && r + 2 < buffer.size()) {
@@ -218,6 +236,16 @@ RepairResult repairJpeg(const RepairRequest& request, ByteView buffer)
     }
 
     JpegMarkerScan s = scanJpegMarkers(work);
+    // A segment whose length stops short of the next marker is set to reach it, as a decoder
+    // skipping the extra bytes reads it; the file keeps its own header instead of the sample's.
+    if (hasFixableSegmentLength(s, work)) {
+        const uint64_t at = s.badMarkerOffset + 2;
+        const uint64_t length = s.resumeOffset - s.badMarkerOffset - 2;
+        result.addAction("fix-segment-length", "corrected a JPEG segment length that stopped short of the next marker",
+                         length - readBe16(work, at));
+        putBe16(work, at, static_cast<uint16_t>(length));
+        s = scanJpegMarkers(work);
+    }
     if (!header.empty() && (s.invalidMarker || s.structureError || s.sosOffset == npos || !s.hasFrameHeader)) {
         uint64_t f = s.scanDataOffset;
         if (f == npos) {

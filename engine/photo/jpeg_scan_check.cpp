@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "data_repair/checkpoint.h"
 #include "photo/photo_formats.h"
@@ -496,6 +497,71 @@ JpegScanDamage checkScan(ByteView b, const JpegMarkerScan& s)
 
 } // namespace
 
+namespace {
+
+// Restart markers this many at most are tried as the place where the scan picks up again after
+// damage, and the data read in failed tries is held to the check's limit.
+constexpr int kResumeCandidates = 1024;
+
+// The interval that the restart marker at `at` opens, when the scan decodes whole from there to
+// its last block: every interval ends on the next restart marker in sequence, and the last, as
+// long as the picture has blocks left, on the end marker. The intervals counted back from the end
+// say which one the marker opens. 0 when the data does not decode so; `intervals`: the intervals
+// that did (a try that decodes one and then fails has met damage of its own further on); `read`:
+// the bytes the try read.
+uint64_t intervalResumedAt(ByteView b, const JpegMarkerScan& s, const ScanLayout& l, uint64_t at, uint64_t& intervals,
+                           uint64_t& read)
+{
+    const uint64_t ri = l.restartInterval;
+    const uint64_t intervalCount = (l.mcus + ri - 1) / ri;
+    const uint64_t lastSize = l.mcus - (intervalCount - 1) * ri;
+    intervals = 0;
+    BitReader in(b, at, scanDataEnd(b, s));
+    in.skipToMarker();
+    uint8_t marker = in.takeMarker();
+    const uint8_t first = marker;
+    uint64_t resumed = 0;
+    for (uint64_t done = 0; resumed == 0 && intervals < intervalCount;) {
+        checkpointStep(intervals, intervalCount);
+        if (in.position() - at > kCheckedScanBytes)
+            break;
+        uint64_t where = 0;
+        if (!skipMcu(in, l, where))
+            break;
+        ++done;
+        const bool intervalEnds = done == ri || done == lastSize;
+        if (in.exhausted() && !(in.atMarker() && intervalEnds))
+            break;
+        if (!intervalEnds)
+            continue;
+        // The picture's last interval when the end marker follows.
+        BitReader next = in;
+        next.align();
+        const uint64_t extra = next.skipToMarker();
+        if (!next.atMarker())
+            break;
+        const uint8_t m = b[next.position() + 1];
+        if (done == lastSize && m == 0xD9 && extra < kExtraneousLimit) {
+            ++intervals;
+            resumed = intervalCount - intervals;
+            break;
+        }
+        if (done < ri)
+            continue;
+        if (extra != 0 || m != 0xD0 + ((marker - 0xD0 + 1) & 7))
+            break;
+        in = next;
+        marker = in.takeMarker();
+        ++intervals;
+        done = 0;
+    }
+    read = in.position() - at;
+    // The marker's number must be the one its interval carries.
+    return resumed != 0 && first == 0xD0 + ((resumed - 1) & 7) ? resumed : 0;
+}
+
+} // namespace
+
 JpegScanCompletion completeJpegScan(ByteView b, const JpegMarkerScan& s)
 {
     JpegScanCompletion c;
@@ -558,7 +624,38 @@ JpegScanCompletion completeJpegScan(ByteView b, const JpegMarkerScan& s)
     }
     if (good.mcus == 0)
         return c;
-    const uint64_t lost = l.mcus - good.mcus;
+    // Damage in a scan with restart intervals: where a later restart marker leads to data that
+    // decodes whole to the end, the scan picks up there, and only the intervals between are lost.
+    uint64_t resumeAt = npos;
+    uint64_t resumeInterval = 0;
+    if (!dataEnds && ri != 0 && s.eoiOffset != npos && s.eoiOffset > in.position()) {
+        const uint64_t intervalCount = (l.mcus + ri - 1) / ri;
+        const uint64_t firstInterval = std::max<uint64_t>((good.mcus + ri - 1) / ri, 1);
+        uint64_t spent = 0;
+        int tries = 0;
+        for (uint64_t p = good.in.position(); p + 1 < s.eoiOffset && tries < kResumeCandidates; ++p) {
+            checkpoint(p, s.eoiOffset);
+            const void* hit = std::memchr(b.data() + p, 0xFF, s.eoiOffset - 1 - p);
+            if (hit == nullptr)
+                break;
+            p = static_cast<uint64_t>(static_cast<const uint8_t*>(hit) - b.data());
+            if (b[p + 1] < 0xD0 || b[p + 1] > 0xD7)
+                continue;
+            ++tries;
+            uint64_t intervals = 0, read = 0;
+            const uint64_t j = intervalResumedAt(b, s, l, p, intervals, read);
+            spent += read;
+            const bool found = j >= firstInterval && j < intervalCount;
+            if (found) {
+                resumeAt = p;
+                resumeInterval = j;
+            }
+            if (found || intervals != 0 || spent > kCheckedScanBytes)
+                break;
+        }
+    }
+    const uint64_t resumeMcu = resumeAt == npos ? l.mcus : resumeInterval * ri;
+    const uint64_t lost = resumeMcu - good.mcus;
     // A flat block takes at most a DC code with its bits and an end-of-block code; every byte may
     // take a stuffed 00 besides.
     if (lost > kCompletionLimit / 16 / std::max<uint64_t>(blocksPerMcu, 1))
@@ -581,8 +678,8 @@ JpegScanCompletion completeJpegScan(ByteView b, const JpegMarkerScan& s)
     }
     // Flat blocks of DC value 0, as decoders show the blocks whose data is lost.
     dc = good.dc;
-    for (uint64_t mcu = good.mcus; mcu < l.mcus; ++mcu) {
-        checkpointStep(mcu, l.mcus);
+    for (uint64_t mcu = good.mcus; mcu < resumeMcu; ++mcu) {
+        checkpointStep(mcu, resumeMcu);
         if (ri != 0 && mcu % ri == 0) {
             out.finishByte();
             c.tail.push_back(0xFF);
@@ -610,10 +707,14 @@ JpegScanCompletion completeJpegScan(ByteView b, const JpegMarkerScan& s)
         }
     }
     out.finishByte();
-    c.tail.push_back(0xFF);
-    c.tail.push_back(0xD9);
+    if (resumeAt == npos) {
+        c.tail.push_back(0xFF);
+        c.tail.push_back(0xD9);
+    }
     c.possible = true;
-    c.mcusKept = good.mcus;
+    c.resumeAt = resumeAt;
+    c.resumeEnd = resumeAt == npos ? npos : s.eoiOffset + 2;
+    c.mcusKept = l.mcus - lost;
     c.mcus = l.mcus;
     c.restartMarkers = ri != 0;
     c.stoppedAtEnd = dataEnds;
