@@ -62,6 +62,19 @@ void recordCompletion(RepairResult& result, const JpegScanCompletion& completion
             result.addAction("trim-trailing", "removed bytes after JPEG EOI marker", end - completion.resumeEnd);
         return;
     }
+    if (completion.progressive) {
+        result.addFinding(Truncated, Warning,
+                          "JPEG scan data is cut short; detail in the lower part of the picture is lost",
+                          completion.keep, 0, false, 0.9);
+        if (completion.scanLeftOut)
+            result.addAction("drop-cut-scan", "left out the JPEG scan the file was cut in; the picture ends with the "
+                             "last whole scan", end > completion.keep ? end - completion.keep : 0);
+        else
+            result.addAction("complete-scan", "filled the lost blocks of the JPEG scan with flat blocks",
+                             completion.mcus - completion.mcusKept);
+        result.addAction("append-eoi", "appended missing JPEG EOI marker", 2);
+        return;
+    }
     if (!completion.stoppedAtEnd) {
         const uint64_t cut = end > completion.keep ? end - completion.keep : 0;
         result.addAction("cut-undecodable-scan", "cut the JPEG scan where data that does not decode begins", cut);
@@ -128,6 +141,8 @@ bool repairPlainJpeg(const RepairRequest& request, ByteView buffer, bool scanDam
     JpegScanCompletion completion;
     if (appendEnd || scanDamaged) {
         completion = completeJpegScan(buffer, s);
+        if (!completion.possible && appendEnd)
+            completion = completeProgressiveScan(buffer, s);
         const bool cutHere = appendEnd ? completion.stoppedAtEnd || !completion.restartMarkers
                                        : !completion.stoppedAtEnd && completion.mcusKept < completion.mcus;
         if (!completion.possible || !cutHere)
@@ -275,6 +290,8 @@ RepairResult repairJpeg(const RepairRequest& request, ByteView buffer)
     JpegScanCompletion completion;
     if (s.eoiOffset == npos) {
         completion = completeJpegScan(work, s);
+        if (!completion.possible)
+            completion = completeProgressiveScan(work, s);
         if (!completion.stoppedAtEnd && completion.restartMarkers)
             completion = {};
     }

@@ -138,8 +138,15 @@ struct JpegScanCompletion {
     bool stoppedAtEnd = false;   // the data ran out, rather than turning into data no decoder follows
     uint64_t resumeAt = npos;
     uint64_t resumeEnd = npos;
+    bool progressive = false;
+    bool scanLeftOut = false; // the progressive scan the cut fell in is left out, not finished
 };
 JpegScanCompletion completeJpegScan(ByteView buffer, const JpegMarkerScan& scan);
+// A progressive Huffman JPEG cut short: the scan the cut falls in is finished with empty blocks
+// (DC first, DC refinement and AC first scans), or, for a scan that refines earlier bands, left
+// out so that the picture ends with the last whole scan; `tail` ends with the end marker.
+// `mcus` and `mcusKept` count the finished scan's units.
+JpegScanCompletion completeProgressiveScan(ByteView buffer, const JpegMarkerScan& scan);
 uint64_t findJpegEoi(ByteView buffer);
 
 // The first SOI of a file whose start is damaged may open a picture embedded in the main one (the

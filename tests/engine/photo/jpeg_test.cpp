@@ -191,12 +191,13 @@ TEST(PhotoJpeg, TruncatedExifJpegKeepsItsMainImage)
     EXPECT_TRUE(hasAction(r, "extract-preview"));
 }
 
-// A progressive photo is not finished block by block: its cut stream ends at its last restart marker.
+// An arithmetic-coded photo is not finished block by block: its cut stream ends at its last
+// restart marker.
 TEST(PhotoJpeg, LostEndIsCutAtTheLastRestartMarker)
 {
     REQUIRE_TOOL("jpeginfo");
     TempDir dir;
-    const ByteBuffer jpeg = encodeJpeg(dir, 64, 64, "-progressive -restart 1");
+    const ByteBuffer jpeg = encodeJpeg(dir, 64, 64, "-arithmetic -restart 1");
     const ByteBuffer cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() * 7 / 10));
     const auto path = dir.write("r.jpg", cut);
     const RepairResult r = repairWith(requestFor(path));
@@ -707,14 +708,46 @@ TEST(PhotoJpeg, CutScanIsCompletedForEveryReader)
         EXPECT_GE(matchingPixels(dir / "pil.jpg", r.output.path), before);
     }
 
-    // Progressive scans are not finished block by block: the cut file is closed as before.
-    const ByteBuffer progressive = readAll(dir / "pilprog.jpg");
-    const auto path = dir.write("prog.jpg", sliceBytes(progressive, 0, progressive.size() * 7 / 10));
-    const RepairResult r = repairWith(requestFor(path));
-    ASSERT_TRUE(r.status.ok) << r.status.message;
-    EXPECT_FALSE(hasAction(r, "complete-scan"));
-    EXPECT_TRUE(hasAction(r, "append-eoi"));
-    EXPECT_EQ(djpegSize(r.output.path), "330 250");
+}
+
+// Progressive photos (PIL's and cjpeg's scan scripts, with and without restart markers) cut at
+// several points: the scan the cut falls in is finished with empty blocks, or, when it refines
+// bands read before, left out; either way jpeginfo, djpeg and PIL read the output without a word,
+// where closing the cut file with an end marker alone makes djpeg and jpeginfo warn.
+TEST(PhotoJpeg, CutProgressiveScanIsFinishedForEveryReader)
+{
+    REQUIRE_TOOL("djpeg");
+    REQUIRE_TOOL("cjpeg");
+    REQUIRE_TOOL("jpeginfo");
+    TempDir dir;
+    writePhotos(dir, 330, 250, 5);
+    const std::string src = quote(dir / "src.ppm");
+    ASSERT_EQ(run("cjpeg -progressive -outfile " + quote(dir / "cprog.jpg") + " " + src).exitCode, 0);
+    ASSERT_EQ(run("cjpeg -progressive -restart 2 -outfile " + quote(dir / "cprogrst.jpg") + " " + src).exitCode, 0);
+    ASSERT_EQ(run("cjpeg -progressive -grayscale -outfile " + quote(dir / "cproggrey.jpg") + " " + src).exitCode, 0);
+    for (const char* name : {"pilprog.jpg", "cprog.jpg", "cprogrst.jpg", "cproggrey.jpg"}) {
+        const ByteBuffer whole = readAll(dir / name);
+        for (const int percent : {10, 33, 66, 90}) {
+            SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(percent) + " %");
+            const ByteBuffer cut = sliceBytes(whole, 0, whole.size() * percent / 100);
+            const auto path = dir.write("cut" + std::to_string(percent) + "_" + name, cut);
+            const RepairResult r = repairWith(requestFor(path));
+            ASSERT_TRUE(r.status.ok) << r.status.message;
+            const std::vector<std::string> ids = actionIds(r);
+            ASSERT_EQ(ids.size(), 2u);
+            EXPECT_TRUE(ids[0] == "complete-scan" || ids[0] == "drop-cut-scan") << ids[0];
+            EXPECT_EQ(ids[1], "append-eoi");
+            const ByteBuffer out = readAll(r.output.path);
+            const uint64_t kept = r.findings.back().offset;
+            ASSERT_LE(kept, cut.size());
+            EXPECT_TRUE(std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(kept), cut.begin()));
+            expectDecodesEverywhere(r.output.path);
+            EXPECT_EQ(djpegSize(r.output.path), "330 250");
+            // What the cut file showed stays (a block the cut fell in may be read a little
+            // differently).
+            EXPECT_GE(matchingPixels(dir / name, r.output.path), matchingPixels(dir / name, path) - 330 * 250 / 100);
+        }
+    }
 }
 
 // 64 KiB of another file's bytes inside a photo's scan (no restart markers to pick up after
