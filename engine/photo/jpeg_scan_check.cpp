@@ -531,9 +531,9 @@ uint64_t intervalResumedAt(ByteView b, const JpegMarkerScan& s, const ScanLayout
         if (!skipMcu(in, l, where))
             break;
         ++done;
-        const bool intervalEnds = done == ri || done == lastSize;
-        if (in.exhausted() && !(in.atMarker() && intervalEnds))
+        if (in.exhausted())
             break;
+        const bool intervalEnds = done == ri || done == lastSize;
         if (!intervalEnds)
             continue;
         // The picture's last interval when the end marker follows.
@@ -613,10 +613,8 @@ JpegScanCompletion completeJpegScan(ByteView b, const JpegMarkerScan& s)
             good = {in, dc, mcu + 1};
             continue;
         }
-        // The interval's last MCU ran into its restart marker: the next one takes it.
-        const bool restartDue = ri != 0 && (mcu + 1) % ri == 0 && mcu + 1 < l.mcus;
-        if (whole && in.atMarker() && restartDue)
-            continue;
+        // An MCU that ran into a marker, even the restart marker due after it, read bits its
+        // data lacks, which readers warn of: the zero bits it read are written out for it.
         dataEnds = in.exhausted() && !in.atMarker();
         if (whole && in.exhausted()) {
             good = {in, dc, mcu + 1};
