@@ -67,8 +67,10 @@ void recordCompletion(RepairResult& result, const JpegScanCompletion& completion
                           "JPEG scan data is cut short; detail in the lower part of the picture is lost",
                           completion.keep, 0, false, 0.9);
         if (completion.scanLeftOut)
-            result.addAction("drop-cut-scan", "left out the JPEG scan the file was cut in; the picture ends with the "
-                             "last whole scan", end > completion.keep ? end - completion.keep : 0);
+            result.addAction("drop-cut-scan",
+                             "left out the JPEG scan the file was cut in; the picture ends with the "
+                             "last whole scan",
+                             end > completion.keep ? end - completion.keep : 0);
         else
             result.addAction("complete-scan", "filled the lost blocks of the JPEG scan with flat blocks",
                              completion.mcus - completion.mcusKept);

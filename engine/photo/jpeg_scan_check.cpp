@@ -828,8 +828,7 @@ uint64_t scanDataStop(ByteView b, uint64_t from)
 // correction bits for the coefficients `nonzero` (bit k: zig-zag index k) already holds, to which
 // the coefficients it adds are added. `eobrun`: the blocks of the end-of-band run still to come.
 // False at a code no table defines or a coefficient outside the band.
-bool readAcBlock(BitReader& in, const HuffmanTable& t, int ss, int se, bool refine, uint64_t& nonzero,
-                 uint64_t& eobrun)
+bool readAcBlock(BitReader& in, const HuffmanTable& t, int ss, int se, bool refine, uint64_t& nonzero, uint64_t& eobrun)
 {
     int k = ss;
     if (!refine) {
@@ -909,8 +908,8 @@ bool readDcUnit(BitReader& in, const ProgressiveScan& p, std::array<int32_t, 4>&
                 return false;
             const int32_t raw = static_cast<int32_t>(in.bits(size));
             if (size > 0)
-                dc[c] = std::clamp<int32_t>(dc[c] + (raw < (1 << (size - 1)) ? raw - (1 << size) + 1 : raw),
-                                            -(1 << 20), 1 << 20);
+                dc[c] = std::clamp<int32_t>(dc[c] + (raw < (1 << (size - 1)) ? raw - (1 << size) + 1 : raw), -(1 << 20),
+                                            1 << 20);
         }
     }
     return true;
@@ -1149,7 +1148,8 @@ JpegScanCompletion completeProgressiveScan(ByteView b, const JpegMarkerScan& s)
                             break;
                         }
                         const uint64_t run = std::min<uint64_t>(left, (2ull << r) - 1);
-                        out.put(acTable.codeOf[static_cast<size_t>(r << 4)], acTable.lengthOf[static_cast<size_t>(r << 4)]);
+                        out.put(acTable.codeOf[static_cast<size_t>(r << 4)],
+                                acTable.lengthOf[static_cast<size_t>(r << 4)]);
                         out.put(static_cast<uint32_t>(run - (1ull << r)), r);
                         eobrun = run;
                     }

@@ -707,13 +707,13 @@ TEST(PhotoJpeg, CutScanIsCompletedForEveryReader)
         EXPECT_GT(before, 0);
         EXPECT_GE(matchingPixels(dir / "pil.jpg", r.output.path), before);
     }
-
 }
 
 // Progressive photos (PIL's and cjpeg's scan scripts, with and without restart markers) cut at
-// several points: the scan the cut falls in is finished with empty blocks, or, when it refines
-// bands read before, left out; either way jpeginfo, djpeg and PIL read the output without a word,
-// where closing the cut file with an end marker alone makes djpeg and jpeginfo warn.
+// several points, in first and refining scans: the scan the cut falls in is finished with empty
+// blocks (or left out when not a block of it came whole), so that jpeginfo, djpeg and PIL read
+// the output without a word, where closing the cut file with an end marker alone makes djpeg and
+// jpeginfo warn. What the cut file showed stays.
 TEST(PhotoJpeg, CutProgressiveScanIsFinishedForEveryReader)
 {
     REQUIRE_TOOL("djpeg");
@@ -743,8 +743,7 @@ TEST(PhotoJpeg, CutProgressiveScanIsFinishedForEveryReader)
             EXPECT_TRUE(std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(kept), cut.begin()));
             expectDecodesEverywhere(r.output.path);
             EXPECT_EQ(djpegSize(r.output.path), "330 250");
-            // What the cut file showed stays (a block the cut fell in may be read a little
-            // differently).
+            // (The block the cut fell in may come out a little differently.)
             EXPECT_GE(matchingPixels(dir / name, r.output.path), matchingPixels(dir / name, path) - 330 * 250 / 100);
         }
     }
@@ -829,14 +828,12 @@ TEST(PhotoJpeg, ForeignDataInARestartScanIsSteppedOver)
         // A second run further on: cut at the first.
         SCOPED_TRACE(std::string(name) + " twice");
         const uint64_t first = whole.size() / 3, second = whole.size() * 2 / 3;
-        const ByteBuffer twice =
-            concat({sliceBytes(whole, 0, first), foreign, sliceBytes(whole, first, second - first),
-                    foreignBytes(4096, 777), sliceBytes(whole, second, whole.size() - second)});
+        const ByteBuffer twice = concat({sliceBytes(whole, 0, first), foreign, sliceBytes(whole, first, second - first),
+                                         foreignBytes(4096, 777), sliceBytes(whole, second, whole.size() - second)});
         const auto path = dir.write(std::string("twice_") + name, twice);
         const RepairResult r = repairWith(requestFor(path));
         ASSERT_TRUE(r.status.ok) << r.status.message;
-        EXPECT_EQ(actionIds(r),
-                  (std::vector<std::string>{"cut-undecodable-scan", "complete-scan", "append-eoi"}));
+        EXPECT_EQ(actionIds(r), (std::vector<std::string>{"cut-undecodable-scan", "complete-scan", "append-eoi"}));
         expectDecodesEverywhere(r.output.path);
         EXPECT_EQ(djpegSize(r.output.path), "330 250");
         EXPECT_GE(matchingPixels(original, r.output.path), pixels / 5);
@@ -868,7 +865,8 @@ TEST(PhotoJpeg, MisstatedSegmentLengthAfterAPrefixIsSteppedOver)
     expectDecodesEverywhere(r.output.path);
 
     // Cut short as well: the scan is finished the same way behind the mended header.
-    const auto cutPath = dir.write("prefixed_cut.jpg", concat({prefix, sliceBytes(shortApp0, 0, intact.size() * 3 / 4)}));
+    const auto cutPath =
+        dir.write("prefixed_cut.jpg", concat({prefix, sliceBytes(shortApp0, 0, intact.size() * 3 / 4)}));
     const RepairResult cut = repairWith(requestFor(cutPath));
     ASSERT_TRUE(cut.status.ok) << cut.status.message;
     EXPECT_EQ(actionIds(cut),
