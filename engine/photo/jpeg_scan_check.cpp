@@ -969,6 +969,8 @@ uint64_t walkProgressiveScans(ByteView b, uint64_t firstSos, ProgressiveScan& p,
 // bits, so a small file could otherwise make the work grow without bound).
 constexpr uint64_t kHistoryLimit = 64ull << 20;
 constexpr uint64_t kHistoryBlocks = 1ull << 27;
+// Nor for more blocks than the file's data can stand for (a tiny file may claim a vast frame).
+constexpr uint64_t kHistoryBlocksPerByte = 64;
 
 } // namespace
 
@@ -1034,7 +1036,7 @@ JpegScanCompletion completeProgressiveScan(ByteView b, const JpegMarkerScan& s)
     std::vector<uint64_t> nonzero;
     if (followable && ac && refine) {
         uint64_t bytes = 0;
-        followable = checkedMul(p.units, 8, bytes) && bytes <= kHistoryLimit && fillJustified(n, bytes / 64, pixels);
+        followable = checkedMul(p.units, 8, bytes) && bytes <= kHistoryLimit && p.units / kHistoryBlocksPerByte <= n;
         if (followable) {
             nonzero.assign(static_cast<size_t>(p.units), 0);
             const uint8_t id = p.scan[0].id;

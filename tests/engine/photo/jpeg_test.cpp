@@ -900,6 +900,24 @@ TEST(PhotoJpeg, TinyScanOfAHugeFrameIsNotFilledOut)
     if (r.outputWritten) {
         EXPECT_LE(fs::file_size(r.output.path), cut.size() + 16);
     }
+
+    // The same as a progressive photo cut in one of its last scans: neither filled out nor read
+    // block by block through its earlier scans.
+    const auto progressive = python("from PIL import Image\nImage.new('L', (16, 16), 128).save('" +
+                                    (dir / "prog.jpg").string() + "', quality=85, progressive=True)\n");
+    ASSERT_EQ(progressive.exitCode, 0) << progressive.output;
+    ByteBuffer prog = readAll(dir / "prog.jpg");
+    const uint64_t sof2 = findMarker(prog, 0xC2);
+    ASSERT_NE(sof2, npos);
+    putBe16(prog, sof2 + 5, 16384);
+    putBe16(prog, sof2 + 7, 16384);
+    const ByteBuffer progCut = sliceBytes(prog, 0, prog.size() - 4);
+    const auto progPath = dir.write("hugeprog.jpg", progCut);
+    const RepairResult p = repairWith(requestFor(progPath));
+    EXPECT_FALSE(hasAction(p, "complete-scan"));
+    if (p.outputWritten) {
+        EXPECT_LE(fs::file_size(p.output.path), progCut.size() + 16);
+    }
 }
 
 // A photo with a few damaged bytes before its SOI and other data after its end (a motion photo's
