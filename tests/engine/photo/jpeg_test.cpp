@@ -747,6 +747,15 @@ TEST(PhotoJpeg, CutProgressiveScanIsFinishedForEveryReader)
             EXPECT_GE(matchingPixels(dir / name, r.output.path), matchingPixels(dir / name, path) - 330 * 250 / 100);
         }
     }
+
+    // Bytes before the SOI as well: the prefix goes and the scan is finished all the same.
+    const ByteBuffer whole = readAll(dir / "pilprog.jpg");
+    const auto path = dir.write("prefixed.jpg", concat({ByteBuffer(100, 0x41), sliceBytes(whole, 0, whole.size() / 2)}));
+    const RepairResult r = repairWith(requestFor(path));
+    ASSERT_TRUE(r.status.ok) << r.status.message;
+    EXPECT_EQ(actionIds(r), (std::vector<std::string>{"trim-prefix", "complete-scan", "append-eoi"}));
+    expectDecodesEverywhere(r.output.path);
+    EXPECT_EQ(djpegSize(r.output.path), "330 250");
 }
 
 // 64 KiB of another file's bytes inside a photo's scan (no restart markers to pick up after
