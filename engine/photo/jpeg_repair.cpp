@@ -56,8 +56,9 @@ void recordCompletion(RepairResult& result, const JpegScanCompletion& completion
                           "JPEG scan data holds data that does not decode; the blocks it spoils are filled with flat "
                           "blocks",
                           completion.keep, dropped, false, 0.8);
-        result.addAction("complete-scan", "filled the lost blocks of the JPEG scan with flat blocks",
-                         completion.mcus - completion.mcusKept);
+        if (completion.mcusKept < completion.mcus)
+            result.addAction("complete-scan", "filled the lost blocks of the JPEG scan with flat blocks",
+                             completion.mcus - completion.mcusKept);
         if (completion.resumeEnd < end)
             result.addAction("trim-trailing", "removed bytes after JPEG EOI marker", end - completion.resumeEnd);
         return;
