@@ -46,6 +46,38 @@ ByteBuffer outputHeadFor(ByteView buffer, uint64_t keep, bool endAppended, uint6
 // ended at `end`.
 void recordCompletion(RepairResult& result, const JpegScanCompletion& completion, uint64_t end)
 {
+    if (completion.resumeAt != npos) {
+        const uint64_t dropped = completion.resumeAt - completion.keep;
+        result.addAction("drop-undecodable-scan-data",
+                         "removed data in the JPEG scan that does not decode; the scan picks up again at the next "
+                         "restart marker",
+                         dropped);
+        result.addFinding(StructureInvalid, Warning,
+                          "JPEG scan data holds data that does not decode; the blocks it spoils are filled with flat "
+                          "blocks",
+                          completion.keep, dropped, false, 0.8);
+        if (completion.mcusKept < completion.mcus)
+            result.addAction("complete-scan", "filled the lost blocks of the JPEG scan with flat blocks",
+                             completion.mcus - completion.mcusKept);
+        if (completion.resumeEnd < end)
+            result.addAction("trim-trailing", "removed bytes after JPEG EOI marker", end - completion.resumeEnd);
+        return;
+    }
+    if (completion.progressive) {
+        result.addFinding(Truncated, Warning,
+                          "JPEG scan data is cut short; detail in the lower part of the picture is lost",
+                          completion.keep, 0, false, 0.9);
+        if (completion.scanLeftOut)
+            result.addAction("drop-cut-scan",
+                             "left out the JPEG scan the file was cut in; the picture ends with the "
+                             "last whole scan",
+                             end > completion.keep ? end - completion.keep : 0);
+        else
+            result.addAction("complete-scan", "filled the lost blocks of the JPEG scan with flat blocks",
+                             completion.mcus - completion.mcusKept);
+        result.addAction("append-eoi", "appended missing JPEG EOI marker", 2);
+        return;
+    }
     if (!completion.stoppedAtEnd) {
         const uint64_t cut = end > completion.keep ? end - completion.keep : 0;
         result.addAction("cut-undecodable-scan", "cut the JPEG scan where data that does not decode begins", cut);
@@ -106,14 +138,16 @@ bool repairPlainJpeg(const RepairRequest& request, ByteView buffer, bool scanDam
     uint64_t keep = buffer.size();
     const bool appendEnd = s.eoiOffset == npos;
     // A scan that stops early, cut off or running into data no decoder follows, is finished with
-    // flat blocks so that every reader takes the picture whole. Where restart markers let a decoder
-    // pick up again after damage, only a scan whose data simply ends is finished this way.
+    // flat blocks so that every reader takes the picture whole. Where a restart marker after the
+    // damage leads to data that decodes whole, only the blocks between are filled and the rest is
+    // kept; a file that lost its end as well is finished this way only when its data simply ends.
     JpegScanCompletion completion;
     if (appendEnd || scanDamaged) {
         completion = completeJpegScan(buffer, s);
-        const bool cutHere =
-            appendEnd ? completion.stoppedAtEnd || !completion.restartMarkers
-                      : !completion.stoppedAtEnd && !completion.restartMarkers && completion.mcusKept < completion.mcus;
+        if (!completion.possible && appendEnd)
+            completion = completeProgressiveScan(buffer, s);
+        const bool cutHere = appendEnd ? completion.stoppedAtEnd || !completion.restartMarkers
+                                       : !completion.stoppedAtEnd && completion.mcusKept < completion.mcus;
         if (!completion.possible || !cutHere)
             completion = {};
     }
@@ -122,6 +156,8 @@ bool repairPlainJpeg(const RepairRequest& request, ByteView buffer, bool scanDam
         recordCompletion(result, completion, buffer.size());
         appendHead(keep);
         out.append(std::move(completion.tail));
+        if (completion.resumeAt != npos)
+            out.appendInput(completion.resumeAt, completion.resumeEnd - completion.resumeAt);
     } else if (appendEnd) {
         const uint64_t r = s.lastRestartOffset;
         if (r != npos && r + 2 < buffer.size()) {
@@ -218,6 +254,16 @@ RepairResult repairJpeg(const RepairRequest& request, ByteView buffer)
     }
 
     JpegMarkerScan s = scanJpegMarkers(work);
+    // A segment whose length stops short of the next marker is set to reach it, as a decoder
+    // skipping the extra bytes reads it; the file keeps its own header instead of the sample's.
+    if (hasFixableSegmentLength(s, work)) {
+        const uint64_t at = s.badMarkerOffset + 2;
+        const uint64_t length = s.resumeOffset - s.badMarkerOffset - 2;
+        result.addAction("fix-segment-length", "corrected a JPEG segment length that stopped short of the next marker",
+                         length - readBe16(work, at));
+        putBe16(work, at, static_cast<uint16_t>(length));
+        s = scanJpegMarkers(work);
+    }
     if (!header.empty() && (s.invalidMarker || s.structureError || s.sosOffset == npos || !s.hasFrameHeader)) {
         uint64_t f = s.scanDataOffset;
         if (f == npos) {
@@ -247,6 +293,8 @@ RepairResult repairJpeg(const RepairRequest& request, ByteView buffer)
     JpegScanCompletion completion;
     if (s.eoiOffset == npos) {
         completion = completeJpegScan(work, s);
+        if (!completion.possible)
+            completion = completeProgressiveScan(work, s);
         if (!completion.stoppedAtEnd && completion.restartMarkers)
             completion = {};
     }

@@ -123,8 +123,11 @@ JpegScanDamage checkJpegScanData(ByteView buffer, const JpegMarkerScan& scan);
 // A sequential Huffman JPEG whose first scan (holding every component) stops early, at a cut or
 // at data a decoder cannot follow: the input's bytes [0, keep) hold the whole MCUs that decode, and
 // `tail` finishes the picture with flat blocks for the rest (restart markers in place) and the
-// end marker. Not possible for progressive, arithmetic-coded or multi-scan pictures, for tables
-// without the codes a flat block needs, or when no MCU decodes.
+// end marker. Where restart markers let the scan pick up again after the damage, with data that
+// decodes whole to the end marker, `tail` fills only the intervals up to there, and the input's
+// bytes [resumeAt, resumeEnd) (from that restart marker through the end marker) follow it. Not
+// possible for progressive, arithmetic-coded or multi-scan pictures, for tables without the codes
+// a flat block needs, or when no MCU decodes.
 struct JpegScanCompletion {
     bool possible = false;
     uint64_t keep = 0;
@@ -133,8 +136,17 @@ struct JpegScanCompletion {
     uint64_t mcus = 0;
     bool restartMarkers = false; // the scan has a restart interval
     bool stoppedAtEnd = false;   // the data ran out, rather than turning into data no decoder follows
+    uint64_t resumeAt = npos;
+    uint64_t resumeEnd = npos;
+    bool progressive = false;
+    bool scanLeftOut = false; // the progressive scan the cut fell in is left out, not finished
 };
 JpegScanCompletion completeJpegScan(ByteView buffer, const JpegMarkerScan& scan);
+// A progressive Huffman JPEG cut short: the scan the cut falls in is finished with empty blocks
+// (DC first, DC refinement and AC first scans), or, for a scan that refines earlier bands, left
+// out so that the picture ends with the last whole scan; `tail` ends with the end marker.
+// `mcus` and `mcusKept` count the finished scan's units.
+JpegScanCompletion completeProgressiveScan(ByteView buffer, const JpegMarkerScan& scan);
 uint64_t findJpegEoi(ByteView buffer);
 
 // The first SOI of a file whose start is damaged may open a picture embedded in the main one (the

@@ -99,6 +99,18 @@ std::vector<std::string> writePhotos(const TempDir& dir, int w, int h, int seed)
     return {"pil.jpg", "pil444.jpg", "pilopt.jpg", "grey.jpg", "rst.jpg", "rst5.jpg", "s21.jpg", "pilprog.jpg"};
 }
 
+// Bytes of another file: a fixed pseudo-random run, as compressed data looks.
+ByteBuffer foreignBytes(uint64_t size, uint32_t seed)
+{
+    ByteBuffer foreign(size);
+    uint32_t x = seed;
+    for (uint8_t& byte : foreign) {
+        x = x * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(x >> 16);
+    }
+    return foreign;
+}
+
 } // namespace
 
 TEST(PhotoJpeg, IntactFileIsCopiedUnchanged)
@@ -179,12 +191,13 @@ TEST(PhotoJpeg, TruncatedExifJpegKeepsItsMainImage)
     EXPECT_TRUE(hasAction(r, "extract-preview"));
 }
 
-// A progressive photo is not finished block by block: its cut stream ends at its last restart marker.
+// An arithmetic-coded photo is not finished block by block: its cut stream ends at its last
+// restart marker.
 TEST(PhotoJpeg, LostEndIsCutAtTheLastRestartMarker)
 {
     REQUIRE_TOOL("jpeginfo");
     TempDir dir;
-    const ByteBuffer jpeg = encodeJpeg(dir, 64, 64, "-progressive -restart 1");
+    const ByteBuffer jpeg = encodeJpeg(dir, 64, 64, "-arithmetic -restart 1");
     const ByteBuffer cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() * 7 / 10));
     const auto path = dir.write("r.jpg", cut);
     const RepairResult r = repairWith(requestFor(path));
@@ -694,14 +707,54 @@ TEST(PhotoJpeg, CutScanIsCompletedForEveryReader)
         EXPECT_GT(before, 0);
         EXPECT_GE(matchingPixels(dir / "pil.jpg", r.output.path), before);
     }
+}
 
-    // Progressive scans are not finished block by block: the cut file is closed as before.
-    const ByteBuffer progressive = readAll(dir / "pilprog.jpg");
-    const auto path = dir.write("prog.jpg", sliceBytes(progressive, 0, progressive.size() * 7 / 10));
+// Progressive photos (PIL's and cjpeg's scan scripts, with and without restart markers) cut at
+// several points, in first and refining scans: the scan the cut falls in is finished with empty
+// blocks (or left out when not a block of it came whole), so that jpeginfo, djpeg and PIL read
+// the output without a word, where closing the cut file with an end marker alone makes djpeg and
+// jpeginfo warn. What the cut file showed stays.
+TEST(PhotoJpeg, CutProgressiveScanIsFinishedForEveryReader)
+{
+    REQUIRE_TOOL("djpeg");
+    REQUIRE_TOOL("cjpeg");
+    REQUIRE_TOOL("jpeginfo");
+    TempDir dir;
+    writePhotos(dir, 330, 250, 5);
+    const std::string src = quote(dir / "src.ppm");
+    ASSERT_EQ(run("cjpeg -progressive -outfile " + quote(dir / "cprog.jpg") + " " + src).exitCode, 0);
+    ASSERT_EQ(run("cjpeg -progressive -restart 2 -outfile " + quote(dir / "cprogrst.jpg") + " " + src).exitCode, 0);
+    ASSERT_EQ(run("cjpeg -progressive -grayscale -outfile " + quote(dir / "cproggrey.jpg") + " " + src).exitCode, 0);
+    for (const char* name : {"pilprog.jpg", "cprog.jpg", "cprogrst.jpg", "cproggrey.jpg"}) {
+        const ByteBuffer whole = readAll(dir / name);
+        for (const int percent : {10, 33, 66, 90}) {
+            SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(percent) + " %");
+            const ByteBuffer cut = sliceBytes(whole, 0, whole.size() * percent / 100);
+            const auto path = dir.write("cut" + std::to_string(percent) + "_" + name, cut);
+            const RepairResult r = repairWith(requestFor(path));
+            ASSERT_TRUE(r.status.ok) << r.status.message;
+            const std::vector<std::string> ids = actionIds(r);
+            ASSERT_EQ(ids.size(), 2u);
+            EXPECT_TRUE(ids[0] == "complete-scan" || ids[0] == "drop-cut-scan") << ids[0];
+            EXPECT_EQ(ids[1], "append-eoi");
+            const ByteBuffer out = readAll(r.output.path);
+            const uint64_t kept = r.findings.back().offset;
+            ASSERT_LE(kept, cut.size());
+            EXPECT_TRUE(std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(kept), cut.begin()));
+            expectDecodesEverywhere(r.output.path);
+            EXPECT_EQ(djpegSize(r.output.path), "330 250");
+            // (The block the cut fell in may come out a little differently.)
+            EXPECT_GE(matchingPixels(dir / name, r.output.path), matchingPixels(dir / name, path) - 330 * 250 / 100);
+        }
+    }
+
+    // Bytes before the SOI as well: the prefix goes and the scan is finished all the same.
+    const ByteBuffer whole = readAll(dir / "pilprog.jpg");
+    const auto path = dir.write("prefixed.jpg", concat({ByteBuffer(100, 0x41), sliceBytes(whole, 0, whole.size() / 2)}));
     const RepairResult r = repairWith(requestFor(path));
     ASSERT_TRUE(r.status.ok) << r.status.message;
-    EXPECT_FALSE(hasAction(r, "complete-scan"));
-    EXPECT_TRUE(hasAction(r, "append-eoi"));
+    EXPECT_EQ(actionIds(r), (std::vector<std::string>{"trim-prefix", "complete-scan", "append-eoi"}));
+    expectDecodesEverywhere(r.output.path);
     EXPECT_EQ(djpegSize(r.output.path), "330 250");
 }
 
@@ -744,6 +797,93 @@ TEST(PhotoJpeg, ForeignDataInTheScanIsCutAway)
     }
 }
 
+// Foreign bytes inside the scan of photos with restart markers (every MCU row, every 5 MCUs):
+// libjpeg stops on a marker in them and fails the file. The scan picks up again at the first
+// restart marker after them whose data decodes whole to the end, so only the blocks between are
+// filled; with a second run of foreign bytes further on, nothing decodes whole to the end, and the
+// scan is cut at the first run and finished like a cut file.
+TEST(PhotoJpeg, ForeignDataInARestartScanIsSteppedOver)
+{
+    REQUIRE_TOOL("cjpeg");
+    REQUIRE_TOOL("djpeg");
+    REQUIRE_TOOL("jpeginfo");
+    TempDir dir;
+    writePhotos(dir, 330, 250, 5);
+    const long pixels = 330 * 250;
+    for (const char* name : {"rst.jpg", "rst5.jpg"}) {
+        const fs::path original = dir / name;
+        const ByteBuffer whole = readAll(original);
+        const ByteBuffer foreign = foreignBytes(64 * 1024, 12345);
+        for (const uint64_t at : {whole.size() / 3, whole.size() / 2}) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(at));
+            const ByteBuffer damaged =
+                concat({sliceBytes(whole, 0, at), foreign, sliceBytes(whole, at, whole.size() - at)});
+            const auto path = dir.write("foreign_" + std::to_string(at) + "_" + name, damaged);
+            const RepairResult r = repairWith(requestFor(path));
+            ASSERT_TRUE(r.status.ok) << r.status.message;
+            EXPECT_EQ(actionIds(r), (std::vector<std::string>{"drop-undecodable-scan-data", "complete-scan"}));
+            expectDecodesEverywhere(r.output.path);
+            EXPECT_EQ(djpegSize(r.output.path), "330 250");
+            // The data before the foreign bytes and the original's from the restart marker after
+            // them on; at most a few intervals are flat.
+            const ByteBuffer out = readAll(r.output.path);
+            EXPECT_LT(out.size(), whole.size() + 64);
+            EXPECT_TRUE(std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(at / 2), whole.begin()));
+            EXPECT_TRUE(std::equal(out.end() - static_cast<std::ptrdiff_t>(whole.size() / 4), out.end(),
+                                   whole.end() - static_cast<std::ptrdiff_t>(whole.size() / 4)));
+            EXPECT_GE(matchingPixels(original, r.output.path), pixels * 9 / 10);
+        }
+
+        // A second run further on: cut at the first.
+        SCOPED_TRACE(std::string(name) + " twice");
+        const uint64_t first = whole.size() / 3, second = whole.size() * 2 / 3;
+        const ByteBuffer twice = concat({sliceBytes(whole, 0, first), foreign, sliceBytes(whole, first, second - first),
+                                         foreignBytes(4096, 777), sliceBytes(whole, second, whole.size() - second)});
+        const auto path = dir.write(std::string("twice_") + name, twice);
+        const RepairResult r = repairWith(requestFor(path));
+        ASSERT_TRUE(r.status.ok) << r.status.message;
+        EXPECT_EQ(actionIds(r), (std::vector<std::string>{"cut-undecodable-scan", "complete-scan", "append-eoi"}));
+        expectDecodesEverywhere(r.output.path);
+        EXPECT_EQ(djpegSize(r.output.path), "330 250");
+        EXPECT_GE(matchingPixels(original, r.output.path), pixels / 5);
+        EXPECT_GE(matchingPixels(original, r.output.path), matchingPixels(original, path));
+    }
+}
+
+// A photo recovered with bytes before its SOI and an APP0 length 2 short: the prefix goes and the
+// length is set to reach the next marker, so that djpeg reads the file without a warning and PIL,
+// whose marker walk stops at the stray bytes, reads it at all.
+TEST(PhotoJpeg, MisstatedSegmentLengthAfterAPrefixIsSteppedOver)
+{
+    REQUIRE_TOOL("cjpeg");
+    REQUIRE_TOOL("djpeg");
+    REQUIRE_TOOL("jpeginfo");
+    TempDir dir;
+    const ByteBuffer intact = encodeJpeg(dir, 40, 24);
+    ASSERT_EQ(readBe16(intact, 2), 0xFFE0u);
+    ByteBuffer shortApp0 = intact;
+    putBe16(shortApp0, 4, static_cast<uint16_t>(readBe16(intact, 4) - 2));
+    const ByteBuffer prefix = foreignBytes(100, 99);
+    ASSERT_EQ(findMarker(prefix, 0xD8), npos);
+    const auto path = dir.write("prefixed.jpg", concat({prefix, shortApp0}));
+
+    const RepairResult r = repairWith(requestFor(path));
+    ASSERT_TRUE(r.status.ok) << r.status.message;
+    EXPECT_EQ(actionIds(r), (std::vector<std::string>{"trim-prefix", "fix-segment-length"}));
+    EXPECT_TRUE(readAll(r.output.path) == intact);
+    expectDecodesEverywhere(r.output.path);
+
+    // Cut short as well: the scan is finished the same way behind the mended header.
+    const auto cutPath =
+        dir.write("prefixed_cut.jpg", concat({prefix, sliceBytes(shortApp0, 0, intact.size() * 3 / 4)}));
+    const RepairResult cut = repairWith(requestFor(cutPath));
+    ASSERT_TRUE(cut.status.ok) << cut.status.message;
+    EXPECT_EQ(actionIds(cut),
+              (std::vector<std::string>{"trim-prefix", "fix-segment-length", "complete-scan", "append-eoi"}));
+    expectDecodesEverywhere(cut.output.path);
+    EXPECT_EQ(djpegSize(cut.output.path), "40 24");
+}
+
 // A tiny grey JPEG whose frame claims 16384 x 16384 pixels with a byte of scan left: finishing
 // the picture with flat blocks would turn some hundred bytes into megabytes, more than the data
 // that survived can stand for, so the file is not grown into such a picture.
@@ -768,6 +908,24 @@ TEST(PhotoJpeg, TinyScanOfAHugeFrameIsNotFilledOut)
     EXPECT_FALSE(hasAction(r, "complete-scan"));
     if (r.outputWritten) {
         EXPECT_LE(fs::file_size(r.output.path), cut.size() + 16);
+    }
+
+    // The same as a progressive photo cut in one of its last scans: neither filled out nor read
+    // block by block through its earlier scans.
+    const auto progressive = python("from PIL import Image\nImage.new('L', (16, 16), 128).save('" +
+                                    (dir / "prog.jpg").string() + "', quality=85, progressive=True)\n");
+    ASSERT_EQ(progressive.exitCode, 0) << progressive.output;
+    ByteBuffer prog = readAll(dir / "prog.jpg");
+    const uint64_t sof2 = findMarker(prog, 0xC2);
+    ASSERT_NE(sof2, npos);
+    putBe16(prog, sof2 + 5, 16384);
+    putBe16(prog, sof2 + 7, 16384);
+    const ByteBuffer progCut = sliceBytes(prog, 0, prog.size() - 4);
+    const auto progPath = dir.write("hugeprog.jpg", progCut);
+    const RepairResult p = repairWith(requestFor(progPath));
+    EXPECT_FALSE(hasAction(p, "complete-scan"));
+    if (p.outputWritten) {
+        EXPECT_LE(fs::file_size(p.output.path), progCut.size() + 16);
     }
 }
 
