@@ -246,6 +246,15 @@ RepairResult analyzeTiffRaw(const RepairRequest& request, ByteView data, const s
         if (facts.dataEnd > data.size() - th)
             result.addFinding(Truncated, Warning, "TIFF image data is cut short; the lower part of the picture is lost",
                               data.size(), facts.dataEnd - (data.size() - th), false, 0.88);
+        // With every strip in place, what a reader decodes of them: damage inside the coded data
+        // shows as rows that do not read.
+        if ((ext == "tif" || ext == "tiff") && valid && !facts.firstIfdDamaged && facts.dataEnd <= data.size() - th) {
+            facts.strips = checkTiffStrips(tiff, data.size());
+            if (!facts.strips.damaged.empty())
+                result.addFinding(StructureInvalid, Warning,
+                                  "TIFF image data is damaged; " + facts.strips.lostRows,
+                                  th + facts.strips.firstDamage, facts.strips.lostBytes, false, 0.9);
+        }
     } else if (facts.ifd.found) {
         result.addFinding(HeaderMissing, Warning,
                           "TIFF header is missing but a complete translated IFD and strip table survive", 0,

@@ -205,6 +205,41 @@ RepairResult repairLostStrips(const RepairRequest& request, ByteView data, const
     return report;
 }
 
+// A TIFF whose strips are all in place but whose coded data stops decoding inside some of them:
+// those strips are encoded again with the rows that decode and the rest filled flat; the other
+// strips and every tag stay as they were. A picture of which no row decodes, or whose strip table
+// cannot point at a mended strip, fails plainly.
+RepairResult repairDamagedStrips(const RepairRequest& request, ByteView data, const std::string& ext,
+                                 const TiffRawFacts& facts, RepairResult& report)
+{
+    const TiffStripCheck& check = facts.strips;
+    if (check.rowsKept == 0) {
+        report.setStatus(RepairStatus::failure(kPhotoRawNothing,
+                                               "TIFF image data is damaged: no row of the picture could be read"));
+        return report;
+    }
+    if (!fillJustified(data.size(), check.lostBytes, check.pixels)) {
+        report.setStatus(RepairStatus::failure(kPhotoRawNothing, fillRefusal("TIFF", check.lostBytes, data.size())));
+        return report;
+    }
+    ByteBuffer work = copyBytes(data.subspan(static_cast<size_t>(facts.tiffHeader)));
+    if (const std::string missing = mendTiffStrips(work, check); !missing.empty()) {
+        report.setStatus(RepairStatus::failure(kPhotoRawNothing, missing));
+        return report;
+    }
+    if (facts.tiffHeader > 0)
+        report.addAction("trim-prefix", "removed bytes before TIFF/RAW header", facts.tiffHeader);
+    report.addAction("rebuild-damaged-tiff-strips",
+                     "decoded the damaged TIFF strips as far as they go, filled the rows lost and encoded those strips again",
+                     check.lostBytes);
+    extractRawPreview(request, work, findEmbeddedJpegSpan(work), report);
+    if (writesNoRepairedOutput(request, report))
+        return report;
+    if (writeRepairedOutput(report, request, work, ext, "repaired-raw-photo", kPhotoRawWrite))
+        report.confidence = 0.84;
+    return report;
+}
+
 } // namespace
 
 RepairResult repairTiffRaw(const RepairRequest& request, ByteView data, const std::string& ext)
@@ -213,6 +248,8 @@ RepairResult repairTiffRaw(const RepairRequest& request, ByteView data, const st
     RepairResult report = analyzeTiffRaw(request, data, ext, &facts);
     if (!report.status.ok)
         return report;
+    if (!facts.strips.damaged.empty())
+        return repairDamagedStrips(request, data, ext, facts, report);
     // Image data named past the end of a TIFF is completed with zeros only as far as the file
     // stands for; beyond that no reader would get a picture from the copy.
     if ((ext == "tif" || ext == "tiff") && facts.tiffHeader != npos &&

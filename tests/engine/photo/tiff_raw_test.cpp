@@ -1,6 +1,10 @@
 // TIFF and camera RAW: container repair, headerless IFD recovery, CR3 boxes and previews,
 // judged by tiffinfo, exiftool and djpeg.
 
+#include <fstream>
+#include <regex>
+#include <set>
+
 #include "photo/photo_formats.h"
 #include "photo_fixtures.h"
 
@@ -566,5 +570,175 @@ TEST(PhotoTiff, StripMovedPastTheEndIsPointedAtZeros)
                                    "bad = [y for y in range(120) if any(a.getpixel((x, y)) != b.getpixel((x, y)) for x in range(160))]\n"
                                    "assert bad in ([], [60]), bad\n");
         EXPECT_EQ(judged.exitCode, 0) << judged.output;
+    }
+}
+
+namespace {
+
+// PIL's TIFFs of a 128x96 picture in six strips of 16 rows (grey, 16-bit grey, RGB and RGBA; LZW,
+// Deflate and PackBits), written as NAME.tif, and copies whose third strip is damaged inside:
+// NAME_zero.tif with a 512-byte run zeroed, NAME_flip.tif with one bit flipped, each the first
+// such damage from a quarter (a third) into the strip on that PIL fails to load. Lists them in
+// damaged.txt, one line "NAME KIND" each (libtiff prints its complaints on the standard output).
+const char* kDamagedStrips = R"(import io, random, sys
+from PIL import Image
+random.seed(5)
+w, h, rps = 128, 96, 16
+def picture(mode):
+    px = []
+    for y in range(h):
+        for x in range(w):
+            v = (x * 3 + y * 5 + random.randrange(24)) % 256
+            if mode == 'L': px.append(v)
+            elif mode == 'I;16': px.append(v * 257 + random.randrange(256))
+            elif mode == 'RGB': px.append((v, (x * 7) % 256, (y * 2 + random.randrange(8)) % 256))
+            else: px.append((v, (x * 7) % 256, (y * 2) % 256, 255 - v))
+    im = Image.new(mode, (w, h)); im.putdata(px); return im
+def fails(b):
+    try:
+        Image.open(io.BytesIO(b)).load(); return False
+    except Exception: return True
+out = sys.argv[1]
+listed = open(out + '/damaged.txt', 'w')
+for mode, bpp in (('RGB', 3), ('L', 1), ('I;16', 2), ('RGBA', 4)):
+    im = picture(mode)
+    for comp in ('tiff_lzw', 'tiff_adobe_deflate', 'packbits'):
+        name = '%s_%s' % (mode.replace(';', ''), comp)
+        buf = io.BytesIO(); im.save(buf, 'TIFF', compression=comp, strip_size=w * bpp * rps)
+        sound = buf.getvalue()
+        t = Image.open(io.BytesIO(sound)); offs, cnts = t.tag_v2[273], t.tag_v2[279]
+        assert t.tag_v2[278] == rps and len(offs) == h // rps, (name, t.tag_v2[278])
+        open('%s/%s.tif' % (out, name), 'wb').write(sound)
+        o, c = offs[2], cnts[2]
+        found = {}
+        for start in range(o + c // 4, o + c - 512, 64):
+            d = bytearray(sound); d[start:start + 512] = bytes(512)
+            if fails(bytes(d)): found['zero'] = d; break
+        for i in range(c // 3, c):
+            d = bytearray(sound); d[o + i] ^= 1 << (i % 8)
+            if fails(bytes(d)): found['flip'] = d; break
+        for kind, d in found.items():
+            open('%s/%s_%s.tif' % (out, name, kind), 'wb').write(d)
+            listed.write('%s %s\n' % (name, kind))
+)";
+
+// One character a row of the repaired picture as PIL loads it whole, written to the third
+// argument: '=' the original's row, '0' all zero, 'x' anything else.
+const char* kRowsJudged = R"(import sys
+from PIL import Image
+a = Image.open(sys.argv[1]); b = Image.open(sys.argv[2]); b.load()
+assert a.size == b.size and a.mode == b.mode, (a.size, b.size, a.mode, b.mode)
+w, h = a.size
+rows = ''
+for y in range(h):
+    ra = list(a.crop((0, y, w, y + 1)).getdata()); rb = list(b.crop((0, y, w, y + 1)).getdata())
+    zero = all(v == 0 or v == (0,) * len(v) if isinstance(v, tuple) else v == 0 for v in rb)
+    rows += '=' if ra == rb else ('0' if zero else 'x')
+open(sys.argv[3], 'w').write(rows)
+)";
+
+test_support::CommandResult pythonFile(const fs::path& dir, const std::string& name, const std::string& script,
+                                       const std::string& arguments)
+{
+    const fs::path file = dir / name;
+    std::ofstream(file) << script;
+    return run("/usr/bin/python3 " + quote(file) + " " + arguments + " 2>&1");
+}
+
+} // namespace
+
+// Strips that are where the directory says, with their coded data damaged inside so that PIL
+// fails on the file: the repair keeps every other strip's bytes and the damaged strip's rows that
+// decode, fills the rest flat, encodes that strip again and names the rows lost. PIL loads the
+// result whole with every row outside the damaged strip the original's; the sound files come back
+// unchanged.
+TEST(PhotoTiff, DamagedStripDataKeepsTheRowsThatDecode)
+{
+    TempDir dir;
+    const auto made = pythonFile(dir.path(), "make.py", kDamagedStrips, quote(dir.path()));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    std::ifstream lines(dir / "damaged.txt");
+    std::string name, kind;
+    std::set<std::string> names;
+    int damaged = 0;
+    while (lines >> name >> kind) {
+        SCOPED_TRACE(name + " " + kind);
+        ++damaged;
+        names.insert(name);
+        const fs::path input = dir / (name + "_" + kind + ".tif");
+        const RepairResult a = analyzeWith(requestFor(input));
+        ASSERT_TRUE(a.status.ok) << a.status.message;
+        const Finding* lost = nullptr;
+        for (const Finding& f : a.findings)
+            if (f.category == StructureInvalid)
+                lost = &f;
+        ASSERT_NE(lost, nullptr);
+        EXPECT_EQ(lost->severity, Warning);
+        const RepairResult r = repairWith(requestFor(input));
+        ASSERT_TRUE(r.status.ok) << r.status.message;
+        ASSERT_TRUE(r.outputWritten);
+        EXPECT_TRUE(hasAction(r, "rebuild-damaged-tiff-strips"));
+        EXPECT_DOUBLE_EQ(r.confidence, 0.84);
+        // The damaged strip holds rows 32 to 47: the finding names the rows from the damage to its
+        // end, or, where every row inflated and the stream's checksum failed after them, the strip's.
+        std::smatch m;
+        int firstLost = 48;
+        if (lost->message != "TIFF image data is damaged; rows 32 to 47 decode, but their strip data fails its checksum") {
+            ASSERT_TRUE(std::regex_match(lost->message, m,
+                                         std::regex("TIFF image data is damaged; (rows (\\d+) to 47|row 47) could not be read")))
+                << lost->message;
+            firstLost = m[2].matched ? std::stoi(m[2].str()) : 47;
+        }
+        EXPECT_GE(firstLost, 32);
+        const auto judged = pythonFile(dir.path(), "judge.py", kRowsJudged,
+                                       quote(dir / (name + ".tif")) + " " + quote(r.output.path) + " " +
+                                           quote(dir / "rows.txt"));
+        ASSERT_EQ(judged.exitCode, 0) << judged.output;
+        const ByteBuffer judgedRows = readAll(dir / "rows.txt");
+        const std::string rows(judgedRows.begin(), judgedRows.end());
+        ASSERT_EQ(rows.size(), 96u);
+        EXPECT_EQ(rows.substr(0, 32), std::string(32, '=')) << rows;
+        EXPECT_EQ(rows.substr(48), std::string(48, '=')) << rows;
+        EXPECT_EQ(rows.substr(firstLost, 48 - firstLost), std::string(48 - firstLost, '0')) << rows;
+    }
+    EXPECT_GE(damaged, 16);
+    ASSERT_EQ(names.size(), 12u);
+    for (const std::string& sound : names) {
+        SCOPED_TRACE(sound);
+        const fs::path input = dir / (sound + ".tif");
+        const RepairResult r = repairWith(requestFor(input));
+        ASSERT_TRUE(r.status.ok) << r.status.message;
+        EXPECT_TRUE(r.actions.empty());
+        EXPECT_EQ(readAll(r.output.path), readAll(input));
+    }
+}
+
+// A strip of which no row decodes in a picture of one strip leaves nothing to keep: the repair
+// fails plainly, and writes nothing.
+TEST(PhotoTiff, StripDataDamagedFromItsFirstByteFailsPlainly)
+{
+    TempDir dir;
+    for (const char* compression : {"tiff_lzw", "tiff_adobe_deflate"}) {
+        SCOPED_TRACE(compression);
+        const fs::path path = dir / (std::string(compression) + ".tif");
+        const auto made = python("from PIL import Image\n"
+                                 "im = Image.new('L', (64, 48))\n"
+                                 "im.putdata([(x * 5 + x * x) % 256 for x in range(64 * 48)])\n"
+                                 "im.save('" + path.string() + "', compression='" + compression + "')\n"
+                                 "t = Image.open('" + path.string() + "')\n"
+                                 "assert len(t.tag_v2[273]) == 1\n"
+                                 "print(t.tag_v2[273][0])\n");
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+        ByteBuffer tiff = readAll(path);
+        const uint64_t strip = std::stoull(made.output);
+        tiff.at(strip) = 0xFF;
+        tiff.at(strip + 1) = 0xFF;
+        const fs::path damaged = dir.write(std::string("bad_") + compression + ".tif", tiff);
+        EXPECT_NE(python("from PIL import Image\nImage.open('" + damaged.string() + "').load()\n").exitCode, 0);
+        const RepairResult r = repairWith(requestFor(damaged));
+        EXPECT_EQ(r.status.code, 24);
+        EXPECT_EQ(r.status.message, "TIFF image data is damaged: no row of the picture could be read");
+        EXPECT_FALSE(r.outputWritten);
+        EXPECT_FALSE(fs::exists(dir / (std::string("bad_") + compression + "_repaired.tif")));
     }
 }
