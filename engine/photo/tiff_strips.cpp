@@ -149,8 +149,29 @@ bool readStripLayout(ByteView t, uint64_t inputSize, StripLayout& layout)
 // --- decoders: each fills `out` from the front and returns the bytes it wrote before the data
 // ended or stopped decoding ---------------------------------------------------------------------
 
-uint64_t decodeTiffLzw(ByteView in, ByteBuffer& out)
+// Where the damage in a strip that fails shows first, as an offset in its decoded bytes; a
+// decoder sets it when asked. `children` serves the LZW decoder: the table by (string, byte).
+struct DamageProbe {
+    uint64_t suspect = npos;
+    std::vector<uint16_t> children;
+    std::vector<uint32_t> added;
+};
+
+// With a probe, the codes are also held to what every TIFF LZW writer does: it extends the
+// current string while the table has the longer one, so a code whose string and the next code's
+// first byte were already in the table marks data no writer wrote.
+uint64_t decodeTiffLzw(ByteView in, ByteBuffer& out, DamageProbe* probe = nullptr)
 {
+    if (probe != nullptr && probe->children.empty())
+        probe->children.assign(static_cast<size_t>(kLzwCodes) * 256, 0);
+    const auto forget = [probe]() {
+        if (probe == nullptr)
+            return;
+        for (const uint32_t key : probe->added)
+            probe->children[key] = 0;
+        probe->added.clear();
+    };
+    forget();
     // Early writers packed the codes from the low bit up and widened them one code later; their
     // streams open with a clear code that reads 00 x1 in that order.
     const bool oldStyle = in.size() >= 2 && in[0] == 0 && (in[1] & 1) != 0;
@@ -165,6 +186,7 @@ uint64_t decodeTiffLzw(ByteView in, ByteBuffer& out)
     uint64_t produced = 0, pos = 0;
     uint32_t width = 9, next = kLzwFirst, acc = 0, held = 0;
     int64_t previous = -1;
+    uint64_t previousAt = 0; // where the previous code's string starts in the output
     while (produced < limit) {
         checkpointStep(produced, limit);
         while (held < width && pos < in.size()) {
@@ -190,6 +212,7 @@ uint64_t decodeTiffLzw(ByteView in, ByteBuffer& out)
             width = 9;
             next = kLzwFirst;
             previous = -1;
+            forget();
             continue;
         }
         if (code == kLzwEnd)
@@ -197,6 +220,7 @@ uint64_t decodeTiffLzw(ByteView in, ByteBuffer& out)
         if (previous < 0) {
             if (code > 255)
                 break;
+            previousAt = produced;
             out[produced++] = static_cast<uint8_t>(code);
             previous = code;
             continue;
@@ -207,7 +231,17 @@ uint64_t decodeTiffLzw(ByteView in, ByteBuffer& out)
             break;
         const uint32_t string = repeat ? static_cast<uint32_t>(previous) : code;
         const uint8_t tail = repeat ? first[previous] : first[code];
+        if (probe != nullptr && probe->suspect == npos) {
+            const uint32_t key = static_cast<uint32_t>(previous) * 256 + tail;
+            if (probe->children[key] != 0)
+                probe->suspect = previousAt;
+            else if (next < kLzwCodes) {
+                probe->children[key] = static_cast<uint16_t>(next);
+                probe->added.push_back(key);
+            }
+        }
         const uint64_t size = length[string];
+        previousAt = produced;
         uint32_t s = string;
         for (uint64_t i = size; i-- > 0;) {
             if (produced + i < limit)
@@ -255,13 +289,20 @@ uint64_t decodeDeflate(ByteView in, ByteBuffer& out, bool& failed)
     return produced;
 }
 
-uint64_t decodePackBits(ByteView in, ByteBuffer& out)
+// With a probe and `rowBytes`, a run that crosses from one row into the next marks data no writer
+// wrote: writers pack each row by itself.
+uint64_t decodePackBits(ByteView in, ByteBuffer& out, DamageProbe* probe = nullptr, uint64_t rowBytes = 0)
 {
     const uint64_t limit = out.size(), n = in.size();
     uint64_t produced = 0, pos = 0;
     while (produced < limit && pos < n) {
         checkpointStep(produced, limit);
         const int header = static_cast<int8_t>(in[pos++]);
+        if (probe != nullptr && probe->suspect == npos && rowBytes > 0 && header != -128) {
+            const uint64_t run = header >= 0 ? static_cast<uint64_t>(header) + 1 : static_cast<uint64_t>(1 - header);
+            if (produced / rowBytes != (produced + run - 1) / rowBytes)
+                probe->suspect = produced;
+        }
         if (header >= 0) {
             const uint64_t run = std::min<uint64_t>({static_cast<uint64_t>(header) + 1, n - pos, limit - produced});
             std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(pos), run,
@@ -459,16 +500,31 @@ TiffStripCheck checkTiffStrips(ByteView tiff, uint64_t inputSize)
         else
             ranges.emplace_back(from, to);
     };
+    DamageProbe probe;
     for (uint64_t k = 0; k < layout.offsets.size(); ++k) {
         const uint64_t expected = layout.rowsIn(k) * layout.rowBytes;
         rows.resize(static_cast<size_t>(expected));
         bool failed = false;
         const uint64_t produced =
             decodeStrip(layout.compression, tiff.subspan(layout.offsets[k], layout.counts[k]), rows, failed);
-        const uint64_t kept = std::min(produced / layout.rowBytes, layout.rowsIn(k));
-        check.rowsKept += kept;
-        if (produced >= expected && !failed)
+        if (produced >= expected && !failed) {
+            check.rowsKept += layout.rowsIn(k);
             continue;
+        }
+        // The rows kept end where the decoded data first shows the damage, when it shows before
+        // the decoder stopped.
+        uint64_t good = produced;
+        if (layout.compression == kCompressionLzw || layout.compression == kCompressionPackBits) {
+            const ByteView data = tiff.subspan(layout.offsets[k], layout.counts[k]);
+            probe.suspect = npos;
+            if (layout.compression == kCompressionLzw)
+                decodeTiffLzw(data, rows, &probe);
+            else
+                decodePackBits(data, rows, &probe, layout.rowBytes);
+            good = std::min(good, probe.suspect);
+        }
+        const uint64_t kept = std::min(good / layout.rowBytes, layout.rowsIn(k));
+        check.rowsKept += kept;
         if (check.damaged.empty())
             check.firstDamage = layout.offsets[k];
         check.damaged.push_back({k, kept});

@@ -700,6 +700,11 @@ TEST(PhotoTiff, DamagedStripDataKeepsTheRowsThatDecode)
         EXPECT_EQ(rows.substr(0, 32), std::string(32, '=')) << rows;
         EXPECT_EQ(rows.substr(48), std::string(48, '=')) << rows;
         EXPECT_EQ(rows.substr(firstLost, 48 - firstLost), std::string(48 - firstLost, '0')) << rows;
+        // LZW writers extend every string the table holds: the first code that does not marks the
+        // damage, and the rows kept end before it.
+        if (name.find("lzw") != std::string::npos) {
+            EXPECT_EQ(rows.find('x'), std::string::npos) << rows;
+        }
     }
     EXPECT_GE(damaged, 16);
     ASSERT_EQ(names.size(), 12u);
