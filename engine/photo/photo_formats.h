@@ -250,7 +250,9 @@ struct TiffStripCheck {
     std::string lostRows;
 };
 // `tiff` starts at its header; `inputSize` is the file's size, which the fill bound is taken on.
-TiffStripCheck checkTiffStrips(ByteView tiff, uint64_t inputSize);
+// With `extent` past the end of `tiff` (a cut file), strips up to it are taken, and what the cut
+// left of them decoded.
+TiffStripCheck checkTiffStrips(ByteView tiff, uint64_t inputSize, uint64_t extent = 0);
 // Encodes each damaged strip again with the rows that decode and the rest filled flat, in its own
 // place when it fits there and at the end otherwise, and points the strip table at it. Returns
 // what stood in the way, empty on success.

@@ -10,7 +10,8 @@ namespace data_repair {
 namespace {
 
 // The most image data a cut TIFF is completed with; directories claiming more are not believed.
-constexpr uint64_t kFillLimit = 0x20000000;
+// The strip check of the analysis takes a cut file as completed up to the same limit.
+constexpr uint64_t kFillLimit = kFillPictureLimit;
 
 // Keeps a preview span valid after the first `removed` bytes were cut (false when it was hit).
 bool shiftAfterTrim(JpegSpan& span, uint64_t removed)
@@ -223,12 +224,20 @@ RepairResult repairDamagedStrips(const RepairRequest& request, ByteView data, co
         return report;
     }
     ByteBuffer work = copyBytes(data.subspan(static_cast<size_t>(facts.tiffHeader)));
+    // A cut file is first completed with zeros to its last strip's end, as a cut uncoded one is.
+    const uint64_t cut = facts.dataEnd > work.size() ? facts.dataEnd - work.size() : 0;
+    if (cut > 0) {
+        requireWorkingMemory(facts.dataEnd);
+        work.resize(static_cast<size_t>(facts.dataEnd), 0);
+    }
     if (const std::string missing = mendTiffStrips(work, check); !missing.empty()) {
         report.setStatus(RepairStatus::failure(kPhotoRawNothing, missing));
         return report;
     }
     if (facts.tiffHeader > 0)
         report.addAction("trim-prefix", "removed bytes before TIFF/RAW header", facts.tiffHeader);
+    if (cut > 0)
+        report.addAction("fill-tiff-data", "filled the missing TIFF image data with zeros", cut);
     report.addAction("rebuild-damaged-tiff-strips",
                      "decoded the damaged TIFF strips as far as they go, filled the rows lost and encoded those strips again",
                      check.lostBytes);
@@ -248,8 +257,6 @@ RepairResult repairTiffRaw(const RepairRequest& request, ByteView data, const st
     RepairResult report = analyzeTiffRaw(request, data, ext, &facts);
     if (!report.status.ok)
         return report;
-    if (!facts.strips.damaged.empty())
-        return repairDamagedStrips(request, data, ext, facts, report);
     // Image data named past the end of a TIFF is completed with zeros only as far as the file
     // stands for; beyond that no reader would get a picture from the copy.
     if ((ext == "tif" || ext == "tiff") && facts.tiffHeader != npos &&
@@ -258,6 +265,8 @@ RepairResult repairTiffRaw(const RepairRequest& request, ByteView data, const st
         if (missing > kFillLimit || !fillJustified(data.size(), missing, 0))
             return repairLostStrips(request, data, ext, facts, missing, report);
     }
+    if (!facts.strips.damaged.empty())
+        return repairDamagedStrips(request, data, ext, facts, report);
     if (repairByTrim(request, data, ext, facts, report))
         return report;
 

@@ -54,10 +54,10 @@ uint64_t valuesPos(ByteView t, const IfdEntry& entry, bool le)
 }
 
 // Reads the first directory's layout. False for anything but chunky 8- or 16-bit strips of 1 to 4
-// samples in one of the codings decoded here, with every strip inside the file and clear of the
-// directory and its strip arrays, or when the decoded picture is larger than the fill bound lets
-// a file of `inputSize` bytes stand for.
-bool readStripLayout(ByteView t, uint64_t inputSize, StripLayout& layout)
+// samples in one of the codings decoded here, with every strip within `extent` bytes from the
+// header and clear of the directory and its strip arrays, or when the decoded picture is larger
+// than the fill bound lets a file of `inputSize` bytes stand for.
+bool readStripLayout(ByteView t, uint64_t inputSize, uint64_t extent, StripLayout& layout)
 {
     if (t.size() < 8)
         return false;
@@ -139,7 +139,7 @@ bool readStripLayout(ByteView t, uint64_t inputSize, StripLayout& layout)
     const uint64_t countBytes = tiffTypeSize(layout.countsEntry.type) * strips;
     for (uint64_t k = 0; k < strips; ++k) {
         const uint64_t at = layout.offsets[k], count = layout.counts[k];
-        if (count == 0 || at < 8 || at + count > t.size() || overlaps(at, count, ifd, directory) ||
+        if (count == 0 || at < 8 || at + count > extent || overlaps(at, count, ifd, directory) ||
             overlaps(at, count, offsetsAt, arrayBytes) || overlaps(at, count, countsAt, countBytes))
             return false;
     }
@@ -481,12 +481,18 @@ void putOrdered(ByteBuffer& t, uint64_t at, uint16_t type, uint32_t value, bool 
 
 } // namespace
 
-TiffStripCheck checkTiffStrips(ByteView tiff, uint64_t inputSize)
+TiffStripCheck checkTiffStrips(ByteView tiff, uint64_t inputSize, uint64_t extent)
 {
     TiffStripCheck check;
     StripLayout layout;
-    if (!readStripLayout(tiff, inputSize, layout))
+    if (!readStripLayout(tiff, inputSize, std::max<uint64_t>(extent, tiff.size()), layout))
         return check;
+    // The part of a strip that a cut left in the file.
+    const auto present = [&](uint64_t k) {
+        const uint64_t at = std::min<uint64_t>(layout.offsets[k], tiff.size());
+        return tiff.subspan(static_cast<size_t>(at),
+                            static_cast<size_t>(std::min<uint64_t>(layout.counts[k], tiff.size() - at)));
+    };
     check.checked = true;
     check.pixels = layout.width * layout.height;
     const uint64_t stripBytes = layout.rowsPerStrip * layout.rowBytes;
@@ -506,7 +512,7 @@ TiffStripCheck checkTiffStrips(ByteView tiff, uint64_t inputSize)
         rows.resize(static_cast<size_t>(expected));
         bool failed = false;
         const uint64_t produced =
-            decodeStrip(layout.compression, tiff.subspan(layout.offsets[k], layout.counts[k]), rows, failed);
+            decodeStrip(layout.compression, present(k), rows, failed);
         if (produced >= expected && !failed) {
             check.rowsKept += layout.rowsIn(k);
             continue;
@@ -515,7 +521,7 @@ TiffStripCheck checkTiffStrips(ByteView tiff, uint64_t inputSize)
         // the decoder stopped.
         uint64_t good = produced;
         if (layout.compression == kCompressionLzw || layout.compression == kCompressionPackBits) {
-            const ByteView data = tiff.subspan(layout.offsets[k], layout.counts[k]);
+            const ByteView data = present(k);
             probe.suspect = npos;
             if (layout.compression == kCompressionLzw)
                 decodeTiffLzw(data, rows, &probe);
@@ -546,7 +552,7 @@ TiffStripCheck checkTiffStrips(ByteView tiff, uint64_t inputSize)
 std::string mendTiffStrips(ByteBuffer& tiff, const TiffStripCheck& check)
 {
     StripLayout layout;
-    if (!readStripLayout(tiff, std::numeric_limits<uint64_t>::max() / kFillPerInputByte, layout))
+    if (!readStripLayout(tiff, std::numeric_limits<uint64_t>::max() / kFillPerInputByte, tiff.size(), layout))
         return "TIFF strip table could not be read again";
     const bool le = layout.le;
     const uint64_t offsetsAt = valuesPos(tiff, layout.offsetsEntry, le);

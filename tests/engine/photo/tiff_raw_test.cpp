@@ -747,3 +747,49 @@ TEST(PhotoTiff, StripDataDamagedFromItsFirstByteFailsPlainly)
         EXPECT_FALSE(fs::exists(dir / (std::string("bad_") + compression + "_repaired.tif")));
     }
 }
+
+// A Deflate TIFF with its directory first (as scanners write it) cut at 99 %, inside its last
+// strip: completed with zeros alone, that strip no longer inflates and PIL fails on the copy. The
+// strip is encoded again with the rows that inflate and the rest filled, so PIL loads the result
+// whole, every row before the cut the original's.
+TEST(PhotoTiff, CutDeflateStripIsEncodedAgain)
+{
+    TempDir dir;
+    const auto made = python("import struct, zlib, random\n"
+                             "random.seed(11)\n"
+                             "w, h, rps = 96, 64, 8\n"
+                             "rows = [bytes((x * 3 + y * 7 + random.randrange(16)) % 256 for x in range(w)) for y in range(h)]\n"
+                             "strips = [zlib.compress(b''.join(rows[y:y + rps])) for y in range(0, h, rps)]\n"
+                             "n = len(strips)\n"
+                             "entries = [(256, w), (257, h), (258, 8), (259, 8), (262, 1), (273, None), (277, 1), (278, rps), (279, None)]\n"
+                             "offsAt = 8 + 2 + 12 * len(entries) + 4\n"
+                             "countsAt = offsAt + 4 * n\n"
+                             "offsets = [countsAt + 4 * n + sum(len(s) for s in strips[:k]) for k in range(n)]\n"
+                             "out = b'II*\\0' + struct.pack('<IH', 8, len(entries))\n"
+                             "for tag, value in entries:\n"
+                             "    if value is None: out += struct.pack('<HHII', tag, 4, n, offsAt if tag == 273 else countsAt)\n"
+                             "    else: out += struct.pack('<HHIHH', tag, 3, 1, value, 0)\n"
+                             "out += struct.pack('<I', 0) + struct.pack('<%dI' % n, *offsets)\n"
+                             "out += struct.pack('<%dI' % n, *[len(s) for s in strips]) + b''.join(strips)\n"
+                             "open('" + (dir / "whole.tif").string() + "', 'wb').write(out)\n"
+                             "open('" + (dir / "cut.tif").string() + "', 'wb').write(out[:len(out) * 99 // 100])\n"
+                             "print(offsets[-1], len(out) * 99 // 100)\n");
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const RepairResult r = repairWith(requestFor(dir / "cut.tif"));
+    ASSERT_TRUE(r.status.ok) << r.status.message;
+    EXPECT_TRUE(hasAction(r, "fill-tiff-data"));
+    EXPECT_TRUE(hasAction(r, "rebuild-damaged-tiff-strips"));
+    std::string messages;
+    for (const Finding& f : r.findings)
+        messages += f.message + "\n";
+    EXPECT_TRUE(std::regex_search(messages, std::regex("TIFF image data is damaged; (rows (5[6-9]|6[0-2]) to 63|row 63) could not be read\n")))
+        << messages;
+    const auto judged = pythonFile(dir.path(), "judge.py", kRowsJudged,
+                                   quote(dir / "whole.tif") + " " + quote(r.output.path) + " " + quote(dir / "rows.txt"));
+    ASSERT_EQ(judged.exitCode, 0) << judged.output;
+    const ByteBuffer judgedRows = readAll(dir / "rows.txt");
+    const std::string rows(judgedRows.begin(), judgedRows.end());
+    ASSERT_EQ(rows.size(), 64u);
+    EXPECT_EQ(rows.substr(0, 56), std::string(56, '=')) << rows;
+    EXPECT_EQ(rows.find('x'), std::string::npos) << rows;
+}
