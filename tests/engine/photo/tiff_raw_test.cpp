@@ -679,6 +679,8 @@ TEST(PhotoTiff, DamagedStripDataKeepsTheRowsThatDecode)
         ASSERT_TRUE(r.outputWritten);
         EXPECT_TRUE(hasAction(r, "rebuild-damaged-tiff-strips"));
         EXPECT_DOUBLE_EQ(r.confidence, 0.84);
+        if (test_support::toolAvailable("tiffinfo"))
+            expectTiffinfoOk(r.output.path);
         // The damaged strip holds rows 32 to 47: the finding names the rows from the damage to its
         // end, or, where every row inflated and the stream's checksum failed after them, the strip's.
         std::smatch m;
