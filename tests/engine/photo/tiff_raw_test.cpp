@@ -750,32 +750,42 @@ TEST(PhotoTiff, StripDataDamagedFromItsFirstByteFailsPlainly)
     }
 }
 
-// A Deflate TIFF with its directory first (as scanners write it) cut at 99 %, inside its last
-// strip: completed with zeros alone, that strip no longer inflates and PIL fails on the copy. The
-// strip is encoded again with the rows that inflate and the rest filled, so PIL loads the result
-// whole, every row before the cut the original's.
+namespace {
+
+// deflateTiff(rows, rps, level): an 8-bit grey TIFF of `rows` (bytes objects), its directory first
+// (as scanners write it), then its strip arrays, then Deflate strips of `rps` rows each.
+const char* kDeflateTiff = R"(import struct, zlib
+def deflateTiff(rows, rps, level):
+    w, h = len(rows[0]), len(rows)
+    strips = [zlib.compress(b''.join(rows[y:y + rps]), level) for y in range(0, h, rps)]
+    n = len(strips)
+    entries = [(256, w), (257, h), (258, 8), (259, 8), (262, 1), (273, None), (277, 1), (278, rps), (279, None)]
+    offsAt = 8 + 2 + 12 * len(entries) + 4
+    countsAt = offsAt + 4 * n
+    offsets = [countsAt + 4 * n + sum(len(s) for s in strips[:k]) for k in range(n)]
+    out = b'II*\0' + struct.pack('<IH', 8, len(entries))
+    for tag, value in entries:
+        if value is None: out += struct.pack('<HHII', tag, 4, n, offsAt if tag == 273 else countsAt)
+        else: out += struct.pack('<HHIHH', tag, 3, 1, value, 0)
+    out += struct.pack('<I', 0) + struct.pack('<%dI' % n, *offsets)
+    return out + struct.pack('<%dI' % n, *[len(s) for s in strips]) + b''.join(strips), offsets, strips
+)";
+
+} // namespace
+
+// A Deflate TIFF cut at 99 %, inside its last strip: completed with zeros alone, that strip no
+// longer inflates and PIL fails on the copy. The strip is encoded again with the rows that inflate
+// and the rest filled, so PIL loads the result whole, every row before the cut the original's.
 TEST(PhotoTiff, CutDeflateStripIsEncodedAgain)
 {
     TempDir dir;
-    const auto made = python("import struct, zlib, random\n"
+    const auto made = python(std::string(kDeflateTiff) +
+                             "import random\n"
                              "random.seed(11)\n"
-                             "w, h, rps = 96, 64, 8\n"
-                             "rows = [bytes((x * 3 + y * 7 + random.randrange(16)) % 256 for x in range(w)) for y in range(h)]\n"
-                             "strips = [zlib.compress(b''.join(rows[y:y + rps])) for y in range(0, h, rps)]\n"
-                             "n = len(strips)\n"
-                             "entries = [(256, w), (257, h), (258, 8), (259, 8), (262, 1), (273, None), (277, 1), (278, rps), (279, None)]\n"
-                             "offsAt = 8 + 2 + 12 * len(entries) + 4\n"
-                             "countsAt = offsAt + 4 * n\n"
-                             "offsets = [countsAt + 4 * n + sum(len(s) for s in strips[:k]) for k in range(n)]\n"
-                             "out = b'II*\\0' + struct.pack('<IH', 8, len(entries))\n"
-                             "for tag, value in entries:\n"
-                             "    if value is None: out += struct.pack('<HHII', tag, 4, n, offsAt if tag == 273 else countsAt)\n"
-                             "    else: out += struct.pack('<HHIHH', tag, 3, 1, value, 0)\n"
-                             "out += struct.pack('<I', 0) + struct.pack('<%dI' % n, *offsets)\n"
-                             "out += struct.pack('<%dI' % n, *[len(s) for s in strips]) + b''.join(strips)\n"
+                             "rows = [bytes((x * 3 + y * 7 + random.randrange(16)) % 256 for x in range(96)) for y in range(64)]\n"
+                             "out = deflateTiff(rows, 8, 6)[0]\n"
                              "open('" + (dir / "whole.tif").string() + "', 'wb').write(out)\n"
-                             "open('" + (dir / "cut.tif").string() + "', 'wb').write(out[:len(out) * 99 // 100])\n"
-                             "print(offsets[-1], len(out) * 99 // 100)\n");
+                             "open('" + (dir / "cut.tif").string() + "', 'wb').write(out[:len(out) * 99 // 100])\n");
     ASSERT_EQ(made.exitCode, 0) << made.output;
     const RepairResult r = repairWith(requestFor(dir / "cut.tif"));
     ASSERT_TRUE(r.status.ok) << r.status.message;
@@ -794,4 +804,44 @@ TEST(PhotoTiff, CutDeflateStripIsEncodedAgain)
     ASSERT_EQ(rows.size(), 64u);
     EXPECT_EQ(rows.substr(0, 56), std::string(56, '=')) << rows;
     EXPECT_EQ(rows.find('x'), std::string::npos) << rows;
+}
+
+// A Deflate strip whose every row inflates but whose stream then fails its checksum: PIL fails on
+// the file, so the strip is encoded again from the rows as they inflate. Written by a stronger
+// compressor than the repair's, it no longer fits its place and goes at the end of the file; PIL
+// and libtiff read the result, every row the original's.
+TEST(PhotoTiff, StripFailingOnlyItsChecksumKeepsItsRows)
+{
+    TempDir dir;
+    const auto made = python(std::string(kDeflateTiff) +
+                             "import random, zlib\n"
+                             "random.seed(0)\n"
+                             "tokens = [bytes(random.randrange(4) for _ in range(6)) for _ in range(64)]\n"
+                             "data = b''.join(random.choice(tokens) for _ in range(2 * 16384 // 6 + 1))\n"
+                             "rows = [data[y * 256:(y + 1) * 256] for y in range(128)]\n"
+                             "assert len(zlib.compress(b''.join(rows[:64]), 6)) > len(zlib.compress(b''.join(rows[:64]), 9))\n"
+                             "out, offsets, strips = deflateTiff(rows, 64, 9)\n"
+                             "open('" + (dir / "whole.tif").string() + "', 'wb').write(out)\n"
+                             "bad = bytearray(out)\n"
+                             "bad[offsets[0] + len(strips[0]) - 1] ^= 0x01\n"
+                             "open('" + (dir / "check.tif").string() + "', 'wb').write(bad)\n");
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    EXPECT_NE(python("from PIL import Image\nImage.open('" + (dir / "check.tif").string() + "').load()\n").exitCode, 0);
+    const RepairResult r = repairWith(requestFor(dir / "check.tif"));
+    ASSERT_TRUE(r.status.ok) << r.status.message;
+    uint64_t lost = 1;
+    EXPECT_TRUE(hasAction(r, "rebuild-damaged-tiff-strips", &lost));
+    EXPECT_EQ(lost, 0u);
+    bool named = false;
+    for (const Finding& f : r.findings)
+        named = named || f.message == "TIFF image data is damaged; rows 0 to 63 decode, but their strip data fails its checksum";
+    EXPECT_TRUE(named);
+    EXPECT_GT(r.outputSize, fs::file_size(dir / "check.tif"));
+    if (test_support::toolAvailable("tiffinfo"))
+        expectTiffinfoOk(r.output.path);
+    const auto judged = pythonFile(dir.path(), "judge.py", kRowsJudged,
+                                   quote(dir / "whole.tif") + " " + quote(r.output.path) + " " + quote(dir / "rows.txt"));
+    ASSERT_EQ(judged.exitCode, 0) << judged.output;
+    const ByteBuffer rows = readAll(dir / "rows.txt");
+    EXPECT_EQ(std::string(rows.begin(), rows.end()), std::string(128, '='));
 }
