@@ -2,7 +2,7 @@
 // judged by tiffinfo, exiftool and djpeg.
 
 #include <fstream>
-#include <regex>
+#include <cstdio>
 #include <set>
 
 #include "photo/photo_formats.h"
@@ -637,6 +637,24 @@ for y in range(h):
 open(sys.argv[3], 'w').write(rows)
 )";
 
+// The rows a "TIFF image data is damaged; rows N to M could not be read" finding names (one range),
+// {-1, -1} for any other message.
+std::pair<int, int> rowsNamedLost(const std::string& message)
+{
+    const std::string head = "TIFF image data is damaged; ", tail = " could not be read";
+    if (message.size() < head.size() + tail.size() || message.rfind(head, 0) != 0 ||
+        message.compare(message.size() - tail.size(), tail.size(), tail) != 0)
+        return {-1, -1};
+    const std::string rows = message.substr(head.size(), message.size() - head.size() - tail.size());
+    int from = -1, to = -1;
+    char more = 0;
+    if (std::sscanf(rows.c_str(), "rows %d to %d%c", &from, &to, &more) == 2)
+        return {from, to};
+    if (std::sscanf(rows.c_str(), "row %d%c", &from, &more) == 1)
+        return {from, from};
+    return {-1, -1};
+}
+
 test_support::CommandResult pythonFile(const fs::path& dir, const std::string& name, const std::string& script,
                                        const std::string& arguments)
 {
@@ -683,13 +701,11 @@ TEST(PhotoTiff, DamagedStripDataKeepsTheRowsThatDecode)
             expectTiffinfoOk(r.output.path);
         // The damaged strip holds rows 32 to 47: the finding names the rows from the damage to its
         // end, or, where every row inflated and the stream's checksum failed after them, the strip's.
-        std::smatch m;
         int firstLost = 48;
         if (lost->message != "TIFF image data is damaged; rows 32 to 47 decode, but their strip data fails its checksum") {
-            ASSERT_TRUE(std::regex_match(lost->message, m,
-                                         std::regex("TIFF image data is damaged; (rows (\\d+) to 47|row 47) could not be read")))
-                << lost->message;
-            firstLost = m[2].matched ? std::stoi(m[2].str()) : 47;
+            const auto [from, to] = rowsNamedLost(lost->message);
+            EXPECT_EQ(to, 47) << lost->message;
+            firstLost = from;
         }
         EXPECT_GE(firstLost, 32);
         const auto judged = pythonFile(dir.path(), "judge.py", kRowsJudged,
@@ -791,11 +807,13 @@ TEST(PhotoTiff, CutDeflateStripIsEncodedAgain)
     ASSERT_TRUE(r.status.ok) << r.status.message;
     EXPECT_TRUE(hasAction(r, "fill-tiff-data"));
     EXPECT_TRUE(hasAction(r, "rebuild-damaged-tiff-strips"));
-    std::string messages;
+    // The cut leaves the last strip (rows 56 to 63) its first rows at most.
+    std::pair<int, int> named{-1, -1};
     for (const Finding& f : r.findings)
-        messages += f.message + "\n";
-    EXPECT_TRUE(std::regex_search(messages, std::regex("TIFF image data is damaged; (rows (5[6-9]|6[0-2]) to 63|row 63) could not be read\n")))
-        << messages;
+        if (f.category == StructureInvalid)
+            named = rowsNamedLost(f.message);
+    EXPECT_GE(named.first, 56);
+    EXPECT_EQ(named.second, 63);
     const auto judged = pythonFile(dir.path(), "judge.py", kRowsJudged,
                                    quote(dir / "whole.tif") + " " + quote(r.output.path) + " " + quote(dir / "rows.txt"));
     ASSERT_EQ(judged.exitCode, 0) << judged.output;
