@@ -23,7 +23,7 @@ struct PhraseRule {
     const char* text;
 };
 
-constexpr std::array<PhraseRule, 11> kPhraseRules = {{
+constexpr std::array<PhraseRule, 12> kPhraseRules = {{
     // A recording whose index follows its media data is sound: the finding is a note.
     {{"fast-start", nullptr}, false, false,
      QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "视频索引位于媒体数据之后，可移到文件开头以便更快开始播放")},
@@ -32,6 +32,9 @@ constexpr std::array<PhraseRule, 11> kPhraseRules = {{
      QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "图片下部的数据已丢失，无法恢复，该部分以填充色显示")},
     {{"upper part of the picture is lost", nullptr}, false, false,
      QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "图片上部的数据已丢失，无法恢复，该部分以填充色显示")},
+    // Strips of a TIFF whose data stopped decoding: their rows that did not decode are filled in.
+    {{"TIFF image data is damaged", nullptr}, false, false,
+     QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "图片部分行的数据已损坏，这些行可能显示异常或以填充色显示")},
     {{"frames after the cut are lost", nullptr}, false, false,
      QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "截断处之后的动画帧已丢失，无法恢复")},
     {{"ZIP EOCD", nullptr}, true, false, QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "ZIP 中央目录记录缺失")},

@@ -12,6 +12,10 @@
         <translation>Der obere Teil des Bildes ging verloren und konnte nicht wiederhergestellt werden; er wird gefüllt angezeigt.</translation>
     </message>
     <message>
+        <source>图片部分行的数据已损坏，这些行可能显示异常或以填充色显示</source>
+        <translation>Einige Zeilen des Bildes waren beschädigt; sie können fehlerhaft aussehen oder werden gefüllt angezeigt.</translation>
+    </message>
+    <message>
         <source>截断处之后的动画帧已丢失，无法恢复</source>
         <translation>Die Animationsbilder nach der Abbruchstelle gingen verloren und konnten nicht wiederhergestellt werden.</translation>
     </message>

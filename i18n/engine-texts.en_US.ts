@@ -12,6 +12,10 @@
         <translation>The upper part of the picture was lost and could not be recovered; it is shown filled in.</translation>
     </message>
     <message>
+        <source>图片部分行的数据已损坏，这些行可能显示异常或以填充色显示</source>
+        <translation>Some rows of the picture were damaged; they may look wrong or are shown filled in.</translation>
+    </message>
+    <message>
         <source>截断处之后的动画帧已丢失，无法恢复</source>
         <translation>The animation frames after the cut were lost and could not be recovered.</translation>
     </message>

@@ -12,6 +12,10 @@
         <translation>La parte superior de la imagen se perdió y no se pudo recuperar; se muestra rellenada.</translation>
     </message>
     <message>
+        <source>图片部分行的数据已损坏，这些行可能显示异常或以填充色显示</source>
+        <translation>Algunas filas de la imagen estaban dañadas; pueden verse mal o se muestran rellenadas.</translation>
+    </message>
+    <message>
         <source>截断处之后的动画帧已丢失，无法恢复</source>
         <translation>Los fotogramas de la animación posteriores al corte se perdieron y no se pudieron recuperar.</translation>
     </message>

@@ -12,6 +12,10 @@
         <translation>La partie supérieure de l’image a été perdue et n’a pas pu être récupérée ; elle est affichée remplie.</translation>
     </message>
     <message>
+        <source>图片部分行的数据已损坏，这些行可能显示异常或以填充色显示</source>
+        <translation>Certaines lignes de l’image étaient endommagées ; elles peuvent paraître incorrectes ou sont affichées remplies.</translation>
+    </message>
+    <message>
         <source>截断处之后的动画帧已丢失，无法恢复</source>
         <translation>Les images de l’animation situées après la coupure ont été perdues et n’ont pas pu être récupérées.</translation>
     </message>

@@ -12,6 +12,10 @@
         <translation>La parte superiore dell’immagine è andata persa e non è stato possibile recuperarla; viene mostrata riempita.</translation>
     </message>
     <message>
+        <source>图片部分行的数据已损坏，这些行可能显示异常或以填充色显示</source>
+        <translation>Alcune righe dell’immagine erano danneggiate; possono apparire errate o vengono mostrate riempite.</translation>
+    </message>
+    <message>
         <source>截断处之后的动画帧已丢失，无法恢复</source>
         <translation>I fotogrammi dell’animazione dopo il punto di interruzione sono andati persi e non è stato possibile recuperarli.</translation>
     </message>

@@ -12,6 +12,10 @@
         <translation>画像の上部のデータが失われ、復元できませんでした。その部分は塗りつぶして表示されます。</translation>
     </message>
     <message>
+        <source>图片部分行的数据已损坏，这些行可能显示异常或以填充色显示</source>
+        <translation>画像の一部の行のデータが破損しています。これらの行は正しく表示されないか、塗りつぶして表示されます。</translation>
+    </message>
+    <message>
         <source>截断处之后的动画帧已丢失，无法恢复</source>
         <translation>途切れた箇所より後のアニメーションのフレームは失われ、復元できませんでした。</translation>
     </message>

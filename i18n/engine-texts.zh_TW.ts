@@ -12,6 +12,10 @@
         <translation>圖片上部的資料已遺失，無法復原，該部分以填充色顯示</translation>
     </message>
     <message>
+        <source>图片部分行的数据已损坏，这些行可能显示异常或以填充色显示</source>
+        <translation>圖片部分行的資料已損壞，這些行可能顯示異常或以填充色顯示</translation>
+    </message>
+    <message>
         <source>截断处之后的动画帧已丢失，无法恢复</source>
         <translation>截斷處之後的動畫影格已遺失，無法復原</translation>
     </message>

@@ -243,6 +243,33 @@ void rebuildTiffHeader(ByteBuffer& work, const IfdRecovery& ifd, RepairResult& r
 
 ByteBuffer repairCr3Boxes(ByteView data, RepairResult& report);
 
+// The strips of a TIFF's first image whose data stops decoding before their rows are full, as a
+// reader decodes them. Only baseline strip images are checked: chunky 8- or 16-bit samples, 1 to
+// 4 a pixel, LZW, Deflate or PackBits, every strip inside the file, the decoded picture within
+// the fill bound; tiles and other layouts are left unchecked.
+struct TiffStripLoss {
+    uint64_t strip = 0;
+    uint64_t rowsKept = 0; // the strip's whole rows that decoded before the damage
+};
+struct TiffStripCheck {
+    bool checked = false;
+    std::vector<TiffStripLoss> damaged;
+    uint64_t firstDamage = 0; // the first damaged strip's offset, from the TIFF header
+    uint64_t rowsKept = 0;    // rows of the picture that decode
+    uint64_t lostBytes = 0;   // decoded bytes of the rows lost
+    uint64_t pixels = 0;
+    // What a reader loses: "rows 32 to 47 could not be read" (rows counted from the top as 0).
+    std::string lostRows;
+};
+// `tiff` starts at its header; `inputSize` is the file's size, which the fill bound is taken on.
+// With `extent` past the end of `tiff` (a cut file), strips up to it are taken, and what the cut
+// left of them decoded.
+TiffStripCheck checkTiffStrips(ByteView tiff, uint64_t inputSize, uint64_t extent = 0);
+// Encodes each damaged strip again with the rows that decode and the rest filled flat, in its own
+// place when it fits there and at the end otherwise, and points the strip table at it. Returns
+// what stood in the way, empty on success.
+std::string mendTiffStrips(ByteBuffer& tiff, const TiffStripCheck& check);
+
 // What the TIFF/RAW analysis found, handed on to the repair so nothing is searched twice.
 struct TiffRawFacts {
     std::string ext;
@@ -256,6 +283,8 @@ struct TiffRawFacts {
     uint64_t dataEnd = 0;
     // A TIFF's first IFD offset points into the file, but not at a directory a reader accepts.
     bool firstIfdDamaged = false;
+    // The first image's strips as a reader decodes them (TIFF files whose strips are all present).
+    TiffStripCheck strips;
 };
 // The end of the strips and tiles that the directories of a TIFF (starting at its header) name:
 // the first directories of the chain and their SubIFDs. 0 when none can be read.

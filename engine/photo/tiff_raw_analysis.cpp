@@ -246,6 +246,19 @@ RepairResult analyzeTiffRaw(const RepairRequest& request, ByteView data, const s
         if (facts.dataEnd > data.size() - th)
             result.addFinding(Truncated, Warning, "TIFF image data is cut short; the lower part of the picture is lost",
                               data.size(), facts.dataEnd - (data.size() - th), false, 0.88);
+        // What a reader decodes of the strips: damage inside the coded data shows as rows that do
+        // not read. A cut file is taken as the repair completes it, with zeros to its last strip's
+        // end, where the data left stands for that much.
+        const uint64_t present = data.size() - th;
+        const uint64_t missing = facts.dataEnd > present ? facts.dataEnd - present : 0;
+        if ((ext == "tif" || ext == "tiff") && valid && !facts.firstIfdDamaged &&
+            (missing == 0 || (missing <= kFillPictureLimit && fillJustified(data.size(), missing, 0)))) {
+            facts.strips = checkTiffStrips(tiff, data.size(), facts.dataEnd);
+            if (!facts.strips.damaged.empty())
+                result.addFinding(StructureInvalid, Warning,
+                                  "TIFF image data is damaged; " + facts.strips.lostRows,
+                                  th + facts.strips.firstDamage, facts.strips.lostBytes, false, 0.9);
+        }
     } else if (facts.ifd.found) {
         result.addFinding(HeaderMissing, Warning,
                           "TIFF header is missing but a complete translated IFD and strip table survive", 0,

@@ -10,7 +10,8 @@ namespace data_repair {
 namespace {
 
 // The most image data a cut TIFF is completed with; directories claiming more are not believed.
-constexpr uint64_t kFillLimit = 0x20000000;
+// The strip check of the analysis takes a cut file as completed up to the same limit.
+constexpr uint64_t kFillLimit = kFillPictureLimit;
 
 // Keeps a preview span valid after the first `removed` bytes were cut (false when it was hit).
 bool shiftAfterTrim(JpegSpan& span, uint64_t removed)
@@ -205,6 +206,49 @@ RepairResult repairLostStrips(const RepairRequest& request, ByteView data, const
     return report;
 }
 
+// A TIFF whose strips are all in place but whose coded data stops decoding inside some of them:
+// those strips are encoded again with the rows that decode and the rest filled flat; the other
+// strips and every tag stay as they were. A picture of which no row decodes, or whose strip table
+// cannot point at a mended strip, fails plainly.
+RepairResult repairDamagedStrips(const RepairRequest& request, ByteView data, const std::string& ext,
+                                 const TiffRawFacts& facts, RepairResult& report)
+{
+    const TiffStripCheck& check = facts.strips;
+    if (check.rowsKept == 0) {
+        report.setStatus(RepairStatus::failure(kPhotoRawNothing,
+                                               "TIFF image data is damaged: no row of the picture could be read"));
+        return report;
+    }
+    if (!fillJustified(data.size(), check.lostBytes, check.pixels)) {
+        report.setStatus(RepairStatus::failure(kPhotoRawNothing, fillRefusal("TIFF", check.lostBytes, data.size())));
+        return report;
+    }
+    ByteBuffer work = copyBytes(data.subspan(static_cast<size_t>(facts.tiffHeader)));
+    // A cut file is first completed with zeros to its last strip's end, as a cut uncoded one is.
+    const uint64_t cut = facts.dataEnd > work.size() ? facts.dataEnd - work.size() : 0;
+    if (cut > 0) {
+        requireWorkingMemory(facts.dataEnd);
+        work.resize(static_cast<size_t>(facts.dataEnd), 0);
+    }
+    if (const std::string missing = mendTiffStrips(work, check); !missing.empty()) {
+        report.setStatus(RepairStatus::failure(kPhotoRawNothing, missing));
+        return report;
+    }
+    if (facts.tiffHeader > 0)
+        report.addAction("trim-prefix", "removed bytes before TIFF/RAW header", facts.tiffHeader);
+    if (cut > 0)
+        report.addAction("fill-tiff-data", "filled the missing TIFF image data with zeros", cut);
+    report.addAction("rebuild-damaged-tiff-strips",
+                     "decoded the damaged TIFF strips as far as they go, filled the rows lost and encoded those strips again",
+                     check.lostBytes);
+    extractRawPreview(request, work, findEmbeddedJpegSpan(work), report);
+    if (writesNoRepairedOutput(request, report))
+        return report;
+    if (writeRepairedOutput(report, request, work, ext, "repaired-raw-photo", kPhotoRawWrite))
+        report.confidence = 0.84;
+    return report;
+}
+
 } // namespace
 
 RepairResult repairTiffRaw(const RepairRequest& request, ByteView data, const std::string& ext)
@@ -221,6 +265,8 @@ RepairResult repairTiffRaw(const RepairRequest& request, ByteView data, const st
         if (missing > kFillLimit || !fillJustified(data.size(), missing, 0))
             return repairLostStrips(request, data, ext, facts, missing, report);
     }
+    if (!facts.strips.damaged.empty())
+        return repairDamagedStrips(request, data, ext, facts, report);
     if (repairByTrim(request, data, ext, facts, report))
         return report;
 

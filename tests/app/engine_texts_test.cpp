@@ -90,6 +90,12 @@ private slots:
                                           << lowerLost;
         QTest::newRow("png interlaced cut")
             << 5 << 1 << "PNG image data is cut short; detail in the lower part of the picture is lost" << lowerLost;
+        const QString rowsDamaged = QStringLiteral("图片部分行的数据已损坏，这些行可能显示异常或以填充色显示");
+        QTest::newRow("tiff rows lost") << 9 << 1 << "TIFF image data is damaged; rows 36 to 47 could not be read"
+                                        << rowsDamaged;
+        QTest::newRow("tiff strip checksum")
+            << 9 << 1 << "TIFF image data is damaged; rows 32 to 47 decode, but their strip data fails its checksum"
+            << rowsDamaged;
         QTest::newRow("tiff directory damaged")
             << 7 << 1 << "TIFF first image directory is damaged: its entries or their values do not fit the file"
             << "文件容器索引损坏";
@@ -214,6 +220,8 @@ private slots:
             << "GIF picture is mostly missing: 268435456 bytes would have to be filled from a file of 35 bytes, more "
                "than the data that survived can stand for"
             << damaged;
+        QTest::newRow("tiff no row decodes") << "TIFF image data is damaged: no row of the picture could be read"
+                                             << damaged;
         QTest::newRow("tiff directory damaged")
             << "the first image directory of this TIFF file is damaged and no other was found" << damaged;
         QTest::newRow("tiff strips past end")

@@ -1,6 +1,10 @@
 // TIFF and camera RAW: container repair, headerless IFD recovery, CR3 boxes and previews,
 // judged by tiffinfo, exiftool and djpeg.
 
+#include <fstream>
+#include <cstdio>
+#include <set>
+
 #include "photo/photo_formats.h"
 #include "photo_fixtures.h"
 
@@ -567,4 +571,295 @@ TEST(PhotoTiff, StripMovedPastTheEndIsPointedAtZeros)
                                    "assert bad in ([], [60]), bad\n");
         EXPECT_EQ(judged.exitCode, 0) << judged.output;
     }
+}
+
+namespace {
+
+// PIL's TIFFs of a 128x96 picture in six strips of 16 rows (grey, 16-bit grey, RGB and RGBA; LZW,
+// Deflate and PackBits), written as NAME.tif, and copies whose third strip is damaged inside:
+// NAME_zero.tif with a 512-byte run zeroed, NAME_flip.tif with one bit flipped, each the first
+// such damage from a quarter (a third) into the strip on that PIL fails to load. Lists them in
+// damaged.txt, one line "NAME KIND" each (libtiff prints its complaints on the standard output).
+const char* kDamagedStrips = R"(import io, random, sys
+from PIL import Image
+random.seed(5)
+w, h, rps = 128, 96, 16
+def picture(mode):
+    px = []
+    for y in range(h):
+        for x in range(w):
+            v = (x * 3 + y * 5 + random.randrange(24)) % 256
+            if mode == 'L': px.append(v)
+            elif mode == 'I;16': px.append(v * 257 + random.randrange(256))
+            elif mode == 'RGB': px.append((v, (x * 7) % 256, (y * 2 + random.randrange(8)) % 256))
+            else: px.append((v, (x * 7) % 256, (y * 2) % 256, 255 - v))
+    im = Image.new(mode, (w, h)); im.putdata(px); return im
+def fails(b):
+    try:
+        Image.open(io.BytesIO(b)).load(); return False
+    except Exception: return True
+out = sys.argv[1]
+listed = open(out + '/damaged.txt', 'w')
+for mode, bpp in (('RGB', 3), ('L', 1), ('I;16', 2), ('RGBA', 4)):
+    im = picture(mode)
+    for comp in ('tiff_lzw', 'tiff_adobe_deflate', 'packbits'):
+        name = '%s_%s' % (mode.replace(';', ''), comp)
+        buf = io.BytesIO(); im.save(buf, 'TIFF', compression=comp, strip_size=w * bpp * rps)
+        sound = buf.getvalue()
+        t = Image.open(io.BytesIO(sound)); offs, cnts = t.tag_v2[273], t.tag_v2[279]
+        assert t.tag_v2[278] == rps and len(offs) == h // rps, (name, t.tag_v2[278])
+        open('%s/%s.tif' % (out, name), 'wb').write(sound)
+        o, c = offs[2], cnts[2]
+        found = {}
+        for start in range(o + c // 4, o + c - 512, 64):
+            d = bytearray(sound); d[start:start + 512] = bytes(512)
+            if fails(bytes(d)): found['zero'] = d; break
+        for i in range(c // 3, c):
+            d = bytearray(sound); d[o + i] ^= 1 << (i % 8)
+            if fails(bytes(d)): found['flip'] = d; break
+        for kind, d in found.items():
+            open('%s/%s_%s.tif' % (out, name, kind), 'wb').write(d)
+            listed.write('%s %s\n' % (name, kind))
+)";
+
+// One character a row of the repaired picture as PIL loads it whole, written to the third
+// argument: '=' the original's row, '0' all zero, 'x' anything else.
+const char* kRowsJudged = R"(import sys
+from PIL import Image
+a = Image.open(sys.argv[1]); b = Image.open(sys.argv[2]); b.load()
+assert a.size == b.size and a.mode == b.mode, (a.size, b.size, a.mode, b.mode)
+w, h = a.size
+rows = ''
+for y in range(h):
+    ra = list(a.crop((0, y, w, y + 1)).getdata()); rb = list(b.crop((0, y, w, y + 1)).getdata())
+    zero = all(v == 0 or v == (0,) * len(v) if isinstance(v, tuple) else v == 0 for v in rb)
+    rows += '=' if ra == rb else ('0' if zero else 'x')
+open(sys.argv[3], 'w').write(rows)
+)";
+
+// The rows a "TIFF image data is damaged; rows N to M could not be read" finding names (one range),
+// {-1, -1} for any other message.
+std::pair<int, int> rowsNamedLost(const std::string& message)
+{
+    const std::string head = "TIFF image data is damaged; ", tail = " could not be read";
+    if (message.size() < head.size() + tail.size() || message.rfind(head, 0) != 0 ||
+        message.compare(message.size() - tail.size(), tail.size(), tail) != 0)
+        return {-1, -1};
+    const std::string rows = message.substr(head.size(), message.size() - head.size() - tail.size());
+    int from = -1, to = -1;
+    char more = 0;
+    if (std::sscanf(rows.c_str(), "rows %d to %d%c", &from, &to, &more) == 2)
+        return {from, to};
+    if (std::sscanf(rows.c_str(), "row %d%c", &from, &more) == 1)
+        return {from, from};
+    return {-1, -1};
+}
+
+test_support::CommandResult pythonFile(const fs::path& dir, const std::string& name, const std::string& script,
+                                       const std::string& arguments)
+{
+    const fs::path file = dir / name;
+    std::ofstream(file) << script;
+    return run("/usr/bin/python3 " + quote(file) + " " + arguments + " 2>&1");
+}
+
+} // namespace
+
+// Strips that are where the directory says, with their coded data damaged inside so that PIL
+// fails on the file: the repair keeps every other strip's bytes and the damaged strip's rows that
+// decode, fills the rest flat, encodes that strip again and names the rows lost. PIL loads the
+// result whole with every row outside the damaged strip the original's; the sound files come back
+// unchanged.
+TEST(PhotoTiff, DamagedStripDataKeepsTheRowsThatDecode)
+{
+    TempDir dir;
+    const auto made = pythonFile(dir.path(), "make.py", kDamagedStrips, quote(dir.path()));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    std::ifstream lines(dir / "damaged.txt");
+    std::string name, kind;
+    std::set<std::string> names;
+    int damaged = 0;
+    while (lines >> name >> kind) {
+        SCOPED_TRACE(name + " " + kind);
+        ++damaged;
+        names.insert(name);
+        const fs::path input = dir / (name + "_" + kind + ".tif");
+        const RepairResult a = analyzeWith(requestFor(input));
+        ASSERT_TRUE(a.status.ok) << a.status.message;
+        const Finding* lost = nullptr;
+        for (const Finding& f : a.findings)
+            if (f.category == StructureInvalid)
+                lost = &f;
+        ASSERT_NE(lost, nullptr);
+        EXPECT_EQ(lost->severity, Warning);
+        const RepairResult r = repairWith(requestFor(input));
+        ASSERT_TRUE(r.status.ok) << r.status.message;
+        ASSERT_TRUE(r.outputWritten);
+        EXPECT_TRUE(hasAction(r, "rebuild-damaged-tiff-strips"));
+        EXPECT_DOUBLE_EQ(r.confidence, 0.84);
+        if (test_support::toolAvailable("tiffinfo"))
+            expectTiffinfoOk(r.output.path);
+        // The damaged strip holds rows 32 to 47: the finding names the rows from the damage to its
+        // end, or, where every row inflated and the stream's checksum failed after them, the strip's.
+        int firstLost = 48;
+        if (lost->message != "TIFF image data is damaged; rows 32 to 47 decode, but their strip data fails its checksum") {
+            const auto [from, to] = rowsNamedLost(lost->message);
+            EXPECT_EQ(to, 47) << lost->message;
+            firstLost = from;
+        }
+        EXPECT_GE(firstLost, 32);
+        const auto judged = pythonFile(dir.path(), "judge.py", kRowsJudged,
+                                       quote(dir / (name + ".tif")) + " " + quote(r.output.path) + " " +
+                                           quote(dir / "rows.txt"));
+        ASSERT_EQ(judged.exitCode, 0) << judged.output;
+        const ByteBuffer judgedRows = readAll(dir / "rows.txt");
+        const std::string rows(judgedRows.begin(), judgedRows.end());
+        ASSERT_EQ(rows.size(), 96u);
+        EXPECT_EQ(rows.substr(0, 32), std::string(32, '=')) << rows;
+        EXPECT_EQ(rows.substr(48), std::string(48, '=')) << rows;
+        EXPECT_EQ(rows.substr(firstLost, 48 - firstLost), std::string(48 - firstLost, '0')) << rows;
+        // LZW writers extend every string the table holds: the first code that does not marks the
+        // damage, and the rows kept end before it.
+        if (name.find("lzw") != std::string::npos) {
+            EXPECT_EQ(rows.find('x'), std::string::npos) << rows;
+        }
+    }
+    EXPECT_GE(damaged, 16);
+    ASSERT_EQ(names.size(), 12u);
+    for (const std::string& sound : names) {
+        SCOPED_TRACE(sound);
+        const fs::path input = dir / (sound + ".tif");
+        const RepairResult r = repairWith(requestFor(input));
+        ASSERT_TRUE(r.status.ok) << r.status.message;
+        EXPECT_TRUE(r.actions.empty());
+        EXPECT_EQ(readAll(r.output.path), readAll(input));
+    }
+}
+
+// A strip of which no row decodes in a picture of one strip leaves nothing to keep: the repair
+// fails plainly, and writes nothing.
+TEST(PhotoTiff, StripDataDamagedFromItsFirstByteFailsPlainly)
+{
+    TempDir dir;
+    for (const char* compression : {"tiff_lzw", "tiff_adobe_deflate"}) {
+        SCOPED_TRACE(compression);
+        const fs::path path = dir / (std::string(compression) + ".tif");
+        const auto made = python("from PIL import Image\n"
+                                 "im = Image.new('L', (64, 48))\n"
+                                 "im.putdata([(x * 5 + x * x) % 256 for x in range(64 * 48)])\n"
+                                 "im.save('" + path.string() + "', compression='" + compression + "')\n"
+                                 "t = Image.open('" + path.string() + "')\n"
+                                 "assert len(t.tag_v2[273]) == 1\n"
+                                 "print(t.tag_v2[273][0])\n");
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+        ByteBuffer tiff = readAll(path);
+        const uint64_t strip = std::stoull(made.output);
+        tiff.at(strip) = 0xFF;
+        tiff.at(strip + 1) = 0xFF;
+        const fs::path damaged = dir.write(std::string("bad_") + compression + ".tif", tiff);
+        EXPECT_NE(python("from PIL import Image\nImage.open('" + damaged.string() + "').load()\n").exitCode, 0);
+        const RepairResult r = repairWith(requestFor(damaged));
+        EXPECT_EQ(r.status.code, 24);
+        EXPECT_EQ(r.status.message, "TIFF image data is damaged: no row of the picture could be read");
+        EXPECT_FALSE(r.outputWritten);
+        EXPECT_FALSE(fs::exists(dir / (std::string("bad_") + compression + "_repaired.tif")));
+    }
+}
+
+namespace {
+
+// deflateTiff(rows, rps, level): an 8-bit grey TIFF of `rows` (bytes objects), its directory first
+// (as scanners write it), then its strip arrays, then Deflate strips of `rps` rows each.
+const char* kDeflateTiff = R"(import struct, zlib
+def deflateTiff(rows, rps, level):
+    w, h = len(rows[0]), len(rows)
+    strips = [zlib.compress(b''.join(rows[y:y + rps]), level) for y in range(0, h, rps)]
+    n = len(strips)
+    entries = [(256, w), (257, h), (258, 8), (259, 8), (262, 1), (273, None), (277, 1), (278, rps), (279, None)]
+    offsAt = 8 + 2 + 12 * len(entries) + 4
+    countsAt = offsAt + 4 * n
+    offsets = [countsAt + 4 * n + sum(len(s) for s in strips[:k]) for k in range(n)]
+    out = b'II*\0' + struct.pack('<IH', 8, len(entries))
+    for tag, value in entries:
+        if value is None: out += struct.pack('<HHII', tag, 4, n, offsAt if tag == 273 else countsAt)
+        else: out += struct.pack('<HHIHH', tag, 3, 1, value, 0)
+    out += struct.pack('<I', 0) + struct.pack('<%dI' % n, *offsets)
+    return out + struct.pack('<%dI' % n, *[len(s) for s in strips]) + b''.join(strips), offsets, strips
+)";
+
+} // namespace
+
+// A Deflate TIFF cut at 99 %, inside its last strip: completed with zeros alone, that strip no
+// longer inflates and PIL fails on the copy. The strip is encoded again with the rows that inflate
+// and the rest filled, so PIL loads the result whole, every row before the cut the original's.
+TEST(PhotoTiff, CutDeflateStripIsEncodedAgain)
+{
+    TempDir dir;
+    const auto made = python(std::string(kDeflateTiff) +
+                             "import random\n"
+                             "random.seed(11)\n"
+                             "rows = [bytes((x * 3 + y * 7 + random.randrange(16)) % 256 for x in range(96)) for y in range(64)]\n"
+                             "out = deflateTiff(rows, 8, 6)[0]\n"
+                             "open('" + (dir / "whole.tif").string() + "', 'wb').write(out)\n"
+                             "open('" + (dir / "cut.tif").string() + "', 'wb').write(out[:len(out) * 99 // 100])\n");
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const RepairResult r = repairWith(requestFor(dir / "cut.tif"));
+    ASSERT_TRUE(r.status.ok) << r.status.message;
+    EXPECT_TRUE(hasAction(r, "fill-tiff-data"));
+    EXPECT_TRUE(hasAction(r, "rebuild-damaged-tiff-strips"));
+    // The cut leaves the last strip (rows 56 to 63) its first rows at most.
+    std::pair<int, int> named{-1, -1};
+    for (const Finding& f : r.findings)
+        if (f.category == StructureInvalid)
+            named = rowsNamedLost(f.message);
+    EXPECT_GE(named.first, 56);
+    EXPECT_EQ(named.second, 63);
+    const auto judged = pythonFile(dir.path(), "judge.py", kRowsJudged,
+                                   quote(dir / "whole.tif") + " " + quote(r.output.path) + " " + quote(dir / "rows.txt"));
+    ASSERT_EQ(judged.exitCode, 0) << judged.output;
+    const ByteBuffer judgedRows = readAll(dir / "rows.txt");
+    const std::string rows(judgedRows.begin(), judgedRows.end());
+    ASSERT_EQ(rows.size(), 64u);
+    EXPECT_EQ(rows.substr(0, 56), std::string(56, '=')) << rows;
+    EXPECT_EQ(rows.find('x'), std::string::npos) << rows;
+}
+
+// A Deflate strip whose every row inflates but whose stream then fails its checksum: PIL fails on
+// the file, so the strip is encoded again from the rows as they inflate. Written by a stronger
+// compressor than the repair's, it no longer fits its place and goes at the end of the file; PIL
+// and libtiff read the result, every row the original's.
+TEST(PhotoTiff, StripFailingOnlyItsChecksumKeepsItsRows)
+{
+    TempDir dir;
+    const auto made = python(std::string(kDeflateTiff) +
+                             "import random, zlib\n"
+                             "random.seed(0)\n"
+                             "tokens = [bytes(random.randrange(4) for _ in range(6)) for _ in range(64)]\n"
+                             "data = b''.join(random.choice(tokens) for _ in range(2 * 16384 // 6 + 1))\n"
+                             "rows = [data[y * 256:(y + 1) * 256] for y in range(128)]\n"
+                             "assert len(zlib.compress(b''.join(rows[:64]), 6)) > len(zlib.compress(b''.join(rows[:64]), 9))\n"
+                             "out, offsets, strips = deflateTiff(rows, 64, 9)\n"
+                             "open('" + (dir / "whole.tif").string() + "', 'wb').write(out)\n"
+                             "bad = bytearray(out)\n"
+                             "bad[offsets[0] + len(strips[0]) - 1] ^= 0x01\n"
+                             "open('" + (dir / "check.tif").string() + "', 'wb').write(bad)\n");
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    EXPECT_NE(python("from PIL import Image\nImage.open('" + (dir / "check.tif").string() + "').load()\n").exitCode, 0);
+    const RepairResult r = repairWith(requestFor(dir / "check.tif"));
+    ASSERT_TRUE(r.status.ok) << r.status.message;
+    uint64_t lost = 1;
+    EXPECT_TRUE(hasAction(r, "rebuild-damaged-tiff-strips", &lost));
+    EXPECT_EQ(lost, 0u);
+    bool named = false;
+    for (const Finding& f : r.findings)
+        named = named || f.message == "TIFF image data is damaged; rows 0 to 63 decode, but their strip data fails its checksum";
+    EXPECT_TRUE(named);
+    EXPECT_GT(r.outputSize, fs::file_size(dir / "check.tif"));
+    if (test_support::toolAvailable("tiffinfo"))
+        expectTiffinfoOk(r.output.path);
+    const auto judged = pythonFile(dir.path(), "judge.py", kRowsJudged,
+                                   quote(dir / "whole.tif") + " " + quote(r.output.path) + " " + quote(dir / "rows.txt"));
+    ASSERT_EQ(judged.exitCode, 0) << judged.output;
+    const ByteBuffer rows = readAll(dir / "rows.txt");
+    EXPECT_EQ(std::string(rows.begin(), rows.end()), std::string(128, '='));
 }
