@@ -14,11 +14,11 @@ namespace {
 
 constexpr uint64_t kMaxSampleCount = 5000000;
 
-// The NAL walks read each length field through a window of this size: most pictures start one
-// unit and are far longer, so one read per picture brings in a few pages, not the whole file (nor
-// the mapping's pages, which on some systems cost several times reading them). Several short units
-// of a picture, or several short pictures, still share one read.
-constexpr uint64_t kNalWindow = 16 * 1024;
+// The NAL walks read each length field through a window of this size: most pictures hold one
+// unit and are far longer, so one read per picture brings in one page, not the whole file (nor
+// the mapping's pages around it, which on some systems cost several times reading them). Several
+// short units of a picture, or several short pictures, still share one read.
+constexpr uint64_t kNalWindow = 4 * 1024;
 
 bool isVideoSampleEntry(const std::string& type)
 {
