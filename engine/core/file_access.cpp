@@ -252,8 +252,57 @@ bool placeOrStage(const fs::path& temporary, const fs::path& destination, bool r
     return false;
 }
 
+// A range that lands at another offset within a page than it had in the input cannot be copied
+// page for page: copy_file_range moves it through the kernel's own pipe of 16 pages, and every
+// 64 KiB leaves an output page filled in two goes, a third dearer than an aligned copy. Through a
+// pipe of 1 MiB of its own it costs about what an aligned copy does. Returns the bytes copied (the
+// input offset and the output's position moved on by them), or 0 where no such pipe can be had
+// or nothing moved: the caller then copies as before.
+ssize_t copyShiftedRange(int in, off_t* inOffset, int out, size_t length)
+{
+    constexpr int kPipeBytes = 1 << 20;
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return 0;
+    const FileDescriptor from(ends[0]);
+    const FileDescriptor to(ends[1]);
+    if (::fcntl(to.get(), F_SETPIPE_SZ, kPipeBytes) < kPipeBytes)
+        return 0;
+    size_t done = 0;
+    while (done < length) {
+        auto at = static_cast<loff_t>(*inOffset + static_cast<off_t>(done));
+        const ssize_t got = ::splice(in, &at, to.get(), nullptr, std::min<size_t>(length - done, kPipeBytes), 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        auto left = static_cast<size_t>(got);
+        while (left > 0) {
+            const ssize_t put = ::splice(from.get(), nullptr, out, nullptr, left, 0);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                break;
+            left -= static_cast<size_t>(put);
+        }
+        done += static_cast<size_t>(got) - left;
+        if (left > 0)
+            break; // the output took no more; what the pipe still holds is dropped with it
+    }
+    *inOffset += static_cast<off_t>(done);
+    return static_cast<ssize_t>(done);
+}
+
 ssize_t systemCopyRange(int in, off_t* inOffset, int out, off_t* outOffset, size_t length, unsigned flags)
 {
+    static const long page = ::sysconf(_SC_PAGESIZE);
+    if (inOffset != nullptr && outOffset == nullptr && flags == 0 && page > 0) {
+        const off_t at = ::lseek(out, 0, SEEK_CUR);
+        if (at >= 0 && (static_cast<uint64_t>(*inOffset) - static_cast<uint64_t>(at)) % static_cast<uint64_t>(page) != 0) {
+            if (const ssize_t n = copyShiftedRange(in, inOffset, out, length); n > 0)
+                return n;
+        }
+    }
     return ::copy_file_range(in, inOffset, out, outOffset, length, flags);
 }
 

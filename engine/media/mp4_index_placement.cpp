@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "data_repair/file_access.h"
 #include "media/media_decoding.h"
 #include "media/mp4_video.h"
 #include "media/video_prefix_truncation.h"
@@ -62,6 +63,8 @@ void countSampleStarts(ByteView moov, uint64_t moovBase, ByteView bytes, const I
     });
     const uint64_t stride = std::max<uint64_t>(1, total / kSamplesLookedAt);
     uint64_t seen = 0;
+    // The samples looked at lie far apart: each is read on its own (see InputWindow).
+    InputWindow media(bytes, 1);
     isoSampleTablesFit(moov, 0, npos, [&](const IsoBox& trak, uint64_t offset, uint64_t size) {
         if (!checkable(trak) || seen++ % stride != 0)
             return true;
@@ -82,14 +85,14 @@ void countSampleStarts(ByteView moov, uint64_t moovBase, ByteView bytes, const I
         if (haveVideo && trak.offset == video.trak.offset) {
             const uint32_t m = video.nalLengthSize;
             if (size > m) {
+                const ByteView field = media.view(at, m);
                 uint64_t nal = 0;
                 for (uint32_t i = 0; i < m; ++i)
-                    nal = (nal << 8) | bytes[static_cast<size_t>(at + i)];
+                    nal = (nal << 8) | field[i];
                 starts = nal != 0 && nal <= size - m;
             }
         } else {
-            starts = decoderFor(trak)->decodesAlone(
-                bytes.subspan(static_cast<size_t>(at), static_cast<size_t>(size)));
+            starts = decoderFor(trak)->decodesAlone(media.view(at, size));
         }
         failed += starts ? 0 : 1;
         return true;

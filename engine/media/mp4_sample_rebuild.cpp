@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "data_repair/checkpoint.h"
+#include "data_repair/file_access.h"
 #include "media/media_decoding.h"
 #include "media/mp4_video.h"
 #include "media/video_prefix_truncation.h"
@@ -1459,13 +1460,15 @@ bool moovAudioFitsMedia(ByteView moov, uint64_t moovBase, ByteView bytes, const 
     // tables say; damage inside a few frames is no reason to refuse them.
     const uint64_t stride = std::max<uint64_t>(1, checkable / std::max<uint64_t>(1, checkAtMost));
     uint64_t seen = 0, checked = 0, failed = 0;
+    // The frames looked at lie far apart: each is read on its own (see InputWindow).
+    InputWindow media(bytes, 1);
     isoSampleTablesFit(moov, moovBase, end, [&](const IsoBox& trak, uint64_t offset, uint64_t size) {
         AudioSampleDecoder* decoder = decoderFor(trak);
         if (decoder == nullptr || seen++ % stride != 0)
             return true;
         ++checked;
         const uint64_t from = offset - moovBase + mdat.payloadStart();
-        if (size == 0 || !decoder->decodesAlone(bytes.subspan(static_cast<size_t>(from), static_cast<size_t>(size))))
+        if (size == 0 || !decoder->decodesAlone(media.view(from, size)))
             ++failed;
         return true;
     });

@@ -1,5 +1,6 @@
 #include "media/video_prefix_truncation.h"
 
+#include "data_repair/file_access.h"
 #include "data_repair/output_writer.h"
 #include "media/mp4_video.h"
 
@@ -12,6 +13,12 @@ namespace data_repair {
 namespace {
 
 constexpr uint64_t kMaxSampleCount = 5000000;
+
+// The NAL walks read each length field through a window of this size: most pictures hold one
+// unit and are far longer, so one read per picture brings in one page, not the whole file (nor
+// the mapping's pages around it, which on some systems cost several times reading them). Several
+// short units of a picture, or several short pictures, still share one read.
+constexpr uint64_t kNalWindow = 4 * 1024;
 
 bool isVideoSampleEntry(const std::string& type)
 {
@@ -266,25 +273,26 @@ uint32_t nalLengthSize(ByteView b, const TrackTables& t)
     return 0;
 }
 
-uint64_t readNalLength(ByteView b, uint64_t pos, uint32_t m)
+uint64_t readNalLength(InputWindow& media, uint64_t pos, uint32_t m)
 {
+    const ByteView field = media.view(pos, m);
     uint64_t v = 0;
     for (uint32_t i = 0; i < m; ++i)
-        v = (v << 8) | readU8(b, pos + i);
+        v = (v << 8) | readU8(field, i);
     return v;
 }
 
 // First corrupt sample (1-based) of a track, 0 when every chunked sample is sound. `budget` is
 // shared by all tracks and counts sample and NAL steps; overlapping or repeated chunk ranges
 // cannot turn the walk into anything worse than a few passes over the file (exhausted: -1).
-uint64_t findFirstCorruptSample(ByteView working, ByteView moov, const TrackTables& t, uint32_t m,
+uint64_t findFirstCorruptSample(InputWindow& media, ByteView moov, const TrackTables& t, uint32_t m,
                                 int64_t& budget)
 {
     const ChunkOffsets chunks = readChunkOffsets(moov, t.stco, t.co64);
     const SampleSizes sizes = readSampleSizes(moov, t.stsz);
     if (m == 0 || chunks.count == 0)
         return 0;
-    const uint64_t length = working.size();
+    const uint64_t length = media.size();
     StscCursor stsc(moov, t.stsc);
     uint64_t i = 0;
     for (uint64_t k = 1; k <= chunks.count && i < sizes.count; ++k) {
@@ -304,7 +312,7 @@ uint64_t findFirstCorruptSample(ByteView working, ByteView moov, const TrackTabl
                     return 0;
                 if (d - p < m)
                     return i + 1;
-                const uint64_t nal = readNalLength(working, p, m);
+                const uint64_t nal = readNalLength(media, p, m);
                 if (nal == 0 || nal > d - p - m)
                     return i + 1;
                 p += m + nal;
@@ -716,13 +724,14 @@ VideoCutPlan planVideoCut(ByteView working, ByteView moovBytes, const IsoBox& md
     });
 
     int64_t budget = static_cast<int64_t>(std::min<uint64_t>(working.size(), 1ull << 60)) * 4 + (1 << 20);
+    InputWindow media(working, kNalWindow);
     size_t video = traks.size();
     uint64_t firstCorrupt = 0;
     for (size_t n = 0; n < traks.size(); ++n) {
         const TrackTables& t = traks[n];
         if (t.handlerType != "vide" || !isVideoSampleEntry(t.sampleEntryType))
             continue;
-        const uint64_t f = findFirstCorruptSample(working, moovBytes, t, nalLengthSize(moovBytes, t), budget);
+        const uint64_t f = findFirstCorruptSample(media, moovBytes, t, nalLengthSize(moovBytes, t), budget);
         if (budget < 0)
             return plan;
         if (f >= 2) {
@@ -836,6 +845,7 @@ bool moovSamplesFitMedia(ByteView working, ByteView moov, uint64_t moovBase, con
     }
     uint64_t seen = 0;
     int64_t budget = static_cast<int64_t>(std::min<uint64_t>(working.size(), 1ull << 60)) * 4 + (1 << 20);
+    InputWindow media(working, kNalWindow);
     return isoSampleTablesFit(moov, moovBase, end, [&](const IsoBox& trak, uint64_t offset, uint64_t size) {
         if (covered != nullptr)
             *covered += size;
@@ -850,7 +860,7 @@ bool moovSamplesFitMedia(ByteView working, ByteView moov, uint64_t moovBase, con
         for (uint64_t p = from; p < to;) {
             if (--budget < 0 || to - p < m)
                 return false;
-            const uint64_t nal = readNalLength(working, p, m);
+            const uint64_t nal = readNalLength(media, p, m);
             if (nal == 0 || nal > to - p - m)
                 return false;
             p += m + nal;

@@ -298,6 +298,52 @@ TEST(Mp4SampleRoad, SampleOfAnotherCodecFailsWithItsOwnCode) {
     EXPECT_FALSE(r.outputWritten);
 }
 
+// A moov after the media data, cut off inside its second track: the quick repair keeps the track
+// whose tables survived, while the advanced one takes the sample's tables instead and brings the
+// lost track back beside it.
+TEST(Mp4SampleRoad, IndexCutInsideItsSecondTrackComesBackWithBothStreamsFromTheSample) {
+    REQUIRE_TOOL("ffmpeg");
+    REQUIRE_TOOL("ffprobe");
+    TempDir dir;
+    const fs::path good = dir / "good.mp4";
+    const fs::path sample = dir / "sample.mp4";
+    ASSERT_TRUE(makeRecording(good, kKinds[0], 4.0, false));
+    ASSERT_TRUE(makeRecording(sample, kKinds[0], 3.0, true));
+    const ByteBuffer bytes = test_support::readAll(good);
+    const auto streamsOf = [](const fs::path& file) {
+        std::string kinds;
+        for (const auto& [kind, duration] : streamDurations(file))
+            kinds += kind + " ";
+        return kinds;
+    };
+    ASSERT_EQ(streamsOf(good), "video audio ");
+    // The cut falls right after the second track's header: none of its tables survive.
+    const uint64_t moov = findBytes(bytes, "moov") - 4;
+    uint64_t second = npos;
+    int traks = 0;
+    for (uint64_t at = moov + 8; at + 8 <= moov + readBe32(bytes, moov) && readBe32(bytes, at) >= 8;
+         at += readBe32(bytes, at)) {
+        if (bytesToString(bytes, at + 4, 4) == "trak" && ++traks == 2)
+            second = at;
+    }
+    ASSERT_NE(second, npos);
+    ASSERT_EQ(bytesToString(bytes, second + 12, 4), "tkhd");
+    const fs::path input = dir.write("cut.mp4", sliceBytes(bytes, 0, second + 8 + readBe32(bytes, second + 8)));
+
+    const RepairResult quick = repairWith(input, Repair, {}, true);
+    ASSERT_TRUE(quick.outputWritten) << quick.status.message;
+    EXPECT_EQ(streamsOf(quick.output.path), "video ");
+    fs::remove(quick.output.path);
+
+    const RepairResult r = repairWith(input, Advanced, sample, true);
+    ASSERT_TRUE(r.status.ok) << r.status.message;
+    EXPECT_TRUE(r.usedReference);
+    EXPECT_EQ(streamsOf(r.output.path), "video audio ");
+    EXPECT_EQ(playerComplaints(r.output.path), "");
+    EXPECT_EQ(decodedFrames(r.output.path), kFrames);
+    EXPECT_GE(decodedAudioFrames(r.output.path) * 100, decodedAudioFrames(good) * 99);
+}
+
 // Media data the sample's tracks cannot describe is refused with the mismatch code, and nothing
 // is written: bytes that are no media at all, and video of another codec than the sample's.
 TEST(Mp4SampleRoad, MediaDataOfAnotherKindFailsAndWritesNothing) {
