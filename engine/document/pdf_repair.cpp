@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <set>
+#include <string_view>
 
 #include <zlib.h>
 
@@ -1394,10 +1395,10 @@ uint64_t wholeOperatorsEnd(ByteView b)
                 ++end;
             if (end == b.size())
                 return whole; // a token the cut may have shortened
-            const std::string token = bytesToString(b, start, end - start);
+            const std::string_view token(reinterpret_cast<const char*>(b.data() + start), end - start);
             pos = end;
             const bool operand = c == '/' || token == "true" || token == "false" || token == "null" ||
-                                 token.find_first_not_of("0123456789+-.") == std::string::npos;
+                                 token.find_first_not_of("0123456789+-.") == std::string_view::npos;
             if (operand || depth > 0)
                 continue;
             if (token == "BI") {
@@ -1477,9 +1478,15 @@ std::string salvageCutContent(ByteView t, std::span<const PdfObjectHeader> heade
     if (dict.count("/Type") != 0 || dict.count("/Subtype") != 0 ||
         !contentOfSurvivingPage(t, headers, objects, kept, cut.number))
         return {}; // an image, font or other stream: a part of one is no use
+    // A file cut between "endstream" and "endobj" still has all the data.
+    uint64_t dataEnd = std::min<uint64_t>(findBytes(t, "endstream", data), t.size());
+    if (dataEnd < t.size() && dataEnd > data && t[dataEnd - 1] == '\n')
+        --dataEnd;
+    if (dataEnd < t.size() && dataEnd > data && t[dataEnd - 1] == '\r')
+        --dataEnd;
     uint64_t budget = decodeBudget(t.size());
     ByteBuffer decoded;
-    if (!decodeCutStream(t.subspan(data), dict, budget, decoded))
+    if (!decodeCutStream(t.subspan(data, dataEnd - data), dict, budget, decoded))
         return {};
     const uint64_t whole = wholeOperatorsEnd(decoded);
     if (whole == 0)
