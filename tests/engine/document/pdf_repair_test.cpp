@@ -892,12 +892,13 @@ TEST(PdfRepair, ThePageContentACutFileEndsInsideKeepsTheTextReadersShow)
     for (const std::string filter : {"/FlateDecode", "[/ASCII85Decode /FlateDecode]", ""}) {
         const std::string pdf = frontLoadedTextPdf(filter);
         ASSERT_EQ(run("qpdf --check " + quote(dir.write("whole.pdf", pdf))).exitCode, 0);
-        // Cut inside the data of page 5's content stream, near its start, middle and end.
+        // Cut inside the data of page 5's content stream, and between its "endstream" and "endobj".
         const size_t data = pdf.find("stream\n", pdf.find("\n13 0 obj")) + 7;
         const size_t end = pdf.find("endstream", data);
-        for (const int percent : {70, 85, 95}) {
-            SCOPED_TRACE(filter + " cut at " + std::to_string(percent) + " % of page 5's content");
-            const auto input = dir.write("cut.pdf", pdf.substr(0, data + (end - data) * percent / 100));
+        for (const size_t cut : {data + (end - data) * 70 / 100, data + (end - data) * 85 / 100,
+                                 data + (end - data) * 95 / 100, end + 10}) {
+            SCOPED_TRACE(filter + " cut at " + std::to_string(cut - data) + " of " + std::to_string(end - data));
+            const auto input = dir.write("cut.pdf", pdf.substr(0, cut));
             const int before = pdftotextWords(input);
             ASSERT_GT(before, 4 * 12 * 9); // the four whole pages and some of the fifth
 
