@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <set>
+#include <string_view>
 
 #include <zlib.h>
 
@@ -1257,6 +1258,248 @@ uint64_t objectLimit(std::span<const PdfObjectHeader> headers, size_t owner, uin
     return owner + 1 < headers.size() ? headers[owner + 1].offset : kept;
 }
 
+// ---- The page content the file ends inside ---------------------------------------------------
+
+// ASCII85 data decoded up to its end marker or the first byte that is no part of it; a group
+// left short there is read as a final group, as readers do.
+ByteBuffer decodeAscii85Prefix(ByteView data, uint64_t& budget)
+{
+    ByteBuffer out;
+    uint32_t group = 0;
+    int digits = 0;
+    const auto finish = [&] {
+        if (digits < 2 || budget < 4)
+            return;
+        uint64_t value = group;
+        for (int k = digits; k < 5; ++k)
+            value = value * 85 + 84;
+        if (value > 0xFFFFFFFFu)
+            return;
+        budget -= static_cast<uint64_t>(digits - 1);
+        for (int k = 0; k < digits - 1; ++k)
+            out.push_back(static_cast<uint8_t>(value >> (24 - 8 * k)));
+    };
+    for (const uint8_t c : data) {
+        if (isPdfSpace(c) || c == 0)
+            continue;
+        if (c == 'z' && digits == 0) {
+            if (budget < 4)
+                break;
+            budget -= 4;
+            out.insert(out.end(), 4, 0);
+            continue;
+        }
+        if (c < '!' || c > 'u')
+            break; // "~>" or a stray byte
+        const uint64_t value = uint64_t{group} * 85 + static_cast<uint64_t>(c - '!');
+        if (value > 0xFFFFFFFFu)
+            break;
+        group = static_cast<uint32_t>(value);
+        if (++digits == 5) {
+            if (budget < 4)
+                break;
+            budget -= 4;
+            for (int shift = 24; shift >= 0; shift -= 8)
+                out.push_back(static_cast<uint8_t>(group >> shift));
+            group = 0;
+            digits = 0;
+        }
+    }
+    finish();
+    return out;
+}
+
+// The names of a /Filter value ("/FlateDecode" or "[/ASCII85Decode /FlateDecode]"); empty when
+// it is anything else.
+std::vector<std::string> filterNames(const std::string& value)
+{
+    std::vector<std::string> names;
+    const ByteView b(reinterpret_cast<const uint8_t*>(value.data()), value.size());
+    uint64_t pos = skipFiller(b, 0, b.size());
+    const bool array = pos < b.size() && b[pos] == '[';
+    if (array)
+        pos = skipFiller(b, pos + 1, b.size());
+    while (pos < b.size() && b[pos] == '/') {
+        const uint64_t end = skipValue(b, pos, b.size(), 0);
+        names.push_back(bytesToString(b, pos, end - pos));
+        pos = skipFiller(b, end, b.size());
+        if (!array)
+            break;
+    }
+    const bool closed = array ? pos < b.size() && b[pos] == ']' && skipFiller(b, pos + 1, b.size()) == b.size()
+                              : pos == b.size();
+    return closed ? names : std::vector<std::string>{};
+}
+
+// The bytes a stream that the file ends inside still decodes to: stored plainly, with Flate, or
+// with ASCII85 and then Flate, and without parameters. False for other filters.
+bool decodeCutStream(ByteView raw, const std::map<std::string, std::string>& dict, uint64_t& budget, ByteBuffer& out)
+{
+    if (dict.count("/DecodeParms") != 0 || dict.count("/DP") != 0)
+        return false;
+    std::vector<std::string> filters;
+    if (const auto filter = dict.find("/Filter"); filter != dict.end()) {
+        filters = filterNames(filter->second);
+        if (filters.empty())
+            return false;
+    }
+    ByteBuffer ascii;
+    if (!filters.empty() && (filters.front() == "/ASCII85Decode" || filters.front() == "/A85")) {
+        ascii = decodeAscii85Prefix(raw, budget);
+        raw = ByteView(ascii);
+        filters.erase(filters.begin());
+    }
+    if (filters.empty()) {
+        const uint64_t size = std::min<uint64_t>(raw.size(), budget);
+        budget -= size;
+        out.assign(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(size));
+        return true;
+    }
+    if (filters.size() != 1 || (filters.front() != "/FlateDecode" && filters.front() != "/Fl"))
+        return false;
+    inflateWhole(raw, budget, out); // a cut stream never ends: what it gave up to the cut counts
+    return true;
+}
+
+// Where the last operator of a content stream that breaks off ends, outside arrays, dictionaries
+// and inline images: what comes after it is a statement the cut left half written. 0 when no
+// operator is whole.
+uint64_t wholeOperatorsEnd(ByteView b)
+{
+    uint64_t whole = 0;
+    int depth = 0;
+    uint64_t pos = 0;
+    while (pos < b.size()) {
+        const uint8_t c = b[pos];
+        if (isPdfSpace(c) || c == 0) {
+            ++pos;
+        } else if (c == '%') {
+            while (pos < b.size() && b[pos] != '\n' && b[pos] != '\r')
+                ++pos;
+        } else if (c == '(' || (c == '<' && !matchesAt(b, pos, "<<"))) {
+            pos = skipValue(b, pos, b.size(), 0);
+            if (pos == npos)
+                return whole; // the string breaks off
+        } else if (c == '[' || c == '<' || c == '{') {
+            ++depth;
+            pos += c == '<' ? 2 : 1;
+        } else if (c == ']' || c == '>' || c == '}') {
+            depth = std::max(0, depth - 1);
+            pos += c == '>' && matchesAt(b, pos, ">>") ? 2 : 1;
+        } else if (c == ')') {
+            ++pos;
+        } else {
+            const uint64_t start = c == '/' ? pos + 1 : pos;
+            uint64_t end = start;
+            while (end < b.size() && isRegular(b[end]))
+                ++end;
+            if (end == b.size())
+                return whole; // a token the cut may have shortened
+            const std::string_view token(reinterpret_cast<const char*>(b.data() + start), end - start);
+            pos = end;
+            const bool operand = c == '/' || token == "true" || token == "false" || token == "null" ||
+                                 token.find_first_not_of("0123456789+-.") == std::string_view::npos;
+            if (operand || depth > 0)
+                continue;
+            if (token == "BI") {
+                // An inline image counts once its "EI" follows its data.
+                uint64_t ei = pos;
+                for (;;) {
+                    ei = findBytes(b, "EI", ei);
+                    if (ei == npos || ei + 2 >= b.size())
+                        return whole;
+                    if (isPdfSpace(b[ei - 1]) && !isRegular(b[ei + 2]))
+                        break;
+                    ei += 2;
+                }
+                pos = ei + 2;
+            }
+            whole = pos;
+        }
+    }
+    return whole;
+}
+
+// Whether a surviving page object names the object `number` as (one of) its /Contents.
+bool contentOfSurvivingPage(ByteView t, std::span<const PdfObjectHeader> headers,
+                            const std::map<uint64_t, uint64_t>& objects, uint64_t kept, uint64_t number)
+{
+    const ByteView within = t.first(kept);
+    size_t lastOwner = headers.size();
+    for (uint64_t hit = findBytes(within, "/Contents", 0); hit != npos; hit = findBytes(within, "/Contents", hit + 9)) {
+        checkpoint(hit, kept);
+        const size_t owner = objectHoldingName(within, headers, hit, 9, lastOwner);
+        if (owner == headers.size())
+            continue;
+        const PdfObjectHeader& h = headers[owner];
+        const auto current = objects.find(h.number);
+        if (current == objects.end() || current->second != h.offset)
+            continue;
+        const auto keys = dictionaryAt(t, headers, h.offset, kept);
+        const auto type = keys.find("/Type");
+        const auto contents = keys.find("/Contents");
+        if (type == keys.end() || type->second != "/Page" || contents == keys.end())
+            continue;
+        uint64_t n = 0, g = 0;
+        if (parseReference(contents->second, n, g) && n == number)
+            return true;
+        for (const auto& reference : parseReferenceArray(contents->second)) {
+            if (reference.first == number)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A page's content stream that the file ends inside, as a whole object again: what its data still
+// decodes to, up to its last whole operator, compressed anew. Readers show the text of such a
+// stream up to the cut; dropping the object would leave its page blank. Empty when the object is
+// no stream a surviving page draws, or nothing of it reads.
+std::string salvageCutContent(ByteView t, std::span<const PdfObjectHeader> headers,
+                              const std::map<uint64_t, uint64_t>& objects, uint64_t kept, const PdfObjectHeader& cut)
+{
+    if (cut.number == 0 || cut.number > kPdfMaxObjectNumber || cut.end >= t.size())
+        return {};
+    const uint64_t open = skipFiller(t, cut.end, std::min<uint64_t>(t.size(), cut.end + kDictionaryWindow));
+    if (!matchesAt(t, open, "<<"))
+        return {};
+    const uint64_t close = skipValue(t, open, std::min<uint64_t>(t.size(), open + kDictionaryWindow), 0);
+    if (close == npos)
+        return {};
+    const uint64_t keyword = skipFiller(t, close, std::min<uint64_t>(t.size(), close + 256));
+    if (!matchesAt(t, keyword, "stream"))
+        return {};
+    uint64_t data = keyword + 6;
+    if (matchesAt(t, data, "\r\n"))
+        data += 2;
+    else if (data < t.size() && (t[data] == '\n' || t[data] == '\r'))
+        ++data;
+    const auto dict = readPdfDictionary(t, open, close);
+    if (dict.count("/Type") != 0 || dict.count("/Subtype") != 0 ||
+        !contentOfSurvivingPage(t, headers, objects, kept, cut.number))
+        return {}; // an image, font or other stream: a part of one is no use
+    // A file cut between "endstream" and "endobj" still has all the data.
+    uint64_t dataEnd = std::min<uint64_t>(findBytes(t, "endstream", data), t.size());
+    if (dataEnd < t.size() && dataEnd > data && t[dataEnd - 1] == '\n')
+        --dataEnd;
+    if (dataEnd < t.size() && dataEnd > data && t[dataEnd - 1] == '\r')
+        --dataEnd;
+    uint64_t budget = decodeBudget(t.size());
+    ByteBuffer decoded;
+    if (!decodeCutStream(t.subspan(data, dataEnd - data), dict, budget, decoded))
+        return {};
+    const uint64_t whole = wholeOperatorsEnd(decoded);
+    if (whole == 0)
+        return {};
+    uLongf packedSize = compressBound(static_cast<uLong>(whole));
+    ByteBuffer packed(packedSize);
+    if (compress2(packed.data(), &packedSize, decoded.data(), static_cast<uLong>(whole), Z_DEFAULT_COMPRESSION) != Z_OK)
+        return {};
+    return decimal(cut.number) + " 0 obj\n<< /Length " + decimal(packedSize) + " /Filter /FlateDecode >>\nstream\n" +
+           std::string(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(packedSize)) +
+           "\nendstream\nendobj\n";
+}
+
 // Every object stream among the headers whose bodies end by `kept`, found by its "/ObjStm" word.
 PackedObjects indexObjectStreams(ByteView t, std::span<const PdfObjectHeader> headers, uint64_t kept, uint64_t& budget)
 {
@@ -1707,6 +1950,20 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
     if (kept > 0 && !isPdfSpace(t[kept - 1]))
         appended = "\n";
     std::vector<std::pair<uint64_t, std::string>> patches; // in place over the kept bytes, in order
+    if (complete < headers.size() && kept == headers[complete].offset) {
+        // The object the file ends inside was left out above; when it is a page's content, the
+        // text it still holds comes back as a whole stream.
+        const std::string content = salvageCutContent(t, whole, objects, kept, headers[complete]);
+        if (!content.empty()) {
+            const uint64_t number = headers[complete].number;
+            objects[number] = kept + appended.size();
+            packedObjects.erase(number);
+            highest = std::max(highest, number);
+            appended += content;
+            result.addAction("keep-cut-page-content", "kept the readable part of the page content the file ends inside",
+                             1);
+        }
+    }
     auto nodes = findPagesNodes(t, whole, objects, kept);
     for (const auto& [number, body] : packedKids) {
         const ByteView b(reinterpret_cast<const uint8_t*>(body.data()), body.size());

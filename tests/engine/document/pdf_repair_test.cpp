@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <sstream>
+
+#include <zlib.h>
 
 #include "document/pdf_repair.h"
 #include "document_test_support.h"
@@ -783,5 +786,129 @@ TEST(PdfRepair, CutLinearizedFileWithObjectStreamsKeepsTheTextItShows)
         const auto check = run("qpdf --check " + quote(result.output.path));
         EXPECT_EQ(check.exitCode, 0) << check.output;
         EXPECT_GE(pdftotextWords(result.output.path), before) << describe(result);
+    }
+}
+
+namespace {
+
+// Ten pages of text as a writer that lays out for fast viewing writes them: the catalog, the
+// page tree and the font first, closed by a table and trailer of their own, then each page
+// followed by its content stream, then the table of the rest. Content streams are written with
+// `filter` ("", "/FlateDecode" or "[/ASCII85Decode /FlateDecode]").
+std::string frontLoadedTextPdf(const std::string& filter)
+{
+    const auto ascii85 = [](const std::string& data) {
+        std::string out;
+        for (size_t i = 0; i < data.size(); i += 4) {
+            const size_t n = std::min<size_t>(4, data.size() - i);
+            uint32_t group = 0;
+            for (size_t k = 0; k < 4; ++k)
+                group = group << 8 | (k < n ? static_cast<uint8_t>(data[i + k]) : 0u);
+            char digits[5];
+            for (int k = 4; k >= 0; --k, group /= 85)
+                digits[k] = static_cast<char>('!' + group % 85);
+            out.append(digits, n + 1);
+            if (out.size() % 72 < 5)
+                out += '\n';
+        }
+        return out + "~>";
+    };
+    const int pages = 10;
+    std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    std::vector<size_t> offsets(4 + 2 * pages, 0);
+    const auto entry = [](size_t offset) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        return std::string(line);
+    };
+    const auto object = [&](int number, const std::string& body) {
+        offsets[static_cast<size_t>(number)] = pdf.size();
+        pdf += std::to_string(number) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    std::string kids;
+    for (int page = 0; page < pages; ++page)
+        kids += (page == 0 ? "" : " ") + std::to_string(4 + 2 * page) + " 0 R";
+    object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    const size_t firstTable = pdf.size();
+    pdf += "xref\n0 4\n0000000000 65535 f \n";
+    for (int i = 1; i < 4; ++i)
+        pdf += entry(offsets[static_cast<size_t>(i)]);
+    pdf += "trailer\n<< /Size " + std::to_string(offsets.size()) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(firstTable) + "\n%%EOF\n";
+    for (int page = 0; page < pages; ++page) {
+        const int number = 4 + 2 * page;
+        std::string content;
+        for (int line = 0; line < 12; ++line)
+            content += "BT /F1 11 Tf 72 " + std::to_string(760 - 16 * line) + " Td (Page " + std::to_string(page + 1) +
+                       " line " + std::to_string(line) + " alpha bravo charlie delta echo) Tj ET\n";
+        std::string data = content;
+        if (filter != "") {
+            uLongf size = compressBound(static_cast<uLong>(content.size()));
+            std::string packed(size, '\0');
+            compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(content.data()),
+                      static_cast<uLong>(content.size()), 9);
+            packed.resize(size);
+            data = filter == "/FlateDecode" ? packed : ascii85(packed);
+        }
+        object(number, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+                       "/Contents " + std::to_string(number + 1) + " 0 R >>");
+        object(number + 1, "<< /Length " + std::to_string(data.size()) + (filter.empty() ? "" : " /Filter " + filter) +
+                               " >>\nstream\n" + data + "\nendstream");
+    }
+    const size_t table = pdf.size();
+    pdf += "xref\n0 1\n0000000000 65535 f \n4 " + std::to_string(2 * pages) + "\n";
+    for (size_t i = 4; i < offsets.size(); ++i)
+        pdf += entry(offsets[i]);
+    pdf += "trailer\n<< /Size " + std::to_string(offsets.size()) + " /Root 1 0 R /Prev " + std::to_string(firstTable) +
+           " >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n";
+    return pdf;
+}
+
+// Pages on which pdftotext finds at least one word.
+int pagesWithText(const fs::path& pdf)
+{
+    const std::string text = run("pdftotext " + quote(pdf) + " - 2>/dev/null").output;
+    int pages = 0;
+    size_t from = 0;
+    for (size_t end = text.find('\f'); from < text.size(); end = text.find('\f', from)) {
+        const std::string page = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        pages += page.find_first_not_of(" \t\r\n") != std::string::npos;
+        if (end == std::string::npos)
+            break;
+        from = end + 1;
+    }
+    return pages;
+}
+
+} // namespace
+
+TEST(PdfRepair, ThePageContentACutFileEndsInsideKeepsTheTextReadersShow)
+{
+    REQUIRE_TOOL("qpdf");
+    REQUIRE_TOOL("pdftotext");
+    TempDir dir;
+    for (const std::string filter : {"/FlateDecode", "[/ASCII85Decode /FlateDecode]", ""}) {
+        const std::string pdf = frontLoadedTextPdf(filter);
+        ASSERT_EQ(run("qpdf --check " + quote(dir.write("whole.pdf", pdf))).exitCode, 0);
+        // Cut inside the data of page 5's content stream, and between its "endstream" and "endobj".
+        const size_t data = pdf.find("stream\n", pdf.find("\n13 0 obj")) + 7;
+        const size_t end = pdf.find("endstream", data);
+        for (const size_t cut : {data + (end - data) * 70 / 100, data + (end - data) * 85 / 100,
+                                 data + (end - data) * 95 / 100, end + 10}) {
+            SCOPED_TRACE(filter + " cut at " + std::to_string(cut - data) + " of " + std::to_string(end - data));
+            const auto input = dir.write("cut.pdf", pdf.substr(0, cut));
+            const int before = pdftotextWords(input);
+            ASSERT_GT(before, 4 * 12 * 9); // the four whole pages and some of the fifth
+
+            const auto result = repairFile(input);
+            ASSERT_TRUE(result.outputWritten) << describe(result);
+            EXPECT_TRUE(hasAction(result, "keep-cut-page-content")) << describe(result);
+            expectQpdfClean(result.output.path);
+            EXPECT_GE(pdftotextWords(result.output.path), before) << describe(result);
+            EXPECT_GE(pagesWithText(result.output.path), pagesWithText(input));
+            fs::remove(result.output.path);
+        }
     }
 }
