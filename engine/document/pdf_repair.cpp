@@ -1187,9 +1187,13 @@ uint64_t lostPageTreeRoot(ByteView t, std::span<const PdfObjectHeader> headers,
     return number;
 }
 
-// The page objects (dictionaries of /Type /Page) the new table holds, in object order.
+// The page objects (dictionaries of /Type /Page) the new table holds, in the order the file
+// gives them: the order in which their first copies stand in the file (the order they were
+// written in; a linearized file writes its first page first but numbers it last), except that
+// the pages surviving page tree nodes name keep the order of those nodes' /Kids among themselves.
 std::vector<uint64_t> survivingPages(ByteView t, std::span<const PdfObjectHeader> headers,
-                                     const std::map<uint64_t, uint64_t>& objects, uint64_t kept)
+                                     const std::map<uint64_t, uint64_t>& objects, uint64_t kept,
+                                     const std::map<uint64_t, PagesNode>& nodes)
 {
     std::set<uint64_t> pages;
     NextWord pageWords(t, "/Page", kept);
@@ -1207,7 +1211,48 @@ std::vector<uint64_t> survivingPages(ByteView t, std::span<const PdfObjectHeader
         if (type != keys.end() && type->second == "/Page")
             pages.insert(h.number);
     }
-    return {pages.begin(), pages.end()};
+
+    std::map<uint64_t, uint64_t> firstAt; // number -> offset of its first copy
+    for (const PdfObjectHeader& h : headers) {
+        if (pages.count(h.number) != 0 || nodes.count(h.number) != 0)
+            firstAt.emplace(h.number, h.offset);
+    }
+    const auto byPosition = [&](uint64_t a, uint64_t b) { return firstAt[a] < firstAt[b]; };
+    std::vector<uint64_t> ordered(pages.begin(), pages.end());
+    std::stable_sort(ordered.begin(), ordered.end(), byPosition);
+
+    // The pages the surviving nodes name, depth-first from each node whose parent is not among
+    // them (in file order); a page named twice keeps its first place, a loop is walked once.
+    std::vector<uint64_t> tops;
+    for (const auto& [number, node] : nodes) {
+        const auto parent = node.keys.find("/Parent");
+        uint64_t parentNumber = 0, generation = 0;
+        if (parent == node.keys.end() || !parseReference(parent->second, parentNumber, generation) ||
+            nodes.count(parentNumber) == 0)
+            tops.push_back(number);
+    }
+    std::stable_sort(tops.begin(), tops.end(), byPosition);
+    std::vector<uint64_t> named;
+    std::set<uint64_t> placed, walked;
+    const auto walk = [&](auto& self, uint64_t number, int depth) -> void {
+        if (depth > kMaxNesting || !walked.insert(number).second)
+            return;
+        for (const auto& kid : nodes.at(number).kids) {
+            if (nodes.count(kid.first) != 0)
+                self(self, kid.first, depth + 1);
+            else if (pages.count(kid.first) != 0 && placed.insert(kid.first).second)
+                named.push_back(kid.first);
+        }
+    };
+    for (const uint64_t top : tops)
+        walk(walk, top, 0);
+    // The named pages take the places the named pages hold in file order, in their /Kids order.
+    auto next = named.begin();
+    for (uint64_t& page : ordered) {
+        if (placed.count(page) != 0)
+            page = *next++;
+    }
+    return ordered;
 }
 
 // An object inside an object stream: the stream's number and the object's place in it.
@@ -2017,7 +2062,7 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
             // The catalog names a page tree that is lost (a linearized file keeps it near its
             // end): a new one under the same number holds the surviving pages, whose /Parent
             // already points there.
-            const std::vector<uint64_t> pageObjects = survivingPages(t, whole, objects, kept);
+            const std::vector<uint64_t> pageObjects = survivingPages(t, whole, objects, kept, nodes);
             if (pageObjects.empty()) {
                 result.setStatus(RepairStatus::failure(kDocPdfNoObjects, "no recoverable PDF pages: the page tree and every page are lost"));
                 result.confidence = 0.1;

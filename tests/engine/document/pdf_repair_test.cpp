@@ -759,6 +759,71 @@ TEST(PdfRepair, LinearizedFileCutInHalfGetsAPageTreeFromItsPages)
     EXPECT_FALSE(failed.outputWritten);
 }
 
+TEST(PdfRepair, PageTreeRebuiltForACutLinearizedFileKeepsThePagesInOrder)
+{
+    REQUIRE_TOOL("qpdf");
+    REQUIRE_TOOL("pdftotext");
+    TempDir dir;
+    // Linearized, the first page comes first in the file but takes the highest object number;
+    // the page tree sits near the end and is lost with every cut below.
+    const auto plain = dir.write("plain.pdf", textPagesPdf(10, 40, ""));
+    const auto linear = dir / "linear.pdf";
+    const auto made = run("qpdf --linearize " + quote(plain) + " " + quote(linear));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const ByteBuffer whole = readAll(linear);
+    for (int percent : {50, 70, 90}) {
+        SCOPED_TRACE(percent);
+        const auto input = dir.write("cut" + std::to_string(percent) + ".pdf",
+                                     ByteBuffer(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * percent / 100)));
+        const auto result = repairFile(input);
+        ASSERT_TRUE(result.outputWritten) << describe(result);
+        ASSERT_TRUE(hasAction(result, "rebuild-page-tree")) << describe(result);
+        expectQpdfClean(result.output.path);
+        const int pages = std::atoi(qpdfPages(result.output.path).c_str());
+        ASSERT_GT(pages, 1);
+        // Page 1 shows the first page's text, and every page that shows text shows its own (a
+        // page whose content was cut off shows none).
+        int shownPages = 0;
+        for (int page = 1; page <= pages; ++page) {
+            const std::string shown = run("pdftotext -q -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                                          " " + quote(result.output.path) + " - 2>/dev/null").output;
+            const size_t at = shown.find("Page ");
+            if (page > 1 && at == std::string::npos)
+                continue;
+            ++shownPages;
+            const std::string expected = "Page " + std::to_string(page) + " line 0";
+            EXPECT_EQ(shown.substr(at == std::string::npos ? 0 : at, expected.size()), expected) << "page " << page;
+        }
+        EXPECT_GE(shownPages, pages - 1);
+        fs::remove(result.output.path);
+    }
+
+    // A page tree node that survives gives the order of the pages it names, which here is not
+    // the order in which they were written.
+    const auto page = [](int content) {
+        return "<< /Type /Page /Parent 3 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 2 0 R >> >> "
+               "/Contents " + std::to_string(content) + " 0 R >>";
+    };
+    const auto content = [](const std::string& words) {
+        const std::string ops = "BT /F1 24 Tf 72 720 Td (" + words + ") Tj ET";
+        return "<< /Length " + std::to_string(ops.size()) + " >>\nstream\n" + ops + "\nendstream";
+    };
+    const std::string moved = makePdf({"<< /Type /Catalog /Pages 8 0 R >>",
+                                       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                                       "<< /Type /Pages /Parent 8 0 R /Kids [6 0 R 4 0 R] /Count 2 >>",
+                                       page(5), content("Second page"), page(7), content("First page"),
+                                       "<< /Type /Pages /Kids [3 0 R] /Count 2 >>"},
+                                      1);
+    const auto input = dir.write("moved.pdf", moved.substr(0, moved.find("8 0 obj")));
+    const auto result = repairFile(input);
+    ASSERT_TRUE(result.outputWritten) << describe(result);
+    ASSERT_TRUE(hasAction(result, "rebuild-page-tree")) << describe(result);
+    expectQpdfClean(result.output.path);
+    EXPECT_EQ(qpdfPages(result.output.path), "2\n");
+    EXPECT_NE(run("pdftotext -f 1 -l 1 " + quote(result.output.path) + " - 2>/dev/null").output.find("First page"),
+              std::string::npos);
+}
+
 TEST(PdfRepair, CutLinearizedFileWithObjectStreamsKeepsTheTextItShows)
 {
     REQUIRE_TOOL("qpdf");
