@@ -2079,8 +2079,10 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
                              pageObjects.size());
         }
     }
-    if (appended.size() == 1 && !streamIndex)
-        appended.clear(); // the stream object's header starts a line
+    // The "xref" keyword of a new table starts a line; the stream object's header may follow
+    // any white space.
+    if (!streamIndex && appended.empty() && kept > 0 && t[kept - 1] != '\n' && t[kept - 1] != '\r')
+        appended = "\n";
     if (root < 1) {
         // A PDF without a catalog opens as no document at all: that is no repair.
         result.notes.push_back(kNoRootNote);

@@ -824,6 +824,43 @@ TEST(PdfRepair, PageTreeRebuiltForACutLinearizedFileKeepsThePagesInOrder)
               std::string::npos);
 }
 
+TEST(PdfRepair, NewTableStartsALineAfterKeptBytesThatEndInsideOne)
+{
+    REQUIRE_TOOL("qpdf");
+    REQUIRE_TOOL("pdftotext");
+    TempDir dir;
+    const std::string pdf = onePagePdf("Hello there");
+    const std::string upToEndobj = pdf.substr(0, pdf.rfind("endobj") + 6);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"cut right after endobj", upToEndobj},
+        {"old startxref right after endobj", upToEndobj + "startxref\n9999\n%%EOF\n"},
+        {"a space after endobj", upToEndobj + " "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto input = dir.write("cut.pdf", c.bytes);
+        const auto result = repairFile(input);
+        ASSERT_TRUE(result.outputWritten) << describe(result);
+        const std::string out = text(readAll(result.output.path));
+        const size_t startxref = out.rfind("startxref\n");
+        ASSERT_NE(startxref, std::string::npos);
+        const size_t x = std::stoul(out.substr(startxref + 10));
+        ASSERT_LT(x, out.size());
+        EXPECT_EQ(out.compare(x, 5, "xref\n"), 0) << out.substr(x > 8 ? x - 8 : 0, 16);
+        EXPECT_EQ(out[x - 1], '\n');
+        const auto check = run("qpdf --check " + quote(result.output.path));
+        EXPECT_EQ(check.exitCode, 0) << check.output;
+        EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << check.output;
+        EXPECT_NE(run("pdftotext " + quote(result.output.path) + " - 2>/dev/null").output.find("Hello there"),
+                  std::string::npos);
+        fs::remove(result.output.path);
+    }
+}
+
 TEST(PdfRepair, CutLinearizedFileWithObjectStreamsKeepsTheTextItShows)
 {
     REQUIRE_TOOL("qpdf");
