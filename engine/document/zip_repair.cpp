@@ -148,13 +148,18 @@ RepairResult repairZipDocument(const RepairRequest& request, ByteView bytes)
     }
     if (presentationRestored)
         result.notes.push_back("restored presentation has no slide master; PowerPoint may still offer to repair it");
-    // Written as writeDocumentPreview would, but from the pieces.
-    if (request.writePreview)
-        writeExtraArtifact(result, request, archive, extension, archiveKind ? "archive-preview" : "document-preview");
-    if (modeWritesNoOutput(request.mode))
+    // Written as writeDocumentPreview would, but from the pieces; beside the output when both are
+    // written.
+    const std::string previewKind =
+        request.writePreview ? (archiveKind ? "archive-preview" : "document-preview") : std::string();
+    if (modeWritesNoOutput(request.mode)) {
+        if (!previewKind.empty())
+            writeExtraArtifact(result, request, archive, extension, previewKind);
         return result;
-    if (writeRepairedOutput(result, request, archive, extension, archiveKind ? "repaired-archive" : "repaired-document",
-                            kDocZipWrite))
+    }
+    if (writeRepairedOutputWithPreview(result, request, archive, extension,
+                                       archiveKind ? "repaired-archive" : "repaired-document", kDocZipWrite,
+                                       previewKind))
         result.confidence = confidence;
     return result;
 }
