@@ -436,7 +436,7 @@ uint64_t findNextZipRecord(ByteView data, uint64_t start)
     return best;
 }
 
-std::vector<ZipEntry> readZipEntries(ByteView data, RepairResult* report)
+std::vector<ZipEntry> readZipEntries(ByteView data, RepairResult* report, DeflatedEntryCheck* check)
 {
     std::vector<ZipEntry> entries;
     // The input is read through windows (see InputWindow). Headers, signatures and descriptors
@@ -689,6 +689,8 @@ std::vector<ZipEntry> readZipEntries(ByteView data, RepairResult* report)
             findings.add(Encrypted, Warning, "ZIP entry is encrypted and cannot be content-repaired: " + entry.name, p,
                          entry.compressedSize, false, 0.95);
         entries.push_back(std::move(entry));
+        if (check != nullptr)
+            check->add(entries.size() - 1, entries.back());
         if (entries.size() == kEstimateAfter && entries.capacity() < 2 * kEstimateAfter)
             // No end record said how many entries there are: the first ones tell.
             entries.reserve(boundedEntryCount(kEstimateAfter * n / std::max<uint64_t>(recordEnd, 1), n));
