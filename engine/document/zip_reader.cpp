@@ -202,6 +202,9 @@ public:
             return;
         const uint64_t start = directoryEnd - size;
         shift_ = start - offset; // modulo 2^64: bytes before the archive, or missing from its front
+        // Made at about its size instead of growing through copies of itself: as many entries as
+        // fit in the directory, up to as many as an end record without ZIP64 can count.
+        entries_.reserve(static_cast<size_t>(std::min<uint64_t>(size / 46, 0xFFFF)));
         for (uint64_t p = start; p + 46 <= directoryEnd;) {
             checkpoint(p, n);
             ByteView header = input.view(p, 46);
