@@ -649,6 +649,21 @@ std::vector<ZipEntry> readZipEntries(ByteView data, RepairResult* report, Deflat
                              "ZIP entry declared size crossed into the next package record: " + entry.name, p + 18, 4,
                              true, 0.88);
             }
+        } else if (method == 8 && !entry.encrypted && end != n && !recordAt(end)) {
+            // A recorded compressed size that does not end at the next record: the deflate stream
+            // knows where it ends. Where it ends right at a record, with the CRC and size the
+            // header records, the whole stream is the entry's (a size written too small would
+            // otherwise cut it, one too large swallow the next header).
+            const InflateExtent extent = inflateExtent(stream, dataStart, inflateBudget);
+            const uint64_t payloadEnd = dataStart + extent.consumed;
+            if (extent.ok && payloadEnd != end && (payloadEnd == n || recordAt(payloadEnd)) &&
+                extent.crc == headerCrc && extent.produced == u) {
+                end = recordEnd = payloadEnd;
+                size = extent.consumed;
+                entry.streamChecked = true; // the analysis need not inflate it again
+                findings.add(IndexDamaged, Warning, "ZIP entry size was repaired from package boundary: " + entry.name,
+                             p + 18, 4, true, 0.86);
+            }
         }
         if (end == npos || end > n) {
             findings.add(Truncated, Warning, "ZIP entry payload is truncated: " + entry.name, dataStart, size, true,

@@ -1194,6 +1194,38 @@ TEST(ZipInflateCheck, EntriesHandedOverDuringTheWalkAreJudgedAsAfterIt)
     EXPECT_GE(damaged.size(), 20u);
 }
 
+TEST(ZipRepair, AWrongCompressedSizeInALocalHeaderKeepsTheWholeStream)
+{
+    // A local header whose compressed size is too small (the entry would be cut inside its
+    // deflate stream) or too large (it would swallow the next header): the stream ends right at
+    // the next header with the recorded CRC and size, so the whole entry is kept, and the next one
+    // with it.
+    TempDir dir;
+    const auto original = dir / "original.zip";
+    makeZip(original,
+            "[('a.txt', ' '.join('w%d' % (i * 7919 % 1000) for i in range(20000)), 8),"
+            " ('b.txt', ' '.join('v%d' % (i * 104729 % 977) for i in range(20000)), 8),"
+            " ('c.txt', 'hello ' * 1000, 8)]");
+    const ByteBuffer zip = readAll(original);
+    const uint64_t second = findBytes(zip, "PK\x03\x04", 1);
+    ASSERT_NE(second, npos);
+    const uint32_t recorded = readLe32(zip, second + 18);
+    for (const int64_t change : {-1000, -1, 7}) {
+        SCOPED_TRACE(change);
+        ByteBuffer patched = zip;
+        const auto wrong = static_cast<uint32_t>(static_cast<int64_t>(recorded) + change);
+        for (int k = 0; k < 4; ++k)
+            patched[second + 18 + k] = static_cast<uint8_t>(wrong >> (8 * k));
+        const auto input = dir.write("wrong" + std::to_string(change) + ".zip", patched);
+        const auto analysis = analyzeFile(input);
+        EXPECT_EQ(findingMessages(analysis),
+                  std::vector<std::string>{"ZIP entry size was repaired from package boundary: b.txt"});
+        const auto result = repairFile(input);
+        ASSERT_TRUE(result.outputWritten) << result.status.message;
+        expectSameContents(original, result.output.path);
+    }
+}
+
 TEST(ZipRepair, OneUnreadableSlideAmongSoundOnesIsLeftOut)
 {
     // A deck whose second slide cannot be read at all still comes back with its first slide; the
