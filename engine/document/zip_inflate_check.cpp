@@ -3,8 +3,8 @@
 // that fails it is damage the analysis must name and the repair must not write as it stands.
 //
 // Entries of a known size up to a few MiB are inflated whole by libdeflate, larger ones streamed
-// through zlib; both on helper threads beside the calling one, the findings made in entry order
-// afterwards.
+// through zlib; both on helper threads beside the calling one (from the walk's first entries on,
+// while it reads the headers after them), the findings made in entry order afterwards.
 
 #include <libdeflate.h>
 #include <zlib.h>
