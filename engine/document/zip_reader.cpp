@@ -544,7 +544,13 @@ std::vector<ZipEntry> readZipEntries(ByteView data, RepairResult* report, Deflat
         std::optional<uint32_t> declaredCrc;  // of the declared range, once computed
         std::optional<size_t> declaredTicket; // ... or while a helper computes it
 
-        if (withDescriptor || c == 0 || !declaredFits) {
+        // A folder as archivers write one: no data, no CRC, and the next record right after its
+        // header. Nothing about it is in question, so the central directory is not read for it.
+        const bool plainFolder = !withDescriptor && c == 0 && u == 0 && headerCrc == 0 && method == 0 &&
+                                 entry.name.back() == '/' && recordAt(dataStart);
+        if (plainFolder) {
+            end = recordEnd = dataStart;
+        } else if (withDescriptor || c == 0 || !declaredFits) {
             bool settled = false;
             // Sizes and CRC that another record of the entry gives and the bytes bear out: then
             // nothing was repaired. Otherwise the boundary found stands for the lost sizes.
