@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -320,11 +322,18 @@ struct OutputStream {
     uint64_t inputSize = 0;
     bool inputMapped = false;         // short parts of a mapped input are read from the file
     ByteBuffer gathered{};            // short parts not written yet, at most kOutputGatherBytes
+    // Set by the thread that writes another file of the same bytes and was stopped: this one
+    // stops too (a helper thread has no run of its own to be cancelled through).
+    const std::atomic<bool>* stop = nullptr;
+
+    bool stopped() const { return stop != nullptr && stop->load(std::memory_order_relaxed); }
 
     bool write(const uint8_t* data, uint64_t size)
     {
         uint64_t written = 0;
         while (written < size) {
+            if (stopped())
+                return false;
             const size_t piece = static_cast<size_t>(std::min<uint64_t>(size - written, kCheckpointBytes));
             const ssize_t n = detail::writeOut(fd, data + written, piece);
             if (n < 0 && errno == EINTR)
@@ -368,6 +377,8 @@ struct OutputStream {
         if (input >= 0 && part.data() >= inputData && part.data() + part.size() <= inputData + inputSize) {
             const auto offset = static_cast<uint64_t>(part.data() - inputData);
             while (copied < part.size()) {
+                if (stopped())
+                    return false;
                 auto from = static_cast<off_t>(offset + copied);
                 const size_t piece = static_cast<size_t>(std::min<uint64_t>(part.size() - copied, kCheckpointBytes));
                 const ssize_t n = detail::copyRange(input, &from, fd, nullptr, piece, 0);
@@ -467,72 +478,110 @@ bool cloned(int fd, const InputSource* source, uint64_t size)
     return copy.get() >= 0 && copySize == size && detail::cloneFile(fd, copy.get()) == 0;
 }
 
-bool writeParts(const fs::path& path, const ByteParts& parts, std::string* error, bool replaceExisting,
-                const InputSource* source = nullptr)
-{
-    std::error_code ec;
-    if (path.has_parent_path())
-        fs::create_directories(path.parent_path(), ec); // a failure shows at the open below
+// One output file on its way: checked and created under its temporary name on the calling
+// thread, filled on any thread, closed and placed on the calling thread again.
+struct PendingOutput {
+    fs::path path;
+    fs::path temporary;
+    int input = -1; // the input file its input parts are copied from, or -1
+    OutputStream out;
 
-    if (replaceExisting) {
-        // Only a regular file (or a link, which is replaced itself) may be replaced; a folder,
-        // device or pipe at the destination is never swapped for a file.
-        std::error_code statusError;
-        const auto existing = fs::symlink_status(path, statusError).type();
-        if (existing != fs::file_type::not_found && existing != fs::file_type::regular &&
-            existing != fs::file_type::symlink) {
+    PendingOutput() = default;
+    PendingOutput(const PendingOutput&) = delete;
+    PendingOutput& operator=(const PendingOutput&) = delete;
+    ~PendingOutput()
+    {
+        if (input >= 0)
+            ::close(input);
+        if (out.fd >= 0) {
+            // Never finished: nothing half-written stays behind.
+            ::close(out.fd);
+            ::unlink(temporary.c_str());
+        }
+    }
+
+    // The checks on the destination, the temporary file, and what its parts are copied from
+    // (the calling thread's reads tell which buffer is the file as read). False, with the error
+    // set and nothing created, when the file cannot be made.
+    bool open(const fs::path& destination, const ByteParts& parts, std::string* error, bool replaceExisting,
+              const InputSource* source)
+    {
+        path = destination;
+        std::error_code ec;
+        if (path.has_parent_path())
+            fs::create_directories(path.parent_path(), ec); // a failure shows at the open below
+
+        if (replaceExisting) {
+            // Only a regular file (or a link, which is replaced itself) may be replaced; a folder,
+            // device or pipe at the destination is never swapped for a file.
+            std::error_code statusError;
+            const auto existing = fs::symlink_status(path, statusError).type();
+            if (existing != fs::file_type::not_found && existing != fs::file_type::regular &&
+                existing != fs::file_type::symlink) {
+                setError(error, kErrOpenOutput);
+                return false;
+            }
+        } else if (pathTaken(path)) {
+            setError(error, kErrOutputExists);
+            return false;
+        }
+        // Written beside the destination and moved into place only once complete.
+        out.fd = createTemporaryBeside(path, temporary);
+        if (out.fd < 0) {
             setError(error, kErrOpenOutput);
             return false;
         }
-    } else if (pathTaken(path)) {
-        setError(error, kErrOutputExists);
-        return false;
-    }
-    // Written beside the destination and moved into place only once complete.
-    fs::path target;
-    const int fd = createTemporaryBeside(path, target);
-    if (fd < 0) {
-        setError(error, kErrOpenOutput);
-        return false;
-    }
-    OutputStream out;
-    out.fd = fd;
-    for (const std::span<const uint8_t> part : parts)
-        out.total += part.size();
-    uint64_t inputSize = 0;
-    FileDescriptor input(source != nullptr && !source->bytes.empty()
-                             ? openRegularForReading(source->path, inputSize)
-                             : -1);
-    const std::span<const uint8_t> wholeRead =
-        input.get() >= 0 ? readFrom(source->bytes, input.get(), &out.inputMapped) : std::span<const uint8_t>();
-    if (!wholeRead.empty()) {
-        out.input = input.get();
-        out.inputData = wholeRead.data();
-        out.inputSize = wholeRead.size();
-    }
-    bool written = true;
-    try {
-        if (!cloned(fd, source, out.total)) {
-            for (const std::span<const uint8_t> part : parts)
-                written = written && out.put(part);
-            written = written && out.flush();
+        for (const std::span<const uint8_t> part : parts)
+            out.total += part.size();
+        uint64_t inputSize = 0;
+        input = source != nullptr && !source->bytes.empty() ? openRegularForReading(source->path, inputSize) : -1;
+        const std::span<const uint8_t> wholeRead =
+            input >= 0 ? readFrom(source->bytes, input, &out.inputMapped) : std::span<const uint8_t>();
+        if (!wholeRead.empty()) {
+            out.input = input;
+            out.inputData = wholeRead.data();
+            out.inputSize = wholeRead.size();
         }
-    } catch (...) {
-        // A cancelled write leaves nothing half-written behind.
-        ::close(fd);
-        ::unlink(target.c_str());
-        throw;
+        return true;
     }
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        ::unlink(target.c_str());
-        setError(error, kErrWriteOutput);
+
+    // The bytes: a clone of the file that holds them already where the file system can, else
+    // every part. Throws only where a checkpoint of the calling thread's run does.
+    bool fill(const ByteParts& parts, const InputSource* source)
+    {
+        if (cloned(out.fd, source, out.total))
+            return true;
+        bool written = true;
+        for (const std::span<const uint8_t> part : parts)
+            written = written && out.put(part);
+        return written && out.flush();
+    }
+
+    // Closes the file: a failed one is removed, a complete one placed or staged.
+    bool finish(bool written, std::string* error, bool replaceExisting)
+    {
+        const bool closed = ::close(std::exchange(out.fd, -1)) == 0;
+        if (!written || !closed) {
+            ::unlink(temporary.c_str());
+            setError(error, kErrWriteOutput);
+            return false;
+        }
+        if (placeOrStage(temporary, path, replaceExisting))
+            return true;
+        setError(error, !replaceExisting && errno == EEXIST ? kErrOutputExists : kErrWriteOutput);
         return false;
     }
-    if (placeOrStage(target, path, replaceExisting))
-        return true;
-    setError(error, !replaceExisting && errno == EEXIST ? kErrOutputExists : kErrWriteOutput);
-    return false;
+};
+
+bool writeParts(const fs::path& path, const ByteParts& parts, std::string* error, bool replaceExisting,
+                const InputSource* source = nullptr)
+{
+    PendingOutput output;
+    if (!output.open(path, parts, error, replaceExisting, source))
+        return false;
+    // A cancelled write leaves nothing half-written behind (see ~PendingOutput).
+    const bool written = output.fill(parts, source);
+    return output.finish(written, error, replaceExisting);
 }
 
 } // namespace
@@ -716,6 +765,69 @@ bool writeFile(const fs::path& path, const ByteParts& parts, std::string* error,
                const InputSource* source)
 {
     return writeParts(path, parts, error, replaceExisting, source);
+}
+
+std::vector<std::string> writeFileCopies(const std::vector<fs::path>& paths, const ByteParts& parts,
+                                         bool replaceExisting, const InputSource* source)
+{
+    std::vector<std::string> errors(paths.size());
+    std::vector<std::unique_ptr<PendingOutput>> outputs;
+    std::vector<char> written(paths.size(), 0); // one per file, each set by one thread
+    for (size_t i = 0; i < paths.size(); ++i) {
+        outputs.push_back(std::make_unique<PendingOutput>());
+        if (!outputs[i]->open(paths[i], parts, &errors[i], replaceExisting, source))
+            outputs[i].reset();
+    }
+    // The first file is written here, where the run's checkpoints are; every other one by a
+    // helper thread that stops once this one stops. The files are copied from the same input
+    // pages, each into its own file: side by side they take about the time of one.
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> helpers;
+    struct Joiner {
+        std::vector<std::thread>& threads;
+        std::atomic<bool>& flag;
+        ~Joiner()
+        {
+            flag.store(true);
+            for (std::thread& t : threads)
+                t.join();
+        }
+    } joiner{helpers, stop};
+    std::vector<size_t> here;
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        if (!outputs[i])
+            continue;
+        outputs[i]->out.stop = &stop;
+        if (here.empty()) {
+            here.push_back(i);
+            continue;
+        }
+        try {
+            helpers.emplace_back([&, i] {
+                try {
+                    written[i] = outputs[i]->fill(parts, source);
+                } catch (...) {
+                    written[i] = false; // out of memory for its buffer: this file fails alone
+                }
+            });
+        } catch (const std::system_error&) {
+            here.push_back(i); // no thread to be had: written here after the others
+        }
+    }
+    // A cancellation (or any failure thrown here) stops the helpers and, through ~Joiner and
+    // ~PendingOutput, leaves none of the files behind.
+    for (const size_t i : here) {
+        outputs[i]->out.stop = nullptr;
+        written[i] = outputs[i]->fill(parts, source);
+    }
+    for (std::thread& helper : helpers)
+        helper.join();
+    helpers.clear();
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        if (outputs[i] && outputs[i]->finish(written[i], &errors[i], replaceExisting))
+            errors[i].clear();
+    }
+    return errors;
 }
 
 namespace detail {

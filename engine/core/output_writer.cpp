@@ -165,6 +165,58 @@ bool writeRepairedOutput(RepairResult& result, const RepairRequest& request, con
     return recordRepairedOutput(result, written, extension, artifactKind, writeCode);
 }
 
+bool writeRepairedOutputWithPreview(RepairResult& result, const RepairRequest& request, const OutputPieces& pieces,
+                                    const std::string& extension, const std::string& artifactKind, int32_t writeCode,
+                                    const std::string& previewKind)
+{
+    const auto oneAfterTheOther = [&] {
+        if (!previewKind.empty())
+            writeExtraArtifact(result, request, pieces, extension, previewKind);
+        return writeRepairedOutput(result, request, pieces, extension, artifactKind, writeCode);
+    };
+    if (previewKind.empty())
+        return oneAfterTheOther();
+    // The names as the writes one after the other would choose them. Anything out of the way (no
+    // free name, a name that is the input or the sample, both on one name) goes that way instead.
+    const fs::path inputPath = pathFromUtf8(request.input.path);
+    const fs::path preview =
+        buildOutputPath(request.input.path, request.outputDirectory, std::string(), "_preview", extension, request.overwrite);
+    const fs::path output = buildOutputPath(request.input.path, request.outputDirectory, request.outputPath, "_repaired",
+                                            extension, request.overwrite);
+    const auto isSource = [&](const fs::path& path) {
+        return sameFile(path, inputPath) || (!request.sample.path.empty() && sameFile(path, pathFromUtf8(request.sample.path)));
+    };
+    if (preview.empty() || output.empty() || preview == output || isSource(preview) || isSource(output))
+        return oneAfterTheOther();
+    const InputSource source{inputPath, pieces.input(), pieces.writtenTo()};
+    const std::vector<std::string> errors =
+        writeFileCopies({preview, output}, pieces.parts(), request.overwrite, &source);
+    const OutputStage* stage = activeOutputStage();
+    const auto noteWritten = [&](const fs::path& path) {
+        const fs::path staged = stage != nullptr ? stage->stagedAt(path) : fs::path();
+        pieces.setWrittenTo(staged.empty() ? path : staged);
+    };
+    // A name taken since it was chosen: that file alone is written again under the next free one.
+    if (errors[0] == kErrOutputExists) {
+        writeExtraArtifact(result, request, pieces, extension, previewKind);
+    } else if (errors[0].empty()) {
+        noteWritten(preview);
+        result.artifacts.push_back(makeArtifact(preview, previewKind, extension));
+        result.previewWritten = true;
+    } else {
+        result.notes.push_back(errors[0]);
+    }
+    if (errors[1] == kErrOutputExists)
+        return writeRepairedOutput(result, request, pieces, extension, artifactKind, writeCode);
+    WrittenFile written;
+    written.ok = errors[1].empty();
+    written.path = output;
+    written.error = errors[1];
+    if (written.ok)
+        noteWritten(output);
+    return recordRepairedOutput(result, written, extension, artifactKind, writeCode);
+}
+
 bool writeRepairedOutput(RepairResult& result, const RepairRequest& request, ByteView bytes,
                          const std::string& extension, const std::string& artifactKind, int32_t writeCode,
                          const std::string& suffix)

@@ -2168,13 +2168,15 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
         confidence = 0.45;
     }
 
-    // Written as writeDocumentPreview would, but from the pieces; the output then clones it where
-    // the file system can.
-    if (request.writePreview)
-        writeExtraArtifact(result, request, output, "pdf", "document-preview");
-    if (modeWritesNoOutput(request.mode))
+    // Written as writeDocumentPreview would, but from the pieces; beside the output when both are
+    // written.
+    const std::string previewKind = request.writePreview ? "document-preview" : std::string();
+    if (modeWritesNoOutput(request.mode)) {
+        if (!previewKind.empty())
+            writeExtraArtifact(result, request, output, "pdf", previewKind);
         return result;
-    if (writeRepairedOutput(result, request, output, "pdf", "repaired-document", kDocPdfWrite))
+    }
+    if (writeRepairedOutputWithPreview(result, request, output, "pdf", "repaired-document", kDocPdfWrite, previewKind))
         result.confidence = confidence;
     return result;
 }

@@ -88,8 +88,10 @@ private:
 };
 
 // Salvages the entries from the first local header on, without the central directory. Findings
-// go to the report when one is given. The entries' payloads are views into `data`.
-std::vector<ZipEntry> readZipEntries(ByteView data, RepairResult* report);
+// go to the report when one is given. The entries' payloads are views into `data`. Each entry is
+// handed to `check`, when given, as it is added.
+class DeflatedEntryCheck;
+std::vector<ZipEntry> readZipEntries(ByteView data, RepairResult* report, DeflatedEntryCheck* check = nullptr);
 
 // How a raw deflate stream streamed through zlib ended.
 enum class InflateEnd { StreamEnd, Unreadable, Stopped, NoInflater };
@@ -103,6 +105,27 @@ InflateEnd inflateRawStream(std::span<const uint8_t> data,
 // finding, where its data does not inflate to its end or differs from the recorded CRC or size.
 // Bounded in total by the package's size; cancellable through the run's checkpoints.
 void checkDeflatedEntries(ByteView package, std::vector<ZipEntry>& entries, RepairResult& report);
+
+// The same check while the entries are still being read: each entry is handed over as it is
+// added, and helper threads inflate the ones to judge while the walk goes on. `finish` waits for
+// them, judges what is left and makes the findings in entry order, as checkDeflatedEntries does.
+// The entries' payloads must stay where they are until then; the helpers are stopped and joined
+// when this ends.
+class DeflatedEntryCheck {
+public:
+    explicit DeflatedEntryCheck(ByteView package);
+    ~DeflatedEntryCheck();
+    DeflatedEntryCheck(const DeflatedEntryCheck&) = delete;
+    DeflatedEntryCheck& operator=(const DeflatedEntryCheck&) = delete;
+
+    // entries[index], just added.
+    void add(size_t index, const ZipEntry& entry);
+    void finish(std::vector<ZipEntry>& entries, RepairResult& report);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // Position of the last end-of-central-directory signature at or after `from`, or npos.
 uint64_t findLastZipEndRecord(ByteView data, uint64_t from = 0);

@@ -3,8 +3,8 @@
 // that fails it is damage the analysis must name and the repair must not write as it stands.
 //
 // Entries of a known size up to a few MiB are inflated whole by libdeflate, larger ones streamed
-// through zlib; both on helper threads beside the calling one, the findings made in entry order
-// afterwards.
+// through zlib; both on helper threads beside the calling one (from the walk's first entries on,
+// while it reads the headers after them), the findings made in entry order afterwards.
 
 #include <libdeflate.h>
 #include <zlib.h>
@@ -13,7 +13,10 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
+#include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "data_repair/checkpoint.h"
@@ -57,7 +60,8 @@ Inflated streamAndCompare(std::span<const uint8_t> data, uint64_t limit, const s
 
 // One entry to judge, and what inflating it gave.
 struct Job {
-    ZipEntry* entry = nullptr;
+    size_t entry = 0;                // its place in the list of entries
+    std::span<const uint8_t> data;   // its payload
     uint64_t position = 0; // of its data in the package
     uint64_t limit = 0;    // most bytes it may inflate to
     bool recordsLost = false;
@@ -76,7 +80,7 @@ public:
 
     void run(Job& job, const std::atomic<bool>& stop)
     {
-        const std::span<const uint8_t> data = zipPayload(*job.entry);
+        const std::span<const uint8_t> data = job.data;
         if (job.recordsLost || job.limit > kWholeEntryBytes || decompressor_ == nullptr) {
             job.outcome = streamAndCompare(data, job.limit, stop, job.crc, job.size);
             return;
@@ -100,81 +104,6 @@ private:
     libdeflate_decompressor* decompressor_;
     ByteBuffer buffer_;
 };
-
-// Runs the jobs that are not `recordsLost` on the calling thread and helpers; the calling thread
-// passes the run's checkpoints (and so may be cancelled: the helpers then stop and are joined).
-void inflateAll(std::vector<Job>& jobs, uint64_t total)
-{
-    std::vector<size_t> order;
-    uint64_t bytes = 0;
-    for (size_t i = 0; i < jobs.size(); ++i) {
-        if (!jobs[i].recordsLost) {
-            order.push_back(i);
-            bytes += jobs[i].limit;
-        }
-    }
-    std::atomic<size_t> next{0};
-    std::atomic<bool> stop{false};
-    std::mutex mutex;
-    std::condition_variable finished;
-    unsigned running = 0;
-    const auto work = [&](bool caller) {
-        Inflater inflater;
-        for (size_t k = next.fetch_add(1); k < order.size() && !stop.load(); k = next.fetch_add(1)) {
-            Job& job = jobs[order[k]];
-            inflater.run(job, stop);
-            if (caller)
-                checkpoint(job.position, total);
-        }
-    };
-    std::vector<std::thread> helpers;
-    // Stops and joins the helpers however the calling thread leaves.
-    struct Joiner {
-        std::vector<std::thread>& threads;
-        std::atomic<bool>& flag;
-        ~Joiner()
-        {
-            flag.store(true);
-            for (std::thread& t : threads)
-                t.join();
-        }
-    } joiner{helpers, stop};
-    const unsigned processors = std::thread::hardware_concurrency();
-    const unsigned count = bytes >= kHelpedBytes && processors > 1 ? std::min(processors - 1, kMaxHelpers) : 0;
-    for (unsigned i = 0; i < count; ++i) {
-        try {
-            {
-                const std::lock_guard lock(mutex);
-                ++running;
-            }
-            helpers.emplace_back([&] {
-                try {
-                    work(false);
-                } catch (...) {
-                    // This helper stops; a job it left is judged by nobody and so stays unjudged.
-                }
-                const std::lock_guard lock(mutex);
-                --running;
-                finished.notify_all();
-            });
-        } catch (...) {
-            const std::lock_guard lock(mutex);
-            --running; // fewer helpers, or none
-            break;
-        }
-    }
-    work(true);
-    // The helpers finish the jobs they took; the caller may still be cancelled meanwhile.
-    std::unique_lock lock(mutex);
-    while (running > 0) {
-        finished.wait_for(lock, std::chrono::milliseconds(20), [&] { return running == 0; });
-        if (running > 0) {
-            lock.unlock();
-            checkCancelled();
-            lock.lock();
-        }
-    }
-}
 
 } // namespace
 
@@ -214,48 +143,205 @@ InflateEnd inflateRawStream(std::span<const uint8_t> data,
     return status == Z_STREAM_END ? InflateEnd::StreamEnd : InflateEnd::Unreadable;
 }
 
-void checkDeflatedEntries(ByteView package, std::vector<ZipEntry>& entries, RepairResult& report)
-{
-    // Inflating is bounded by the package's size: a few dozen times it in all (packages of text
-    // parts inflate to about ten times their size), and never more than one entry's recorded size
-    // for that entry; an entry beyond the budget is left unjudged.
-    const uint64_t totalBudget = std::min<uint64_t>(package.size(), uint64_t{1} << 40) * 32 + (uint64_t{64} << 20);
-    uint64_t reserved = 0;
-    std::vector<Job> jobs;
-    for (ZipEntry& entry : entries) {
-        // An entry whose stream the reader followed to its end already has the CRC and size it
-        // inflates to.
-        if (entry.method != 8 || entry.encrypted || entry.damaged || entry.streamChecked)
-            continue;
-        // Records that lost CRC and size alike (a header written before its data) leave the
-        // stream alone to judge, up to what is left of the budget once the others are inflated.
-        const bool recordsLost = entry.crc32 == 0 && entry.uncompressedSize == 0;
-        if (!recordsLost && entry.uncompressedSize > totalBudget - reserved)
-            continue;
-        const std::span<const uint8_t> data = zipPayload(entry);
-        Job job;
-        job.entry = &entry;
-        job.position = entry.stored.empty() ? 0 : static_cast<uint64_t>(data.data() - package.data());
-        job.recordsLost = recordsLost;
-        job.limit = entry.uncompressedSize;
-        reserved += recordsLost ? 0 : entry.uncompressedSize;
-        jobs.push_back(job);
+struct DeflatedEntryCheck::State {
+    explicit State(ByteView bytes)
+        : package(bytes), totalBudget(std::min<uint64_t>(bytes.size(), uint64_t{1} << 40) * 32 + (uint64_t{64} << 20))
+    {}
+
+    // At most this many jobs at a time, however small.
+    static constexpr size_t kBatchJobs = 64;
+    using Batch = std::array<Job*, kBatchJobs>;
+
+    // Takes the next jobs no thread has taken, about kBatchBytes of them, and returns how many
+    // (the caller's lock held: the list may grow meanwhile, what it holds never moves). Nothing
+    // here allocates, so a batch taken is always finished.
+    size_t take(Batch& batch)
+    {
+        size_t count = 0;
+        for (uint64_t bytes = 0; next < jobs.size() && bytes < kBatchBytes && count < batch.size(); ++next) {
+            Job& job = jobs[next];
+            if (job.recordsLost)
+                continue; // judged at the end, with what is left of the budget
+            batch[count++] = &job;
+            bytes += job.limit;
+        }
+        return count;
     }
-    inflateAll(jobs, package.size());
+
+    // Inflates batch after batch until no job is left (and, for a helper, the walk is over). The
+    // calling thread passes the run's checkpoints and leaves once nothing is left to take.
+    void work(bool caller)
+    {
+        Inflater inflater;
+        Batch batch{};
+        std::unique_lock lock(mutex);
+        for (;;) {
+            if (!caller)
+                wake.wait(lock, [&] { return stop || closed || next < jobs.size(); });
+            const size_t count = take(batch);
+            if (stop || (count == 0 && next == jobs.size() && (caller || closed)))
+                return;
+            lock.unlock();
+            for (size_t i = 0; i < count; ++i) {
+                Job& job = *batch[i];
+                try {
+                    inflater.run(job, stopInflating);
+                } catch (...) {
+                    // No memory for this entry's buffer: it stays unjudged.
+                    job.outcome = Inflated::OverBudget;
+                    job.size = 0;
+                }
+                if (caller)
+                    checkpoint(job.position, package.size());
+            }
+            lock.lock();
+            done += count;
+            if (callerWaits)
+                finished.notify_all();
+        }
+    }
+
+    void startHelpers()
+    {
+        started = true;
+        const unsigned processors = std::thread::hardware_concurrency();
+        const unsigned count = processors > 1 ? std::min(processors - 1, kMaxHelpers) : 0;
+        try {
+            for (unsigned i = 0; i < count; ++i)
+                helpers.emplace_back([this] {
+                    try {
+                        work(false);
+                    } catch (...) {
+                        // This helper stops; what it did not take is left to the others.
+                    }
+                });
+        } catch (const std::system_error&) {
+            // Fewer helpers, or none.
+        }
+    }
+
+    void stopHelpers()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            stop = true;
+        }
+        stopInflating.store(true);
+        wake.notify_all();
+        for (std::thread& helper : helpers)
+            helper.join();
+        helpers.clear();
+    }
+
+    const ByteView package;
+    // Inflating is bounded by the package's size: a few dozen times it in all (packages of text
+    // parts inflate to about ten times their size), and never more than one entry's recorded
+    // size for that entry; an entry beyond the budget is left unjudged.
+    const uint64_t totalBudget;
+    uint64_t reserved = 0;
+    uint64_t queued = 0;       // bytes the entries added may inflate to, in all
+    uint64_t unannounced = 0;  // ... since the helpers were last woken
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable finished;
+    std::deque<Job> jobs;      // in entry order; references stay valid as jobs are added
+    size_t next = 0;           // no job before it is left to take
+    size_t inflating = 0;      // jobs taken by the threads (recordsLost ones excepted)
+    size_t done = 0;           // ... and finished
+    bool closed = false;       // the walk is over: no job will be added
+    bool stop = false;
+    bool callerWaits = false;
+    bool started = false;
+    std::atomic<bool> stopInflating{false};
+    std::vector<std::thread> helpers;
+
+    // A helper is woken once entries that may inflate to this much wait, and takes about as
+    // much at a time.
+    static constexpr uint64_t kBatchBytes = uint64_t{1} << 20;
+};
+
+DeflatedEntryCheck::DeflatedEntryCheck(ByteView package) : state_(std::make_unique<State>(package)) {}
+
+DeflatedEntryCheck::~DeflatedEntryCheck() { state_->stopHelpers(); }
+
+void DeflatedEntryCheck::add(size_t index, const ZipEntry& entry)
+{
+    State& s = *state_;
+    // An entry whose stream the reader followed to its end already has the CRC and size it
+    // inflates to.
+    if (entry.method != 8 || entry.encrypted || entry.damaged || entry.streamChecked)
+        return;
+    // Records that lost CRC and size alike (a header written before its data) leave the stream
+    // alone to judge, up to what is left of the budget once the others are inflated.
+    const bool recordsLost = entry.crc32 == 0 && entry.uncompressedSize == 0;
+    if (!recordsLost && entry.uncompressedSize > s.totalBudget - s.reserved)
+        return;
+    Job job;
+    job.entry = index;
+    job.data = zipPayload(entry);
+    job.position = entry.stored.empty() ? 0 : static_cast<uint64_t>(job.data.data() - s.package.data());
+    job.recordsLost = recordsLost;
+    job.limit = entry.uncompressedSize;
+    s.reserved += recordsLost ? 0 : entry.uncompressedSize;
+    bool wake = false;
+    {
+        const std::lock_guard lock(s.mutex);
+        s.jobs.push_back(job);
+        if (!recordsLost) {
+            ++s.inflating;
+            s.queued += job.limit;
+            s.unannounced += job.limit;
+            wake = s.started && s.unannounced >= State::kBatchBytes;
+            if (wake)
+                s.unannounced = 0;
+        }
+    }
+    if (wake)
+        s.wake.notify_one();
+    // Helpers only once there is enough to share out: a small document is inflated on the
+    // calling thread at the end.
+    else if (!s.started && s.queued >= kHelpedBytes)
+        s.startHelpers();
+}
+
+void DeflatedEntryCheck::finish(std::vector<ZipEntry>& entries, RepairResult& report)
+{
+    State& s = *state_;
+    {
+        const std::lock_guard lock(s.mutex);
+        s.closed = true;
+    }
+    s.wake.notify_all();
+    s.work(true);
+    // The helpers finish the jobs they took; the caller may still be cancelled meanwhile.
+    {
+        std::unique_lock lock(s.mutex);
+        while (s.done < s.inflating) {
+            s.callerWaits = true;
+            s.finished.wait_for(lock, std::chrono::milliseconds(20), [&] { return s.done >= s.inflating; });
+            s.callerWaits = false;
+            if (s.done < s.inflating) {
+                lock.unlock();
+                checkCancelled();
+                lock.lock();
+            }
+        }
+    }
+    s.stopHelpers();
     uint64_t used = 0;
-    for (const Job& job : jobs)
+    for (const Job& job : s.jobs)
         used += job.recordsLost ? 0 : job.size;
     const std::atomic<bool> never{false};
-    for (Job& job : jobs) {
+    for (Job& job : s.jobs) {
         if (!job.recordsLost)
             continue;
-        checkpoint(job.position, package.size());
-        const uint64_t left = totalBudget - std::min(used, totalBudget);
-        job.outcome = streamAndCompare(zipPayload(*job.entry), left, never, job.crc, job.size);
+        checkpoint(job.position, s.package.size());
+        const uint64_t left = s.totalBudget - std::min(used, s.totalBudget);
+        job.outcome = streamAndCompare(job.data, left, never, job.crc, job.size);
         used += job.size;
     }
-    for (const Job& job : jobs) {
-        ZipEntry& entry = *job.entry;
+    for (const Job& job : s.jobs) {
+        ZipEntry& entry = entries.at(job.entry);
         if (job.outcome == Inflated::OverBudget && (job.recordsLost || job.size <= job.limit))
             continue; // unjudged
         const bool sound = job.outcome == Inflated::Matches &&
@@ -268,10 +354,17 @@ void checkDeflatedEntries(ByteView package, std::vector<ZipEntry>& entries, Repa
             continue;
         }
         entry.damaged = true;
-        const std::span<const uint8_t> data = zipPayload(entry);
         report.addFinding(ChecksumMismatch, Warning, "ZIP entry data does not inflate to its recorded CRC: " + entry.name,
-                          job.position, data.size(), true, 0.92);
+                          job.position, job.data.size(), true, 0.92);
     }
+}
+
+void checkDeflatedEntries(ByteView package, std::vector<ZipEntry>& entries, RepairResult& report)
+{
+    DeflatedEntryCheck check(package);
+    for (size_t i = 0; i < entries.size(); ++i)
+        check.add(i, entries[i]);
+    check.finish(entries, report);
 }
 
 } // namespace data_repair

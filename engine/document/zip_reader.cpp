@@ -202,6 +202,9 @@ public:
             return;
         const uint64_t start = directoryEnd - size;
         shift_ = start - offset; // modulo 2^64: bytes before the archive, or missing from its front
+        // Made at about its size instead of growing through copies of itself: as many entries as
+        // fit in the directory, up to as many as an end record without ZIP64 can count.
+        entries_.reserve(static_cast<size_t>(std::min<uint64_t>(size / 46, 0xFFFF)));
         for (uint64_t p = start; p + 46 <= directoryEnd;) {
             checkpoint(p, n);
             ByteView header = input.view(p, 46);
@@ -436,7 +439,7 @@ uint64_t findNextZipRecord(ByteView data, uint64_t start)
     return best;
 }
 
-std::vector<ZipEntry> readZipEntries(ByteView data, RepairResult* report)
+std::vector<ZipEntry> readZipEntries(ByteView data, RepairResult* report, DeflatedEntryCheck* check)
 {
     std::vector<ZipEntry> entries;
     // The input is read through windows (see InputWindow). Headers, signatures and descriptors
@@ -541,7 +544,13 @@ std::vector<ZipEntry> readZipEntries(ByteView data, RepairResult* report)
         std::optional<uint32_t> declaredCrc;  // of the declared range, once computed
         std::optional<size_t> declaredTicket; // ... or while a helper computes it
 
-        if (withDescriptor || c == 0 || !declaredFits) {
+        // A folder as archivers write one: no data, no CRC, and the next record right after its
+        // header. Nothing about it is in question, so the central directory is not read for it.
+        const bool plainFolder = !withDescriptor && c == 0 && u == 0 && headerCrc == 0 && method == 0 &&
+                                 entry.name.back() == '/' && recordAt(dataStart);
+        if (plainFolder) {
+            end = recordEnd = dataStart;
+        } else if (withDescriptor || c == 0 || !declaredFits) {
             bool settled = false;
             // Sizes and CRC that another record of the entry gives and the bytes bear out: then
             // nothing was repaired. Otherwise the boundary found stands for the lost sizes.
@@ -646,6 +655,21 @@ std::vector<ZipEntry> readZipEntries(ByteView data, RepairResult* report)
                              "ZIP entry declared size crossed into the next package record: " + entry.name, p + 18, 4,
                              true, 0.88);
             }
+        } else if (method == 8 && !entry.encrypted && end != n && !recordAt(end)) {
+            // A recorded compressed size that does not end at the next record: the deflate stream
+            // knows where it ends. Where it ends right at a record, with the CRC and size the
+            // header records, the whole stream is the entry's (a size written too small would
+            // otherwise cut it, one too large swallow the next header).
+            const InflateExtent extent = inflateExtent(stream, dataStart, inflateBudget);
+            const uint64_t payloadEnd = dataStart + extent.consumed;
+            if (extent.ok && payloadEnd != end && (payloadEnd == n || recordAt(payloadEnd)) &&
+                extent.crc == headerCrc && extent.produced == u) {
+                end = recordEnd = payloadEnd;
+                size = extent.consumed;
+                entry.streamChecked = true; // the analysis need not inflate it again
+                findings.add(IndexDamaged, Warning, "ZIP entry size was repaired from package boundary: " + entry.name,
+                             p + 18, 4, true, 0.86);
+            }
         }
         if (end == npos || end > n) {
             findings.add(Truncated, Warning, "ZIP entry payload is truncated: " + entry.name, dataStart, size, true,
@@ -689,6 +713,8 @@ std::vector<ZipEntry> readZipEntries(ByteView data, RepairResult* report)
             findings.add(Encrypted, Warning, "ZIP entry is encrypted and cannot be content-repaired: " + entry.name, p,
                          entry.compressedSize, false, 0.95);
         entries.push_back(std::move(entry));
+        if (check != nullptr)
+            check->add(entries.size() - 1, entries.back());
         if (entries.size() == kEstimateAfter && entries.capacity() < 2 * kEstimateAfter)
             // No end record said how many entries there are: the first ones tell.
             entries.reserve(boundedEntryCount(kEstimateAfter * n / std::max<uint64_t>(recordEnd, 1), n));

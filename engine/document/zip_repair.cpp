@@ -47,15 +47,16 @@ RepairResult analyzeZip(const RepairRequest& request, ByteView bytes, std::vecto
     // Bytes before the first entry are no part of the package (readers call them extra bytes).
     if (first > 0)
         result.addFinding(HeaderDamaged, Warning, "garbage bytes before ZIP local file header", 0, first, true, 0.9);
-    entries = readZipEntries(bytes, &result);
+    // Readers check each entry's data against its CRC when they open it: deflated data is
+    // inflated here to find the damage they would find, on helper threads while the walk goes on.
+    DeflatedEntryCheck check(bytes);
+    entries = readZipEntries(bytes, &result, &check);
     if (entries.empty()) {
         result.addFinding(Truncated, Error, "no recoverable ZIP entries were found", 0, 0, false, 0.95);
         result.setStatus(RepairStatus::failure(kDocZipNoEntries, "no recoverable ZIP entries"));
         return result;
     }
-    // Readers check each entry's data against its CRC when they open it: deflated data is
-    // inflated here to find the damage they would find.
-    checkDeflatedEntries(bytes, entries, result);
+    check.finish(entries, result);
     // The end record follows the entries: a signature inside an entry's data is not one.
     const std::span<const uint8_t> last = entries.back().stored;
     const uint64_t afterEntries = static_cast<uint64_t>(last.data() + last.size() - bytes.data());
@@ -148,13 +149,18 @@ RepairResult repairZipDocument(const RepairRequest& request, ByteView bytes)
     }
     if (presentationRestored)
         result.notes.push_back("restored presentation has no slide master; PowerPoint may still offer to repair it");
-    // Written as writeDocumentPreview would, but from the pieces.
-    if (request.writePreview)
-        writeExtraArtifact(result, request, archive, extension, archiveKind ? "archive-preview" : "document-preview");
-    if (modeWritesNoOutput(request.mode))
+    // Written as writeDocumentPreview would, but from the pieces; beside the output when both are
+    // written.
+    const std::string previewKind =
+        request.writePreview ? (archiveKind ? "archive-preview" : "document-preview") : std::string();
+    if (modeWritesNoOutput(request.mode)) {
+        if (!previewKind.empty())
+            writeExtraArtifact(result, request, archive, extension, previewKind);
         return result;
-    if (writeRepairedOutput(result, request, archive, extension, archiveKind ? "repaired-archive" : "repaired-document",
-                            kDocZipWrite))
+    }
+    if (writeRepairedOutputWithPreview(result, request, archive, extension,
+                                       archiveKind ? "repaired-archive" : "repaired-document", kDocZipWrite,
+                                       previewKind))
         result.confidence = confidence;
     return result;
 }

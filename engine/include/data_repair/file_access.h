@@ -139,6 +139,12 @@ struct InputSource {
 };
 bool writeFile(const std::filesystem::path& path, const ByteParts& parts, std::string* error,
                bool replaceExisting = true, const InputSource* source = nullptr);
+// Writes the same parts to each of `paths` as writeFile does, all at once: the first file on the
+// calling thread (where the run's checkpoints are asked), each other one on a helper thread where
+// one can be started. Each file stands or fails on its own; the result holds each one's error,
+// empty for a file written. A cancellation stops every file and leaves none of them behind.
+std::vector<std::string> writeFileCopies(const std::vector<std::filesystem::path>& paths, const ByteParts& parts,
+                                         bool replaceExisting = true, const InputSource* source = nullptr);
 // Parts shorter than 64 KiB are gathered and written together through one buffer of at most this
 // many bytes per output; longer parts go out on their own.
 inline constexpr uint64_t kOutputGatherBytes = uint64_t{4} << 20;

@@ -94,6 +94,14 @@ bool writeRepairedOutput(RepairResult& result, const RepairRequest& request, con
                          const std::string& extension, const std::string& artifactKind, int32_t writeCode,
                          const std::string& suffix = "_repaired");
 
+// The preview copy (as writeExtraArtifact writes it, `previewKind` its artifact kind) and the main
+// output (as writeRepairedOutput) of the same pieces, with the same names and records as those two
+// calls one after the other, but written side by side. An empty previewKind writes the output
+// alone. Returns what writeRepairedOutput would.
+bool writeRepairedOutputWithPreview(RepairResult& result, const RepairRequest& request, const OutputPieces& pieces,
+                                    const std::string& extension, const std::string& artifactKind, int32_t writeCode,
+                                    const std::string& previewKind);
+
 // Writes the main output as writeRepairedOutput does and, once it is written, marks the result a
 // success: the step every family's repair ends with.
 template <typename Output>

@@ -8,12 +8,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <functional>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "data_repair/checkpoint.h"
 #include "data_repair/engine.h"
+#include "data_repair/output_stage.h"
 #include "test_support.h"
 
 using namespace data_repair;
@@ -40,9 +47,10 @@ public:
         current() = nullptr;
         calls() = 0;
     }
-    static int& calls()
+    // Counted over every thread that copies.
+    static std::atomic<int>& calls()
     {
-        static int count = 0;
+        static std::atomic<int> count{0};
         return count;
     }
     static ssize_t real(int in, off_t* inOffset, int out, size_t length)
@@ -400,5 +408,236 @@ TEST(InputCopy, ShortPartsAreWrittenTogetherThroughOneBoundedBuffer)
         EXPECT_LE(*std::max_element(writes.begin(), writes.end()), kOutputGatherBytes);
         EXPECT_LE(writes.size(), (expected.size() - (1 << 20)) / (kOutputGatherBytes - (64 << 10)) + 1);
         EXPECT_GT(CopyRangeStub::calls(), 0);
+    }
+}
+
+namespace {
+
+// The fixture's parts as the pieces a repair lays out: stretches of the input and new bytes.
+void addPieces(const Fixture& f, OutputPieces& pieces)
+{
+    for (const std::span<const uint8_t> part : f.parts) {
+        if (part.data() >= f.input.data() && part.data() < f.input.data() + f.input.size())
+            pieces.appendInput(static_cast<uint64_t>(part.data() - f.input.data()), part.size());
+        else
+            pieces.append(ByteBuffer(part.begin(), part.end()));
+    }
+}
+
+RepairRequest previewRequest(const Fixture& f, const fs::path& folder)
+{
+    RepairRequest request = test_support::requestFor(f.inputPath);
+    request.outputDirectory = folder.string();
+    request.writePreview = true;
+    return request;
+}
+
+// Every file in a folder by name, with its bytes.
+std::map<std::string, ByteBuffer> filesIn(const fs::path& folder)
+{
+    std::map<std::string, ByteBuffer> files;
+    for (const auto& e : fs::directory_iterator(folder))
+        files[e.path().filename().string()] = test_support::readAll(e.path());
+    return files;
+}
+
+std::string nameOf(const std::string& path) { return path.empty() ? std::string() : fs::path(path).filename().string(); }
+
+} // namespace
+
+TEST(InputCopy, ThePreviewAndTheOutputAreWrittenSideBySideWithThePiecesBytes)
+{
+    struct Case {
+        const char* name;
+        CopyRangeStub::Behaviour behaviour;
+    };
+    const Case cases[] = {
+        {"kernel copy", CopyRangeStub::real},
+        {"short copies",
+         [](int in, off_t* at, int out, size_t length) {
+             return CopyRangeStub::real(in, at, out, std::min<size_t>(length, 4097));
+         }},
+        {"cross-device",
+         [](int, off_t*, int, size_t) -> ssize_t {
+             errno = EXDEV;
+             return -1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        CopyRangeStub stub(c.behaviour);
+        static std::mutex mutex;
+        static std::vector<std::thread::id> copiers;
+        copiers.clear();
+        const detail::CopyRangeFunction counting = detail::copyRange;
+        static detail::CopyRangeFunction inner;
+        inner = counting;
+        detail::copyRange = [](int in, off_t* at, int out, off_t* outAt, size_t length, unsigned flags) {
+            {
+                const std::lock_guard lock(mutex);
+                copiers.push_back(std::this_thread::get_id());
+            }
+            return inner(in, at, out, outAt, length, flags);
+        };
+        const RepairRequest request = previewRequest(f, f.dir / "out");
+        OutputPieces pieces(f.input);
+        addPieces(f, pieces);
+        RepairResult result;
+        const bool ok = writeRepairedOutputWithPreview(result, request, pieces, "bin", "repaired-document", 45,
+                                                       "document-preview");
+        detail::copyRange = counting;
+        ASSERT_TRUE(ok) << result.status.message;
+        EXPECT_TRUE(result.outputWritten);
+        EXPECT_TRUE(result.previewWritten);
+        EXPECT_EQ(nameOf(result.output.path), "in_repaired.bin");
+        EXPECT_EQ(result.outputSize, f.expected.size());
+        ASSERT_EQ(result.artifacts.size(), 1u);
+        EXPECT_EQ(result.artifacts[0].kind, "document-preview");
+        EXPECT_EQ(nameOf(result.artifacts[0].path), "in_preview.bin");
+        EXPECT_EQ(result.artifacts[0].size, f.expected.size());
+        EXPECT_TRUE(result.notes.empty());
+        // Two separate files, each with every byte of the pieces.
+        const auto files = filesIn(f.dir / "out");
+        ASSERT_EQ(files.size(), 2u);
+        for (const auto& [name, bytes] : files)
+            EXPECT_EQ(bytes, f.expected) << name;
+        EXPECT_FALSE(fs::equivalent(result.output.path, result.artifacts[0].path));
+        // Both files were copied from the input, each by a thread of its own.
+        std::sort(copiers.begin(), copiers.end());
+        EXPECT_EQ(std::unique(copiers.begin(), copiers.end()) - copiers.begin(), 2);
+    }
+}
+
+TEST(InputCopy, AFileThatFailsBesideTheOtherLeavesNothingOfItself)
+{
+    // The preview goes out on the calling thread, the output beside it: the disk fills up under
+    // one of them. What is recorded is what the two writes one after the other record.
+    for (const bool previewFails : {true, false}) {
+        SCOPED_TRACE(previewFails ? "preview fails" : "output fails");
+        Fixture f;
+        static std::thread::id caller;
+        static bool failCaller;
+        caller = std::this_thread::get_id();
+        failCaller = previewFails;
+        CopyRangeStub stub([](int in, off_t* at, int out, size_t length) -> ssize_t {
+            if ((std::this_thread::get_id() == caller) == failCaller && CopyRangeStub::calls() > 1) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return CopyRangeStub::real(in, at, out, std::min<size_t>(length, 4096));
+        });
+        const RepairRequest request = previewRequest(f, f.dir / "out");
+        OutputPieces pieces(f.input);
+        addPieces(f, pieces);
+        RepairResult result;
+        const bool ok = writeRepairedOutputWithPreview(result, request, pieces, "bin", "repaired-document", 45,
+                                                       "document-preview");
+        const auto files = filesIn(f.dir / "out");
+        ASSERT_EQ(files.size(), 1u); // no temporary file is left either
+        EXPECT_EQ(files.begin()->second, f.expected);
+        if (previewFails) {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(files.begin()->first, "in_repaired.bin");
+            EXPECT_FALSE(result.previewWritten);
+            EXPECT_TRUE(result.artifacts.empty());
+            EXPECT_EQ(result.notes, std::vector<std::string>{kErrWriteOutput});
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(files.begin()->first, "in_preview.bin");
+            EXPECT_FALSE(result.outputWritten);
+            EXPECT_EQ(result.status.code, 45);
+            EXPECT_EQ(result.status.message, kErrWriteOutput);
+            EXPECT_TRUE(result.previewWritten);
+        }
+    }
+}
+
+TEST(InputCopy, CancellationStopsBothFilesWrittenSideBySide)
+{
+    Fixture f(40 << 20);
+    CopyRangeStub stub(CopyRangeStub::real);
+    const RepairRequest request = previewRequest(f, f.dir / "out");
+    OutputPieces pieces(f.input);
+    addPieces(f, pieces);
+    StopAfter sink(1);
+    RunScope scope(&sink, 0, f.inputPath.string());
+    RepairResult result;
+    EXPECT_THROW(writeRepairedOutputWithPreview(result, request, pieces, "bin", "repaired-document", 45,
+                                                "document-preview"),
+                 OperationCancelled);
+    EXPECT_EQ(entriesIn(f.dir / "out"), 0u);
+    EXPECT_TRUE(result.artifacts.empty());
+}
+
+TEST(InputCopy, SideBySideWritesChooseTheNamesAndRecordsOfTwoWritesOneAfterTheOther)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> existing; // files already in the folder
+        bool overwrite;
+        std::string outputName;            // the request's explicit output path, in the folder
+        bool staged;                       // inside an engine operation, committed at its end
+    };
+    const Case cases[] = {
+        {"empty folder", {}, false, "", false},
+        {"names taken", {"in_preview.bin", "in_repaired.bin", "in_preview_1.bin"}, false, "", false},
+        {"names replaced", {"in_preview.bin", "in_repaired.bin"}, true, "", false},
+        {"explicit output path", {}, false, "chosen.bin", false},
+        {"output named as the preview", {}, true, "in_preview.bin", false},
+        {"output named as the free preview name", {"in_preview.bin"}, false, "in_preview_1.bin", false},
+        {"staged", {"in_repaired.bin"}, false, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        struct Outcome {
+            bool ok = false;
+            RepairResult result;
+            std::map<std::string, ByteBuffer> files;
+        };
+        const auto run = [&](const fs::path& folder, bool sideBySide) {
+            fs::create_directories(folder);
+            for (const std::string& name : c.existing)
+                std::ofstream(folder / name, std::ios::binary) << "old " << name;
+            RepairRequest request = previewRequest(f, folder);
+            request.overwrite = c.overwrite;
+            if (!c.outputName.empty())
+                request.outputPath = (folder / c.outputName).string();
+            OutputPieces pieces(f.input);
+            addPieces(f, pieces);
+            Outcome outcome;
+            {
+                std::optional<OutputStage> stage;
+                if (c.staged)
+                    stage.emplace();
+                if (sideBySide) {
+                    outcome.ok = writeRepairedOutputWithPreview(outcome.result, request, pieces, "bin",
+                                                                "repaired-document", 45, "document-preview");
+                } else {
+                    writeExtraArtifact(outcome.result, request, pieces, "bin", "document-preview");
+                    outcome.ok = writeRepairedOutput(outcome.result, request, pieces, "bin", "repaired-document", 45);
+                }
+                if (stage)
+                    stage->commit(outcome.result);
+            }
+            outcome.files = filesIn(folder);
+            return outcome;
+        };
+        const Outcome serial = run(f.dir / "serial", false);
+        const Outcome sideBySide = run(f.dir / "side", true);
+        EXPECT_TRUE(serial.ok);
+        EXPECT_EQ(sideBySide.ok, serial.ok);
+        EXPECT_EQ(sideBySide.files, serial.files);
+        EXPECT_EQ(nameOf(sideBySide.result.output.path), nameOf(serial.result.output.path));
+        EXPECT_EQ(sideBySide.result.outputSize, serial.result.outputSize);
+        ASSERT_EQ(sideBySide.result.artifacts.size(), serial.result.artifacts.size());
+        for (size_t i = 0; i < serial.result.artifacts.size(); ++i) {
+            EXPECT_EQ(nameOf(sideBySide.result.artifacts[i].path), nameOf(serial.result.artifacts[i].path));
+            EXPECT_EQ(sideBySide.result.artifacts[i].kind, serial.result.artifacts[i].kind);
+            EXPECT_EQ(sideBySide.result.artifacts[i].size, serial.result.artifacts[i].size);
+        }
+        EXPECT_EQ(sideBySide.result.previewWritten, serial.result.previewWritten);
+        EXPECT_EQ(sideBySide.result.notes, serial.result.notes);
     }
 }

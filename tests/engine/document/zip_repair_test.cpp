@@ -1136,6 +1136,96 @@ TEST(ZipInflateCheck, EveryEntryIsJudgedAgainstItsRecordsInEntryOrder)
         EXPECT_EQ(entries[i].damaged, cases[i].fault != None) << entries[i].name;
 }
 
+TEST(ZipInflateCheck, EntriesHandedOverDuringTheWalkAreJudgedAsAfterIt)
+{
+    // An archive of a few hundred entries, deflated text (several MiB of it, so that helper
+    // threads inflate while the walk goes on) and stored data, some of them damaged: inflating
+    // entries as the walk hands them over finds the same damage, with the same findings in the
+    // same order, as inflating them all once the walk is over.
+    std::mt19937 rng(11);
+    std::vector<ZipEntry> made;
+    for (int i = 0; i < 300; ++i) {
+        ByteBuffer data(static_cast<size_t>(30000 + (i * 131) % 9000));
+        for (auto& b : data)
+            b = static_cast<uint8_t>(i % 5 == 0 ? rng() : 'a' + rng() % 7);
+        ZipEntry entry;
+        entry.name = "dir/entry" + std::to_string(i) + (i % 5 == 0 ? ".bin" : ".txt");
+        entry.method = i % 5 == 0 ? 0 : 8;
+        entry.crc32 = static_cast<uint32_t>(crc32(0, data.data(), static_cast<uInt>(data.size())));
+        entry.uncompressedSize = data.size();
+        entry.crcSettled = true;
+        entry.payload = entry.method == 8 ? rawDeflate(data) : data;
+        made.push_back(std::move(entry));
+    }
+    RepairResult written;
+    ByteBuffer zip = writeZipArchive(std::move(made), "zip", written);
+    // Bytes blanked in the middle of every eleventh entry's data.
+    std::vector<std::string> damaged;
+    for (const ZipEntry& entry : readZipEntries(zip, nullptr)) {
+        const auto at = static_cast<size_t>(entry.stored.data() - zip.data());
+        if (std::stoi(entry.name.substr(9)) % 11 != 3)
+            continue;
+        std::fill_n(zip.begin() + static_cast<std::ptrdiff_t>(at + entry.stored.size() / 2), 48, 0);
+        damaged.push_back(entry.name);
+    }
+
+    RepairResult after;
+    std::vector<ZipEntry> entriesAfter = readZipEntries(zip, &after);
+    checkDeflatedEntries(zip, entriesAfter, after);
+    RepairResult during;
+    std::vector<ZipEntry> entriesDuring;
+    {
+        DeflatedEntryCheck check(zip);
+        entriesDuring = readZipEntries(zip, &during, &check);
+        check.finish(entriesDuring, during);
+    }
+    EXPECT_EQ(findingMessages(during), findingMessages(after));
+    ASSERT_EQ(entriesDuring.size(), 300u);
+    ASSERT_EQ(entriesAfter.size(), 300u);
+    std::vector<std::string> found;
+    for (size_t i = 0; i < entriesDuring.size(); ++i) {
+        const ZipEntry& entry = entriesDuring[i];
+        EXPECT_EQ(entry.damaged, entriesAfter[i].damaged) << entry.name;
+        EXPECT_EQ(entry.streamChecked, entriesAfter[i].streamChecked) << entry.name;
+        if (entry.damaged)
+            found.push_back(entry.name);
+    }
+    EXPECT_EQ(found, damaged);
+    EXPECT_GE(damaged.size(), 20u);
+}
+
+TEST(ZipRepair, AWrongCompressedSizeInALocalHeaderKeepsTheWholeStream)
+{
+    // A local header whose compressed size is too small (the entry would be cut inside its
+    // deflate stream) or too large (it would swallow the next header): the stream ends right at
+    // the next header with the recorded CRC and size, so the whole entry is kept, and the next one
+    // with it.
+    TempDir dir;
+    const auto original = dir / "original.zip";
+    makeZip(original,
+            "[('a.txt', ' '.join('w%d' % (i * 7919 % 1000) for i in range(20000)), 8),"
+            " ('b.txt', ' '.join('v%d' % (i * 104729 % 977) for i in range(20000)), 8),"
+            " ('c.txt', 'hello ' * 1000, 8)]");
+    const ByteBuffer zip = readAll(original);
+    const uint64_t second = findBytes(zip, "PK\x03\x04", 1);
+    ASSERT_NE(second, npos);
+    const uint32_t recorded = readLe32(zip, second + 18);
+    for (const int64_t change : {-1000, -1, 7}) {
+        SCOPED_TRACE(change);
+        ByteBuffer patched = zip;
+        const auto wrong = static_cast<uint32_t>(static_cast<int64_t>(recorded) + change);
+        for (int k = 0; k < 4; ++k)
+            patched[second + 18 + k] = static_cast<uint8_t>(wrong >> (8 * k));
+        const auto input = dir.write("wrong" + std::to_string(change) + ".zip", patched);
+        const auto analysis = analyzeFile(input);
+        EXPECT_EQ(findingMessages(analysis),
+                  std::vector<std::string>{"ZIP entry size was repaired from package boundary: b.txt"});
+        const auto result = repairFile(input);
+        ASSERT_TRUE(result.outputWritten) << result.status.message;
+        expectSameContents(original, result.output.path);
+    }
+}
+
 TEST(ZipRepair, OneUnreadableSlideAmongSoundOnesIsLeftOut)
 {
     // A deck whose second slide cannot be read at all still comes back with its first slide; the
