@@ -23,11 +23,15 @@ struct PhraseRule {
     const char* text;
 };
 
-constexpr std::array<PhraseRule, 12> kPhraseRules = {{
+constexpr std::array<PhraseRule, 13> kPhraseRules = {{
     // A recording whose index follows its media data is sound: the finding is a note.
     {{"fast-start", nullptr}, false, false,
      QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "视频索引位于媒体数据之后，可移到文件开头以便更快开始播放")},
-    // What a cut picture lost, in the words the image check uses for the same loss.
+    // What a cut picture lost, in the words the image check uses for the same loss: a progressive
+    // JPEG lacks its later scans (the whole picture, less sharp), any other its lower part.
+    {{"JPEG scan data is cut short; detail", nullptr}, false, false,
+     QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController",
+                       "图片后续的扫描数据已丢失，无法恢复，画面可能模糊或下部以填充色显示")},
     {{"lower part of the picture is lost", nullptr}, false, false,
      QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "图片下部的数据已丢失，无法恢复，该部分以填充色显示")},
     {{"upper part of the picture is lost", nullptr}, false, false,

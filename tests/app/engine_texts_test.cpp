@@ -90,6 +90,9 @@ private slots:
                                           << lowerLost;
         QTest::newRow("png interlaced cut")
             << 5 << 1 << "PNG image data is cut short; detail in the lower part of the picture is lost" << lowerLost;
+        QTest::newRow("progressive jpeg cut")
+            << 5 << 1 << "JPEG scan data is cut short; detail in the lower part of the picture is lost"
+            << QStringLiteral("图片后续的扫描数据已丢失，无法恢复，画面可能模糊或下部以填充色显示");
         const QString rowsDamaged = QStringLiteral("图片部分行的数据已损坏，这些行可能显示异常或以填充色显示");
         QTest::newRow("tiff rows lost") << 9 << 1 << "TIFF image data is damaged; rows 36 to 47 could not be read"
                                         << rowsDamaged;

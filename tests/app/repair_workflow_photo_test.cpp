@@ -132,8 +132,9 @@ private slots:
             // A baseline JPEG's scan is finished and closed by the repair: only the loss is left to say.
             QTest::newRow("baseline jpeg" + at) << "b.jpg" << QStringList{"-quality", "90"} << percent
                                                 << QStringList{kLowerPartLost};
+            // A progressive one's cut scan is finished too: what it lacks is its later scans.
             QTest::newRow("progressive jpeg" + at) << "p.jpg" << QStringList{"-interlace", "Plane"} << percent
-                                                   << QStringList{QStringLiteral("JPEG 文件结束标记缺失"), kScansLost};
+                                                   << QStringList{kScansLost};
             QTest::newRow("gif" + at) << "a.gif" << QStringList{} << percent << QStringList{kLowerPartLost};
             QTest::newRow("animated gif" + at) << "anim.gif" << QStringList{"-seed", "8", "plasma:fractal", "-seed", "9", "plasma:fractal"}
                                                << percent << QStringList{kFramesLost};
