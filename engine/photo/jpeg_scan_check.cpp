@@ -219,28 +219,42 @@ constexpr uint64_t kCheckedScanBytes = 64ull << 20;
 constexpr const char* kBadCode = "JPEG scan data holds a code that no Huffman table defines";
 
 // The first scan of a sequential Huffman JPEG as its headers describe it.
-struct ScanLayout {
+// What the header segments before a scan set: the tables, the restart interval and the frame.
+struct FrameHeader {
     std::array<HuffmanTable, 8> tables{}; // DC 0..3, AC 0..3
-    std::array<Component, 4> scan{};      // the scan's components, sampling and tables
-    uint64_t count = 0;
+    std::array<Component, 4> frame{};
     int frameComponents = 0;
-    uint64_t mcus = 0;
+    uint32_t width = 0, height = 0, hMax = 1, vMax = 1;
     uint64_t restartInterval = 0;
-    uint64_t pixels = 0; // width * height of the frame
 };
 
-// Reads the header segments up to the first scan, as the marker walk has found them whole; false
-// when the scan is not one this check follows.
-bool readScanLayout(ByteView b, const JpegMarkerScan& s, ScanLayout& l)
+// Reads a table or restart segment between scans (or before the first); false when it does not parse.
+bool readTablesSegment(ByteView b, uint64_t pos, uint64_t end, FrameHeader& h)
 {
-    if (s.sosOffset == npos || s.scanDataOffset == npos || s.soiOffset == npos || s.structureError || s.invalidMarker ||
-        s.undefinedHuffmanTables != 0)
-        return false;
-    const uint64_t n = b.size();
-    std::array<Component, 4> frame{};
-    uint32_t width = 0, height = 0;
-    bool sequentialHuffman = false;
+    const uint8_t m = b[pos + 1];
+    if (m == 0xC4) {
+        for (uint64_t q = pos + 4; q < end;) {
+            const uint8_t tcTh = b[q];
+            if ((tcTh >> 4) > 1 || (tcTh & 15) > 3)
+                return false;
+            uint64_t next = 0;
+            if (!h.tables[(tcTh >> 4) * 4 + (tcTh & 15)].read(b, q, end, next))
+                return false;
+            q = next;
+        }
+    } else if (m == 0xDD && end - pos >= 6) {
+        h.restartInterval = readBe16(b, pos + 4);
+    }
+    return true;
+}
 
+// Reads the header segments up to the first scan, as the marker walk has found them whole; false
+// when one does not parse or the frame is not of a kind `acceptFrame` takes (by its marker).
+template <typename AcceptFrame>
+bool readFrameHeader(ByteView b, const JpegMarkerScan& s, AcceptFrame acceptFrame, FrameHeader& h)
+{
+    const uint64_t n = b.size();
+    bool frame = false;
     for (uint64_t pos = s.soiOffset + 2; pos + 4 <= s.sosOffset;) {
         if (b[pos] != 0xFF) {
             ++pos;
@@ -255,39 +269,52 @@ bool readScanLayout(ByteView b, const JpegMarkerScan& s, ScanLayout& l)
         if (length < 2 || !fitsIn(n, pos, length + 2))
             return false;
         const uint64_t end = pos + 2 + length;
-        if (m == 0xC4) {
-            for (uint64_t p = pos + 4; p < end;) {
-                const uint8_t tcTh = b[p];
-                if ((tcTh >> 4) > 1 || (tcTh & 15) > 3)
-                    return false;
-                uint64_t next = 0;
-                if (!l.tables[(tcTh >> 4) * 4 + (tcTh & 15)].read(b, p, end, next))
-                    return false;
-                p = next;
-            }
-        } else if (m == 0xDD && length >= 4) {
-            l.restartInterval = readBe16(b, pos + 4);
-        } else if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
-            sequentialHuffman = (m == 0xC0 || m == 0xC1) && length >= 8;
-            if (!sequentialHuffman)
+        if (!readTablesSegment(b, pos, end, h))
+            return false;
+        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+            frame = acceptFrame(m) && length >= 8;
+            if (!frame)
                 return false;
-            height = readBe16(b, pos + 5);
-            width = readBe16(b, pos + 7);
-            l.frameComponents = b[pos + 9];
-            if (l.frameComponents < 1 || l.frameComponents > 4 || length < 8 + 3ull * l.frameComponents)
+            h.height = readBe16(b, pos + 5);
+            h.width = readBe16(b, pos + 7);
+            h.frameComponents = b[pos + 9];
+            if (h.frameComponents < 1 || h.frameComponents > 4 || length < 8 + 3ull * h.frameComponents)
                 return false;
-            for (int i = 0; i < l.frameComponents; ++i) {
-                frame[i].id = b[pos + 10 + 3 * i];
-                frame[i].h = static_cast<uint8_t>(b[pos + 11 + 3 * i] >> 4);
-                frame[i].v = static_cast<uint8_t>(b[pos + 11 + 3 * i] & 15);
-                if (frame[i].h < 1 || frame[i].h > 4 || frame[i].v < 1 || frame[i].v > 4)
+            h.hMax = h.vMax = 1;
+            for (int i = 0; i < h.frameComponents; ++i) {
+                h.frame[i].id = b[pos + 10 + 3 * i];
+                h.frame[i].h = static_cast<uint8_t>(b[pos + 11 + 3 * i] >> 4);
+                h.frame[i].v = static_cast<uint8_t>(b[pos + 11 + 3 * i] & 15);
+                if (h.frame[i].h < 1 || h.frame[i].h > 4 || h.frame[i].v < 1 || h.frame[i].v > 4)
                     return false;
+                h.hMax = std::max<uint32_t>(h.hMax, h.frame[i].h);
+                h.vMax = std::max<uint32_t>(h.vMax, h.frame[i].v);
             }
         }
         pos = end;
     }
-    if (!sequentialHuffman || width == 0 || height == 0 || !checkedMul(width, height, l.pixels))
+    return frame && h.width != 0 && h.height != 0;
+}
+
+struct ScanLayout : FrameHeader {
+    std::array<Component, 4> scan{}; // the scan's components, sampling and tables
+    uint64_t count = 0;
+    uint64_t mcus = 0;
+    uint64_t pixels = 0; // width * height of the frame
+};
+
+// Reads the header segments up to the first scan, as the marker walk has found them whole; false
+// when the scan is not one this check follows.
+bool readScanLayout(ByteView b, const JpegMarkerScan& s, ScanLayout& l)
+{
+    if (s.sosOffset == npos || s.scanDataOffset == npos || s.soiOffset == npos || s.structureError || s.invalidMarker ||
+        s.undefinedHuffmanTables != 0)
         return false;
+    const auto sequentialHuffman = [](uint8_t m) { return m == 0xC0 || m == 0xC1; };
+    if (!readFrameHeader(b, s, sequentialHuffman, l) || !checkedMul(l.width, l.height, l.pixels))
+        return false;
+    const uint32_t width = l.width, height = l.height, hMax = l.hMax, vMax = l.vMax;
+    const std::array<Component, 4>& frame = l.frame;
 
     // The scan header: which components, with which tables.
     const uint64_t sos = s.sosOffset;
@@ -296,11 +323,6 @@ bool readScanLayout(ByteView b, const JpegMarkerScan& s, ScanLayout& l)
     l.count = b[sos + 4];
     if (l.count < 1 || l.count > 4 || sos + 5 + 2 * l.count > s.scanDataOffset)
         return false;
-    uint32_t hMax = 1, vMax = 1;
-    for (int i = 0; i < l.frameComponents; ++i) {
-        hMax = std::max<uint32_t>(hMax, frame[i].h);
-        vMax = std::max<uint32_t>(vMax, frame[i].v);
-    }
     for (uint64_t i = 0; i < l.count; ++i) {
         const uint8_t id = b[sos + 5 + 2 * i];
         const uint8_t tdTa = b[sos + 6 + 2 * i];
@@ -724,37 +746,12 @@ JpegScanCompletion completeJpegScan(ByteView b, const JpegMarkerScan& s)
 namespace {
 
 // The frame of a progressive Huffman JPEG and the tables in force at one of its scans.
-struct ProgressiveScan {
-    std::array<HuffmanTable, 8> tables{};
-    std::array<Component, 4> frame{};
-    int frameComponents = 0;
-    uint32_t width = 0, height = 0, hMax = 1, vMax = 1;
-    uint64_t restartInterval = 0;
+struct ProgressiveScan : FrameHeader {
     std::array<Component, 4> scan{};
     uint64_t count = 0;
     int ss = 0, se = 0, ah = 0, al = 0;
     uint64_t units = 0; // MCUs of an interleaved scan, else the component's blocks
 };
-
-// Reads a table or restart segment between scans (or before the first); false when it does not parse.
-bool readTablesSegment(ByteView b, uint64_t pos, uint64_t end, ProgressiveScan& p)
-{
-    const uint8_t m = b[pos + 1];
-    if (m == 0xC4) {
-        for (uint64_t q = pos + 4; q < end;) {
-            const uint8_t tcTh = b[q];
-            if ((tcTh >> 4) > 1 || (tcTh & 15) > 3)
-                return false;
-            uint64_t next = 0;
-            if (!p.tables[(tcTh >> 4) * 4 + (tcTh & 15)].read(b, q, end, next))
-                return false;
-            q = next;
-        }
-    } else if (m == 0xDD && end - pos >= 6) {
-        p.restartInterval = readBe16(b, pos + 4);
-    }
-    return true;
-}
 
 // Reads the scan header at `sos` (its length known to fit); false when the scan is not one the
 // completion can follow.
@@ -981,47 +978,9 @@ JpegScanCompletion completeProgressiveScan(ByteView b, const JpegMarkerScan& s)
         return c;
     const uint64_t n = b.size();
     ProgressiveScan header;
-    bool progressive = false;
-    // The header up to the first scan: tables and the frame.
-    for (uint64_t pos = s.soiOffset + 2; pos + 4 <= s.sosOffset;) {
-        if (b[pos] != 0xFF) {
-            ++pos;
-            continue;
-        }
-        const uint8_t m = b[pos + 1];
-        if (m == 0xFF || m == 0x01 || (m >= 0xD0 && m <= 0xD8)) {
-            pos += m == 0xFF ? 1 : 2;
-            continue;
-        }
-        const uint64_t length = readBe16(b, pos + 2);
-        if (length < 2 || !fitsIn(n, pos, length + 2))
-            return c;
-        const uint64_t end = pos + 2 + length;
-        if (!readTablesSegment(b, pos, end, header))
-            return c;
-        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
-            progressive = m == 0xC2 && length >= 8;
-            if (!progressive)
-                return c;
-            header.height = readBe16(b, pos + 5);
-            header.width = readBe16(b, pos + 7);
-            header.frameComponents = b[pos + 9];
-            if (header.frameComponents < 1 || header.frameComponents > 4 || length < 8 + 3ull * header.frameComponents)
-                return c;
-            for (int i = 0; i < header.frameComponents; ++i) {
-                header.frame[i].id = b[pos + 10 + 3 * i];
-                header.frame[i].h = static_cast<uint8_t>(b[pos + 11 + 3 * i] >> 4);
-                header.frame[i].v = static_cast<uint8_t>(b[pos + 11 + 3 * i] & 15);
-                if (header.frame[i].h < 1 || header.frame[i].h > 4 || header.frame[i].v < 1 || header.frame[i].v > 4)
-                    return c;
-                header.hMax = std::max<uint32_t>(header.hMax, header.frame[i].h);
-                header.vMax = std::max<uint32_t>(header.vMax, header.frame[i].v);
-            }
-        }
-        pos = end;
-    }
     uint64_t pixels = 0;
-    if (!progressive || header.width == 0 || header.height == 0 || !checkedMul(header.width, header.height, pixels))
+    const auto progressive = [](uint8_t m) { return m == 0xC2; };
+    if (!readFrameHeader(b, s, progressive, header) || !checkedMul(header.width, header.height, pixels))
         return c;
 
     // The scans up to the one the cut falls in.
