@@ -97,6 +97,8 @@ struct FrameScan {
 
 uint64_t isAdtsHeader(ByteView buffer, uint64_t pos);
 uint64_t isMpegAudioHeader(ByteView buffer, uint64_t pos);
+// Sample rate of the MPEG audio frame whose header starts at pos; 0 when none starts there.
+uint64_t mpegAudioSampleRate(ByteView buffer, uint64_t pos);
 // First position p >= start (below end) where a confirmed frame starts: the frame fits before
 // end and is followed by another header or ends exactly at end. npos when none.
 uint64_t findFirstFrame(ByteView buffer, uint64_t start, FrameHeaderTest test, uint64_t end);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data_repair/file_access.h"
+#include "media/audio_formats.h"
 #include "media/mp4_video.h"
 
 namespace data_repair {
@@ -259,20 +260,6 @@ bool jpegSize(ByteView b, uint64_t p, uint64_t end, uint64_t& width, uint64_t& h
     return false;
 }
 
-// The sample rate an MPEG audio frame header at `p` names; 0 when there is no header.
-uint64_t mpegAudioRate(ByteView b, uint64_t p)
-{
-    const uint8_t b1 = readU8(b, p + 1);
-    if (readU8(b, p) != 0xFF || (b1 & 0xE0) != 0xE0)
-        return 0;
-    const unsigned version = (b1 >> 3) & 3;
-    const unsigned index = (readU8(b, p + 2) >> 2) & 3;
-    if (version == 1 || index == 3)
-        return 0;
-    constexpr std::array<uint64_t, 3> kRates{44100, 48000, 32000};
-    return kRates[index] / (version == 3 ? 1 : version == 2 ? 2 : 4);
-}
-
 // Why the stream's headers do not describe the media data its chunks hold, as far as that data
 // shows it; empty when they do.
 std::string payloadMismatch(const StreamHeaders& headers, ByteView b, const StreamUse& use, uint64_t stream)
@@ -316,7 +303,7 @@ std::string payloadMismatch(const StreamHeaders& headers, ByteView b, const Stre
         const uint16_t tag = readLe16(f, 0);
         const uint64_t rate = readLe32(f, 4);
         if (tag == 0x55 || tag == 0x50) {
-            const uint64_t found = mpegAudioRate(b, p);
+            const uint64_t found = mpegAudioSampleRate(b, p);
             if (found == 0)
                 return name + " is MPEG audio, but the recording's sound chunks do not begin with a frame";
             if (found != rate)

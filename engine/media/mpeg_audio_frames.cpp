@@ -518,6 +518,8 @@ RepairResult repairStream(const StreamFormat& format, const RepairRequest& reque
 
 } // namespace
 
+uint64_t mpegAudioSampleRate(ByteView buffer, uint64_t pos) { return mpegFrameTiming(buffer, pos).rate; }
+
 RepairResult analyzeAac(const RepairRequest& request, ByteView buffer)
 {
     return analyzeStream(kAac, request, buffer, nullptr, nullptr, nullptr);
