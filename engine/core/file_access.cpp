@@ -722,7 +722,9 @@ ByteView InputWindow::view(uint64_t pos, uint64_t length)
     if (pos >= input_.size())
         return {};
     length = std::min<uint64_t>(length, input_.size() - pos);
-    if (fd_ < 0)
+    // A length the file names (a sample's size, say) is not copied beyond a bound: past it the
+    // mapping itself is the view, as it is without a window.
+    if (fd_ < 0 || (length > window_ && length > kMostWindowRead))
         return input_.subspan(static_cast<size_t>(pos), static_cast<size_t>(length));
     if (pos < start_ || pos + length > start_ + filled_) {
         const uint64_t want = std::min<uint64_t>(std::max(window_, length), input_.size() - pos);

@@ -71,6 +71,8 @@ private:
 // are the same either way (a page lost while mapped reads as zeros, as through the mapping).
 class InputWindow {
 public:
+    static constexpr uint64_t kMostWindowRead = uint64_t{4} << 20;
+
     explicit InputWindow(ByteView input, uint64_t window = uint64_t{1} << 20);
     // Another window on the source's input, read the same way; unlike the first, it may be made
     // and used on any thread.
@@ -80,7 +82,8 @@ public:
     InputWindow& operator=(const InputWindow&) = delete;
 
     // Bytes [pos, pos + length) of the input, cut at its end: valid until the next call. A length
-    // above the window size makes the buffer that large.
+    // above the window size makes the buffer that large, up to kMostWindowRead; a longer one is
+    // the mapping itself.
     ByteView view(uint64_t pos, uint64_t length);
     uint64_t size() const { return input_.size(); }
     uint64_t windowSize() const { return window_; }

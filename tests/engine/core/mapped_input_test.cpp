@@ -384,3 +384,21 @@ TEST(InputWindow, ReadsAMappedInputThroughTheFileWithTheSameBytes)
     EXPECT_TRUE(std::all_of(across.begin() + 10, across.end(), [](uint8_t b) { return b == 0; }));
     EXPECT_TRUE(cut.shrankWhileMapped());
 }
+
+// A length read from a file (a sample's size) makes no copy past a bound: the mapping is the view.
+TEST(InputWindow, ALengthPastTheBoundIsTheMappingItself)
+{
+    TempDir dir;
+    const ByteBuffer content = patterned(InputWindow::kMostWindowRead + 4096);
+    std::string error;
+    const InputFile mapped = openInputFile(dir.write("in.bin", content), &error);
+    const std::span<const uint8_t> bytes = mapped.bytes();
+    InputWindow window(bytes, 1);
+    const ByteView large = window.view(100, InputWindow::kMostWindowRead + 1);
+    ASSERT_EQ(large.size(), InputWindow::kMostWindowRead + 1);
+    EXPECT_EQ(large.data(), bytes.data() + 100);
+    const ByteView small = window.view(100, 1000);
+    ASSERT_EQ(small.size(), 1000u);
+    EXPECT_NE(small.data(), bytes.data() + 100); // read into the window
+    EXPECT_TRUE(std::equal(small.begin(), small.end(), content.begin() + 100));
+}
