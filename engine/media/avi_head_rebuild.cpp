@@ -146,6 +146,10 @@ struct StreamHeaders {
     uint32_t fourccOfCodec() const { return readLe32(chunks, strf + 16); }
 };
 
+// A stream header chunk kept for a new head holds at most this much: a format with its codec's
+// setup fits many times over, and a size beyond it is damage, not a header to copy.
+constexpr uint64_t kMostStreamHeaderChunk = 1 << 20;
+
 // Reads the headers of one stream from the strh chunk at `p`, all of them before `limit`.
 bool readStreamHeaders(ByteView b, uint64_t p, uint64_t limit, StreamHeaders& out)
 {
@@ -157,7 +161,8 @@ bool readStreamHeaders(ByteView b, uint64_t p, uint64_t limit, StreamHeaders& ou
         return at + 8 + size <= limit;
     };
     uint64_t q = 0;
-    if (!matchesAt(b, p, "strh") || !whole(p, q) || readLe32(b, p + 4) < 48)
+    if (!matchesAt(b, p, "strh") || !whole(p, q) || readLe32(b, p + 4) < 48 ||
+        readLe32(b, p + 4) > kMostStreamHeaderChunk)
         return false;
     const std::string type = bytesToString(b, p + 8, 4);
     // Without a time base there is no frame rate, and none is made up.
@@ -167,6 +172,8 @@ bool readStreamHeaders(ByteView b, uint64_t p, uint64_t limit, StreamHeaders& ou
     if (!matchesAt(b, q, "strf") || !whole(q, r))
         return false;
     const uint64_t strfSize = readLe32(b, q + 4);
+    if (strfSize > kMostStreamHeaderChunk)
+        return false;
     const uint64_t f = q + 8;
     if (type == "vids") {
         const auto height = static_cast<int32_t>(readLe32(b, f + 8));
@@ -193,7 +200,8 @@ bool readStreamHeaders(ByteView b, uint64_t p, uint64_t limit, StreamHeaders& ou
     for (int chunks = 0; chunks < 8; ++chunks) {
         const bool wanted = matchesAt(b, r, "strd") || matchesAt(b, r, "strn") || matchesAt(b, r, "vprp");
         uint64_t next = 0;
-        if (!(wanted || matchesAt(b, r, "JUNK") || matchesAt(b, r, "indx")) || !whole(r, next))
+        if (!(wanted || matchesAt(b, r, "JUNK") || matchesAt(b, r, "indx")) || !whole(r, next) ||
+            (wanted && readLe32(b, r + 4) > kMostStreamHeaderChunk))
             break;
         if (wanted)
             keep(r);

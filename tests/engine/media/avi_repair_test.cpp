@@ -275,6 +275,16 @@ TEST(AviRepair, StreamHeadersLeftByTheWipeRebuildTheHeadWithoutASample)
                                             "-of csv=p=0 " + test_support::quote(result.output.path));
         EXPECT_EQ(rate.output, "25/1\n");
 
+        // A stream header whose size says megabytes is damage, not a header to copy into a new head.
+        ByteBuffer swollen = test_support::readAll(damaged);
+        const uint64_t grown = 2u << 20;
+        putLe32(swollen, firstStreamHeader + 4, static_cast<uint32_t>(readLe32(swollen, firstStreamHeader + 4) + grown));
+        swollen.insert(swollen.begin() + static_cast<std::ptrdiff_t>(firstStreamHeader + 8 + 56), grown, 0);
+        const fs::path swollenPath = dir.write(std::string(s.name) + "-swollen.avi", swollen);
+        const RepairResult notCopied = VideoRepairer().repair(test_support::requestFor(swollenPath), nullptr);
+        EXPECT_FALSE(notCopied.status.ok);
+        EXPECT_FALSE(notCopied.outputWritten);
+
         // A wipe over the first stream's headers too leaves nothing to say what its codec and
         // frame rate are: refused, naming the sample that would.
         const fs::path wiped = dir.write(std::string(s.name) + "-sector.avi", zeroedHead(clip, 512));
