@@ -143,6 +143,16 @@ bool readStripLayout(ByteView t, uint64_t inputSize, uint64_t extent, StripLayou
             overlaps(at, count, offsetsAt, arrayBytes) || overlaps(at, count, countsAt, countBytes))
             return false;
     }
+    // Writers give every strip bytes of its own: strips that share bytes are not a layout this
+    // check mends (a strip written back in place would overwrite another).
+    std::vector<std::pair<uint64_t, uint64_t>> placed;
+    placed.reserve(static_cast<size_t>(strips));
+    for (uint64_t k = 0; k < strips; ++k)
+        placed.emplace_back(layout.offsets[k], layout.counts[k]);
+    std::sort(placed.begin(), placed.end());
+    for (size_t k = 1; k < placed.size(); ++k)
+        if (placed[k - 1].first + placed[k - 1].second > placed[k].first)
+            return false;
     return true;
 }
 
@@ -157,10 +167,19 @@ struct DamageProbe {
     std::vector<uint32_t> added;
 };
 
+// The LZW decoder's table, made once for all the strips of a file: a code's string is its prefix
+// code followed by its last byte.
+struct LzwTable {
+    std::vector<uint16_t> prefix = std::vector<uint16_t>(kLzwCodes);
+    std::vector<uint8_t> suffix = std::vector<uint8_t>(kLzwCodes);
+    std::vector<uint8_t> first = std::vector<uint8_t>(kLzwCodes);
+    std::vector<uint16_t> length = std::vector<uint16_t>(kLzwCodes);
+};
+
 // With a probe, the codes are also held to what every TIFF LZW writer does: it extends the
 // current string while the table has the longer one, so a code whose string and the next code's
 // first byte were already in the table marks data no writer wrote.
-uint64_t decodeTiffLzw(ByteView in, ByteBuffer& out, DamageProbe* probe = nullptr)
+uint64_t decodeTiffLzw(ByteView in, ByteBuffer& out, LzwTable& table, DamageProbe* probe = nullptr)
 {
     if (probe != nullptr && probe->children.empty())
         probe->children.assign(static_cast<size_t>(kLzwCodes) * 256, 0);
@@ -175,9 +194,11 @@ uint64_t decodeTiffLzw(ByteView in, ByteBuffer& out, DamageProbe* probe = nullpt
     // Early writers packed the codes from the low bit up and widened them one code later; their
     // streams open with a clear code that reads 00 x1 in that order.
     const bool oldStyle = in.size() >= 2 && in[0] == 0 && (in[1] & 1) != 0;
-    std::vector<uint16_t> prefix(kLzwCodes);
-    std::vector<uint8_t> suffix(kLzwCodes), first(kLzwCodes);
-    std::vector<uint16_t> length(kLzwCodes);
+    // Entries past the single bytes are always written before they are read.
+    std::vector<uint16_t>& prefix = table.prefix;
+    std::vector<uint8_t>& suffix = table.suffix;
+    std::vector<uint8_t>& first = table.first;
+    std::vector<uint16_t>& length = table.length;
     for (uint32_t c = 0; c < 256; ++c) {
         suffix[c] = first[c] = static_cast<uint8_t>(c);
         length[c] = 1;
@@ -320,11 +341,11 @@ uint64_t decodePackBits(ByteView in, ByteBuffer& out, DamageProbe* probe = nullp
 
 // The bytes decoded before the data ended or stopped decoding; `failed` when a reader fails the
 // strip even so.
-uint64_t decodeStrip(uint16_t compression, ByteView in, ByteBuffer& out, bool& failed)
+uint64_t decodeStrip(uint16_t compression, ByteView in, ByteBuffer& out, bool& failed, LzwTable& table)
 {
     failed = false;
     if (compression == kCompressionLzw)
-        return decodeTiffLzw(in, out);
+        return decodeTiffLzw(in, out, table);
     if (compression == kCompressionPackBits)
         return decodePackBits(in, out);
     return decodeDeflate(in, out, failed);
@@ -332,9 +353,23 @@ uint64_t decodeStrip(uint16_t compression, ByteView in, ByteBuffer& out, bool& f
 
 // --- encoders ----------------------------------------------------------------------------------
 
+// The LZW encoder's table as child codes by (string, byte), made once for all the strips of a
+// file; cleared by the entries it was given.
+struct LzwChildren {
+    std::vector<uint16_t> children = std::vector<uint16_t>(static_cast<size_t>(kLzwCodes) * 256, 0);
+    std::vector<uint32_t> added;
+
+    void clear()
+    {
+        for (const uint32_t key : added)
+            children[key] = 0;
+        added.clear();
+    }
+};
+
 // TIFF LZW as libtiff writes it: codes packed from the high bit, widened one code early, a clear
 // code when the table is full.
-ByteBuffer encodeTiffLzw(ByteView in)
+ByteBuffer encodeTiffLzw(ByteView in, LzwChildren& table)
 {
     ByteBuffer out;
     uint64_t acc = 0;
@@ -348,15 +383,13 @@ ByteBuffer encodeTiffLzw(ByteView in)
         }
         acc &= (uint64_t{1} << held) - 1;
     };
-    // The table as child codes by (string, byte); cleared by the entries it was given.
-    std::vector<uint16_t> children(static_cast<size_t>(kLzwCodes) * 256, 0);
-    std::vector<uint32_t> added;
+    table.clear();
+    std::vector<uint16_t>& children = table.children;
+    std::vector<uint32_t>& added = table.added;
     const auto grow = [&]() {
         if (++next == kLzwCodes - 2) {
             put(kLzwClear);
-            for (const uint32_t key : added)
-                children[key] = 0;
-            added.clear();
+            table.clear();
             width = 9;
             next = kLzwFirst;
         } else if (next > (1u << width) - 1) {
@@ -433,10 +466,10 @@ ByteBuffer encodePackBits(ByteView in, uint64_t rowBytes)
     return out;
 }
 
-bool encodeStrip(uint16_t compression, ByteView rows, uint64_t rowBytes, ByteBuffer& out)
+bool encodeStrip(uint16_t compression, ByteView rows, uint64_t rowBytes, ByteBuffer& out, LzwChildren& table)
 {
     if (compression == kCompressionLzw) {
-        out = encodeTiffLzw(rows);
+        out = encodeTiffLzw(rows, table);
         return true;
     }
     if (compression == kCompressionPackBits) {
@@ -507,12 +540,13 @@ TiffStripCheck checkTiffStrips(ByteView tiff, uint64_t inputSize, uint64_t exten
             ranges.emplace_back(from, to);
     };
     DamageProbe probe;
+    LzwTable table;
     for (uint64_t k = 0; k < layout.offsets.size(); ++k) {
         const uint64_t expected = layout.rowsIn(k) * layout.rowBytes;
         rows.resize(static_cast<size_t>(expected));
         bool failed = false;
         const uint64_t produced =
-            decodeStrip(layout.compression, present(k), rows, failed);
+            decodeStrip(layout.compression, present(k), rows, failed, table);
         if (produced >= expected && !failed) {
             check.rowsKept += layout.rowsIn(k);
             continue;
@@ -524,7 +558,7 @@ TiffStripCheck checkTiffStrips(ByteView tiff, uint64_t inputSize, uint64_t exten
             const ByteView data = present(k);
             probe.suspect = npos;
             if (layout.compression == kCompressionLzw)
-                decodeTiffLzw(data, rows, &probe);
+                decodeTiffLzw(data, rows, table, &probe);
             else
                 decodePackBits(data, rows, &probe, layout.rowBytes);
             good = std::min(good, probe.suspect);
@@ -562,6 +596,8 @@ std::string mendTiffStrips(ByteBuffer& tiff, const TiffStripCheck& check)
     const uint64_t offsetLimit = offsetWidth == 2 ? 0xFFFFu : 0xFFFFFFFFu;
     const uint64_t countLimit = countWidth == 2 ? 0xFFFFu : 0xFFFFFFFFu;
     ByteBuffer rows, encoded;
+    LzwTable table;
+    LzwChildren children;
     for (const TiffStripLoss& loss : check.damaged) {
         const uint64_t k = loss.strip;
         if (k >= layout.offsets.size())
@@ -570,10 +606,10 @@ std::string mendTiffStrips(ByteBuffer& tiff, const TiffStripCheck& check)
         requireWorkingMemory(expected);
         rows.assign(static_cast<size_t>(expected), 0);
         bool failed = false;
-        decodeStrip(layout.compression, ByteView(tiff).subspan(layout.offsets[k], layout.counts[k]), rows, failed);
+        decodeStrip(layout.compression, ByteView(tiff).subspan(layout.offsets[k], layout.counts[k]), rows, failed, table);
         // The rows after the damage are filled flat, as the rows of a damaged PNG are.
         std::fill(rows.begin() + static_cast<std::ptrdiff_t>(loss.rowsKept * layout.rowBytes), rows.end(), 0);
-        if (!encodeStrip(layout.compression, rows, layout.rowBytes, encoded))
+        if (!encodeStrip(layout.compression, rows, layout.rowBytes, encoded, children))
             return "TIFF strip " + std::to_string(k) + " could not be encoded again";
         if (encoded.size() > countLimit)
             return "TIFF strip " + std::to_string(k) + " encoded again is larger than its byte count field holds";

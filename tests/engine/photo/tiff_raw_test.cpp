@@ -736,6 +736,40 @@ TEST(PhotoTiff, DamagedStripDataKeepsTheRowsThatDecode)
     }
 }
 
+// A strip whose offset was damaged so that it starts inside the next strip: mending it in place
+// would write over that strip, which decodes. The other strips' bytes are never written over.
+TEST(PhotoTiff, StripMovedIntoTheNextIsNotWrittenOverIt)
+{
+    TempDir dir;
+    const char* script = R"(import io, struct, sys
+from PIL import Image
+w, h, rps = 64, 96, 16
+im = Image.new('L', (w, h)); im.putdata([(x * 3 + y * 7 + (x * y) % 13) % 256 for y in range(h) for x in range(w)])
+buf = io.BytesIO(); im.save(buf, 'TIFF', compression='tiff_lzw', strip_size=w * rps)
+b = bytearray(buf.getvalue())
+t = Image.open(io.BytesIO(bytes(b))); offs, cnts = list(t.tag_v2[273]), t.tag_v2[279]
+table = b''.join(struct.pack('<I', o) for o in offs)
+at = bytes(b).find(table); assert at > 0
+b[at + 8:at + 12] = struct.pack('<I', offs[3] - 1)
+open(sys.argv[1] + '/moved.tif', 'wb').write(b)
+open(sys.argv[1] + '/next.txt', 'w').write('%d %d' % (offs[3], cnts[3]))
+)";
+    const auto made = pythonFile(dir.path(), "make.py", script, quote(dir.path()));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    std::ifstream next(dir / "next.txt");
+    uint64_t at = 0, count = 0;
+    ASSERT_TRUE(next >> at >> count);
+    const ByteBuffer input = readAll(dir / "moved.tif");
+    const RepairResult r = repairWith(requestFor(dir / "moved.tif"));
+    if (r.outputWritten) {
+        const ByteBuffer output = readAll(r.output.path);
+        ASSERT_GE(output.size(), at + count);
+        EXPECT_TRUE(std::equal(input.begin() + static_cast<std::ptrdiff_t>(at),
+                               input.begin() + static_cast<std::ptrdiff_t>(at + count),
+                               output.begin() + static_cast<std::ptrdiff_t>(at)));
+    }
+}
+
 // A strip of which no row decodes in a picture of one strip leaves nothing to keep: the repair
 // fails plainly, and writes nothing.
 TEST(PhotoTiff, StripDataDamagedFromItsFirstByteFailsPlainly)
