@@ -133,6 +133,8 @@ InflateExtent inflateExtent(InputWindow& data, uint64_t pos, uint64_t& budget)
         extent.consumed = stream.total_in;
         extent.crc = static_cast<uint32_t>(crc);
     }
+    // What was handed over but not read is not spent: a short stream costs what it used.
+    budget += stream.avail_in;
     inflateEnd(&stream);
     return extent;
 }

@@ -1226,6 +1226,29 @@ TEST(ZipRepair, AWrongCompressedSizeInALocalHeaderKeepsTheWholeStream)
     }
 }
 
+TEST(ZipRepair, EveryEntryWithAWrongCompressedSizeKeepsItsWholeStream)
+{
+    // Many entries, each with a compressed size that swallows the next header: each stream is
+    // followed only as far as it goes, so the last entries are checked as the first ones are.
+    TempDir dir;
+    const auto original = dir / "original.zip";
+    makeZip(original, "[('e%03d.txt' % k, ' '.join('w%d' % ((i * 7919 + k) % 1000) for i in range(3000)), 8)"
+                      " for k in range(80)]");
+    ByteBuffer patched = readAll(original);
+    int changed = 0;
+    for (uint64_t at = findBytes(patched, "PK\x03\x04", 0); at != npos; at = findBytes(patched, "PK\x03\x04", at + 4)) {
+        const uint32_t wrong = readLe32(patched, at + 18) + 7;
+        for (int k = 0; k < 4; ++k)
+            patched[at + 18 + k] = static_cast<uint8_t>(wrong >> (8 * k));
+        ++changed;
+    }
+    ASSERT_EQ(changed, 80);
+    const auto result = repairFile(dir.write("wrong.zip", patched));
+    ASSERT_TRUE(result.outputWritten) << result.status.message;
+    EXPECT_FALSE(hasAction(result, "drop-damaged-entries")) << describe(result);
+    expectSameContents(original, result.output.path);
+}
+
 TEST(ZipRepair, OneUnreadableSlideAmongSoundOnesIsLeftOut)
 {
     // A deck whose second slide cannot be read at all still comes back with its first slide; the
