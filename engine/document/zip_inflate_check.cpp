@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "data_repair/checkpoint.h"
+#include "data_repair/file_access.h"
 #include "document/zip_archive.h"
 
 namespace data_repair {
@@ -60,31 +61,37 @@ Inflated streamAndCompare(std::span<const uint8_t> data, uint64_t limit, const s
 
 // One entry to judge, and what inflating it gave.
 struct Job {
-    size_t entry = 0;                // its place in the list of entries
-    std::span<const uint8_t> data;   // its payload
-    uint64_t position = 0; // of its data in the package
-    uint64_t limit = 0;    // most bytes it may inflate to
+    size_t entry = 0;              // its place in the list of entries
+    std::span<const uint8_t> data; // its payload
+    uint64_t position = 0;         // of its data in the package
+    bool inPackage = false;        // its data lies in the package (rather than in a buffer of its own)
+    uint64_t limit = 0;            // most bytes it may inflate to
     bool recordsLost = false;
     Inflated outcome = Inflated::OverBudget;
     uint32_t crc = 0;
     uint64_t size = 0;
 };
 
-// What one thread inflates with: a libdeflate decompressor and the buffer whole entries go to.
+// What one thread inflates with: a libdeflate decompressor, the buffer whole entries go to, and a
+// window of its own on the package that their data is read through. Reading small payloads costs a
+// copy; touching the mapping instead costs a page fault every few pages, which is dearer (on some
+// virtual machines, much dearer) than the copy.
 class Inflater {
 public:
-    Inflater() : decompressor_(libdeflate_alloc_decompressor()) {}
+    explicit Inflater(const InputWindow& package) : decompressor_(libdeflate_alloc_decompressor()), input_(package, 1)
+    {}
     ~Inflater() { libdeflate_free_decompressor(decompressor_); }
     Inflater(const Inflater&) = delete;
     Inflater& operator=(const Inflater&) = delete;
 
     void run(Job& job, const std::atomic<bool>& stop)
     {
-        const std::span<const uint8_t> data = job.data;
         if (job.recordsLost || job.limit > kWholeEntryBytes || decompressor_ == nullptr) {
-            job.outcome = streamAndCompare(data, job.limit, stop, job.crc, job.size);
+            job.outcome = streamAndCompare(job.data, job.limit, stop, job.crc, job.size);
             return;
         }
+        // Read at its exact length (up to the window bound, past which the view is the mapping).
+        const std::span<const uint8_t> data = job.inPackage ? input_.view(job.position, job.data.size()) : job.data;
         // The recorded size is the buffer: a longer stream does not fit and so differs.
         if (buffer_.size() < std::max<uint64_t>(job.limit, 1))
             buffer_.resize(static_cast<size_t>(std::max<uint64_t>(job.limit, 1)));
@@ -102,6 +109,7 @@ public:
 
 private:
     libdeflate_decompressor* decompressor_;
+    InputWindow input_;
     ByteBuffer buffer_;
 };
 
@@ -145,7 +153,8 @@ InflateEnd inflateRawStream(std::span<const uint8_t> data,
 
 struct DeflatedEntryCheck::State {
     explicit State(ByteView bytes)
-        : package(bytes), totalBudget(std::min<uint64_t>(bytes.size(), uint64_t{1} << 40) * 32 + (uint64_t{64} << 20))
+        : package(bytes), input(bytes),
+          totalBudget(std::min<uint64_t>(bytes.size(), uint64_t{1} << 40) * 32 + (uint64_t{64} << 20))
     {}
 
     // At most this many jobs at a time, however small.
@@ -172,7 +181,7 @@ struct DeflatedEntryCheck::State {
     // calling thread passes the run's checkpoints and leaves once nothing is left to take.
     void work(bool caller)
     {
-        Inflater inflater;
+        Inflater inflater(input);
         Batch batch{};
         std::unique_lock lock(mutex);
         for (;;) {
@@ -234,21 +243,22 @@ struct DeflatedEntryCheck::State {
     }
 
     const ByteView package;
+    const InputWindow input; // made on the calling thread; each thread reads through one of its own
     // Inflating is bounded by the package's size: a few dozen times it in all (packages of text
     // parts inflate to about ten times their size), and never more than one entry's recorded
     // size for that entry; an entry beyond the budget is left unjudged.
     const uint64_t totalBudget;
     uint64_t reserved = 0;
-    uint64_t queued = 0;       // bytes the entries added may inflate to, in all
-    uint64_t unannounced = 0;  // ... since the helpers were last woken
+    uint64_t queued = 0;      // bytes the entries added may inflate to, in all
+    uint64_t unannounced = 0; // ... since the helpers were last woken
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable finished;
-    std::deque<Job> jobs;      // in entry order; references stay valid as jobs are added
-    size_t next = 0;           // no job before it is left to take
-    size_t inflating = 0;      // jobs taken by the threads (recordsLost ones excepted)
-    size_t done = 0;           // ... and finished
-    bool closed = false;       // the walk is over: no job will be added
+    std::deque<Job> jobs; // in entry order; references stay valid as jobs are added
+    size_t next = 0;      // no job before it is left to take
+    size_t inflating = 0; // jobs taken by the threads (recordsLost ones excepted)
+    size_t done = 0;      // ... and finished
+    bool closed = false;  // the walk is over: no job will be added
     bool stop = false;
     bool callerWaits = false;
     bool started = false;
@@ -279,7 +289,11 @@ void DeflatedEntryCheck::add(size_t index, const ZipEntry& entry)
     Job job;
     job.entry = index;
     job.data = zipPayload(entry);
-    job.position = entry.stored.empty() ? 0 : static_cast<uint64_t>(job.data.data() - s.package.data());
+    const auto at = reinterpret_cast<uintptr_t>(job.data.data());
+    const auto packageAt = reinterpret_cast<uintptr_t>(s.package.data());
+    job.inPackage = !job.data.empty() && at >= packageAt && at - packageAt <= s.package.size() &&
+                    job.data.size() <= s.package.size() - (at - packageAt);
+    job.position = job.inPackage ? static_cast<uint64_t>(job.data.data() - s.package.data()) : 0;
     job.recordsLost = recordsLost;
     job.limit = entry.uncompressedSize;
     s.reserved += recordsLost ? 0 : entry.uncompressedSize;
@@ -354,8 +368,9 @@ void DeflatedEntryCheck::finish(std::vector<ZipEntry>& entries, RepairResult& re
             continue;
         }
         entry.damaged = true;
-        report.addFinding(ChecksumMismatch, Warning, "ZIP entry data does not inflate to its recorded CRC: " + entry.name,
-                          job.position, job.data.size(), true, 0.92);
+        report.addFinding(ChecksumMismatch, Warning,
+                          "ZIP entry data does not inflate to its recorded CRC: " + entry.name, job.position,
+                          job.data.size(), true, 0.92);
     }
 }
 
