@@ -243,10 +243,11 @@ void rebuildTiffHeader(ByteBuffer& work, const IfdRecovery& ifd, RepairResult& r
 
 ByteBuffer repairCr3Boxes(ByteView data, RepairResult& report);
 
-// The strips of a TIFF's first image whose data stops decoding before their rows are full, as a
-// reader decodes them. Only baseline strip images are checked: chunky 8- or 16-bit samples, 1 to
-// 4 a pixel, LZW, Deflate or PackBits, every strip inside the file, the decoded picture within
-// the fill bound; tiles and other layouts are left unchecked.
+// The strips (or tiles) of a TIFF's first image whose data stops decoding before their rows are
+// full, as a reader decodes them. Only baseline images are checked: chunky 8- or 16-bit samples,
+// 1 to 4 a pixel, LZW, Deflate or PackBits, every strip or tile inside the file, the decoded
+// picture within the fill bound; other layouts are left unchecked. A tile counts as a strip here:
+// its index in the tile table, its rows those of the tile.
 struct TiffStripLoss {
     uint64_t strip = 0;
     uint64_t rowsKept = 0; // the strip's whole rows that decoded before the damage
@@ -258,7 +259,8 @@ struct TiffStripCheck {
     uint64_t rowsKept = 0;    // rows of the picture that decode
     uint64_t lostBytes = 0;   // decoded bytes of the rows lost
     uint64_t pixels = 0;
-    // What a reader loses: "rows 32 to 47 could not be read" (rows counted from the top as 0).
+    // What a reader loses: "rows 32 to 47 could not be read" (rows counted from the top as 0), or
+    // for tiles "parts of rows 32 to 63 could not be read".
     std::string lostRows;
 };
 // `tiff` starts at its header; `inputSize` is the file's size, which the fill bound is taken on.

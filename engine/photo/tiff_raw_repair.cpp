@@ -206,9 +206,9 @@ RepairResult repairLostStrips(const RepairRequest& request, ByteView data, const
     return report;
 }
 
-// A TIFF whose strips are all in place but whose coded data stops decoding inside some of them:
-// those strips are encoded again with the rows that decode and the rest filled flat; the other
-// strips and every tag stay as they were. A picture of which no row decodes, or whose strip table
+// A TIFF whose strips (or tiles) are all in place but whose coded data stops decoding inside some
+// of them: those are encoded again with the rows that decode and the rest filled flat; the others
+// and every tag stay as they were. A picture of which no row decodes, or whose strip table
 // cannot point at a mended strip, fails plainly.
 RepairResult repairDamagedStrips(const RepairRequest& request, ByteView data, const std::string& ext,
                                  const TiffRawFacts& facts, RepairResult& report)
@@ -239,7 +239,7 @@ RepairResult repairDamagedStrips(const RepairRequest& request, ByteView data, co
     if (cut > 0)
         report.addAction("fill-tiff-data", "filled the missing TIFF image data with zeros", cut);
     report.addAction("rebuild-damaged-tiff-strips",
-                     "decoded the damaged TIFF strips as far as they go, filled the rows lost and encoded those strips again",
+                     "decoded the damaged TIFF strips or tiles as far as they go, filled the rows lost and encoded them again",
                      check.lostBytes);
     extractRawPreview(request, work, findEmbeddedJpegSpan(work), report);
     if (writesNoRepairedOutput(request, report))

@@ -1,7 +1,7 @@
-// The strips of a TIFF's first image as a reader decodes them: LZW (TIFF's own flavour, and the
-// old bit order some early writers used), Deflate and PackBits, each bounded by the rows a strip
-// holds. Strips whose data stops decoding before their rows are full are found, and encoded again
-// with the rows that decoded and the rest filled.
+// The strips or tiles of a TIFF's first image as a reader decodes them: LZW (TIFF's own flavour,
+// and the old bit order some early writers used), Deflate and PackBits, each bounded by the rows a
+// strip or tile holds. Those whose data stops decoding before their rows are full are found, and
+// encoded again with the rows that decoded and the rest filled.
 
 #include <zlib.h>
 
@@ -26,20 +26,32 @@ constexpr uint32_t kLzwEnd = 257;
 constexpr uint32_t kLzwFirst = 258;
 constexpr uint32_t kLzwCodes = 4096;
 
-// The first image of a baseline strip TIFF: what decoding its strips needs.
+// The first image of a baseline strip or tile TIFF: what decoding its strips or tiles needs. Both
+// are "strips" below: a tile is a strip of tileLength rows, each tileWidth pixels wide, that
+// stands beside others across the picture.
 struct StripLayout {
     bool le = true;
     uint64_t width = 0;
     uint64_t height = 0;
-    uint64_t rowsPerStrip = 0;
-    uint64_t rowBytes = 0;
+    uint64_t rowsPerStrip = 0; // a tile's length, when tiled
+    uint64_t rowBytes = 0;     // of a strip's (or a tile's) row
     uint16_t compression = 1;
+    uint64_t tilesAcross = 0;  // 0 for strips
     IfdEntry offsetsEntry;
     IfdEntry countsEntry;
     std::vector<uint32_t> offsets;
     std::vector<uint32_t> counts;
 
-    uint64_t rowsIn(uint64_t strip) const { return std::min(rowsPerStrip, height - strip * rowsPerStrip); }
+    bool tiled() const { return tilesAcross > 0; }
+    // The rows a strip holds: a tile always holds its whole length, past the picture's foot too.
+    uint64_t rowsIn(uint64_t strip) const
+    {
+        return tiled() ? rowsPerStrip : std::min(rowsPerStrip, height - strip * rowsPerStrip);
+    }
+    // The picture's row a strip's first row is.
+    uint64_t top(uint64_t strip) const { return (tiled() ? strip / tilesAcross : strip) * rowsPerStrip; }
+    // The rows of a strip that lie in the picture.
+    uint64_t rowsShown(uint64_t strip) const { return std::min(rowsIn(strip), height - top(strip)); }
 };
 
 bool overlaps(uint64_t a, uint64_t aLength, uint64_t b, uint64_t bLength)
@@ -53,10 +65,10 @@ uint64_t valuesPos(ByteView t, const IfdEntry& entry, bool le)
     return tiffTypeSize(entry.type) * entry.count > 4 ? readU32Ordered(t, entry.fieldPos, le) : entry.fieldPos;
 }
 
-// Reads the first directory's layout. False for anything but chunky 8- or 16-bit strips of 1 to 4
-// samples in one of the codings decoded here, with every strip within `extent` bytes from the
-// header and clear of the directory and its strip arrays, or when the decoded picture is larger
-// than the fill bound lets a file of `inputSize` bytes stand for.
+// Reads the first directory's layout. False for anything but chunky 8- or 16-bit strips or tiles of
+// 1 to 4 samples in one of the codings decoded here, with every strip within `extent` bytes from
+// the header and clear of the directory and its strip arrays, or when the decoded picture is
+// larger than the fill bound lets a file of `inputSize` bytes stand for.
 bool readStripLayout(ByteView t, uint64_t inputSize, uint64_t extent, StripLayout& layout)
 {
     if (t.size() < 8)
@@ -69,8 +81,8 @@ bool readStripLayout(ByteView t, uint64_t inputSize, uint64_t extent, StripLayou
     const uint64_t entries = readU16Ordered(t, ifd, le);
     if (entries == 0 || !fits(t, ifd + 2, entries * 12))
         return false;
-    uint64_t samples = 1, planar = 1, fillOrder = 1;
-    bool rowsGiven = false;
+    uint64_t samples = 1, planar = 1, fillOrder = 1, tileWidth = 0, tileLength = 0;
+    bool rowsGiven = false, stripsNamed = false, tilesNamed = false;
     std::vector<uint32_t> bits, values;
     for (uint64_t i = 0; i < entries; ++i) {
         const uint64_t at = ifd + 2 + 12 * i;
@@ -78,18 +90,19 @@ bool readStripLayout(ByteView t, uint64_t inputSize, uint64_t extent, StripLayou
                              readU32Ordered(t, at + 8, le), at + 8};
         switch (entry.tag) {
         case 273:
+        case 324:
+            (entry.tag == 273 ? stripsNamed : tilesNamed) = true;
             layout.offsetsEntry = entry;
             continue;
         case 279:
+        case 325:
             layout.countsEntry = entry;
             continue;
         case 258:
             if (!readIfdValues(t, entry, le, 0, bits))
                 return false;
             continue;
-        case 322: case 323: case 324: case 325: // tiles
-            return false;
-        case 256: case 257: case 259: case 266: case 277: case 278: case 284:
+        case 256: case 257: case 259: case 266: case 277: case 278: case 284: case 322: case 323:
             break;
         default:
             continue;
@@ -105,8 +118,13 @@ bool readStripLayout(ByteView t, uint64_t inputSize, uint64_t extent, StripLayou
         case 277: samples = v; break;
         case 278: layout.rowsPerStrip = v; rowsGiven = true; break;
         case 284: planar = v; break;
+        case 322: tileWidth = v; break;
+        case 323: tileLength = v; break;
         }
     }
+    // Strips or tiles, not a mixture of the two.
+    if (stripsNamed == tilesNamed || (tilesNamed != (tileWidth > 0)) || (tilesNamed != (tileLength > 0)))
+        return false;
     const uint16_t c = layout.compression;
     if (c != kCompressionLzw && c != kCompressionDeflate && c != kCompressionAdobeDeflate && c != kCompressionPackBits)
         return false;
@@ -120,16 +138,30 @@ bool readStripLayout(ByteView t, uint64_t inputSize, uint64_t extent, StripLayou
     for (const uint32_t b : bits)
         if (b != bits[0] || (b != 8 && b != 16))
             return false;
-    if (!rowsGiven || layout.rowsPerStrip == 0 || layout.rowsPerStrip > layout.height)
-        layout.rowsPerStrip = layout.height;
-    layout.rowBytes = layout.width * samples * (bits[0] / 8);
-    uint64_t decoded = 0;
-    if (!checkedMul(layout.rowBytes, layout.height, decoded) || !fillJustified(inputSize, decoded, layout.width * layout.height))
+    uint64_t strips = 0, decoded = 0;
+    if (tilesNamed) {
+        // Tiles are whole at the picture's right and foot too: what they decode to is larger than
+        // the picture, and is what the fill bound is taken on.
+        layout.tilesAcross = (layout.width + tileWidth - 1) / tileWidth;
+        const uint64_t tilesDown = (layout.height + tileLength - 1) / tileLength;
+        layout.rowsPerStrip = tileLength;
+        layout.rowBytes = tileWidth * samples * (bits[0] / 8);
+        if (!checkedMul(layout.tilesAcross, tilesDown, strips) || !checkedMul(layout.rowBytes, tileLength, decoded) ||
+            !checkedMul(decoded, strips, decoded))
+            return false;
+    } else {
+        if (!rowsGiven || layout.rowsPerStrip == 0 || layout.rowsPerStrip > layout.height)
+            layout.rowsPerStrip = layout.height;
+        layout.rowBytes = layout.width * samples * (bits[0] / 8);
+        strips = (layout.height + layout.rowsPerStrip - 1) / layout.rowsPerStrip;
+        if (!checkedMul(layout.rowBytes, layout.height, decoded))
+            return false;
+    }
+    if (!fillJustified(inputSize, decoded, layout.width * layout.height))
         return false;
     if (!readIfdValues(t, layout.offsetsEntry, le, 0, layout.offsets) ||
         !readIfdValues(t, layout.countsEntry, le, 0, layout.counts))
         return false;
-    const uint64_t strips = (layout.height + layout.rowsPerStrip - 1) / layout.rowsPerStrip;
     if (layout.offsets.size() != strips || layout.counts.size() != strips)
         return false;
     const uint64_t directory = 2 + 12 * entries + 4;
@@ -531,14 +563,9 @@ TiffStripCheck checkTiffStrips(ByteView tiff, uint64_t inputSize, uint64_t exten
     const uint64_t stripBytes = layout.rowsPerStrip * layout.rowBytes;
     requireWorkingMemory(stripBytes);
     ByteBuffer rows(static_cast<size_t>(stripBytes));
-    // Rows lost, and rows that all decoded from a strip whose checksum then failed.
+    // Rows lost, and rows that all decoded from a strip whose checksum then failed (tiles side by
+    // side name the same rows: the ranges are joined once all are known).
     std::vector<std::pair<uint64_t, uint64_t>> lost, unchecked;
-    const auto addRange = [](std::vector<std::pair<uint64_t, uint64_t>>& ranges, uint64_t from, uint64_t to) {
-        if (!ranges.empty() && ranges.back().second + 1 == from)
-            ranges.back().second = to;
-        else
-            ranges.emplace_back(from, to);
-    };
     DamageProbe probe;
     LzwTable table;
     for (uint64_t k = 0; k < layout.offsets.size(); ++k) {
@@ -548,7 +575,7 @@ TiffStripCheck checkTiffStrips(ByteView tiff, uint64_t inputSize, uint64_t exten
         const uint64_t produced =
             decodeStrip(layout.compression, present(k), rows, failed, table);
         if (produced >= expected && !failed) {
-            check.rowsKept += layout.rowsIn(k);
+            check.rowsKept += layout.rowsShown(k);
             continue;
         }
         // The rows kept end where the decoded data first shows the damage, when it shows before
@@ -564,22 +591,37 @@ TiffStripCheck checkTiffStrips(ByteView tiff, uint64_t inputSize, uint64_t exten
             good = std::min(good, probe.suspect);
         }
         const uint64_t kept = std::min(good / layout.rowBytes, layout.rowsIn(k));
-        check.rowsKept += kept;
+        const uint64_t shown = layout.rowsShown(k);
+        check.rowsKept += std::min(kept, shown);
         if (check.damaged.empty())
             check.firstDamage = layout.offsets[k];
         check.damaged.push_back({k, kept});
-        const uint64_t top = k * layout.rowsPerStrip;
-        if (kept < layout.rowsIn(k)) {
-            check.lostBytes += (layout.rowsIn(k) - kept) * layout.rowBytes;
-            addRange(lost, top + kept, top + layout.rowsIn(k) - 1);
-        } else {
-            addRange(unchecked, top, top + kept - 1);
-        }
+        check.lostBytes += (layout.rowsIn(k) - kept) * layout.rowBytes;
+        const uint64_t top = layout.top(k);
+        if (kept < shown)
+            lost.emplace_back(top + kept, top + shown - 1);
+        else
+            unchecked.emplace_back(top, top + shown - 1);
     }
+    // Rows named once, in order, touching ranges joined.
+    const auto joined = [](std::vector<std::pair<uint64_t, uint64_t>> ranges) {
+        std::sort(ranges.begin(), ranges.end());
+        std::vector<std::pair<uint64_t, uint64_t>> out;
+        for (const auto& range : ranges) {
+            if (!out.empty() && range.first <= out.back().second + 1)
+                out.back().second = std::max(out.back().second, range.second);
+            else
+                out.push_back(range);
+        }
+        return out;
+    };
+    // A tile's rows are only as wide as the tile: parts of the rows named are lost.
+    const std::string part = layout.tiled() ? "parts of " : "";
     if (!lost.empty())
-        check.lostRows = describeRows(lost) + " could not be read";
+        check.lostRows = part + describeRows(joined(lost)) + " could not be read";
     else if (!unchecked.empty())
-        check.lostRows = describeRows(unchecked) + " decode, but their strip data fails its checksum";
+        check.lostRows = part + describeRows(joined(unchecked)) + " decode, but their " +
+                         (layout.tiled() ? "tile" : "strip") + " data fails its checksum";
     return check;
 }
 

@@ -802,6 +802,133 @@ TEST(PhotoTiff, StripDataDamagedFromItsFirstByteFailsPlainly)
 
 namespace {
 
+// A 128x96 picture (grey and RGB) written by PIL and tiled by libtiff's tiffcp into tiles of 32x32
+// (LZW, Deflate, PackBits), as NAME.tif, and a copy whose sixth tile (columns 32 to 63, rows 32 to
+// 63) has a 256-byte run zeroed, the first from a quarter into the tile on that PIL fails to load,
+// as NAME_zero.tif; the names are listed in damaged.txt.
+const char* kDamagedTiles = R"(import io, random, subprocess, sys
+from PIL import Image
+random.seed(9)
+w, h = 128, 96
+def fails(b):
+    try:
+        Image.open(io.BytesIO(b)).load(); return False
+    except Exception: return True
+out = sys.argv[1]
+listed = open(out + '/damaged.txt', 'w')
+for mode in ('L', 'RGB'):
+    px = []
+    for y in range(h):
+        for x in range(w):
+            v = (x * 3 + y * 5 + random.randrange(24)) % 256
+            px.append(v if mode == 'L' else (v, (x * 7) % 256, (y * 2 + random.randrange(8)) % 256))
+    im = Image.new(mode, (w, h)); im.putdata(px)
+    im.save(out + '/plain.tif')
+    for comp in ('lzw', 'zip', 'packbits'):
+        name = '%s_%s' % (mode, comp)
+        subprocess.run(['tiffcp', '-t', '-w', '32', '-l', '32', '-c', comp, out + '/plain.tif', '%s/%s.tif' % (out, name)], check=True)
+        sound = open('%s/%s.tif' % (out, name), 'rb').read()
+        t = Image.open(io.BytesIO(sound)); offs, cnts = t.tag_v2[324], t.tag_v2[325]
+        assert len(offs) == 12, (name, len(offs))
+        o, c = offs[5], cnts[5]
+        for start in range(o + c // 4, o + c - 256, 16):
+            d = bytearray(sound); d[start:start + 256] = bytes(256)
+            if fails(bytes(d)):
+                open('%s/%s_zero.tif' % (out, name), 'wb').write(d)
+                listed.write(name + '\n')
+                break
+)";
+
+// Compares the repaired picture with the original: every pixel outside the damaged tile must be the
+// original's; for each row of that tile, one character written to the third argument: '=' the
+// original's, '0' all zero, 'x' anything else.
+const char* kTileJudged = R"(import sys
+from PIL import Image
+a = Image.open(sys.argv[1]); b = Image.open(sys.argv[2]); b.load()
+assert a.size == b.size and a.mode == b.mode, (a.size, b.size, a.mode, b.mode)
+w, h = a.size
+pa, pb = a.load(), b.load()
+for y in range(h):
+    for x in range(w):
+        if not (32 <= x < 64 and 32 <= y < 64):
+            assert pa[x, y] == pb[x, y], (x, y, pa[x, y], pb[x, y])
+rows = ''
+for y in range(32, 64):
+    ra = [pa[x, y] for x in range(32, 64)]; rb = [pb[x, y] for x in range(32, 64)]
+    zero = all(v == 0 or v == (0,) * len(v) if isinstance(v, tuple) else v == 0 for v in rb)
+    rows += '=' if ra == rb else ('0' if zero else 'x')
+open(sys.argv[3], 'w').write(rows)
+)";
+
+} // namespace
+
+// Tiles are strips standing side by side: a tile whose coded data is damaged inside keeps the rows
+// that decode, the rest of it is filled flat and it is encoded again; every other tile stays as it
+// was. PIL loads the result whole, and libtiff reads every tile; the finding names the rows of which
+// a part is lost. The sound tiled files come back unchanged.
+TEST(PhotoTiff, DamagedTileDataKeepsTheRowsThatDecode)
+{
+    if (!test_support::toolAvailable("tiffcp"))
+        GTEST_SKIP() << "tiffcp is not installed";
+    TempDir dir;
+    const auto made = pythonFile(dir.path(), "make.py", kDamagedTiles, quote(dir.path()));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    std::ifstream lines(dir / "damaged.txt");
+    std::string name;
+    std::set<std::string> names;
+    while (lines >> name) {
+        SCOPED_TRACE(name);
+        names.insert(name);
+        const fs::path input = dir / (name + "_zero.tif");
+        const RepairResult r = repairWith(requestFor(input));
+        ASSERT_TRUE(r.status.ok) << r.status.message;
+        ASSERT_TRUE(r.outputWritten);
+        EXPECT_TRUE(hasAction(r, "rebuild-damaged-tiff-strips"));
+        // The damaged tile holds rows 32 to 63: the finding names the rows from the damage to the
+        // tile's foot, or, where every row inflated and the stream's checksum failed after them, the
+        // tile's.
+        const std::string head = "TIFF image data is damaged; parts of ";
+        const Finding* lost = nullptr;
+        for (const Finding& f : r.findings)
+            if (f.category == StructureInvalid)
+                lost = &f;
+        ASSERT_NE(lost, nullptr);
+        ASSERT_EQ(lost->message.rfind(head, 0), 0u) << lost->message;
+        int firstLost = 64;
+        if (lost->message != head + "rows 32 to 63 decode, but their tile data fails its checksum") {
+            const auto [from, to] = rowsNamedLost("TIFF image data is damaged; " + lost->message.substr(head.size()));
+            EXPECT_EQ(to, 63) << lost->message;
+            EXPECT_GE(from, 32) << lost->message;
+            firstLost = std::max(from, 32);
+        }
+        expectTiffinfoOk(r.output.path);
+        const auto judged = pythonFile(dir.path(), "judge.py", kTileJudged,
+                                       quote(dir / (name + ".tif")) + " " + quote(r.output.path) + " " +
+                                           quote(dir / "rows.txt"));
+        ASSERT_EQ(judged.exitCode, 0) << judged.output;
+        const ByteBuffer judgedRows = readAll(dir / "rows.txt");
+        const std::string rows(judgedRows.begin(), judgedRows.end());
+        ASSERT_EQ(rows.size(), 32u);
+        const size_t kept = static_cast<size_t>(firstLost - 32);
+        EXPECT_EQ(rows.substr(kept), std::string(32 - kept, '0')) << rows;
+        // LZW writers extend every string the table holds: the rows kept end before the damage.
+        if (name.find("lzw") != std::string::npos) {
+            EXPECT_EQ(rows.substr(0, kept), std::string(kept, '=')) << rows;
+        }
+    }
+    EXPECT_EQ(names.size(), 6u);
+    for (const std::string& sound : names) {
+        SCOPED_TRACE(sound);
+        const fs::path input = dir / (sound + ".tif");
+        const RepairResult r = repairWith(requestFor(input));
+        ASSERT_TRUE(r.status.ok) << r.status.message;
+        EXPECT_TRUE(r.actions.empty());
+        EXPECT_EQ(readAll(r.output.path), readAll(input));
+    }
+}
+
+namespace {
+
 // deflateTiff(rows, rps, level): an 8-bit grey TIFF of `rows` (bytes objects), its directory first
 // (as scanners write it), then its strip arrays, then Deflate strips of `rps` rows each.
 const char* kDeflateTiff = R"(import struct, zlib
