@@ -244,10 +244,10 @@ void rebuildTiffHeader(ByteBuffer& work, const IfdRecovery& ifd, RepairResult& r
 ByteBuffer repairCr3Boxes(ByteView data, RepairResult& report);
 
 // The strips (or tiles) of a TIFF's first image whose data stops decoding before their rows are
-// full, as a reader decodes them. Only baseline images are checked: chunky 8- or 16-bit samples,
-// 1 to 4 a pixel, LZW, Deflate or PackBits, every strip or tile inside the file, the decoded
-// picture within the fill bound; other layouts are left unchecked. A tile counts as a strip here:
-// its index in the tile table, its rows those of the tile.
+// full, as a reader decodes them. Only baseline images are checked: 1 to 4 samples a pixel of 1 to
+// 32 bits, stored together or in planes, LZW, Deflate or PackBits, every strip or tile inside the
+// file, the decoded picture within the fill bound; other layouts are left unchecked. A tile counts
+// as a strip here: its index in the tile table, its rows those of the tile.
 struct TiffStripLoss {
     uint64_t strip = 0;
     uint64_t rowsKept = 0; // the strip's whole rows that decoded before the damage

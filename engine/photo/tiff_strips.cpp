@@ -37,19 +37,25 @@ struct StripLayout {
     uint64_t rowBytes = 0;     // of a strip's (or a tile's) row
     uint16_t compression = 1;
     uint64_t tilesAcross = 0;  // 0 for strips
+    uint64_t perPlane = 0;     // strips (or tiles) of one plane: all of them, unless planar
     IfdEntry offsetsEntry;
     IfdEntry countsEntry;
     std::vector<uint32_t> offsets;
     std::vector<uint32_t> counts;
 
     bool tiled() const { return tilesAcross > 0; }
+    // Whether a strip holds every sample of its rows (or one plane's, when planar).
+    bool planar() const { return perPlane > 0 && perPlane < offsets.size(); }
     // The rows a strip holds: a tile always holds its whole length, past the picture's foot too.
     uint64_t rowsIn(uint64_t strip) const
     {
-        return tiled() ? rowsPerStrip : std::min(rowsPerStrip, height - strip * rowsPerStrip);
+        return tiled() ? rowsPerStrip : std::min(rowsPerStrip, height - (strip % perPlane) * rowsPerStrip);
     }
     // The picture's row a strip's first row is.
-    uint64_t top(uint64_t strip) const { return (tiled() ? strip / tilesAcross : strip) * rowsPerStrip; }
+    uint64_t top(uint64_t strip) const
+    {
+        return (tiled() ? strip % perPlane / tilesAcross : strip % perPlane) * rowsPerStrip;
+    }
     // The rows of a strip that lie in the picture.
     uint64_t rowsShown(uint64_t strip) const { return std::min(rowsIn(strip), height - top(strip)); }
 };
@@ -65,8 +71,8 @@ uint64_t valuesPos(ByteView t, const IfdEntry& entry, bool le)
     return tiffTypeSize(entry.type) * entry.count > 4 ? readU32Ordered(t, entry.fieldPos, le) : entry.fieldPos;
 }
 
-// Reads the first directory's layout. False for anything but chunky 8- or 16-bit strips or tiles of
-// 1 to 4 samples in one of the codings decoded here, with every strip within `extent` bytes from
+// Reads the first directory's layout. False for anything but strips or tiles of 1 to 4 samples of 1
+// to 32 bits (all of one size), stored together or in planes, in one of the codings decoded here, with every strip within `extent` bytes from
 // the header and clear of the directory and its strip arrays, or when the decoded picture is
 // larger than the fill bound lets a file of `inputSize` bytes stand for.
 bool readStripLayout(ByteView t, uint64_t inputSize, uint64_t extent, StripLayout& layout)
@@ -129,15 +135,18 @@ bool readStripLayout(ByteView t, uint64_t inputSize, uint64_t extent, StripLayou
     if (c != kCompressionLzw && c != kCompressionDeflate && c != kCompressionAdobeDeflate && c != kCompressionPackBits)
         return false;
     if (layout.width == 0 || layout.height == 0 || samples < 1 || samples > 4 || fillOrder != 1 ||
-        (planar != 1 && samples != 1))
+        (planar != 1 && planar != 2))
         return false;
     if (bits.empty())
         bits.push_back(1);
     if (bits.size() != 1 && bits.size() != samples)
         return false;
     for (const uint32_t b : bits)
-        if (b != bits[0] || (b != 8 && b != 16))
+        if (b != bits[0] || (b != 1 && b != 2 && b != 4 && b != 8 && b != 16 && b != 32))
             return false;
+    // A row's bits start on a byte: a plane's rows hold one sample a pixel.
+    const uint64_t planes = planar == 2 ? samples : 1;
+    const uint64_t pixelBits = samples / planes * bits[0];
     uint64_t strips = 0, decoded = 0;
     if (tilesNamed) {
         // Tiles are whole at the picture's right and foot too: what they decode to is larger than
@@ -145,16 +154,18 @@ bool readStripLayout(ByteView t, uint64_t inputSize, uint64_t extent, StripLayou
         layout.tilesAcross = (layout.width + tileWidth - 1) / tileWidth;
         const uint64_t tilesDown = (layout.height + tileLength - 1) / tileLength;
         layout.rowsPerStrip = tileLength;
-        layout.rowBytes = tileWidth * samples * (bits[0] / 8);
-        if (!checkedMul(layout.tilesAcross, tilesDown, strips) || !checkedMul(layout.rowBytes, tileLength, decoded) ||
+        layout.rowBytes = (tileWidth * pixelBits + 7) / 8;
+        if (!checkedMul(layout.tilesAcross, tilesDown, layout.perPlane) ||
+            !checkedMul(layout.perPlane, planes, strips) || !checkedMul(layout.rowBytes, tileLength, decoded) ||
             !checkedMul(decoded, strips, decoded))
             return false;
     } else {
         if (!rowsGiven || layout.rowsPerStrip == 0 || layout.rowsPerStrip > layout.height)
             layout.rowsPerStrip = layout.height;
-        layout.rowBytes = layout.width * samples * (bits[0] / 8);
-        strips = (layout.height + layout.rowsPerStrip - 1) / layout.rowsPerStrip;
-        if (!checkedMul(layout.rowBytes, layout.height, decoded))
+        layout.rowBytes = (layout.width * pixelBits + 7) / 8;
+        layout.perPlane = (layout.height + layout.rowsPerStrip - 1) / layout.rowsPerStrip;
+        if (!checkedMul(layout.perPlane, planes, strips) || !checkedMul(layout.rowBytes, layout.height, decoded) ||
+            !checkedMul(decoded, planes, decoded))
             return false;
     }
     if (!fillJustified(inputSize, decoded, layout.width * layout.height))
@@ -615,8 +626,9 @@ TiffStripCheck checkTiffStrips(ByteView tiff, uint64_t inputSize, uint64_t exten
         }
         return out;
     };
-    // A tile's rows are only as wide as the tile: parts of the rows named are lost.
-    const std::string part = layout.tiled() ? "parts of " : "";
+    // A tile's rows are only as wide as the tile, a plane's hold one sample of each pixel: parts
+    // of the rows named are lost.
+    const std::string part = layout.tiled() || layout.planar() ? "parts of " : "";
     if (!lost.empty())
         check.lostRows = part + describeRows(joined(lost)) + " could not be read";
     else if (!unchecked.empty())

@@ -802,11 +802,16 @@ TEST(PhotoTiff, StripDataDamagedFromItsFirstByteFailsPlainly)
 
 namespace {
 
-// A 128x96 picture (grey and RGB) written by PIL and tiled by libtiff's tiffcp into tiles of 32x32
-// (LZW, Deflate, PackBits), as NAME.tif, and a copy whose sixth tile (columns 32 to 63, rows 32 to
-// 63) has a 256-byte run zeroed, the first from a quarter into the tile on that PIL fails to load,
-// as NAME_zero.tif; the names are listed in damaged.txt.
-const char* kDamagedTiles = R"(import io, random, subprocess, sys
+// A 128x96 picture written by PIL (grey, RGB, and 1-bit in strips of 16 rows) and laid out again
+// by libtiff's tiffcp: in tiles of 32x32 (grey and RGB), in planes of strips of 16 rows and in
+// planes of tiles (RGB); LZW, Deflate and PackBits. Each is written as NAME.tif, with a copy whose
+// chunk K (a strip or a tile, counted as in its offset table) is damaged inside, as NAME_zero.tif:
+// a run of up to 256 bytes zeroed, the first from a quarter into the chunk on that PIL fails to
+// load, or where none does (Deflate data can inflate to a full chunk of other bytes), the first
+// such bit flipped from a third into it. damaged.txt lists
+// "NAME X0 Y0 X1 Y1 PLANAR": the box of the picture the damaged chunk covers, and whether the file
+// is planar (its chunk then holds one sample of each pixel).
+const char* kDamagedChunks = R"(import io, random, subprocess, sys
 from PIL import Image
 random.seed(9)
 w, h = 128, 96
@@ -814,69 +819,93 @@ def fails(b):
     try:
         Image.open(io.BytesIO(b)).load(); return False
     except Exception: return True
-out = sys.argv[1]
-listed = open(out + '/damaged.txt', 'w')
-for mode in ('L', 'RGB'):
+def picture(mode):
     px = []
     for y in range(h):
         for x in range(w):
             v = (x * 3 + y * 5 + random.randrange(24)) % 256
-            px.append(v if mode == 'L' else (v, (x * 7) % 256, (y * 2 + random.randrange(8)) % 256))
-    im = Image.new(mode, (w, h)); im.putdata(px)
-    im.save(out + '/plain.tif')
+            if mode == 'L': px.append(v)
+            elif mode == '1': px.append(255 if (x // 3 + y // 2 + random.randrange(2)) % 3 else 0)
+            else: px.append((v, (x * 7) % 256, (y * 2 + random.randrange(8)) % 256))
+    im = Image.new(mode if mode != '1' else 'L', (w, h)); im.putdata(px)
+    return im.convert('1', dither=Image.Dither.NONE) if mode == '1' else im
+out = sys.argv[1]
+listed = open(out + '/damaged.txt', 'w')
+cases = []
+for mode in ('L', 'RGB'):
     for comp in ('lzw', 'zip', 'packbits'):
-        name = '%s_%s' % (mode, comp)
-        subprocess.run(['tiffcp', '-t', '-w', '32', '-l', '32', '-c', comp, out + '/plain.tif', '%s/%s.tif' % (out, name)], check=True)
-        sound = open('%s/%s.tif' % (out, name), 'rb').read()
-        t = Image.open(io.BytesIO(sound)); offs, cnts = t.tag_v2[324], t.tag_v2[325]
-        assert len(offs) == 12, (name, len(offs))
-        o, c = offs[5], cnts[5]
-        for start in range(o + c // 4, o + c - 256, 16):
-            d = bytearray(sound); d[start:start + 256] = bytes(256)
-            if fails(bytes(d)):
-                open('%s/%s_zero.tif' % (out, name), 'wb').write(d)
-                listed.write(name + '\n')
-                break
+        cases.append(('%s_tiles_%s' % (mode, comp), mode, ['-t', '-w', '32', '-l', '32', '-c', comp], 5, (32, 32, 64, 64), 0))
+for comp in ('lzw', 'zip'):
+    cases.append(('RGB_planes_%s' % comp, 'RGB', ['-p', 'separate', '-r', '16', '-c', comp], 2 * 6 + 2, (0, 32, w, 48), 1))
+    cases.append(('RGB_tiledplanes_%s' % comp, 'RGB', ['-p', 'separate', '-t', '-w', '32', '-l', '32', '-c', comp], 2 * 12 + 5, (32, 32, 64, 64), 1))
+for comp in ('tiff_lzw', 'packbits'):
+    cases.append(('bilevel_%s' % comp, '1', comp, 2, (0, 32, w, 48), 0))
+for name, mode, how, k, box, planar in cases:
+    path = '%s/%s.tif' % (out, name)
+    if isinstance(how, list):
+        picture(mode).save(out + '/plain.tif')
+        subprocess.run(['tiffcp'] + how + [out + '/plain.tif', path], check=True)
+    else:
+        picture(mode).save(path, compression=how, strip_size=w // 8 * 16)
+    sound = open(path, 'rb').read()
+    t = Image.open(io.BytesIO(sound)); tags = t.tag_v2
+    offs, cnts = (tags[324], tags[325]) if 324 in tags else (tags[273], tags[279])
+    o, c = offs[k], cnts[k]
+    run = min(256, c // 4)
+    damaged = None
+    for start in range(o + c // 4, o + c - run, 8):
+        d = bytearray(sound); d[start:start + run] = bytes(run)
+        if fails(bytes(d)): damaged = d; break
+    for i in range(c // 3, c) if damaged is None else ():
+        d = bytearray(sound); d[o + i] ^= 1 << (i % 8)
+        if fails(bytes(d)): damaged = d; break
+    if damaged is not None:
+        open('%s/%s_zero.tif' % (out, name), 'wb').write(damaged)
+        listed.write('%s %d %d %d %d %d\n' % ((name,) + box + (planar,)))
 )";
 
-// Compares the repaired picture with the original: every pixel outside the damaged tile must be the
-// original's; for each row of that tile, one character written to the third argument: '=' the
-// original's, '0' all zero, 'x' anything else.
-const char* kTileJudged = R"(import sys
+// Compares the repaired picture with the original: every pixel outside the box X0 Y0 X1 Y1 (the
+// arguments after the two files) must be the original's; for each row of the box, one character
+// is written to the last argument: '=' the original's, '0' all zero, 'x' anything else.
+const char* kBoxJudged = R"(import sys
 from PIL import Image
 a = Image.open(sys.argv[1]); b = Image.open(sys.argv[2]); b.load()
+x0, y0, x1, y1 = map(int, sys.argv[3:7])
 assert a.size == b.size and a.mode == b.mode, (a.size, b.size, a.mode, b.mode)
 w, h = a.size
 pa, pb = a.load(), b.load()
 for y in range(h):
     for x in range(w):
-        if not (32 <= x < 64 and 32 <= y < 64):
+        if not (x0 <= x < x1 and y0 <= y < y1):
             assert pa[x, y] == pb[x, y], (x, y, pa[x, y], pb[x, y])
 rows = ''
-for y in range(32, 64):
-    ra = [pa[x, y] for x in range(32, 64)]; rb = [pb[x, y] for x in range(32, 64)]
+for y in range(y0, y1):
+    ra = [pa[x, y] for x in range(x0, x1)]; rb = [pb[x, y] for x in range(x0, x1)]
     zero = all(v == 0 or v == (0,) * len(v) if isinstance(v, tuple) else v == 0 for v in rb)
     rows += '=' if ra == rb else ('0' if zero else 'x')
-open(sys.argv[3], 'w').write(rows)
+open(sys.argv[7], 'w').write(rows)
 )";
 
 } // namespace
 
-// Tiles are strips standing side by side: a tile whose coded data is damaged inside keeps the rows
-// that decode, the rest of it is filled flat and it is encoded again; every other tile stays as it
-// was. PIL loads the result whole, and libtiff reads every tile; the finding names the rows of which
-// a part is lost. The sound tiled files come back unchanged.
-TEST(PhotoTiff, DamagedTileDataKeepsTheRowsThatDecode)
+// Tiles are strips standing side by side, and the strips of a planar file hold one sample of each
+// pixel: a tile or strip whose coded data is damaged inside keeps the rows that decode, the rest of
+// it is filled flat and it is encoded again; every other one stays as it was. So too for pictures
+// of one bit a pixel. PIL loads the result whole, with every pixel outside the damaged chunk the
+// original's, and libtiff reads every chunk; the finding names the rows (or the rows of which a
+// part) lost. The sound files come back unchanged.
+TEST(PhotoTiff, DamagedTileOrPlaneDataKeepsTheRowsThatDecode)
 {
     if (!test_support::toolAvailable("tiffcp"))
         GTEST_SKIP() << "tiffcp is not installed";
     TempDir dir;
-    const auto made = pythonFile(dir.path(), "make.py", kDamagedTiles, quote(dir.path()));
+    const auto made = pythonFile(dir.path(), "make.py", kDamagedChunks, quote(dir.path()));
     ASSERT_EQ(made.exitCode, 0) << made.output;
     std::ifstream lines(dir / "damaged.txt");
     std::string name;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0, planar = 0;
     std::set<std::string> names;
-    while (lines >> name) {
+    while (lines >> name >> x0 >> y0 >> x1 >> y1 >> planar) {
         SCOPED_TRACE(name);
         names.insert(name);
         const fs::path input = dir / (name + "_zero.tif");
@@ -884,39 +913,45 @@ TEST(PhotoTiff, DamagedTileDataKeepsTheRowsThatDecode)
         ASSERT_TRUE(r.status.ok) << r.status.message;
         ASSERT_TRUE(r.outputWritten);
         EXPECT_TRUE(hasAction(r, "rebuild-damaged-tiff-strips"));
-        // The damaged tile holds rows 32 to 63: the finding names the rows from the damage to the
-        // tile's foot, or, where every row inflated and the stream's checksum failed after them, the
-        // tile's.
-        const std::string head = "TIFF image data is damaged; parts of ";
+        // The finding names the rows from the damage to the chunk's foot, or, where every row
+        // inflated and the stream's checksum failed after them, the chunk's; a chunk narrower than
+        // the picture, or holding one sample a pixel, loses parts of its rows.
+        const bool part = planar != 0 || x1 - x0 < 128;
+        const std::string head = std::string("TIFF image data is damaged; ") + (part ? "parts of " : "");
         const Finding* lost = nullptr;
         for (const Finding& f : r.findings)
             if (f.category == StructureInvalid)
                 lost = &f;
         ASSERT_NE(lost, nullptr);
         ASSERT_EQ(lost->message.rfind(head, 0), 0u) << lost->message;
-        int firstLost = 64;
-        if (lost->message != head + "rows 32 to 63 decode, but their tile data fails its checksum") {
+        const std::string rowsNamed = "rows " + std::to_string(y0) + " to " + std::to_string(y1 - 1);
+        int firstLost = y1;
+        if (lost->message.find(rowsNamed + " decode, but their") == std::string::npos) {
             const auto [from, to] = rowsNamedLost("TIFF image data is damaged; " + lost->message.substr(head.size()));
-            EXPECT_EQ(to, 63) << lost->message;
-            EXPECT_GE(from, 32) << lost->message;
-            firstLost = std::max(from, 32);
+            EXPECT_EQ(to, y1 - 1) << lost->message;
+            EXPECT_GE(from, y0) << lost->message;
+            firstLost = std::max(from, y0);
         }
         expectTiffinfoOk(r.output.path);
-        const auto judged = pythonFile(dir.path(), "judge.py", kTileJudged,
+        const auto judged = pythonFile(dir.path(), "judge.py", kBoxJudged,
                                        quote(dir / (name + ".tif")) + " " + quote(r.output.path) + " " +
-                                           quote(dir / "rows.txt"));
+                                           std::to_string(x0) + " " + std::to_string(y0) + " " + std::to_string(x1) +
+                                           " " + std::to_string(y1) + " " + quote(dir / "rows.txt"));
         ASSERT_EQ(judged.exitCode, 0) << judged.output;
         const ByteBuffer judgedRows = readAll(dir / "rows.txt");
         const std::string rows(judgedRows.begin(), judgedRows.end());
-        ASSERT_EQ(rows.size(), 32u);
-        const size_t kept = static_cast<size_t>(firstLost - 32);
-        EXPECT_EQ(rows.substr(kept), std::string(32 - kept, '0')) << rows;
+        ASSERT_EQ(rows.size(), static_cast<size_t>(y1 - y0));
+        const size_t kept = static_cast<size_t>(firstLost - y0);
+        // A plane's rows lost keep the other samples of their pixels.
+        if (planar == 0) {
+            EXPECT_EQ(rows.substr(kept), std::string(rows.size() - kept, '0')) << rows;
+        }
         // LZW writers extend every string the table holds: the rows kept end before the damage.
         if (name.find("lzw") != std::string::npos) {
             EXPECT_EQ(rows.substr(0, kept), std::string(kept, '=')) << rows;
         }
     }
-    EXPECT_EQ(names.size(), 6u);
+    EXPECT_EQ(names.size(), 12u);
     for (const std::string& sound : names) {
         SCOPED_TRACE(sound);
         const fs::path input = dir / (sound + ".tif");
