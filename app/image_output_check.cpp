@@ -1,10 +1,10 @@
-// Pictures are decoded whole by the toolkit's image reader, up to the engine's working-memory
-// limit. The reader fills a cut image with grey and only warns, so a warning of an image plug-in
-// while this thread decodes fails the picture too (telling what was lost when the picture still
-// came out at its declared size), and so does a file that stops before its format's end (PNG end
-// chunk, GIF trailer, BMP pixel array). Camera RAW files pass when their TIFF image or an
-// embedded JPEG preview decodes, or, for sensor data no reader decodes, when their TIFF structure
-// holds.
+// Pictures are decoded whole by the toolkit's image reader (every page of a TIFF), up to the
+// engine's working-memory limit. The reader fills a cut image with grey and only warns, so a
+// warning of an image plug-in while this thread decodes fails the picture too (telling what was
+// lost when the picture still came out at its declared size), and so does a file that stops
+// before its format's end (PNG end chunk, GIF trailer, BMP pixel array). Camera RAW files pass
+// when their TIFF image or an embedded JPEG preview decodes, or, for sensor data no reader
+// decodes, when their TIFF structure holds.
 
 #include "app/output_checker.h"
 
@@ -35,6 +35,8 @@ constexpr qint64 kPreviewScanBytes = 16777216; // embedded previews of RAW files
 constexpr int kMaxPreviewTries = 8;
 constexpr qint64 kMaxPreviewBytes = 67108864;
 constexpr int kReducedEdge = 4096;
+// Pages of a multi-page TIFF decoded, at most: the user's file and the result are measured alike.
+constexpr int kMostPages = 256;
 
 // --- Warnings of the image plug-ins, counted for the decode running on this thread ---
 
@@ -106,14 +108,11 @@ int filledRows(const QImage& image)
     return rows;
 }
 
-// Decodes the whole image from `device`; warnings during the decode fail it.
-DecodeOutcome decodeWhole(QIODevice* device, const QByteArray& format = {})
+// Decodes the image the reader is at; warnings during the decode fail it.
+DecodeOutcome decodeCurrent(QImageReader& reader)
 {
-    installWarningCounter();
-    raiseAllocationLimit();
     int warnings = 0;
     imageWarnings = &warnings;
-    QImageReader reader(device, format);
     // A picture too large for the reader's allocation limit is decoded at a reduced size: every
     // byte of it is still read, but the image held stays small.
     QSize size = reader.size();
@@ -121,6 +120,8 @@ DecodeOutcome decodeWhole(QIODevice* device, const QByteArray& format = {})
     if (size.isValid() && qint64(size.width()) * size.height() * 4 > qint64(QImageReader::allocationLimit()) * 1024 * 1024 / 2) {
         size = size.scaled(kReducedEdge, kReducedEdge, Qt::KeepAspectRatio);
         reader.setScaledSize(size);
+    } else {
+        reader.setScaledSize(QSize());
     }
     const QImage image = reader.read();
     imageWarnings = nullptr;
@@ -135,6 +136,39 @@ DecodeOutcome decodeWhole(QIODevice* device, const QByteArray& format = {})
     else
         outcome.rows = 0;
     return outcome;
+}
+
+// Decodes the whole picture from `device`: with `everyPage`, every page of a TIFF (up to
+// kMostPages), else (and for anything but a TIFF) its first image. Its rows are those of all its
+// pages; it decodes only when every page does, and counts as filled in when every page that failed
+// still came out at its size.
+DecodeOutcome decodeWhole(QIODevice* device, const QByteArray& format = {}, bool everyPage = false)
+{
+    installWarningCounter();
+    raiseAllocationLimit();
+    QImageReader reader(device, format);
+    const int pages = everyPage && reader.format() == "tiff" ? std::clamp(reader.imageCount(), 1, kMostPages) : 1;
+    DecodeOutcome whole{true, true, {}};
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0 && !reader.jumpToNextImage()) {
+            whole.decoded = whole.filled = false;
+            whole.error = reader.errorString();
+            break;
+        }
+        const DecodeOutcome outcome = decodeCurrent(reader);
+        if (page == 0 && pages == 1)
+            return outcome;
+        if (!outcome.decoded) {
+            whole.decoded = false;
+            whole.filled = whole.filled && outcome.filled;
+            if (whole.error.isEmpty())
+                whole.error = outcome.error;
+        }
+        if (outcome.rows >= 0)
+            whole.rows = std::max<qint64>(whole.rows, 0) + outcome.rows;
+    }
+    whole.filled = whole.filled && !whole.decoded;
+    return whole;
 }
 
 // What a picture that decoded only with its missing part filled in has lost, by its kind: a cut
@@ -218,7 +252,8 @@ public:
         QFile input(file.path);
         if (!input.open(QIODevice::ReadOnly))
             return unreadableOutput();
-        const DecodeOutcome outcome = decodeWhole(&input);
+        // A document scan's later pages are as much the user's as its first.
+        const DecodeOutcome outcome = decodeWhole(&input, {}, true);
         control.report(file.size, file.size);
         CheckVerdict verdict{true, uiTr("图片可由独立解码器读取")};
         if (!outcome.decoded || !reachesFormatEnd(file)) {

@@ -243,14 +243,16 @@ void rebuildTiffHeader(ByteBuffer& work, const IfdRecovery& ifd, RepairResult& r
 
 ByteBuffer repairCr3Boxes(ByteView data, RepairResult& report);
 
-// The strips (or tiles) of a TIFF's first image whose data stops decoding before their rows are
-// full, as a reader decodes them. Only baseline images are checked: 1 to 4 samples a pixel of 1 to
+// The strips (or tiles) of a TIFF's pages whose data stops decoding before their rows are full,
+// as a reader decodes them; the pages of the directory chain, up to a bound, not their sub-images.
+// Only baseline images are checked: 1 to 4 samples a pixel of 1 to
 // 32 bits, stored together or in planes, LZW, Deflate or PackBits, every strip or tile inside the
 // file, the decoded picture within the fill bound; other layouts are left unchecked. A tile counts
 // as a strip here: its index in the tile table, its rows those of the tile.
 struct TiffStripLoss {
     uint64_t strip = 0;
     uint64_t rowsKept = 0; // the strip's whole rows that decoded before the damage
+    uint64_t ifd = 0;      // the directory of its page, from the TIFF header
 };
 struct TiffStripCheck {
     bool checked = false;
@@ -260,7 +262,8 @@ struct TiffStripCheck {
     uint64_t lostBytes = 0;   // decoded bytes of the rows lost
     uint64_t pixels = 0;
     // What a reader loses: "rows 32 to 47 could not be read" (rows counted from the top as 0), or
-    // for tiles "parts of rows 32 to 63 could not be read".
+    // for tiles "parts of rows 32 to 63 could not be read"; a further page's loss follows as
+    // "on page 2, rows 0 to 15 could not be read", the pages' clauses joined by "; ".
     std::string lostRows;
 };
 // `tiff` starts at its header; `inputSize` is the file's size, which the fill bound is taken on.
@@ -285,7 +288,7 @@ struct TiffRawFacts {
     uint64_t dataEnd = 0;
     // A TIFF's first IFD offset points into the file, but not at a directory a reader accepts.
     bool firstIfdDamaged = false;
-    // The first image's strips as a reader decodes them (TIFF files whose strips are all present).
+    // The pages' strips as a reader decodes them (TIFF files whose strips are all present).
     TiffStripCheck strips;
 };
 // The end of the strips and tiles that the directories of a TIFF (starting at its header) name:

@@ -1,5 +1,5 @@
-// The strips or tiles of a TIFF's first image as a reader decodes them: LZW (TIFF's own flavour,
-// and the old bit order some early writers used), Deflate and PackBits, each bounded by the rows a
+// The strips or tiles of a TIFF's pages as a reader decodes them: LZW (TIFF's own flavour, and
+// the old bit order some early writers used), Deflate and PackBits, each bounded by the rows a
 // strip or tile holds. Those whose data stops decoding before their rows are full are found, and
 // encoded again with the rows that decoded and the rest filled.
 
@@ -26,11 +26,18 @@ constexpr uint32_t kLzwEnd = 257;
 constexpr uint32_t kLzwFirst = 258;
 constexpr uint32_t kLzwCodes = 4096;
 
-// The first image of a baseline strip or tile TIFF: what decoding its strips or tiles needs. Both
+// Pages of a multi-page TIFF checked, at most.
+constexpr uint64_t kMostPagesChecked = 1024;
+
+// One page of a baseline strip or tile TIFF: what decoding its strips or tiles needs. Both
 // are "strips" below: a tile is a strip of tileLength rows, each tileWidth pixels wide, that
 // stands beside others across the picture.
 struct StripLayout {
     bool le = true;
+    uint64_t ifd = 0;          // where its directory stands
+    uint64_t next = 0;         // the next directory's offset, 0 at the chain's end
+    // The directory and the strip arrays: bytes no strip may share.
+    std::vector<std::pair<uint64_t, uint64_t>> tables;
     uint64_t width = 0;
     uint64_t height = 0;
     uint64_t rowsPerStrip = 0; // a tile's length, when tiled
@@ -71,22 +78,26 @@ uint64_t valuesPos(ByteView t, const IfdEntry& entry, bool le)
     return tiffTypeSize(entry.type) * entry.count > 4 ? readU32Ordered(t, entry.fieldPos, le) : entry.fieldPos;
 }
 
-// Reads the first directory's layout. False for anything but strips or tiles of 1 to 4 samples of 1
-// to 32 bits (all of one size), stored together or in planes, in one of the codings decoded here, with every strip within `extent` bytes from
-// the header and clear of the directory and its strip arrays, or when the decoded picture is
-// larger than the fill bound lets a file of `inputSize` bytes stand for.
-bool readStripLayout(ByteView t, uint64_t inputSize, uint64_t extent, StripLayout& layout)
+// Reads the layout of the directory at `ifd`. False for anything but strips or tiles of 1 to 4
+// samples of 1 to 32 bits (all of one size), stored together or in planes, in one of the codings
+// decoded here, with every strip within `extent` bytes from the header and clear of the directory
+// and its strip arrays, or when the decoded picture is larger than the fill bound lets a file of
+// `inputSize` bytes stand for. The next directory's offset is read whatever the layout.
+bool readStripLayout(ByteView t, uint64_t ifd, uint64_t inputSize, uint64_t extent, StripLayout& layout)
 {
+    layout = StripLayout{};
     if (t.size() < 8)
         return false;
     const bool le = t[0] == 'I';
     layout.le = le;
-    const uint64_t ifd = readU32Ordered(t, 4, le);
+    layout.ifd = ifd;
     if (ifd < 8 || !fits(t, ifd, 2))
         return false;
     const uint64_t entries = readU16Ordered(t, ifd, le);
     if (entries == 0 || !fits(t, ifd + 2, entries * 12))
         return false;
+    if (fits(t, ifd + 2 + 12 * entries, 4))
+        layout.next = readU32Ordered(t, ifd + 2 + 12 * entries, le);
     uint64_t samples = 1, planar = 1, fillOrder = 1, tileWidth = 0, tileLength = 0;
     bool rowsGiven = false, stripsNamed = false, tilesNamed = false;
     std::vector<uint32_t> bits, values;
@@ -180,11 +191,14 @@ bool readStripLayout(ByteView t, uint64_t inputSize, uint64_t extent, StripLayou
     const uint64_t countsAt = valuesPos(t, layout.countsEntry, le);
     const uint64_t arrayBytes = tiffTypeSize(layout.offsetsEntry.type) * strips;
     const uint64_t countBytes = tiffTypeSize(layout.countsEntry.type) * strips;
+    layout.tables = {{ifd, directory}, {offsetsAt, arrayBytes}, {countsAt, countBytes}};
     for (uint64_t k = 0; k < strips; ++k) {
         const uint64_t at = layout.offsets[k], count = layout.counts[k];
-        if (count == 0 || at < 8 || at + count > extent || overlaps(at, count, ifd, directory) ||
-            overlaps(at, count, offsetsAt, arrayBytes) || overlaps(at, count, countsAt, countBytes))
+        if (count == 0 || at < 8 || at + count > extent)
             return false;
+        for (const auto& [from, length] : layout.tables)
+            if (overlaps(at, count, from, length))
+                return false;
     }
     // Writers give every strip bytes of its own: strips that share bytes are not a layout this
     // check mends (a strip written back in place would overwrite another).
@@ -560,61 +574,16 @@ void putOrdered(ByteBuffer& t, uint64_t at, uint16_t type, uint32_t value, bool 
 TiffStripCheck checkTiffStrips(ByteView tiff, uint64_t inputSize, uint64_t extent)
 {
     TiffStripCheck check;
-    StripLayout layout;
-    if (!readStripLayout(tiff, inputSize, std::max<uint64_t>(extent, tiff.size()), layout))
+    if (tiff.size() < 8)
         return check;
+    extent = std::max<uint64_t>(extent, tiff.size());
     // The part of a strip that a cut left in the file.
-    const auto present = [&](uint64_t k) {
+    const auto present = [&](const StripLayout& layout, uint64_t k) {
         const uint64_t at = std::min<uint64_t>(layout.offsets[k], tiff.size());
         return tiff.subspan(static_cast<size_t>(at),
                             static_cast<size_t>(std::min<uint64_t>(layout.counts[k], tiff.size() - at)));
     };
-    check.checked = true;
-    check.pixels = layout.width * layout.height;
-    const uint64_t stripBytes = layout.rowsPerStrip * layout.rowBytes;
-    requireWorkingMemory(stripBytes);
-    ByteBuffer rows(static_cast<size_t>(stripBytes));
-    // Rows lost, and rows that all decoded from a strip whose checksum then failed (tiles side by
-    // side name the same rows: the ranges are joined once all are known).
-    std::vector<std::pair<uint64_t, uint64_t>> lost, unchecked;
-    DamageProbe probe;
-    LzwTable table;
-    for (uint64_t k = 0; k < layout.offsets.size(); ++k) {
-        const uint64_t expected = layout.rowsIn(k) * layout.rowBytes;
-        rows.resize(static_cast<size_t>(expected));
-        bool failed = false;
-        const uint64_t produced =
-            decodeStrip(layout.compression, present(k), rows, failed, table);
-        if (produced >= expected && !failed) {
-            check.rowsKept += layout.rowsShown(k);
-            continue;
-        }
-        // The rows kept end where the decoded data first shows the damage, when it shows before
-        // the decoder stopped.
-        uint64_t good = produced;
-        if (layout.compression == kCompressionLzw || layout.compression == kCompressionPackBits) {
-            const ByteView data = present(k);
-            probe.suspect = npos;
-            if (layout.compression == kCompressionLzw)
-                decodeTiffLzw(data, rows, table, &probe);
-            else
-                decodePackBits(data, rows, &probe, layout.rowBytes);
-            good = std::min(good, probe.suspect);
-        }
-        const uint64_t kept = std::min(good / layout.rowBytes, layout.rowsIn(k));
-        const uint64_t shown = layout.rowsShown(k);
-        check.rowsKept += std::min(kept, shown);
-        if (check.damaged.empty())
-            check.firstDamage = layout.offsets[k];
-        check.damaged.push_back({k, kept});
-        check.lostBytes += (layout.rowsIn(k) - kept) * layout.rowBytes;
-        const uint64_t top = layout.top(k);
-        if (kept < shown)
-            lost.emplace_back(top + kept, top + shown - 1);
-        else
-            unchecked.emplace_back(top, top + shown - 1);
-    }
-    // Rows named once, in order, touching ranges joined.
+    // Rows joined into ranges once all of a page are known: tiles side by side name the same rows.
     const auto joined = [](std::vector<std::pair<uint64_t, uint64_t>> ranges) {
         std::sort(ranges.begin(), ranges.end());
         std::vector<std::pair<uint64_t, uint64_t>> out;
@@ -626,33 +595,128 @@ TiffStripCheck checkTiffStrips(ByteView tiff, uint64_t inputSize, uint64_t exten
         }
         return out;
     };
-    // A tile's rows are only as wide as the tile, a plane's hold one sample of each pixel: parts
-    // of the rows named are lost.
-    const std::string part = layout.tiled() || layout.planar() ? "parts of " : "";
-    if (!lost.empty())
-        check.lostRows = part + describeRows(joined(lost)) + " could not be read";
-    else if (!unchecked.empty())
-        check.lostRows = part + describeRows(joined(unchecked)) + " decode, but their " +
-                         (layout.tiled() ? "tile" : "strip") + " data fails its checksum";
+    // What each page lost, in words: the first page's rows as they are, a further page's named.
+    std::vector<std::string> lostClauses, uncheckedClauses;
+    const auto clause = [&](uint64_t page, const StripLayout& layout,
+                            const std::vector<std::pair<uint64_t, uint64_t>>& ranges, const std::string& tail) {
+        // A tile's rows are only as wide as the tile, a plane's hold one sample of each pixel:
+        // parts of the rows named are lost.
+        const std::string rows = std::string(layout.tiled() || layout.planar() ? "parts of " : "") +
+                                 describeRows(joined(ranges)) + tail;
+        return page == 0 ? rows : "on page " + std::to_string(page + 1) + ", " + rows;
+    };
+    // Every page's strips and tables, so that no strip mended in place writes over another page.
+    std::vector<std::pair<uint64_t, uint64_t>> claimed;
+    const auto clear = [&](const StripLayout& layout) {
+        for (const auto& [from, length] : claimed) {
+            for (const auto& [at, count] : layout.tables)
+                if (overlaps(at, count, from, length))
+                    return false;
+            for (size_t k = 0; k < layout.offsets.size(); ++k)
+                if (overlaps(layout.offsets[k], layout.counts[k], from, length))
+                    return false;
+        }
+        return true;
+    };
+    DamageProbe probe;
+    LzwTable table;
+    ByteBuffer rows;
+    std::vector<uint64_t> visited;
+    uint64_t decodedBytes = 0;
+    StripLayout layout;
+    uint64_t ifd = readU32Ordered(tiff, 4, tiff[0] == 'I');
+    for (uint64_t page = 0; ifd != 0 && page < kMostPagesChecked; ++page, ifd = layout.next) {
+        // A chain that comes back to a directory ends there.
+        if (std::find(visited.begin(), visited.end(), ifd) != visited.end())
+            break;
+        visited.push_back(ifd);
+        // A page laid out otherwise is left as it is; pages from one that shares bytes with a page
+        // before it on are not checked.
+        const bool read = readStripLayout(tiff, ifd, inputSize, extent, layout);
+        if (read && !clear(layout))
+            break;
+        if (!read)
+            continue;
+        // The pages' decoding together stays within what the file stands for, as one page's does.
+        uint64_t pageBytes = 0;
+        for (uint64_t k = 0; k < layout.offsets.size(); ++k)
+            pageBytes += layout.rowsIn(k) * layout.rowBytes;
+        decodedBytes += pageBytes;
+        if (!fillJustified(inputSize, decodedBytes, 0))
+            break;
+        for (size_t k = 0; k < layout.offsets.size(); ++k)
+            claimed.emplace_back(layout.offsets[k], layout.counts[k]);
+        claimed.insert(claimed.end(), layout.tables.begin(), layout.tables.end());
+        check.checked = true;
+        check.pixels += layout.width * layout.height;
+        requireWorkingMemory(layout.rowsPerStrip * layout.rowBytes);
+        std::vector<std::pair<uint64_t, uint64_t>> lost, unchecked;
+        for (uint64_t k = 0; k < layout.offsets.size(); ++k) {
+            const uint64_t expected = layout.rowsIn(k) * layout.rowBytes;
+            rows.resize(static_cast<size_t>(expected));
+            bool failed = false;
+            const uint64_t produced = decodeStrip(layout.compression, present(layout, k), rows, failed, table);
+            if (produced >= expected && !failed) {
+                check.rowsKept += layout.rowsShown(k);
+                continue;
+            }
+            // The rows kept end where the decoded data first shows the damage, when it shows
+            // before the decoder stopped.
+            uint64_t good = produced;
+            if (layout.compression == kCompressionLzw || layout.compression == kCompressionPackBits) {
+                const ByteView data = present(layout, k);
+                probe.suspect = npos;
+                if (layout.compression == kCompressionLzw)
+                    decodeTiffLzw(data, rows, table, &probe);
+                else
+                    decodePackBits(data, rows, &probe, layout.rowBytes);
+                good = std::min(good, probe.suspect);
+            }
+            const uint64_t kept = std::min(good / layout.rowBytes, layout.rowsIn(k));
+            const uint64_t shown = layout.rowsShown(k);
+            check.rowsKept += std::min(kept, shown);
+            if (check.damaged.empty())
+                check.firstDamage = layout.offsets[k];
+            check.damaged.push_back({k, kept, ifd});
+            check.lostBytes += (layout.rowsIn(k) - kept) * layout.rowBytes;
+            const uint64_t top = layout.top(k);
+            if (kept < shown)
+                lost.emplace_back(top + kept, top + shown - 1);
+            else
+                unchecked.emplace_back(top, top + shown - 1);
+        }
+        if (!lost.empty())
+            lostClauses.push_back(clause(page, layout, lost, " could not be read"));
+        if (!unchecked.empty())
+            uncheckedClauses.push_back(clause(page, layout, unchecked,
+                                              std::string(" decode, but their ") + (layout.tiled() ? "tile" : "strip") +
+                                                  " data fails its checksum"));
+    }
+    const std::vector<std::string>& named = lostClauses.empty() ? uncheckedClauses : lostClauses;
+    for (size_t i = 0; i < named.size(); ++i)
+        check.lostRows += (i > 0 ? "; " : "") + named[i];
     return check;
 }
 
 std::string mendTiffStrips(ByteBuffer& tiff, const TiffStripCheck& check)
 {
     StripLayout layout;
-    if (!readStripLayout(tiff, std::numeric_limits<uint64_t>::max() / kFillPerInputByte, tiff.size(), layout))
-        return "TIFF strip table could not be read again";
-    const bool le = layout.le;
-    const uint64_t offsetsAt = valuesPos(tiff, layout.offsetsEntry, le);
-    const uint64_t countsAt = valuesPos(tiff, layout.countsEntry, le);
-    const uint64_t offsetWidth = tiffTypeSize(layout.offsetsEntry.type);
-    const uint64_t countWidth = tiffTypeSize(layout.countsEntry.type);
-    const uint64_t offsetLimit = offsetWidth == 2 ? 0xFFFFu : 0xFFFFFFFFu;
-    const uint64_t countLimit = countWidth == 2 ? 0xFFFFu : 0xFFFFFFFFu;
     ByteBuffer rows, encoded;
     LzwTable table;
     LzwChildren children;
     for (const TiffStripLoss& loss : check.damaged) {
+        if (layout.offsets.empty() || layout.ifd != loss.ifd) {
+            if (!readStripLayout(tiff, loss.ifd, std::numeric_limits<uint64_t>::max() / kFillPerInputByte, tiff.size(),
+                                 layout))
+                return "TIFF strip table could not be read again";
+        }
+        const bool le = layout.le;
+        const uint64_t offsetsAt = valuesPos(tiff, layout.offsetsEntry, le);
+        const uint64_t countsAt = valuesPos(tiff, layout.countsEntry, le);
+        const uint64_t offsetWidth = tiffTypeSize(layout.offsetsEntry.type);
+        const uint64_t countWidth = tiffTypeSize(layout.countsEntry.type);
+        const uint64_t offsetLimit = offsetWidth == 2 ? 0xFFFFu : 0xFFFFFFFFu;
+        const uint64_t countLimit = countWidth == 2 ? 0xFFFFu : 0xFFFFFFFFu;
         const uint64_t k = loss.strip;
         if (k >= layout.offsets.size())
             return "TIFF strip table changed while it was mended";
@@ -681,6 +745,8 @@ std::string mendTiffStrips(ByteBuffer& tiff, const TiffStripCheck& check)
         }
         putOrdered(tiff, offsetsAt + offsetWidth * k, layout.offsetsEntry.type, static_cast<uint32_t>(at), le);
         putOrdered(tiff, countsAt + countWidth * k, layout.countsEntry.type, static_cast<uint32_t>(encoded.size()), le);
+        layout.offsets[k] = static_cast<uint32_t>(at);
+        layout.counts[k] = static_cast<uint32_t>(encoded.size());
     }
     return {};
 }

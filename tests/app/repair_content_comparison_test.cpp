@@ -305,6 +305,64 @@ private slots:
             QCOMPARE(result.inputContent.value(ContentFigure::Rows), 240);
     }
 
+    // Every page of a TIFF counts, not its first alone: a result that mends a later page holds more
+    // than the user's file and is no "already sound" pass-through, and one that drops the later
+    // pages holds less. Stand-in engines write the sound three-page file, or its first page.
+    void everyPageOfATiffCounts()
+    {
+        const QString sound = dir_.filePath(QStringLiteral("pages.tif"));
+        const QString damaged = dir_.filePath(QStringLiteral("pages-damaged.tif"));
+        const QString first = dir_.filePath(QStringLiteral("first-page.tif"));
+        const ToolRun made = python(QStringLiteral(
+            "import io, sys\n"
+            "from PIL import Image\n"
+            "w, h = 64, 48\n"
+            "pages = []\n"
+            "for p in range(3):\n"
+            "    im = Image.new('L', (w, h)); im.putdata([(x * (p + 2) + y * 5 + (x * y) % 7) % 256 for y in range(h) for x in range(w)])\n"
+            "    pages.append(im)\n"
+            "buf = io.BytesIO()\n"
+            "pages[0].save(buf, 'TIFF', save_all=True, append_images=pages[1:], compression='tiff_lzw', strip_size=w * 16)\n"
+            "sound = buf.getvalue()\n"
+            "open(sys.argv[1], 'wb').write(sound)\n"
+            "pages[0].save(sys.argv[3], compression='tiff_lzw', strip_size=w * 16)\n"
+            "def fails(b):\n"
+            "    try:\n"
+            "        im = Image.open(io.BytesIO(b)); im.seek(1); im.load(); return False\n"
+            "    except Exception: return True\n"
+            "im = Image.open(io.BytesIO(sound)); im.seek(1); o, c = im.tag_v2[273][1], im.tag_v2[279][1]\n"
+            "for start in range(o + c // 4, o + c - 64, 4):\n"
+            "    d = bytearray(sound); d[start:start + 64] = bytes(64)\n"
+            "    if fails(bytes(d)):\n"
+            "        open(sys.argv[2], 'wb').write(d); break\n"
+            "else: raise SystemExit('no damage found')\n"),
+            {sound, damaged, first});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.output));
+
+        engineWrites([sound](const QString&, const QString& out) { return QFile::copy(sound, out); });
+        {
+            RepairWorkflowController controller;
+            const RepairOperationResult result = repair(controller, damaged);
+            QVERIFY2(result.ok, qPrintable(result.error.toString()));
+            QVERIFY2(result.formatValid, qPrintable(result.validationMessage.toString()));
+            QVERIFY2(!result.noRepairNeeded, qPrintable(result.validationMessage.toString()));
+            QVERIFY(result.contentLoss.isEmpty());
+            QCOMPARE(result.outputContent.value(ContentFigure::Rows), 3 * 48);
+            QVERIFY(result.inputContent.value(ContentFigure::Rows) < 3 * 48);
+        }
+        engineWrites([first](const QString&, const QString& out) { return QFile::copy(first, out); });
+        {
+            RepairWorkflowController controller;
+            const RepairOperationResult result = repair(controller, sound);
+            QVERIFY2(result.ok, qPrintable(result.error.toString()));
+            QVERIFY(!result.formatValid);
+            QVERIFY(!result.noRepairNeeded);
+            QCOMPARE(result.inputContent.value(ContentFigure::Rows), 3 * 48);
+            QCOMPARE(result.outputContent.value(ContentFigure::Rows), 48);
+            QVERIFY(!result.contentLoss.isEmpty());
+        }
+    }
+
     // A DOCX whose text became an empty shell holds 0 of its words.
     void docxThatLostItsTextHoldsNoWords()
     {

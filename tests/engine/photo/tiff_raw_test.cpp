@@ -962,6 +962,107 @@ TEST(PhotoTiff, DamagedTileOrPlaneDataKeepsTheRowsThatDecode)
     }
 }
 
+// A three-page LZW TIFF written by PIL (pages of 64x48 in strips of 16 rows) whose second page's
+// second strip, and in a second copy also the first page's last strip, is damaged inside: every
+// page is checked, not the first alone. Each damaged strip keeps the rows that decode and the rest
+// is filled; PIL reads every page of the result, the pages and rows outside the damage the
+// original's; the finding names the page.
+TEST(PhotoTiff, DamagedStripOnALaterPageKeepsTheRowsThatDecode)
+{
+    TempDir dir;
+    const char* script = R"(import io, random, sys
+from PIL import Image
+random.seed(3)
+w, h = 64, 48
+pages = []
+for p in range(3):
+    im = Image.new('L', (w, h)); im.putdata([(x * (p + 2) + y * 5 + random.randrange(32)) % 256 for y in range(h) for x in range(w)])
+    pages.append(im)
+buf = io.BytesIO()
+pages[0].save(buf, 'TIFF', save_all=True, append_images=pages[1:], compression='tiff_lzw', strip_size=w * 16)
+sound = buf.getvalue()
+open(sys.argv[1] + '/pages.tif', 'wb').write(sound)
+def fails(b, page):
+    try:
+        im = Image.open(io.BytesIO(b)); im.seek(page); im.load(); return False
+    except Exception: return True
+def strip(b, page, k):
+    im = Image.open(io.BytesIO(b)); im.seek(page); return im.tag_v2[273][k], im.tag_v2[279][k]
+def damage(b, page, k):
+    o, c = strip(b, page, k)
+    for start in range(o + c // 4, o + c - 64, 4):
+        d = bytearray(b); d[start:start + 64] = bytes(64)
+        if fails(bytes(d), page): return bytes(d)
+    raise SystemExit('no damage found')
+second = damage(sound, 1, 1)
+open(sys.argv[1] + '/second.tif', 'wb').write(second)
+open(sys.argv[1] + '/both.tif', 'wb').write(damage(second, 0, 2))
+)";
+    const auto made = pythonFile(dir.path(), "make.py", script, quote(dir.path()));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    // One line a page of the result: a character a row, as the rows judge writes them.
+    const char* judge = R"(import sys
+from PIL import Image
+a = Image.open(sys.argv[1]); b = Image.open(sys.argv[2])
+out = []
+for page in range(3):
+    a.seek(page); b.seek(page); b.load()
+    w, h = a.size
+    rows = ''
+    for y in range(h):
+        ra = list(a.crop((0, y, w, y + 1)).getdata()); rb = list(b.crop((0, y, w, y + 1)).getdata())
+        rows += '=' if ra == rb else ('0' if all(v == 0 for v in rb) else 'x')
+    out.append(rows)
+try:
+    b.seek(3); out.append('more')
+except EOFError: pass
+open(sys.argv[3], 'w').write('\n'.join(out))
+)";
+    struct Case {
+        const char* file;
+        const char* pagesDamaged; // how the finding's words start
+        std::vector<std::pair<int, int>> strips; // (page, first row of the damaged strip)
+    };
+    for (const Case& c : {Case{"second.tif", "on page 2, rows ", {{1, 16}}},
+                          Case{"both.tif", "rows ", {{0, 32}, {1, 16}}}}) {
+        SCOPED_TRACE(c.file);
+        const RepairResult r = repairWith(requestFor(dir / c.file));
+        ASSERT_TRUE(r.status.ok) << r.status.message;
+        EXPECT_TRUE(hasAction(r, "rebuild-damaged-tiff-strips"));
+        const Finding* lost = nullptr;
+        for (const Finding& f : r.findings)
+            if (f.category == StructureInvalid)
+                lost = &f;
+        ASSERT_NE(lost, nullptr);
+        const std::string head = std::string("TIFF image data is damaged; ") + c.pagesDamaged;
+        EXPECT_EQ(lost->message.rfind(head, 0), 0u) << lost->message;
+        EXPECT_EQ(c.strips.size() > 1, lost->message.find(" could not be read; on page 2, rows ") != std::string::npos) << lost->message;
+        if (test_support::toolAvailable("tiffinfo"))
+            expectTiffinfoOk(r.output.path);
+        const auto judged = pythonFile(dir.path(), "judge.py", judge,
+                                       quote(dir / "pages.tif") + " " + quote(r.output.path) + " " + quote(dir / "rows.txt"));
+        ASSERT_EQ(judged.exitCode, 0) << judged.output;
+        std::ifstream rowsFile(dir / "rows.txt");
+        std::vector<std::string> pages;
+        for (std::string line; std::getline(rowsFile, line);)
+            pages.push_back(line);
+        ASSERT_EQ(pages.size(), 3u);
+        for (int page = 0; page < 3; ++page) {
+            std::string expected(48, '=');
+            for (const auto& [damagedPage, top] : c.strips) {
+                if (damagedPage != page)
+                    continue;
+                // The rows from the damage to the strip's foot are filled; LZW marks where it starts.
+                const size_t firstLost = pages[page].find('0', static_cast<size_t>(top));
+                ASSERT_NE(firstLost, std::string::npos) << pages[page];
+                ASSERT_LT(firstLost, static_cast<size_t>(top + 16)) << pages[page];
+                std::fill(expected.begin() + static_cast<std::ptrdiff_t>(firstLost), expected.begin() + top + 16, '0');
+            }
+            EXPECT_EQ(pages[page], expected) << "page " << page + 1;
+        }
+    }
+}
+
 namespace {
 
 // deflateTiff(rows, rps, level): an 8-bit grey TIFF of `rows` (bytes objects), its directory first
