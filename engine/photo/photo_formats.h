@@ -260,7 +260,7 @@ struct TiffStripCheck {
     uint64_t firstDamage = 0; // the first damaged strip's offset, from the TIFF header
     uint64_t rowsKept = 0;    // rows of the picture that decode
     uint64_t lostBytes = 0;   // decoded bytes of the rows lost
-    uint64_t pixels = 0;
+    uint64_t pixels = 0;      // of the largest page checked
     // What a reader loses: "rows 32 to 47 could not be read" (rows counted from the top as 0), or
     // for tiles "parts of rows 32 to 63 could not be read"; a further page's loss follows as
     // "on page 2, rows 0 to 15 could not be read", the pages' clauses joined by "; ".

@@ -51,7 +51,7 @@ struct StripLayout {
     std::vector<uint32_t> counts;
 
     bool tiled() const { return tilesAcross > 0; }
-    // Whether a strip holds every sample of its rows (or one plane's, when planar).
+    // Whether each strip holds one plane's samples (one sample of each of its pixels).
     bool planar() const { return perPlane > 0 && perPlane < offsets.size(); }
     // The rows a strip holds: a tile always holds its whole length, past the picture's foot too.
     uint64_t rowsIn(uint64_t strip) const
@@ -648,7 +648,8 @@ TiffStripCheck checkTiffStrips(ByteView tiff, uint64_t inputSize, uint64_t exten
             claimed.emplace_back(layout.offsets[k], layout.counts[k]);
         claimed.insert(claimed.end(), layout.tables.begin(), layout.tables.end());
         check.checked = true;
-        check.pixels += layout.width * layout.height;
+        // Each page is a picture of its own: the largest is what the picture bound is taken on.
+        check.pixels = std::max(check.pixels, layout.width * layout.height);
         requireWorkingMemory(layout.rowsPerStrip * layout.rowBytes);
         std::vector<std::pair<uint64_t, uint64_t>> lost, unchecked;
         for (uint64_t k = 0; k < layout.offsets.size(); ++k) {

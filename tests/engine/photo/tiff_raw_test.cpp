@@ -1063,6 +1063,42 @@ open(sys.argv[3], 'w').write('\n'.join(out))
     }
 }
 
+// Two one-bit pages of 10000x10000 pixels: each is within the picture bound, the two together are
+// not. A strip damaged on the second page is mended, not refused as a picture mostly missing.
+TEST(PhotoTiff, LargePagesAreEachHeldToThePictureBoundAlone)
+{
+    TempDir dir;
+    const char* script = R"(import io, sys
+from PIL import Image, ImageDraw
+Image.MAX_IMAGE_PIXELS = None
+pages = []
+for p in range(2):
+    im = Image.new('1', (10000, 10000), 1)
+    d = ImageDraw.Draw(im)
+    for k in range(0, 10000, 500):
+        d.line((0, k, 9999, (k * 7 + p * 300) % 10000), fill=0, width=3)
+    pages.append(im)
+buf = io.BytesIO()
+pages[0].save(buf, 'TIFF', save_all=True, append_images=pages[1:], compression='packbits', strip_size=1250 * 256)
+b = bytearray(buf.getvalue())
+im = Image.open(io.BytesIO(bytes(b))); im.seek(1); offs, cnts = im.tag_v2[273], im.tag_v2[279]
+o, c = offs[len(offs) // 2], cnts[len(offs) // 2]
+b[o + c // 3:o + c // 3 + 64] = bytes(64)
+open(sys.argv[1], 'wb').write(b)
+)";
+    const auto made = pythonFile(dir.path(), "make.py", script, quote(dir / "large.tif"));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const RepairResult r = repairWith(requestFor(dir / "large.tif"));
+    ASSERT_TRUE(r.status.ok) << r.status.message;
+    EXPECT_TRUE(hasAction(r, "rebuild-damaged-tiff-strips"));
+    bool named = false;
+    for (const Finding& f : r.findings)
+        named = named || f.message.rfind("TIFF image data is damaged; on page 2, rows ", 0) == 0;
+    EXPECT_TRUE(named);
+    if (test_support::toolAvailable("tiffinfo"))
+        expectTiffinfoOk(r.output.path);
+}
+
 namespace {
 
 // deflateTiff(rows, rps, level): an 8-bit grey TIFF of `rows` (bytes objects), its directory first
