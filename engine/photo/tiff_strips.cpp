@@ -6,7 +6,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <map>
 #include <vector>
 
 #include "data_repair/checkpoint.h"
@@ -605,17 +607,35 @@ TiffStripCheck checkTiffStrips(ByteView tiff, uint64_t inputSize, uint64_t exten
                                  describeRows(joined(ranges)) + tail;
         return page == 0 ? rows : "on page " + std::to_string(page + 1) + ", " + rows;
     };
-    // Every page's strips and tables, so that no strip mended in place writes over another page.
-    std::vector<std::pair<uint64_t, uint64_t>> claimed;
-    const auto clear = [&](const StripLayout& layout) {
-        for (const auto& [from, length] : claimed) {
-            for (const auto& [at, count] : layout.tables)
-                if (overlaps(at, count, from, length))
-                    return false;
-            for (size_t k = 0; k < layout.offsets.size(); ++k)
-                if (overlaps(layout.offsets[k], layout.counts[k], from, length))
-                    return false;
+    // The bytes every page checked holds (its strips and tables) as disjoint spans, start to end,
+    // so that no strip mended in place writes over another page; each question is a lookup.
+    std::map<uint64_t, uint64_t> claimed;
+    const auto isClaimed = [&](uint64_t at, uint64_t count) {
+        auto it = claimed.lower_bound(at + count);
+        return count != 0 && it != claimed.begin() && (--it)->second > at;
+    };
+    const auto claim = [&](uint64_t at, uint64_t count) {
+        if (count == 0)
+            return;
+        uint64_t end = at + count;
+        // Spans it touches become one with it.
+        auto it = claimed.upper_bound(at);
+        if (it != claimed.begin() && std::prev(it)->second >= at)
+            --it;
+        while (it != claimed.end() && it->first <= end) {
+            at = std::min(at, it->first);
+            end = std::max(end, it->second);
+            it = claimed.erase(it);
         }
+        claimed.emplace(at, end);
+    };
+    const auto clear = [&](const StripLayout& layout) {
+        for (const auto& [at, count] : layout.tables)
+            if (isClaimed(at, count))
+                return false;
+        for (size_t k = 0; k < layout.offsets.size(); ++k)
+            if (isClaimed(layout.offsets[k], layout.counts[k]))
+                return false;
         return true;
     };
     DamageProbe probe;
@@ -645,8 +665,9 @@ TiffStripCheck checkTiffStrips(ByteView tiff, uint64_t inputSize, uint64_t exten
         if (!fillJustified(inputSize, decodedBytes, 0))
             break;
         for (size_t k = 0; k < layout.offsets.size(); ++k)
-            claimed.emplace_back(layout.offsets[k], layout.counts[k]);
-        claimed.insert(claimed.end(), layout.tables.begin(), layout.tables.end());
+            claim(layout.offsets[k], layout.counts[k]);
+        for (const auto& [at, count] : layout.tables)
+            claim(at, count);
         check.checked = true;
         // Each page is a picture of its own: the largest is what the picture bound is taken on.
         check.pixels = std::max(check.pixels, layout.width * layout.height);

@@ -1063,6 +1063,46 @@ open(sys.argv[3], 'w').write('\n'.join(out))
     }
 }
 
+// A second page whose strip was pointed into the first page's strip data: mending that page's strip
+// in place would write over the first page. Pages from one that shares bytes with an earlier page
+// are left as they are, so the first page's bytes stay the original's.
+TEST(PhotoTiff, ALaterPageSharingBytesWithAnEarlierOneIsNotWrittenOver)
+{
+    TempDir dir;
+    const char* script = R"(import io, struct, sys
+from PIL import Image
+w, h = 64, 48
+pages = []
+for p in range(2):
+    im = Image.new('L', (w, h)); im.putdata([(x * (p + 3) + y * 7 + (x * y) % 11) % 256 for y in range(h) for x in range(w)])
+    pages.append(im)
+buf = io.BytesIO()
+pages[0].save(buf, 'TIFF', save_all=True, append_images=pages[1:], compression='tiff_lzw', strip_size=w * 16)
+b = bytearray(buf.getvalue())
+t = Image.open(io.BytesIO(bytes(b))); first = t.tag_v2[273], t.tag_v2[279]
+t.seek(1); offs = list(t.tag_v2[273])
+table = b''.join(struct.pack('<I', o) for o in offs)
+at = bytes(b).find(table); assert at > 0
+b[at + 4:at + 8] = struct.pack('<I', first[0][2] + 3)
+open(sys.argv[1] + '/shared.tif', 'wb').write(b)
+open(sys.argv[1] + '/first.txt', 'w').write('%d %d' % (first[0][2], first[1][2]))
+)";
+    const auto made = pythonFile(dir.path(), "make.py", script, quote(dir.path()));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    std::ifstream first(dir / "first.txt");
+    uint64_t at = 0, count = 0;
+    ASSERT_TRUE(first >> at >> count);
+    const ByteBuffer input = readAll(dir / "shared.tif");
+    const RepairResult r = repairWith(requestFor(dir / "shared.tif"));
+    if (r.outputWritten) {
+        const ByteBuffer output = readAll(r.output.path);
+        ASSERT_GE(output.size(), at + count);
+        EXPECT_TRUE(std::equal(input.begin() + static_cast<std::ptrdiff_t>(at),
+                               input.begin() + static_cast<std::ptrdiff_t>(at + count),
+                               output.begin() + static_cast<std::ptrdiff_t>(at)));
+    }
+}
+
 // Two one-bit pages of 10000x10000 pixels: each is within the picture bound, the two together are
 // not. A strip damaged on the second page is mended, not refused as a picture mostly missing.
 TEST(PhotoTiff, LargePagesAreEachHeldToThePictureBoundAlone)
