@@ -429,6 +429,28 @@ private:
 // A completion no larger than this is written; a header claiming a vast picture gets none.
 constexpr uint64_t kCompletionLimit = 64ull << 20;
 
+// The DC code of a flat block: the difference that takes the component's DC value `dc` back to 0,
+// as decoders show a block whose data is lost, or 0 where the table has no code for it. False
+// when the table cannot code even a difference of 0.
+bool putFlatDc(BitWriter& out, const HuffmanTable& table, int32_t& dc)
+{
+    int32_t diff = -dc;
+    int size = 0;
+    for (int32_t m = diff < 0 ? -diff : diff; m != 0; m >>= 1)
+        ++size;
+    if (size > 11 || table.lengthOf[size] == 0) {
+        diff = 0;
+        size = 0;
+    }
+    if (table.lengthOf[size] == 0)
+        return false;
+    out.put(table.codeOf[size], table.lengthOf[size]);
+    if (size > 0)
+        out.put(static_cast<uint32_t>(diff > 0 ? diff : diff + (1 << size) - 1), size);
+    dc += diff;
+    return true;
+}
+
 } // namespace
 
 namespace {
@@ -712,18 +734,7 @@ JpegScanCompletion completeJpegScan(ByteView b, const JpegMarkerScan& s)
             const HuffmanTable& dcTable = l.tables[l.scan[i].dc];
             const HuffmanTable& acTable = l.tables[4 + l.scan[i].ac];
             for (int k = 0; k < l.scan[i].h * l.scan[i].v; ++k) {
-                int32_t diff = -dc[i];
-                int size = 0;
-                for (int32_t m = diff < 0 ? -diff : diff; m != 0; m >>= 1)
-                    ++size;
-                if (size > 11 || dcTable.lengthOf[size] == 0) {
-                    diff = 0;
-                    size = 0;
-                }
-                out.put(dcTable.codeOf[size], dcTable.lengthOf[size]);
-                if (size > 0)
-                    out.put(static_cast<uint32_t>(diff > 0 ? diff : diff + (1 << size) - 1), size);
-                dc[i] += diff;
+                putFlatDc(out, dcTable, dc[i]); // its code for 0 was made sure of above
                 out.put(acTable.codeOf[0], acTable.lengthOf[0]);
             }
         }
@@ -1127,23 +1138,8 @@ JpegScanCompletion completeProgressiveScan(ByteView b, const JpegMarkerScan& s)
                             out.put(0, 1);
                             continue;
                         }
-                        const HuffmanTable& dcTable = p.tables[p.scan[i].dc];
-                        int32_t diff = -dc[i];
-                        int size = 0;
-                        for (int32_t m = diff < 0 ? -diff : diff; m != 0; m >>= 1)
-                            ++size;
-                        if (size > 11 || dcTable.lengthOf[size] == 0) {
-                            diff = 0;
-                            size = 0;
-                        }
-                        if (dcTable.lengthOf[size] == 0) {
+                        if (!putFlatDc(out, p.tables[p.scan[i].dc], dc[i]))
                             completed = false;
-                            continue;
-                        }
-                        out.put(dcTable.codeOf[size], dcTable.lengthOf[size]);
-                        if (size > 0)
-                            out.put(static_cast<uint32_t>(diff > 0 ? diff : diff + (1 << size) - 1), size);
-                        dc[i] += diff;
                     }
                 }
             }
