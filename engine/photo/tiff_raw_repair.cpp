@@ -38,6 +38,18 @@ bool writesNoRepairedOutput(const RepairRequest& request, RepairResult& report)
     return true;
 }
 
+// A TIFF whose strips were rebuilt: its preview saved when it holds one, then the TIFF written.
+RepairResult& writeRebuiltTiff(const RepairRequest& request, const ByteBuffer& work, const std::string& ext,
+                               RepairResult& report)
+{
+    extractRawPreview(request, work, findEmbeddedJpegSpan(work), report);
+    if (writesNoRepairedOutput(request, report))
+        return report;
+    if (writeRepairedOutput(report, request, work, ext, "repaired-raw-photo", kPhotoRawWrite))
+        report.confidence = 0.84;
+    return report;
+}
+
 // A TIFF whose first directory is lost and cannot be found has nothing a reader can open; a RAW
 // with a preview still gives that. True when the repair ends here.
 bool failWithoutDirectory(const std::string& ext, const TiffRawFacts& facts, RepairResult& report)
@@ -198,12 +210,7 @@ RepairResult repairLostStrips(const RepairRequest& request, ByteView data, const
     work.resize(static_cast<size_t>(work.size() + added), 0);
     report.addAction("relocate-lost-tiff-strips",
                      "pointed TIFF strips named past the end of the file at zero-filled data", added);
-    extractRawPreview(request, work, findEmbeddedJpegSpan(work), report);
-    if (writesNoRepairedOutput(request, report))
-        return report;
-    if (writeRepairedOutput(report, request, work, ext, "repaired-raw-photo", kPhotoRawWrite))
-        report.confidence = 0.84;
-    return report;
+    return writeRebuiltTiff(request, work, ext, report);
 }
 
 // A TIFF whose strips (or tiles) are all in place but whose coded data stops decoding inside some
@@ -241,12 +248,7 @@ RepairResult repairDamagedStrips(const RepairRequest& request, ByteView data, co
     report.addAction("rebuild-damaged-tiff-strips",
                      "decoded the damaged TIFF strips or tiles as far as they go, filled the rows lost and encoded them again",
                      check.lostBytes);
-    extractRawPreview(request, work, findEmbeddedJpegSpan(work), report);
-    if (writesNoRepairedOutput(request, report))
-        return report;
-    if (writeRepairedOutput(report, request, work, ext, "repaired-raw-photo", kPhotoRawWrite))
-        report.confidence = 0.84;
-    return report;
+    return writeRebuiltTiff(request, work, ext, report);
 }
 
 } // namespace

@@ -622,6 +622,19 @@ for mode, bpp in (('RGB', 3), ('L', 1), ('I;16', 2), ('RGBA', 4)):
             listed.write('%s %s\n' % (name, kind))
 )";
 
+// Each sound NAME.tif in `dir` comes back byte for byte as it was, with no action taken.
+void expectSoundFilesUnchanged(const fs::path& dir, const std::set<std::string>& names)
+{
+    for (const std::string& sound : names) {
+        SCOPED_TRACE(sound);
+        const fs::path input = dir / (sound + ".tif");
+        const RepairResult r = repairWith(requestFor(input));
+        ASSERT_TRUE(r.status.ok) << r.status.message;
+        EXPECT_TRUE(r.actions.empty());
+        EXPECT_EQ(readAll(r.output.path), readAll(input));
+    }
+}
+
 // One character a row of the repaired picture as PIL loads it whole, written to the third
 // argument: '=' the original's row, '0' all zero, 'x' anything else.
 const char* kRowsJudged = R"(import sys
@@ -726,14 +739,7 @@ TEST(PhotoTiff, DamagedStripDataKeepsTheRowsThatDecode)
     }
     EXPECT_GE(damaged, 16);
     ASSERT_EQ(names.size(), 12u);
-    for (const std::string& sound : names) {
-        SCOPED_TRACE(sound);
-        const fs::path input = dir / (sound + ".tif");
-        const RepairResult r = repairWith(requestFor(input));
-        ASSERT_TRUE(r.status.ok) << r.status.message;
-        EXPECT_TRUE(r.actions.empty());
-        EXPECT_EQ(readAll(r.output.path), readAll(input));
-    }
+    expectSoundFilesUnchanged(dir.path(), names);
 }
 
 // A strip whose offset was damaged so that it starts inside the next strip: mending it in place
@@ -952,14 +958,7 @@ TEST(PhotoTiff, DamagedTileOrPlaneDataKeepsTheRowsThatDecode)
         }
     }
     EXPECT_EQ(names.size(), 12u);
-    for (const std::string& sound : names) {
-        SCOPED_TRACE(sound);
-        const fs::path input = dir / (sound + ".tif");
-        const RepairResult r = repairWith(requestFor(input));
-        ASSERT_TRUE(r.status.ok) << r.status.message;
-        EXPECT_TRUE(r.actions.empty());
-        EXPECT_EQ(readAll(r.output.path), readAll(input));
-    }
+    expectSoundFilesUnchanged(dir.path(), names);
 }
 
 // A three-page LZW TIFF written by PIL (pages of 64x48 in strips of 16 rows) whose second page's
