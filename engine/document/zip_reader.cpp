@@ -92,6 +92,11 @@ private:
 };
 
 // Where a raw deflate stream starting at pos ends, with the CRC and size of what it inflates to.
+// The data is handed over in pieces that double from kFirstStreamPiece up to kLargestStreamPiece,
+// so a stream that ends at once costs a small read however many entries there are; `data`'s
+// window should be no larger than the first piece.
+constexpr uint64_t kFirstStreamPiece = uint64_t{4} << 10;
+constexpr uint64_t kLargestStreamPiece = uint64_t{1} << 20;
 struct InflateExtent {
     bool ok = false;
     uint64_t consumed = 0;
@@ -105,15 +110,17 @@ InflateExtent inflateExtent(InputWindow& data, uint64_t pos, uint64_t& budget)
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
         return extent;
-    std::array<uint8_t, 64 * 1024> out{};
+    std::array<uint8_t, 64 * 1024> out; // written by zlib before it is read
     uLong crc = ::crc32(0L, Z_NULL, 0);
     uint64_t offset = pos;
+    uint64_t piece = kFirstStreamPiece;
     int status = Z_OK;
     while (status == Z_OK && budget > 0) {
         if (stream.avail_in == 0) {
             if (offset >= data.size())
                 break;
-            const uint64_t chunk = std::min<uint64_t>({data.size() - offset, data.windowSize(), 1u << 30, budget});
+            const uint64_t chunk = std::min<uint64_t>({data.size() - offset, piece, budget});
+            piece = std::min(piece * 2, kLargestStreamPiece);
             stream.next_in = const_cast<Bytef*>(data.view(offset, chunk).data());
             stream.avail_in = static_cast<uInt>(chunk);
             offset += chunk;
@@ -455,7 +462,7 @@ std::vector<ZipEntry> readZipEntries(ByteView data, RepairResult* report, Deflat
     // Without an end record to give their number, the list of entries is sized after this many.
     constexpr size_t kEstimateAfter = 256;
     InputWindow input(data, kHeaderWindow);
-    InputWindow stream(data);
+    InputWindow stream(data, kFirstStreamPiece);
     RecordIndex index(data);
     BackgroundCrc crcs(input);
     const uint64_t n = data.size();

@@ -516,6 +516,11 @@ IndexPlan planIndex(ByteView b, const MoviWalk& movi, uint64_t newMovi)
     if (base == npos)
         return plan;
     const uint64_t firstChunk = movi.list + 12;
+    // The chunk is written whole here, its size filled in once the entries kept are known.
+    requireWorkingMemory(8 + 16 * entries);
+    plan.rewritten.reserve(static_cast<size_t>(8 + 16 * entries));
+    appendString(plan.rewritten, "idx1");
+    appendLe32(plan.rewritten, 0);
     for (uint64_t i = 0; i < entries; ++i) {
         const uint64_t e = first + 16 * i;
         const uint64_t pos = base + readLe32(b, e + 8);
@@ -531,6 +536,7 @@ IndexPlan planIndex(ByteView b, const MoviWalk& movi, uint64_t newMovi)
         appendRange(plan.rewritten, b, e + 12, 4);
         ++plan.entries;
     }
+    putLe32(plan.rewritten, 4, capped32(16 * plan.entries));
     plan.kept = plan.entries > 0;
     plan.unchanged = plan.dropped == 0 && declared == 16 * entries && (base != 0 || newMovi == movi.list);
     if (plan.unchanged)
@@ -594,11 +600,7 @@ void layOut(AviHeadRebuild& plan, ByteView b, std::vector<StreamHeaders>& stream
         if (index.unchanged) {
             plan.pieces.push_back(inputRange(index.at, index.at + indexSize));
         } else {
-            ByteBuffer chunk;
-            appendString(chunk, "idx1");
-            appendLe32(chunk, capped32(index.rewritten.size()));
-            appendBytes(chunk, index.rewritten);
-            plan.pieces.push_back(newBytes(std::move(chunk)));
+            plan.pieces.push_back(newBytes(std::move(index.rewritten)));
         }
         plan.indexDropped = index.dropped;
         after = index.at + 8 + readLe32(b, index.at + 4);
