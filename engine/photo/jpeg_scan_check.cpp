@@ -977,7 +977,8 @@ uint64_t walkProgressiveScans(ByteView b, uint64_t firstSos, ProgressiveScan& p,
 // bits, so a small file could otherwise make the work grow without bound).
 constexpr uint64_t kHistoryLimit = 64ull << 20;
 constexpr uint64_t kHistoryBlocks = 1ull << 27;
-// Nor for more blocks than the file's data can stand for (a tiny file may claim a vast frame).
+// Nor for more blocks than the file's data can stand for, in one scan or in all of them (a tiny
+// file may claim a vast frame, or many scans of empty data).
 constexpr uint64_t kHistoryBlocksPerByte = 64;
 
 } // namespace
@@ -1023,7 +1024,7 @@ JpegScanCompletion completeProgressiveScan(ByteView b, const JpegMarkerScan& s)
                 if (q.ss == 0 || q.scan[0].id != id)
                     return true;
                 blocks += q.units;
-                if (q.units != p.units || blocks > kHistoryBlocks) {
+                if (q.units != p.units || blocks > kHistoryBlocks || blocks / kHistoryBlocksPerByte > n) {
                     followable = false;
                     return false;
                 }
