@@ -26,6 +26,22 @@ bool recordRepairedOutput(RepairResult& result, const WrittenFile& written, cons
     return true;
 }
 
+// Whether `path` is the request's input or sample: an output never takes their place.
+bool isRequestSource(const RepairRequest& request, const fs::path& path)
+{
+    return sameFile(path, pathFromUtf8(request.input.path)) ||
+           (!request.sample.path.empty() && sameFile(path, pathFromUtf8(request.sample.path)));
+}
+
+// Notes where the pieces' bytes now are: a file still waiting for its run to end is under its
+// temporary name.
+void noteWrittenTo(const OutputPieces& pieces, const fs::path& path)
+{
+    const OutputStage* stage = activeOutputStage();
+    const fs::path staged = stage != nullptr ? stage->stagedAt(path) : fs::path();
+    pieces.setWrittenTo(staged.empty() ? path : staged);
+}
+
 } // namespace
 
 bool OutputPieces::isInputPart(std::span<const uint8_t> part) const
@@ -121,8 +137,7 @@ WrittenFile writeOutputFile(const RepairRequest& request, const ByteParts& bytes
             written.error = kErrNoFreeName;
             return written;
         }
-        if (sameFile(path, pathFromUtf8(request.input.path)) ||
-            (!request.sample.path.empty() && sameFile(path, pathFromUtf8(request.sample.path)))) {
+        if (isRequestSource(request, path)) {
             written.error = kErrOutputIsSource;
             return written;
         }
@@ -147,13 +162,8 @@ WrittenFile writeOutputFile(const RepairRequest& request, const OutputPieces& pi
 {
     WrittenFile written = writeOutputFile(request, pieces.parts(), suffix, extension, explicitPath, pieces.input(),
                                           pieces.writtenTo());
-    if (written.ok) {
-        // Where the bytes are now: a file still waiting for its run to end is under its
-        // temporary name.
-        const OutputStage* stage = activeOutputStage();
-        const fs::path staged = stage != nullptr ? stage->stagedAt(written.path) : fs::path();
-        pieces.setWrittenTo(staged.empty() ? written.path : staged);
-    }
+    if (written.ok)
+        noteWrittenTo(pieces, written.path);
     return written;
 }
 
@@ -183,24 +193,17 @@ bool writeRepairedOutputWithPreview(RepairResult& result, const RepairRequest& r
         buildOutputPath(request.input.path, request.outputDirectory, std::string(), "_preview", extension, request.overwrite);
     const fs::path output = buildOutputPath(request.input.path, request.outputDirectory, request.outputPath, "_repaired",
                                             extension, request.overwrite);
-    const auto isSource = [&](const fs::path& path) {
-        return sameFile(path, inputPath) || (!request.sample.path.empty() && sameFile(path, pathFromUtf8(request.sample.path)));
-    };
-    if (preview.empty() || output.empty() || preview == output || isSource(preview) || isSource(output))
+    if (preview.empty() || output.empty() || preview == output || isRequestSource(request, preview) ||
+        isRequestSource(request, output))
         return oneAfterTheOther();
     const InputSource source{inputPath, pieces.input(), pieces.writtenTo()};
     const std::vector<std::string> errors =
         writeFileCopies({preview, output}, pieces.parts(), request.overwrite, &source);
-    const OutputStage* stage = activeOutputStage();
-    const auto noteWritten = [&](const fs::path& path) {
-        const fs::path staged = stage != nullptr ? stage->stagedAt(path) : fs::path();
-        pieces.setWrittenTo(staged.empty() ? path : staged);
-    };
     // A name taken since it was chosen: that file alone is written again under the next free one.
     if (errors[0] == kErrOutputExists) {
         writeExtraArtifact(result, request, pieces, extension, previewKind);
     } else if (errors[0].empty()) {
-        noteWritten(preview);
+        noteWrittenTo(pieces, preview);
         result.artifacts.push_back(makeArtifact(preview, previewKind, extension));
         result.previewWritten = true;
     } else {
@@ -213,7 +216,7 @@ bool writeRepairedOutputWithPreview(RepairResult& result, const RepairRequest& r
     written.path = output;
     written.error = errors[1];
     if (written.ok)
-        noteWritten(output);
+        noteWrittenTo(pieces, output);
     return recordRepairedOutput(result, written, extension, artifactKind, writeCode);
 }
 

@@ -404,8 +404,9 @@ struct PdfStream {
 };
 
 // The stream whose dictionary follows the object header ending at afterObj. Its data ends at
-// its /Length when "endstream" follows there, else at the first "endstream" before limit.
-bool locateStream(ByteView b, uint64_t afterObj, uint64_t limit, PdfStream& stream)
+// its /Length when "endstream" follows there, else at the first "endstream" before limit; with
+// `toLimit`, a stream without one (the file ends inside it) runs to limit.
+bool locateStream(ByteView b, uint64_t afterObj, uint64_t limit, PdfStream& stream, bool toLimit = false)
 {
     limit = std::min<uint64_t>(limit, b.size());
     const uint64_t open = skipFiller(b, afterObj, std::min(limit, afterObj + kDictionaryWindow));
@@ -431,8 +432,13 @@ bool locateStream(ByteView b, uint64_t afterObj, uint64_t limit, PdfStream& stre
         return true;
     }
     const uint64_t end = findBytes(b.first(limit), "endstream", data);
-    if (end == npos)
+    if (end == npos && (!toLimit || data > limit))
         return false;
+    if (end == npos) {
+        stream.data = data;
+        stream.length = limit - data;
+        return true;
+    }
     uint64_t size = end - data;
     if (size > 0 && b[data + size - 1] == '\n')
         --size;
@@ -1505,30 +1511,16 @@ std::string salvageCutContent(ByteView t, std::span<const PdfObjectHeader> heade
 {
     if (cut.number == 0 || cut.number > kPdfMaxObjectNumber || cut.end >= t.size())
         return {};
-    const uint64_t open = skipFiller(t, cut.end, std::min<uint64_t>(t.size(), cut.end + kDictionaryWindow));
-    if (!matchesAt(t, open, "<<"))
+    // A file cut between "endstream" and "endobj" still has all the data.
+    PdfStream stream;
+    if (!locateStream(t, cut.end, t.size(), stream, true))
         return {};
-    const uint64_t close = skipValue(t, open, std::min<uint64_t>(t.size(), open + kDictionaryWindow), 0);
-    if (close == npos)
-        return {};
-    const uint64_t keyword = skipFiller(t, close, std::min<uint64_t>(t.size(), close + 256));
-    if (!matchesAt(t, keyword, "stream"))
-        return {};
-    uint64_t data = keyword + 6;
-    if (matchesAt(t, data, "\r\n"))
-        data += 2;
-    else if (data < t.size() && (t[data] == '\n' || t[data] == '\r'))
-        ++data;
-    const auto dict = readPdfDictionary(t, open, close);
+    const auto& dict = stream.dict;
     if (dict.count("/Type") != 0 || dict.count("/Subtype") != 0 ||
         !contentOfSurvivingPage(t, headers, objects, kept, cut.number))
         return {}; // an image, font or other stream: a part of one is no use
-    // A file cut between "endstream" and "endobj" still has all the data.
-    uint64_t dataEnd = std::min<uint64_t>(findBytes(t, "endstream", data), t.size());
-    if (dataEnd < t.size() && dataEnd > data && t[dataEnd - 1] == '\n')
-        --dataEnd;
-    if (dataEnd < t.size() && dataEnd > data && t[dataEnd - 1] == '\r')
-        --dataEnd;
+    const uint64_t data = stream.data;
+    const uint64_t dataEnd = stream.data + stream.length;
     uint64_t budget = decodeBudget(t.size());
     ByteBuffer decoded;
     if (!decodeCutStream(t.subspan(data, dataEnd - data), dict, budget, decoded))
@@ -1536,13 +1528,28 @@ std::string salvageCutContent(ByteView t, std::span<const PdfObjectHeader> heade
     const uint64_t whole = wholeOperatorsEnd(decoded);
     if (whole == 0)
         return {};
-    uLongf packedSize = compressBound(static_cast<uLong>(whole));
-    ByteBuffer packed(packedSize);
-    if (compress2(packed.data(), &packedSize, decoded.data(), static_cast<uLong>(whole), Z_DEFAULT_COMPRESSION) != Z_OK)
+    // Compressed in pieces into a buffer that grows with what comes out: a stream that inflated
+    // to a great deal (repeated operators) packs small again, and no room is set aside for it.
+    z_stream z{};
+    if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK)
         return {};
-    return decimal(cut.number) + " 0 obj\n<< /Length " + decimal(packedSize) + " /Filter /FlateDecode >>\nstream\n" +
-           std::string(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(packedSize)) +
-           "\nendstream\nendobj\n";
+    std::string packed;
+    z.next_in = decoded.data();
+    z.avail_in = static_cast<uInt>(whole); // within the decode budget, below 4 GiB
+    int status = Z_OK;
+    while (status == Z_OK) {
+        const size_t at = packed.size();
+        packed.resize(at + (64 << 10));
+        z.next_out = reinterpret_cast<Bytef*>(packed.data() + at);
+        z.avail_out = 64 << 10;
+        status = deflate(&z, Z_FINISH);
+        packed.resize(packed.size() - z.avail_out);
+    }
+    deflateEnd(&z);
+    if (status != Z_STREAM_END)
+        return {};
+    return decimal(cut.number) + " 0 obj\n<< /Length " + decimal(packed.size()) +
+           " /Filter /FlateDecode >>\nstream\n" + packed + "\nendstream\nendobj\n";
 }
 
 // Every object stream among the headers whose bodies end by `kept`, found by its "/ObjStm" word.
