@@ -9,12 +9,10 @@ bash scripts/install-deps.sh
 if [ ! -f build/build.ninja ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build build -j "$(nproc)"
+# Only what the window needs: the program and the check process it runs outputs and PDF pages in
+# (the tests, sanitizer builds, fuzz targets and benchmarks are left to scripts/test.sh).
+cmake --build build -j "$(nproc)" --target korvex-file-repair korvex-output-check
 program=build/app/korvex-file-repair
-if [ ! -x "$program" ]; then
-  echo "The engine and its tests are built; the application window is not built yet."
-  exit 0
-fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1440x900x24" "$program" "$@"
 fi
