@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <limits>
 
@@ -31,6 +33,9 @@ constexpr qint64 kAddressSpacePerByte = 4;            // and four times the outp
 constexpr qint64 kBaseCpuSeconds = 20;
 constexpr qint64 kCpuBytesPerSecond = 262144; // a quarter of a megabyte a CPU second
 constexpr int kPollMilliseconds = 20;
+// Past its wall-clock limit a check that still gets CPU time goes on (its CPU limit bounds that
+// work, and a loaded machine only spreads it out); one that got none in this long is stuck.
+constexpr qint64 kStallMilliseconds = 5000;
 constexpr qint64 kProgressIntervalMs = 100;
 
 constexpr char kProgressRecord = 'P';
@@ -93,7 +98,40 @@ bool takeRecords(QByteArray& pending, QByteArray& answer, bool& answered, qint64
     return true;
 }
 
+// The CPU time a process has used, in clock ticks; -1 when it cannot be read.
+qint64 processCpuTicks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.read(4096);
+    // The command name stands in parentheses and may hold anything: the fields follow the last one.
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0)
+        return -1;
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    // After the name: state is field 3 of the whole line, utime 14 and stime 15.
+    if (fields.size() < 13)
+        return -1;
+    bool userOk = false;
+    bool systemOk = false;
+    const qint64 user = fields[11].toLongLong(&userOk);
+    const qint64 system = fields[12].toLongLong(&systemOk);
+    return userOk && systemOk ? user + system : -1;
+}
+
+std::atomic<qint64>& wallClockOverride()
+{
+    static std::atomic<qint64> milliseconds{0};
+    return milliseconds;
+}
+
 } // namespace
+
+void setCheckWallClockOverride(qint64 milliseconds)
+{
+    wallClockOverride() = milliseconds;
+}
 
 CheckProcessLimits checkProcessLimits(qint64 size, qint64 workBytes)
 {
@@ -108,7 +146,8 @@ CheckProcessLimits checkProcessLimits(qint64 size, qint64 workBytes)
     if (half > 0)
         limits.addressSpaceBytes = std::min(limits.addressSpaceBytes, std::max(half, kBaseAddressSpace));
     limits.cpuSeconds = kBaseCpuSeconds + size / kCpuBytesPerSecond;
-    limits.wallMilliseconds = checkTimeBudget(size);
+    const qint64 wall = wallClockOverride().load();
+    limits.wallMilliseconds = wall > 0 ? wall : checkTimeBudget(size);
     return limits;
 }
 
@@ -187,7 +226,8 @@ CheckProcessRun runCheckProcess(const QStringList& arguments, qint64 outputSize,
         return run;
     }
 
-    const QDeadlineTimer deadline(limits.wallMilliseconds);
+    QDeadlineTimer deadline(limits.wallMilliseconds);
+    qint64 cpuTicks = -1;
     QByteArray pending;
     bool answered = false;
     bool inForm = true;
@@ -200,6 +240,13 @@ CheckProcessRun runCheckProcess(const QStringList& arguments, qint64 outputSize,
             kill();
             run.end = CheckProcessEnd::Stopped;
             return run;
+        }
+        if (deadline.hasExpired() && inForm) {
+            const qint64 now = processCpuTicks(process.processId());
+            if (now > cpuTicks) {
+                cpuTicks = now;
+                deadline = QDeadlineTimer(kStallMilliseconds);
+            }
         }
         if (deadline.hasExpired() || !inForm) {
             kill();

@@ -2,7 +2,8 @@
 
 // The process an output check runs in: the check program (korvex-output-check, built beside the
 // program) started for one output under hard limits that follow the output's size — address space,
-// CPU time and a wall-clock limit — with no core file, no file it may write, none of the user's
+// CPU time and a wall-clock limit (past which it goes on only while it still gets CPU time, so a
+// loaded machine does not cut short work its CPU limit allows, while a stuck check ends) — with no core file, no file it may write, none of the user's
 // settings or keys (its environment is cleared down to what the toolkit needs) and nothing of the
 // program's open files. It answers on its standard output: progress records while it works, then
 // one answer. A stop kills it at once; so does the end of this program.
@@ -26,6 +27,9 @@ struct CheckProcessLimits {
 // `workBytes`: memory a run needs beyond what the output's size accounts for (a page drawn at a
 // given size), added to the address space within the same cap.
 CheckProcessLimits checkProcessLimits(qint64 size, qint64 workBytes = 0);
+
+// Tests shorten the wall-clock limit of every check to `milliseconds`; 0 restores the default.
+void setCheckWallClockOverride(qint64 milliseconds);
 
 // Where the check program is: beside this program, else where the build tree this program was
 // built in placed it.

@@ -169,6 +169,39 @@ private slots:
         QVERIFY(checkProcessLimits(std::numeric_limits<qint64>::max() / 2).addressSpaceBytes <= std::max(memory / 2, qint64(1) << 30));
     }
 
+    // The wall-clock limit ends a check that is stuck, not one that still works: a loaded machine
+    // spreads the work its CPU limit allows over more time. Driven by a shortened limit and stand-in
+    // check programs.
+    void wallClockLimitEndsOnlyAStuckCheck()
+    {
+        const auto script = [this](const QString& name, const QByteArray& body) {
+            const QString path = dir_.filePath(name);
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write("#!/bin/sh\n" + body) < 0)
+                return QString();
+            file.close();
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            return path;
+        };
+        // Works for a while (about half a CPU second here) and then answers "ok".
+        const QString working = script(QStringLiteral("working.sh"),
+            "i=0; while [ $i -lt 400000 ]; do i=$((i+1)); done; printf 'A\\002\\000\\000\\000ok'\n");
+        const QString stuck = script(QStringLiteral("stuck.sh"), "exec sleep 600\n");
+        QVERIFY(!working.isEmpty() && !stuck.isEmpty());
+        ValidationControl control;
+        setCheckWallClockOverride(50);
+        setOutputCheckProgramOverride(working);
+        const CheckProcessRun worked = runCheckProcess({}, 4096, 64, control);
+        setOutputCheckProgramOverride(stuck);
+        const CheckProcessRun waited = runCheckProcess({}, 4096, 64, control);
+        setOutputCheckProgramOverride(QString());
+        setCheckWallClockOverride(0);
+        QCOMPARE(int(worked.end), int(CheckProcessEnd::Answered));
+        QCOMPARE(worked.answer, QByteArray("ok"));
+        QCOMPARE(int(waited.end), int(CheckProcessEnd::BeyondLimits));
+        QVERIFY(childProcesses().isEmpty());
+    }
+
     // The answer crosses the pipe whole or not at all: anything out of form is no verdict (the check
     // then gives "could not be verified within the limits").
     void answersOutOfFormAreRefused()
