@@ -22,7 +22,7 @@ packages=(
   gstreamer1.0-plugins-ugly gstreamer1.0-libav qt6-translations-l10n libgl1-mesa-dri fonts-noto-cjk fonts-noto-core fonts-dejavu-core
   xvfb xauth dbus-x11 dbus-daemon
   # independent checkers used by the tests
-  python3 python3-olefile python3-pil qpdf poppler-utils unzip zip libxml2-utils
+  desktop-file-utils python3 python3-olefile python3-pil qpdf poppler-utils unzip zip libxml2-utils
   pngcheck libjpeg-turbo-progs jpeginfo gifsicle libtiff-tools libimage-exiftool-perl imagemagick
   ffmpeg mkvtoolnix flac vorbis-tools mp3val
 )

@@ -1,6 +1,9 @@
 // The input dialog's filter comes from the engine's own extension lists: every name the engine
 // repairs is offered (in any mix of cases), and nothing offered is one the engine would refuse by name.
+// The desktop entry offers the program for every kind of file it repairs that the system names.
 
+#include <QFile>
+#include <QMimeDatabase>
 #include <QtTest>
 
 #include "app/supported_files.h"
@@ -88,6 +91,36 @@ private slots:
             QCOMPARE(data_repair::detectFileKind(name, oggPage), int(data_repair::Audio));
             QCOMPARE(data_repair::detectFormatName(name, oggPage), std::string("ogg"));
         }
+    }
+
+    // "Open with" lists the program for a file of any name it repairs: the desktop entry names a
+    // MIME type the system gives each such name (names the system does not know are skipped).
+    void desktopEntryNamesEveryRepairedKind()
+    {
+        QFile entry(qEnvironmentVariable("KORVEX_SOURCE_DIR") + QStringLiteral("/app/desktop/korvex-file-repair.desktop"));
+        QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList listed;
+        for (const QByteArray& line : entry.readAll().split('\n'))
+            if (line.startsWith("MimeType="))
+                listed = QString::fromUtf8(line.mid(9)).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        QVERIFY(!listed.isEmpty());
+        const QMimeDatabase mime;
+        QStringList missing;
+        for (const QString& suffix : SupportedFiles::suffixes()) {
+            const QList<QMimeType> types = mime.mimeTypesForFileName(QStringLiteral("name.") + suffix);
+            if (types.isEmpty())
+                continue;
+            bool found = false;
+            for (const QMimeType& type : types) {
+                QStringList names = type.aliases();
+                names << type.name();
+                for (const QString& name : names)
+                    found = found || listed.contains(name);
+            }
+            if (!found)
+                missing << suffix + QStringLiteral(" (") + types.first().name() + QLatin1Char(')');
+        }
+        QCOMPARE(missing, QStringList());
     }
 };
 
