@@ -569,8 +569,9 @@ RepairOperationResult runRepairOperation(RepairWorkflowController* controller, c
                                          const QString& samplePath, const QString& sessionDirectory, bool analyze,
                                          const QString& mode, const FileIdentity& analyzedInput)
 {
+    // The cache limit a started job gets: the user's stored setting.
     return runRepairOperation(controller->jobLink(), inputPath, samplePath, sessionDirectory, analyze, mode,
-                              analyzedInput);
+                              analyzedInput, qint64(SettingsService::storedCacheLimitMb()) * 1048576);
 }
 
 } // namespace olm::repair
