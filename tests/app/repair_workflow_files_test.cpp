@@ -105,35 +105,49 @@ private slots:
         QVERIFY(analysis.findings.size() > 1);
     }
 
-    // A saved result is the user's file like any other: its mode follows the umask, while the
-    // cache it came from stays the user's only.
-    void savedResultFollowsTheUmask_data()
+    // A saved result and its report are the user's files like any other: their mode follows the
+    // umask, but never opens them wider than the input (a private photo in a shared folder stays
+    // private), while the cache they came from stays the user's only.
+    void savedFilesFollowTheInputAndTheUmask_data()
     {
+        QTest::addColumn<int>("input");
         QTest::addColumn<int>("mask");
         QTest::addColumn<int>("expected");
-        QTest::newRow("usual 022") << 022 << 0644;
-        QTest::newRow("group-writable 002") << 002 << 0664;
-        QTest::newRow("private 077") << 077 << 0600;
+        QTest::newRow("usual 022") << 0644 << 022 << 0644;
+        QTest::newRow("group-writable 002") << 0666 << 002 << 0664;
+        QTest::newRow("private 077") << 0644 << 077 << 0600;
+        QTest::newRow("private input, open mask") << 0600 << 0 << 0600;
+        QTest::newRow("private input, usual mask") << 0600 << 022 << 0600;
+        QTest::newRow("group-readable input") << 0640 << 002 << 0640;
+        QTest::newRow("read-only input") << 0444 << 022 << 0644;
     }
-    void savedResultFollowsTheUmask()
+    void savedFilesFollowTheInputAndTheUmask()
     {
+        QFETCH(int, input);
         QFETCH(int, mask);
         QFETCH(int, expected);
         QTemporaryDir dir;
-        const QString input = dir.filePath(QStringLiteral("photo.jpg"));
-        QVERIFY(makeDamagedJpeg(input));
-        const QString saveFolder = dir.filePath(QStringLiteral("saved"));
+        const QString inputPath = dir.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(makeDamagedJpeg(inputPath));
+        QVERIFY(::chmod(QFile::encodeName(inputPath).constData(), static_cast<mode_t>(input)) == 0);
+        // A folder everybody may read and write in.
+        const QString saveFolder = dir.filePath(QStringLiteral("shared"));
         QVERIFY(QDir().mkpath(saveFolder));
+        QVERIFY(::chmod(QFile::encodeName(saveFolder).constData(), 0777) == 0);
 
         const OpenMask umask(static_cast<mode_t>(mask));
         RepairWorkflowController c;
-        QVERIFY(repairToPreview(c, input));
+        QVERIFY(repairToPreview(c, inputPath));
         const QString task = c.taskDirectory();
         QCOMPARE(mode(task), 0700);
         QCOMPARE(mode(task + QStringLiteral("/result.drcache")), 0600);
         QCOMPARE(mode(c.previewUrl().toLocalFile()), 0600);
         QVERIFY2(saveAndWait(c, QUrl::fromLocalFile(saveFolder)), qPrintable(c.status()));
         QCOMPARE(mode(c.outputPath()), expected);
+        QVERIFY2(c.exportReport(QUrl::fromLocalFile(saveFolder)), qPrintable(c.status()));
+        const QString report = QDir(saveFolder).filePath(QStringLiteral("photo_repair_report.json"));
+        QVERIFY(QFileInfo::exists(report));
+        QCOMPARE(mode(report), expected);
     }
 
     // The name on the result card before saving is the name the save then gives the file.
