@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/repair_job.h"
 #include "app/repair_workflow_controller.h"
@@ -103,6 +105,45 @@ private slots:
         QVERIFY(named);
         // The analysis is the format's own, not the copies'.
         QVERIFY(analysis.findings.size() > 1);
+    }
+
+    // Ten thousand empty files named like the user's copies (long names, open to everybody) are
+    // counted in one short finding, and the report exported from it stays short too.
+    void manyLeftOutCopiesMakeOneShortFinding()
+    {
+        QTemporaryDir dir;
+        const QString input = dir.filePath(QStringLiteral("Photo__1.jpg"));
+        QVERIFY(makeDamagedJpeg(input));
+        constexpr int kForeign = 10000;
+        for (int i = 0; i < kForeign; ++i) {
+            QString name = QStringLiteral("Photo__%1").arg(100000 + i);
+            name += QString(250 - name.size() - 4, QLatin1Char('n')) + QStringLiteral(".jpg");
+            const QByteArray path = QFile::encodeName(dir.filePath(name));
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+            QVERIFY(fd >= 0);
+            ::fchmod(fd, 0666);
+            ::close(fd);
+        }
+        RepairWorkflowController controller;
+        const auto analysis = runRepairOperation(&controller, input, QString(), controller.sessionDirectory(), true,
+                                                 QStringLiteral("analyze"));
+        QVERIFY2(analysis.ok, qPrintable(analysis.error.toString()));
+        qsizetype findingsText = 0;
+        int leftOut = 0;
+        for (const QVariant& finding : analysis.findings) {
+            const QVariantMap entry = finding.toMap();
+            const QString technical = entry.value(QStringLiteral("technicalMessage")).toString();
+            const QString message = entry.value(QStringLiteral("message")).value<UiText>().toString();
+            findingsText += technical.size() + message.size();
+            if (!technical.startsWith(QStringLiteral("copies that another user owns or may change did not vote: ")))
+                continue;
+            ++leftOut;
+            QVERIFY2(technical.endsWith(QStringLiteral(" and 9995 more")), qPrintable(technical.right(40)));
+            QCOMPARE(technical.count(QStringLiteral("Photo__")), 5);
+            QVERIFY(message.contains(QStringLiteral("9995")));
+        }
+        QCOMPARE(leftOut, 1);
+        QVERIFY2(findingsText < 16 * 1024, qPrintable(QString::number(findingsText)));
     }
 
     // A saved result and its report are the user's files like any other: their mode follows the
