@@ -671,3 +671,19 @@ TEST(Consensus, ManyLeftOutCopiesAreCountedAndAFewNamed)
     EXPECT_LT(described.notes[1].size(), 1500u);
     EXPECT_NE(described.notes[1].find(" and 9995 more"), std::string::npos) << described.notes[1];
 }
+
+// Thousands of the user's own files named alike are no set of backups: no vote is taken, and
+// none of them is read.
+TEST(Consensus, TooManyOwnCopiesTakeNoVote)
+{
+    TempDir dir;
+    for (int i = 0; i < 4097; ++i)
+        dir.write("Scan__" + std::to_string(i) + ".pdf", "");
+    const uint64_t before = bytesReadSoFar();
+    const ConsensusResult vote = findSiblingConsensus((dir / "Scan__0.pdf").string());
+    EXPECT_FALSE(vote.found);
+    EXPECT_LT(bytesReadSoFar() - before, 4096u);
+    // With one fewer, the empty files agree.
+    fs::remove(dir / "Scan__4096.pdf");
+    EXPECT_TRUE(findSiblingConsensus((dir / "Scan__0.pdf").string()).found);
+}
