@@ -503,8 +503,13 @@ bool copyAgreedCopyPrivately(data_repair::ConsensusResult& consensus, const QStr
                              const std::function<bool()>& cancelled, UiText* error)
 {
     QFile source;
-    if (!openRegularFile(source, fromUtf8(consensus.best.path), error))
+    UiText openError;
+    bool notRegular = false;
+    if (!openRegularFile(source, fromUtf8(consensus.best.path), &openError, QIODevice::NotOpen, &notRegular)) {
+        if (notRegular && error != nullptr)
+            *error = openError;
         return false;
+    }
     struct stat opened {};
     if (consensus.bestIdentityKnown
         && (::fstat(source.handle(), &opened) != 0 || !(copyIdentityOf(opened) == consensus.bestIdentity)))
