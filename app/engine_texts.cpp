@@ -173,8 +173,11 @@ UiText findingUserMessage(const data_repair::Finding& finding)
     return uiTr("检测到文件异常，详细诊断见修复报告");
 }
 
-UiText leftOutCopiesUserMessage(const QString& names)
+UiText leftOutCopiesUserMessage(const QString& names, qint64 more)
 {
+    if (more > 0)
+        return uiTr("以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1，另有 %2 个未列出")
+            .arg(names, UiText(QString::number(more))); // in one pass: a name may hold "%2"
     return uiTr("以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1").arg(names);
 }
 
@@ -190,9 +193,10 @@ UiText engineNoteUserMessage(const std::string& note)
     static const QRegularExpression agreedCopy(QStringLiteral("^the agreed copy is (.+)$"));
     if (const QRegularExpressionMatch match = agreedCopy.match(text); match.hasMatch())
         return uiTr("修复结果取自同一文件夹中的一致副本“%1”，而不是您选择的文件").arg(match.captured(1));
-    static const QRegularExpression leftOutCopies(QStringLiteral("^copies that another user owns or may change did not vote: (.+)$"));
+    static const QRegularExpression leftOutCopies(
+        QStringLiteral("^copies that another user owns or may change did not vote: (.+?)(?: and ([0-9]{1,18}) more)?$"));
     if (const QRegularExpressionMatch match = leftOutCopies.match(text); match.hasMatch())
-        return leftOutCopiesUserMessage(match.captured(1));
+        return leftOutCopiesUserMessage(match.captured(1), match.captured(2).toLongLong());
     // "damaged frames could not be kept: about 47 frames, 1.2 s of audio are missing" (MP3).
     static const QRegularExpression lostFrames(
         QStringLiteral("damaged frames could not be kept: about ([0-9]+) frames, ([0-9.]+) s of audio"));

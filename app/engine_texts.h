@@ -17,8 +17,9 @@ UiText findingUserMessage(const data_repair::Finding& finding);
 // The warning shown for a note the engine made about its output (a part it could not restore, a
 // track it dropped); a note with no text of its own gets a general one.
 UiText engineNoteUserMessage(const std::string& note);
-// Names the identical copies that were kept out of the vote (another user's, or open to others).
-UiText leftOutCopiesUserMessage(const QString& names);
+// Names the identical copies that were kept out of the vote (another user's, open to others, or
+// replaced while it was taken), and how many more there were beyond those named.
+UiText leftOutCopiesUserMessage(const QString& names, qint64 more = 0);
 
 // What one finding is about, for telling findings of the same kind apart: the part or entry the
 // engine names after ": " in its message (as it stands, untranslated), else the byte offset it gives

@@ -28,6 +28,8 @@
 #include <future>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #define KORVEX_TR_CONTEXT "olm::repair::RepairWorkflowController"
 #include "common/ui_tr.h"
 
@@ -245,18 +247,22 @@ void takeEngineReport(OperationResult& result, const data_repair::RepairResult& 
 }
 
 // Copies of the file that were kept out of the vote are named among the findings, as a note.
-void addLeftOutCopies(OperationResult& result, const std::vector<std::string>& names)
+// The engine names only the first few; the rest are counted.
+void addLeftOutCopies(OperationResult& result, const std::vector<std::string>& names, uint64_t count)
 {
     QStringList list;
     for (const std::string& name : names)
         list.append(fromUtf8(name));
+    const qint64 more = count > names.size() ? static_cast<qint64>(count - names.size()) : 0;
     QVariantMap entry;
     entry.insert(QStringLiteral("severity"), QVariant::fromValue(severityText(data_repair::Info)));
     entry.insert(QStringLiteral("severityCode"), static_cast<int>(data_repair::Info));
-    entry.insert(QStringLiteral("message"), QVariant::fromValue(leftOutCopiesUserMessage(list.join(QStringLiteral(", ")))));
+    entry.insert(QStringLiteral("message"),
+                 QVariant::fromValue(leftOutCopiesUserMessage(list.join(QStringLiteral(", ")), more)));
     entry.insert(QStringLiteral("subject"), QString());
     entry.insert(QStringLiteral("technicalMessage"),
-                 QStringLiteral("copies that another user owns or may change did not vote: %1").arg(list.join(QStringLiteral(", "))));
+                 QStringLiteral("copies that another user owns or may change did not vote: %1").arg(list.join(QStringLiteral(", ")))
+                     + (more > 0 ? QStringLiteral(" and %1 more").arg(more) : QString()));
     entry.insert(QStringLiteral("repairable"), false);
     result.findings.append(entry);
 }
@@ -484,6 +490,41 @@ bool copyToPrivateWorkingCopy(const QString& source, const QString& destination,
 
 namespace {
 
+data_repair::CopyIdentity copyIdentityOf(const struct stat& st)
+{
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
+            static_cast<uint64_t>(st.st_uid), static_cast<uint32_t>(st.st_mode)};
+}
+
+// The copy the identical copies agreed on, copied privately only when the file opened is the one
+// the vote chose (as its descriptor tells); the consensus then names the private copy. A file put
+// in its place since leaves the consensus as it was, and the restore refuses it.
+bool copyAgreedCopyPrivately(data_repair::ConsensusResult& consensus, const QString& destination,
+                             const std::function<bool()>& cancelled, UiText* error)
+{
+    QFile source;
+    UiText openError;
+    bool notRegular = false;
+    if (!openRegularFile(source, fromUtf8(consensus.best.path), &openError, QIODevice::NotOpen, &notRegular)) {
+        if (notRegular && error != nullptr)
+            *error = openError;
+        return false;
+    }
+    struct stat opened {};
+    if (consensus.bestIdentityKnown
+        && (::fstat(source.handle(), &opened) != 0 || !(copyIdentityOf(opened) == consensus.bestIdentity)))
+        return true;
+    if (!copyDeviceToPrivateWorkingCopy(source, source.size(), destination, cancelled))
+        return false;
+    struct stat copied {};
+    if (::lstat(QFile::encodeName(destination).constData(), &copied) != 0)
+        return false;
+    consensus.best = data_repair::makeSourceInfo(destination.toStdString());
+    consensus.bestIdentity = copyIdentityOf(copied);
+    consensus.bestIdentityKnown = true;
+    return true;
+}
+
 // The first bytes of the input, read through Qt so that a failure carries the file's own error
 // text (not the engine's fixed English one); empty with *error set when it cannot be read. The
 // identity of the file read is kept, so a repair can tell whether it is still the file analysed.
@@ -612,9 +653,8 @@ OperationResult runJobSteps(const std::shared_ptr<JobLink>& link, const QString&
     if (copyConsensus) {
         const QString copy = privateCopyPath(workDirectory, QStringLiteral("consensus"), consensusPath);
         UiText copyError;
-        if (!copyToPrivateWorkingCopy(consensusPath, copy, cancelled, &copyError))
+        if (!copyAgreedCopyPrivately(consensus, copy, cancelled, &copyError))
             return fail(result, copyFailure(uiTr("无法为同源一致副本创建短路径工作副本"), copyError));
-        consensus.best = data_repair::makeSourceInfo(copy.toStdString());
     }
 
     // The user's own file is measured by the output check while the engine works, the same way
@@ -688,8 +728,8 @@ OperationResult runJobSteps(const std::shared_ptr<JobLink>& link, const QString&
     result.ok = engine.status.ok;
     result.error = engineErrorUserMessage(engine.status.message);
     takeEngineReport(result, engine);
-    if (!consensus.found && !consensus.leftOut.empty())
-        addLeftOutCopies(result, consensus.leftOut);
+    if (!consensus.found && (consensus.leftOutCount > 0 || !consensus.leftOut.empty()))
+        addLeftOutCopies(result, consensus.leftOut, consensus.leftOutCount);
     // A quick repair that failed leaves the repair with a healthy sample to try, where there is one.
     if (!analyze && !result.ok && !consensus.found && request.mode != data_repair::Advanced && hasAdvancedRepair(kind))
         result.advancedRepairOffered = true;

@@ -380,6 +380,7 @@ void RepairWorkflowController::onOperationFinished()
     decryptedPreviewPath_ = result.ok && !result.cancelled && !result.analysisOnly ? result.decryptedPreviewPath : QString();
     if (result.analysisOnly)
         analyzedInput_ = result.ok && !result.cancelled ? result.inputIdentity : FileIdentity();
+    jobInput_ = result.inputIdentity;
 
     if (result.cancelled) {
         setState(WorkflowState::Cancelled);
@@ -521,6 +522,7 @@ void RepairWorkflowController::clearResult()
 {
     clearRepairOutput();
     analyzedInput_ = FileIdentity();
+    jobInput_ = FileIdentity();
     setSampleRequired(false);
     category_.clear();
     repairability_.clear();

@@ -263,6 +263,8 @@ private:
     EncryptedFileStore::SealedContainer previewSeal_;
     // The input file the last analysis read; a repair runs only on that same file.
     FileIdentity analyzedInput_;
+    // The input as the last job read it: a saved result or report is never more open than it.
+    FileIdentity jobInput_;
     SessionHandle session_;
     int progress_ = 0;
     int repairStep_ = RepairStep::Rebuild;

@@ -197,6 +197,12 @@ mode_t userFileMode()
 
 } // namespace
 
+mode_t savedFileMode(const FileIdentity& input)
+{
+    const mode_t others = input.valid ? (input.permissions & 0066) : 0;
+    return userFileMode() & (S_IRUSR | S_IWUSR | others);
+}
+
 QString uniqueOutputPath(const QString& folder, const QString& fileName, QString* error)
 {
     for (int n = 1; n <= kMaxNameCandidates; ++n) {
@@ -250,12 +256,12 @@ QString partialFilePath(const QString& folder)
         QStringLiteral(".korvex-%1.part").arg(QUuid::createUuid().toString(QUuid::Id128)));
 }
 
-QString writeNewFile(const QString& folder, const QByteArray& bytes, QString* error)
+QString writeNewFile(const QString& folder, const QByteArray& bytes, QString* error, mode_t mode)
 {
     const QString path = partialFilePath(folder);
     const QByteArray native = QFile::encodeName(path);
     // Created here and now: never an existing file, never through a link.
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) {
         setErrorText(error, errno);
         return QString();
@@ -440,18 +446,19 @@ bool RepairWorkflowController::saveResult(const QUrl& directoryUrl)
     const QString container = outputPath_;
     const EncryptedFileStore::SealedContainer seal = resultSeal_;
     const QString name = savedResultName();
+    const mode_t mode = savedFileMode(jobInput_);
     const std::shared_ptr<JobLink> link = link_;
     link->jobStarted();
-    saveWatcher_.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [link, container, seal, folder, name] {
+    saveWatcher_.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [link, container, seal, folder, name, mode] {
         SaveOutcome outcome;
         const QString partial = partialFilePath(folder);
         const auto progress = [&link](qint64 done, qint64 total) {
             link->postProgress(static_cast<int>(total > 0 ? done * 100 / total : 100), RepairStep::Rebuild);
             return !link->isCancelRequested();
         };
-        // Owner-only while it is written; whole, it takes the mode of any file the user saves.
+        // Owner-only while it is written; whole, it is as open as the input was, never more.
         if (EncryptedFileStore::decryptFile(container, partial, &outcome.storeError, &seal, progress)) {
-            if (::chmod(QFile::encodeName(partial).constData(), userFileMode()) == 0)
+            if (::chmod(QFile::encodeName(partial).constData(), mode) == 0)
                 outcome.target = moveToFreeOutputPath(partial, folder, name, nullptr, &outcome.systemError);
             else
                 outcome.systemError = errno;
@@ -541,7 +548,7 @@ bool RepairWorkflowController::exportReport(const QUrl& directoryUrl)
     const QByteArray bytes = QJsonDocument(QJsonObject::fromVariantMap(buildReport())).toJson(QJsonDocument::Indented);
     QString error;
     QString path;
-    const QString partial = writeNewFile(folder, bytes, &error);
+    const QString partial = writeNewFile(folder, bytes, &error, savedFileMode(jobInput_));
     if (!partial.isEmpty()) {
         path = moveToFreeOutputPath(
             partial, folder, withFittingStem(QFileInfo(inputPath_).completeBaseName(), QStringLiteral("_repair_report.json")),

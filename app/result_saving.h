@@ -10,7 +10,16 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <sys/types.h>
+
+#include "common/regular_file.h"
+
 namespace olm::repair {
+
+// The mode of a saved result or report: never more open than the input it came from. The owner
+// reads and writes it; group and others keep what they may do with the input, less the umask. An
+// input that could not be looked at gives the owner's alone.
+mode_t savedFileMode(const FileIdentity& input);
 
 // "folder/name" when nothing stands there, else "base (2).suffix", "base (3).suffix", ... up to
 // "(10000)" ("base (n)" for a name without suffix). A dangling link counts as taken. An empty
@@ -30,8 +39,9 @@ QString partialFilePath(const QString& folder);
 
 // Writes the bytes to a new file under partialFilePath(folder), created exclusively and never
 // through a link, and checks that every byte reached the disk. Returns its path, or an empty
-// string (nothing left behind) with the system's text in `error`.
-QString writeNewFile(const QString& folder, const QByteArray& bytes, QString* error = nullptr);
+// string (nothing left behind) with the system's text in `error`. The file is created with `mode`
+// less the umask.
+QString writeNewFile(const QString& folder, const QByteArray& bytes, QString* error = nullptr, mode_t mode = 0644);
 
 // Writes the map as an indented JSON object to a path that must be free: the target is complete
 // or absent, and an existing file or link there is never replaced or followed.

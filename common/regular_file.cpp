@@ -32,6 +32,7 @@ FileIdentity identityOf(const struct stat& st)
     identity.size = static_cast<qint64>(st.st_size);
     identity.modifiedSeconds = static_cast<qint64>(st.st_mtim.tv_sec);
     identity.modifiedNanoseconds = static_cast<qint64>(st.st_mtim.tv_nsec);
+    identity.permissions = st.st_mode & 07777;
     return identity;
 }
 

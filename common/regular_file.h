@@ -32,6 +32,8 @@ struct FileIdentity {
     qint64 size = 0;
     qint64 modifiedSeconds = 0;
     qint64 modifiedNanoseconds = 0;
+    // The file's permission bits (not part of what tells files apart).
+    mode_t permissions = 0;
 
     // Two identities match only when both are valid and every field agrees.
     bool matches(const FileIdentity& other) const;

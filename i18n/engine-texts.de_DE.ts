@@ -280,6 +280,10 @@
         <translation>Diese Kopien gehören einem anderen Benutzer oder können von anderen geändert werden und wurden beim Vergleich der Kopien nicht berücksichtigt: %1</translation>
     </message>
     <message>
+        <source>以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1，另有 %2 个未列出</source>
+        <translation>Diese Kopien gehören einem anderen Benutzer oder können von anderen geändert werden und wurden beim Vergleich der Kopien nicht berücksichtigt: %1 und %2 weitere</translation>
+    </message>
+    <message>
         <source>部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频</source>
         <translation>Einige Audio-Frames waren beschädigt und konnten nicht übernommen werden: etwa %1 Frames, es fehlen %2 s Audio</translation>
     </message>

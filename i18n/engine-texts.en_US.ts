@@ -280,6 +280,10 @@
         <translation>These copies belong to another user or can be changed by others, so they were left out of the comparison of copies: %1</translation>
     </message>
     <message>
+        <source>以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1，另有 %2 个未列出</source>
+        <translation>These copies belong to another user or can be changed by others, so they were left out of the comparison of copies: %1 and %2 more</translation>
+    </message>
+    <message>
         <source>部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频</source>
         <translation>Some audio frames were damaged and could not be kept: about %1 frames, %2 s of audio are missing</translation>
     </message>

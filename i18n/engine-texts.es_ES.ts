@@ -280,6 +280,10 @@
         <translation>Estas copias pertenecen a otro usuario o pueden ser modificadas por otros, por lo que se excluyeron de la comparación de copias: %1</translation>
     </message>
     <message>
+        <source>以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1，另有 %2 个未列出</source>
+        <translation>Estas copias pertenecen a otro usuario o pueden ser modificadas por otros, por lo que se excluyeron de la comparación de copias: %1 y %2 más</translation>
+    </message>
+    <message>
         <source>部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频</source>
         <translation>Algunas tramas de audio estaban dañadas y no se pudieron conservar: unas %1 tramas, faltan %2 s de audio</translation>
     </message>

@@ -280,6 +280,10 @@
         <translation>Ces copies appartiennent à un autre utilisateur ou peuvent être modifiées par d'autres ; elles n'ont pas été prises en compte dans la comparaison des copies : %1</translation>
     </message>
     <message>
+        <source>以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1，另有 %2 个未列出</source>
+        <translation>Ces copies appartiennent à un autre utilisateur ou peuvent être modifiées par d'autres ; elles n'ont pas été prises en compte dans la comparaison des copies : %1 et %2 autres</translation>
+    </message>
+    <message>
         <source>部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频</source>
         <translation>Certaines trames audio étaient endommagées et n’ont pas pu être conservées : environ %1 trames, il manque %2 s d’audio</translation>
     </message>

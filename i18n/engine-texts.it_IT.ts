@@ -280,6 +280,10 @@
         <translation>Queste copie appartengono a un altro utente o possono essere modificate da altri, quindi sono state escluse dal confronto delle copie: %1</translation>
     </message>
     <message>
+        <source>以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1，另有 %2 个未列出</source>
+        <translation>Queste copie appartengono a un altro utente o possono essere modificate da altri, quindi sono state escluse dal confronto delle copie: %1 e altre %2</translation>
+    </message>
+    <message>
         <source>部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频</source>
         <translation>Alcuni frame audio erano danneggiati e non è stato possibile conservarli: circa %1 frame, mancano %2 s di audio</translation>
     </message>

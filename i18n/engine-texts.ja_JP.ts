@@ -280,6 +280,10 @@
         <translation>次のコピーは別のユーザーのものか、他のユーザーが変更できるため、コピーの比較から除外されました: %1</translation>
     </message>
     <message>
+        <source>以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1，另有 %2 个未列出</source>
+        <translation>次のコピーは別のユーザーのものか、他のユーザーが変更できるため、コピーの比較から除外されました: %1 ほか %2 件</translation>
+    </message>
+    <message>
         <source>部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频</source>
         <translation>一部のオーディオフレームが破損していたため保持できませんでした：約 %1 フレーム、%2 秒の音声が欠けています</translation>
     </message>

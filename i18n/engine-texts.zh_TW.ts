@@ -280,6 +280,10 @@
         <translation>下列同名副本屬於其他使用者或可被他人修改，未參與副本比對：%1</translation>
     </message>
     <message>
+        <source>以下同名副本属于其他用户或可被他人修改，未参与副本比对：%1，另有 %2 个未列出</source>
+        <translation>下列同名副本屬於其他使用者或可被他人修改，未參與副本比對：%1，另有 %2 個未列出</translation>
+    </message>
+    <message>
         <source>部分音频帧已损坏，无法保留：约 %1 帧，缺少 %2 秒音频</source>
         <translation>部分音訊幀已損毀，無法保留：約 %1 幀，缺少 %2 秒音訊</translation>
     </message>

@@ -5,6 +5,8 @@
 
 #include "services/account_service.h"
 
+#include "platform/loopback_peer.h"
+
 #define KORVEX_TR_CONTEXT "olm::repair::AccountService"
 #include "common/ui_tr.h"
 
@@ -184,6 +186,14 @@ void AccountService::onLoopbackAcceptError()
 void AccountService::onLoopbackConnection()
 {
     while (QTcpSocket* socket = loopbackServer_.nextPendingConnection()) {
+        // Any local user can reach the port, and read the sign-in's state from the browser's
+        // command line: only the user's own programs are listened to. Others are closed unanswered
+        // before they are read, and take no slot.
+        if (!loopbackPeerIsThisUser(socket->peerPort(), loopbackServer_.serverPort())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         // Every socket is freed once it is closed, by us or by the peer.
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         if (loopbackRequests_.size() >= kMaxLoopbackConnections) {
@@ -232,9 +242,6 @@ void AccountService::refuseLoopback(QTcpSocket* socket)
 {
     loopbackRequests_.remove(socket);
     socket->disconnect(this);
-    socket->write(QByteArrayLiteral("HTTP/1.1 400 Bad Request\r\nContent-Type: text/plain; charset=utf-8\r\n"
-                                    "Cache-Control: no-store\r\nConnection: close\r\nContent-Length: 11\r\n\r\nBad Request"));
-    socket->flush();
     socket->disconnectFromHost();
 }
 
@@ -250,7 +257,7 @@ void AccountService::handleLoopbackRequest(QTcpSocket* socket)
         return;
     }
     // Never more than one byte past the limit is kept. A request that long is no browser's
-    // redirect: it is refused like any other stray request, and the sign-in waits on.
+    // redirect: it is closed like any other stray request, and the sign-in waits on.
     QByteArray& buffer = entry.value();
     buffer.append(socket->read(kMaxLoopbackRequestBytes + 1 - buffer.size()));
     if (buffer.size() > kMaxLoopbackRequestBytes) {
@@ -270,7 +277,7 @@ void AccountService::handleLoopbackRequest(QTcpSocket* socket)
 
     // Any program or web page can reach the loopback port; only the browser's redirect knows this
     // sign-in's state. Whatever else arrives (another path, no or a wrong state, the browser's icon
-    // request) gets a bare 400 and changes nothing.
+    // request) is closed without a word and changes nothing.
     if (target.path() != loopbackCallbackPath() || state.isEmpty() || state != oauthState_) {
         refuseLoopback(socket);
         return;

@@ -158,7 +158,7 @@ private:
     void handleLoopbackRequest(QTcpSocket* socket);
     void closeLoopbackConnections();
     void answerLoopback(QTcpSocket* socket, bool accepted);
-    // Answers a request that is not this sign-in's callback with a bare 400 and closes it.
+    // Closes a request that is not this sign-in's callback without an answer.
     void refuseLoopback(QTcpSocket* socket);
     void completeGoogleSignIn(const QString& code, const QString& state);
 

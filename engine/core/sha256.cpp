@@ -136,9 +136,14 @@ std::string hexDigest(const std::array<uint8_t, 32>& digest)
 namespace {
 
 // A regular file opened for reading without blocking on FIFOs or devices; with ReadLinks::Refuse
-// a link at the path is refused as well. -1 when it cannot be opened or is anything else.
-int openRegular(const std::filesystem::path& path, ReadLinks links, uint64_t& size)
+// a link at the path is refused as well. -1 when it cannot be opened or is anything else. With
+// `expected`, a file that is not that one (told by its open descriptor) is closed at once and sets
+// `changed`.
+int openRegular(const std::filesystem::path& path, ReadLinks links, uint64_t& size, const CopyIdentity* expected,
+                bool* changed)
 {
+    if (changed != nullptr)
+        *changed = false;
     const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == ReadLinks::Refuse ? O_NOFOLLOW : 0);
     const int fd = ::open(path.c_str(), flags);
     if (fd < 0)
@@ -148,21 +153,32 @@ int openRegular(const std::filesystem::path& path, ReadLinks links, uint64_t& si
         ::close(fd);
         return -1;
     }
+    if (expected != nullptr) {
+        const CopyIdentity opened{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                                  static_cast<uint64_t>(st.st_size), static_cast<uint64_t>(st.st_uid),
+                                  static_cast<uint32_t>(st.st_mode)};
+        if (!(opened == *expected)) {
+            ::close(fd);
+            if (changed != nullptr)
+                *changed = true;
+            return -1;
+        }
+    }
     size = static_cast<uint64_t>(st.st_size);
     return fd;
 }
 
 } // namespace
 
-bool canOpenRegular(const std::filesystem::path& path, ReadLinks links)
+bool canOpenRegular(const std::filesystem::path& path, ReadLinks links, const CopyIdentity* expected, bool* changed)
 {
     uint64_t size = 0;
-    const ScopedFd fd(openRegular(path, links, size));
+    const ScopedFd fd(openRegular(path, links, size, expected, changed));
     return fd.isOpen();
 }
 
 bool readFileBlocks(const std::filesystem::path& path, const std::function<bool(const uint8_t*, size_t)>& sink,
-                    std::string* error, ReadLinks links)
+                    std::string* error, ReadLinks links, const CopyIdentity* expected, bool* changed)
 {
     auto fail = [&](const char* text) {
         if (error != nullptr)
@@ -170,7 +186,7 @@ bool readFileBlocks(const std::filesystem::path& path, const std::function<bool(
         return false;
     };
     uint64_t size = 0;
-    const int fd = openRegular(path, links, size);
+    const int fd = openRegular(path, links, size, expected, changed);
     if (fd < 0)
         return fail(kErrOpenInput);
     const ScopedFd closer(fd);

@@ -90,12 +90,88 @@ bool writeAllBytes(int fd, const uint8_t* data, size_t size)
     return true;
 }
 
-std::string joinNames(const std::vector<std::string>& names)
+// "a, b, c" or "a, b, c and 17 more".
+std::string leftOutText(const ConsensusResult& consensus)
 {
     std::string text;
-    for (const std::string& name : names)
+    for (const std::string& name : consensus.leftOut)
         text += (text.empty() ? "" : ", ") + name;
+    if (consensus.leftOutCount > consensus.leftOut.size())
+        text += " and " + std::to_string(consensus.leftOutCount - consensus.leftOut.size()) + " more";
     return text;
+}
+
+std::function<void(ConsensusStep)>& stepHook()
+{
+    static std::function<void(ConsensusStep)> hook;
+    return hook;
+}
+
+// The family members of one folder as a listing gives them: the copies that may vote, and the
+// count of those left out with the first few of their names. Memory follows the voting copies
+// only, whatever else the folder holds.
+struct FamilyListing {
+    std::vector<CopyVersion> members;
+    std::set<std::string> leftOutNames; // the first kListedLeftOutCopies by name
+    uint64_t leftOutCount = 0;
+    bool tooMany = false;
+
+    void leaveOut(std::string name)
+    {
+        ++leftOutCount;
+        leftOutNames.insert(std::move(name));
+        if (leftOutNames.size() > kListedLeftOutCopies)
+            leftOutNames.erase(std::prev(leftOutNames.end()));
+    }
+};
+
+// More of the user's own copies than this in one family is no set of backups: no vote is taken.
+constexpr size_t kMaxVotingCopies = 4096;
+
+FamilyListing listFamily(const fs::path& folder, const std::string& key, const struct stat& input)
+{
+    FamilyListing listing;
+    std::error_code ec;
+    fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    // An error while advancing ends the walk; the members seen so far are counted.
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const fs::path& path = it->path();
+        if (familyKey(path) != key)
+            continue;
+        std::optional<CopyVersion> member = copyVersion(path);
+        if (!member)
+            continue;
+        const bool isInput = member->device == static_cast<uint64_t>(input.st_dev) &&
+                             member->inode == static_cast<uint64_t>(input.st_ino);
+        if (!isInput && !mayVote(*member, static_cast<uint64_t>(input.st_uid))) {
+            listing.leaveOut(pathToUtf8(path.filename()));
+            continue;
+        }
+        if (listing.members.size() >= kMaxVotingCopies) {
+            listing.tooMany = true;
+            break;
+        }
+        listing.members.push_back(std::move(*member));
+    }
+    std::sort(listing.members.begin(), listing.members.end(), [](const CopyVersion& a, const CopyVersion& b) {
+        return a.path.filename().native() < b.path.filename().native();
+    });
+    return listing;
+}
+
+// The first bytes of the chosen copy, from the file the vote opened when its identity is known.
+ByteBuffer readChosenHead(const fs::path& path, const ConsensusResult& consensus, std::string* error, bool* changed)
+{
+    ByteBuffer head;
+    const bool read = readFileBlocks(path, [&](const uint8_t* data, size_t size) {
+        const size_t take = static_cast<size_t>(std::min<uint64_t>(size, kDetectionHeadBytes - head.size()));
+        head.insert(head.end(), data, data + take);
+        return head.size() < kDetectionHeadBytes;
+    }, error, consensus.bestIdentityKnown ? ReadLinks::Refuse : ReadLinks::Follow,
+                                     consensus.bestIdentityKnown ? &consensus.bestIdentity : nullptr, changed);
+    if (!read && !error->empty())
+        head.clear();
+    return head;
 }
 
 RepairResult unexpectedFailure(const SourceInfo& input, const char* what)
@@ -130,11 +206,21 @@ FolderListing listFolderSorted(const fs::path& folder)
     return listing;
 }
 
-void DigestTally::add(const std::string& digest, const fs::path& path)
+void setConsensusStepHook(std::function<void(ConsensusStep)> hook) { stepHook() = std::move(hook); }
+
+void consensusStep(ConsensusStep step)
+{
+    if (stepHook())
+        stepHook()(step);
+}
+
+void DigestTally::add(const std::string& digest, const fs::path& path, const CopyIdentity& identity)
 {
     Entry& entry = byDigest[digest];
-    if (entry.count == 0)
+    if (entry.count == 0) {
         entry.first = path;
+        entry.firstIdentity = identity;
+    }
     ++entry.count;
     ++hashedFiles;
 }
@@ -180,15 +266,26 @@ DigestTally tallyCopies(const std::vector<CopyVersion>& members)
     DigestTally tally;
     for (const CopyVersion* file : files) {
         const CopyVersion& member = *file;
-        // Links are refused when opened too: a member swapped for one since it was listed.
+        // Each member is opened once, never through a link, and must be the file listed: in a
+        // folder others may write in, a name can point at another file by the time it is opened.
+        const CopyIdentity listed = member.identity();
+        bool changed = false;
         if (membersOfSize[member.size] < 2) {
-            if (canOpenRegular(member.path, ReadLinks::Refuse))
+            if (canOpenRegular(member.path, ReadLinks::Refuse, &listed, &changed))
                 tally.addSingle();
+            else if (changed)
+                tally.changed.push_back(member.path);
             continue;
         }
-        const std::string digest = sha256HexOfFile(member.path, ReadLinks::Refuse);
-        if (!digest.empty())
-            tally.add(digest, member.path);
+        Sha256Context context;
+        const bool read = readFileBlocks(member.path, [&](const uint8_t* data, size_t size) {
+            context.update(data, size);
+            return true;
+        }, nullptr, ReadLinks::Refuse, &listed, &changed);
+        if (read)
+            tally.add(hexDigest(context.finish()), member.path, listed);
+        else if (changed)
+            tally.changed.push_back(member.path);
     }
     return tally;
 }
@@ -210,7 +307,9 @@ MajorityWinner decideMajority(const DigestTally& tally)
         return winner;
     winner.found = true;
     winner.sha256 = votes[0].sha256;
-    winner.first = tally.byDigest.at(votes[0].sha256).first;
+    const DigestTally::Entry& top = tally.byDigest.at(votes[0].sha256);
+    winner.first = top.first;
+    winner.firstIdentity = top.firstIdentity;
     winner.topCount = votes[0].count;
     winner.runnerUp = runnerUp;
     winner.hashedFiles = tally.hashedFiles;
@@ -230,7 +329,7 @@ std::string consensusCountsText(uint64_t topCount, uint64_t runnerUp)
 }
 
 VerifiedCopy copyVerified(const fs::path& source, const std::string& expectedDigest, const fs::path& destination,
-                          bool replaceExisting)
+                          bool replaceExisting, const CopyIdentity* expected)
 {
     VerifiedCopy copy;
     std::error_code ec;
@@ -270,11 +369,15 @@ VerifiedCopy copyVerified(const fs::path& source, const std::string& expectedDig
         return true;
     };
     bool ok = false;
+    bool changed = false;
     try {
-        ok = readFileBlocks(source, copyBlock, &readError, ReadLinks::Refuse);
+        consensusStep(ConsensusStep::Restoring);
+        ok = readFileBlocks(source, copyBlock, &readError, ReadLinks::Refuse, expected, &changed);
         if (ok && !out.isOpen())
             ok = openTarget();
-        if (!ok && copy.failure == CopyFailure::None) {
+        if (changed) {
+            copy.failure = CopyFailure::Mismatch;
+        } else if (!ok && copy.failure == CopyFailure::None) {
             copy.failure = CopyFailure::Read;
             copy.error = readError;
         }
@@ -308,7 +411,8 @@ VerifiedCopy copyVerified(const fs::path& source, const std::string& expectedDig
 }
 
 PlacedCopy copyVerifiedToFreeName(const fs::path& source, const std::string& expectedDigest, bool replaceExisting,
-                                  const fs::path& protectedPath, const std::function<fs::path()>& nextName)
+                                  const fs::path& protectedPath, const std::function<fs::path()>& nextName,
+                                  const CopyIdentity* expected)
 {
     PlacedCopy placed;
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -320,7 +424,7 @@ PlacedCopy copyVerifiedToFreeName(const fs::path& source, const std::string& exp
             placed.copy.error = kErrOutputIsSource;
             return placed;
         }
-        placed.copy = copyVerified(source, expectedDigest, placed.path, replaceExisting);
+        placed.copy = copyVerified(source, expectedDigest, placed.path, replaceExisting, expected);
         if (placed.copy.failure != CopyFailure::Exists)
             return placed;
     }
@@ -369,49 +473,55 @@ ConsensusResult findSiblingConsensus(const std::string& utf8Path, IProgress* pro
         struct stat picked {};
         if (::stat(pathToUtf8(parent.empty() ? input : parent / input.filename()).c_str(), &picked) != 0)
             return {};
-        std::vector<CopyVersion> members;
-        std::vector<std::string> leftOut;
         // An input without a folder part has no folder to list: no entries, no consensus.
-        const FolderListing listing = parent.empty() ? FolderListing{} : listFolderSorted(parent);
-        for (const fs::directory_entry& entry : listing.entries) {
-            if (familyKey(entry.path()) != key)
-                continue;
-            std::optional<CopyVersion> member = copyVersion(entry.path());
-            if (!member)
-                continue;
-            const bool isInput = member->device == static_cast<uint64_t>(picked.st_dev) &&
-                                 member->inode == static_cast<uint64_t>(picked.st_ino);
-            if (!isInput && !mayVote(*member, static_cast<uint64_t>(picked.st_uid))) {
-                leftOut.push_back(pathToUtf8(entry.path().filename()));
-                continue;
-            }
-            members.push_back(std::move(*member));
-        }
+        FamilyListing listing = parent.empty() ? FamilyListing{} : listFamily(parent, key, picked);
+        consensusStep(ConsensusStep::Listed);
+        const auto withLeftOut = [&listing](ConsensusResult result, const std::vector<std::string>& changed) {
+            FamilyListing names;
+            names.leftOutNames = listing.leftOutNames;
+            names.leftOutCount = listing.leftOutCount;
+            for (const std::string& name : changed)
+                names.leaveOut(name);
+            result.leftOut.assign(names.leftOutNames.begin(), names.leftOutNames.end());
+            result.leftOutCount = names.leftOutCount;
+            return result;
+        };
+        if (listing.tooMany)
+            return withLeftOut({}, {});
 
         ConsensusCache& cache = consensusCache();
         {
             const std::lock_guard<std::mutex> lock(cache.mutex);
             const auto found = cache.entries.find(slot);
-            if (found != cache.entries.end() && found->second.members == members)
-                return found->second.result;
+            if (found != cache.entries.end() && found->second.members == listing.members)
+                return withLeftOut(found->second.result, {});
         }
 
-        const DigestTally tally = tallyCopies(members);
+        const DigestTally tally = tallyCopies(listing.members);
+        consensusStep(ConsensusStep::Tallied);
+        std::vector<std::string> changed;
+        for (const fs::path& path : tally.changed)
+            changed.push_back(pathToUtf8(path.filename()));
         ConsensusResult result;
-        result.leftOut = std::move(leftOut);
         const MajorityWinner winner = decideMajority(tally);
         if (winner.found) {
             result.found = true;
             result.best = makeSourceInfo(pathToUtf8(winner.first));
+            result.bestIdentity = winner.firstIdentity;
+            result.bestIdentityKnown = true;
             result.familyKey = key;
             result.sha256 = winner.sha256;
             result.topCount = winner.topCount;
             result.runnerUp = winner.runnerUp;
             result.hashedFiles = winner.hashedFiles;
         }
-        const std::lock_guard<std::mutex> lock(cache.mutex);
-        cache.entries[slot] = CachedConsensus{std::move(members), result};
-        return result;
+        // A vote in which a copy was another file when opened than the one listed stands for no
+        // listing: it is not remembered.
+        if (changed.empty()) {
+            const std::lock_guard<std::mutex> lock(cache.mutex);
+            cache.entries[slot] = CachedConsensus{std::move(listing.members), result};
+        }
+        return withLeftOut(result, changed);
     } catch (const OperationCancelled&) {
         return {}; // an unfinished scan is never cached
     } catch (...) {
@@ -433,7 +543,13 @@ RepairResult analyzeConsensus(const SourceInfo& input, const ConsensusResult& co
         }
         const fs::path best = pathFromUtf8(consensus.best.path);
         std::string error;
-        const ByteBuffer head = readFileHead(best, kDetectionHeadBytes, &error);
+        bool changed = false;
+        const ByteBuffer head = readChosenHead(best, consensus, &error, &changed);
+        if (changed) {
+            forgetConsensus(consensus);
+            result.setStatus(RepairStatus::failure(kConsensusMissing, kChosenCopyChanged));
+            return result;
+        }
         if (head.empty() && !error.empty()) {
             result.setStatus(RepairStatus::failure(kConsensusUnreadable, error));
             return result;
@@ -448,8 +564,8 @@ RepairResult analyzeConsensus(const SourceInfo& input, const ConsensusResult& co
                               consensusCountsText(consensus.topCount, consensus.runnerUp),
                           0, 0, true, confidence);
         result.notes.push_back("the agreed copy is " + pathToUtf8(best.filename()));
-        if (!consensus.leftOut.empty())
-            result.notes.push_back("copies that another user owns or may change did not vote: " + joinNames(consensus.leftOut));
+        if (consensus.leftOutCount > 0 || !consensus.leftOut.empty())
+            result.notes.push_back("copies that another user owns or may change did not vote: " + leftOutText(consensus));
         result.confidence = confidence;
         result.usedReference = true;
         return result;
@@ -479,7 +595,7 @@ RepairResult restoreFromConsensus(const RepairRequest& request, const ConsensusR
         const PlacedCopy placed = copyVerifiedToFreeName(best, consensus.sha256, request.overwrite, input, [&] {
             return buildOutputPath(request.input.path, request.outputDirectory, request.outputPath, "_repaired", ext,
                                    request.overwrite);
-        });
+        }, consensus.bestIdentityKnown ? &consensus.bestIdentity : nullptr);
         if (placed.copy.failure == CopyFailure::Mismatch)
             forgetConsensus(consensus);
         const RepairStatus copied = placedCopyStatus(placed, RepairStatus::failure(kConsensusMissing, kChosenCopyChanged));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data_repair/byte_buffer.h"
+#include "data_repair/consensus.h"
 #include "data_repair/records.h"
 
 namespace data_repair {
@@ -30,13 +31,24 @@ enum class ReadLinks { Follow, Refuse };
 
 // Feeds a regular file (FIFOs and devices refused without blocking) to the sink block by block.
 // False with readFile's texts when it cannot be opened, a read fails or the file ends before its
-// measured size; false with an empty text when the sink stopped.
+// measured size; false with an empty text when the sink stopped. With `expected`, the file opened
+// must be that one (device, inode, size, owner and mode read from the open descriptor): another is
+// not read, and sets `changed`.
 bool readFileBlocks(const std::filesystem::path& path, const std::function<bool(const uint8_t*, size_t)>& sink,
-                    std::string* error, ReadLinks links = ReadLinks::Follow);
-// True when the path opens for reading as readFileBlocks would open it.
-bool canOpenRegular(const std::filesystem::path& path, ReadLinks links);
+                    std::string* error, ReadLinks links = ReadLinks::Follow, const CopyIdentity* expected = nullptr,
+                    bool* changed = nullptr);
+// True when the path opens for reading as readFileBlocks would open it (and, with `expected`, is
+// still that file; `changed` tells when it is another).
+bool canOpenRegular(const std::filesystem::path& path, ReadLinks links, const CopyIdentity* expected = nullptr,
+                    bool* changed = nullptr);
 // sha256HexOfFile with the given handling of links.
 std::string sha256HexOfFile(const std::filesystem::path& path, ReadLinks links);
+
+// Between the steps of a vote: once its copies are listed, once they are counted, and before a
+// restore opens the chosen copy. Tests put a file in a copy's place there; nothing else sets it.
+enum class ConsensusStep { Listed, Tallied, Restoring };
+void setConsensusStepHook(std::function<void(ConsensusStep)> hook);
+void consensusStep(ConsensusStep step);
 
 // One folder level, sorted by name so that results never depend on the file system's order.
 // Folders that cannot be opened (or deny access) give no entries; advanceFailed tells that the
@@ -53,11 +65,14 @@ struct DigestTally {
     struct Entry {
         uint64_t count = 0;
         std::filesystem::path first;
+        CopyIdentity firstIdentity;
     };
     std::map<std::string, Entry> byDigest;
     uint64_t singles = 0;
     uint64_t hashedFiles = 0; // members counted, singles included
-    void add(const std::string& digest, const std::filesystem::path& path);
+    // Members that were another file when opened than the one listed, in listing order.
+    std::vector<std::filesystem::path> changed;
+    void add(const std::string& digest, const std::filesystem::path& path, const CopyIdentity& identity);
     void addSingle();
 };
 
@@ -73,6 +88,7 @@ struct CopyVersion {
     uint64_t owner = 0;
     uint32_t mode = 0;
     bool operator==(const CopyVersion&) const = default;
+    CopyIdentity identity() const { return {device, inode, size, owner, mode}; }
 };
 // The version of the file at `path`, or nothing when it is a link, is not a regular file or is
 // gone.
@@ -82,14 +98,17 @@ std::optional<CopyVersion> copyVersion(const std::filesystem::path& path);
 // copies of their own making.
 bool mayVote(const CopyVersion& member, uint64_t owner);
 // Counts the members' contents. Members are grouped by size first: only a size that two or more
-// members share is read and hashed; a member of a size of its own is only opened. A member that
-// cannot be read (or has become a link) does not count, and hard links to one file count once.
+// members share is read and hashed; a member of a size of its own is only opened. Each member is
+// opened once, without following links, and counts only as the file the listing saw: one that is
+// another file when opened is set aside in `changed`. A member that cannot be read does not count,
+// and hard links to one file count once.
 DigestTally tallyCopies(const std::vector<CopyVersion>& members);
 
 struct MajorityWinner {
     bool found = false;
     std::string sha256;
     std::filesystem::path first;
+    CopyIdentity firstIdentity;
     uint64_t topCount = 0;
     uint64_t runnerUp = 0;
     uint64_t hashedFiles = 0;
@@ -103,8 +122,9 @@ double consensusConfidence(uint64_t topCount, uint64_t runnerUp);
 std::string consensusCountsText(uint64_t topCount, uint64_t runnerUp);
 
 // Copies source to destination block by block while hashing what it read, so the output holds
-// exactly the bytes whose digest is checked. A digest other than the expected one removes the
-// output. Without replaceExisting the destination is created exclusively (Exists when taken);
+// exactly the bytes whose digest is checked. A digest other than the expected one, or (with
+// `expected`) a source that is no longer the file the copies were compared in, removes the output
+// (Mismatch). Without replaceExisting the destination is created exclusively (Exists when taken);
 // with it the copy goes to a temporary file that replaces the destination once verified.
 enum class CopyFailure { None, Read, Write, Exists, Mismatch };
 struct VerifiedCopy {
@@ -113,7 +133,8 @@ struct VerifiedCopy {
     uint64_t bytes = 0;
 };
 VerifiedCopy copyVerified(const std::filesystem::path& source, const std::string& expectedDigest,
-                          const std::filesystem::path& destination, bool replaceExisting);
+                          const std::filesystem::path& destination, bool replaceExisting,
+                          const CopyIdentity* expected = nullptr);
 
 // Copies source (verified as above) to the name nextName gives; a name taken in the meantime
 // moves on to the next one. An empty name means none is free; a name that is the source or one
@@ -124,7 +145,8 @@ struct PlacedCopy {
 };
 PlacedCopy copyVerifiedToFreeName(const std::filesystem::path& source, const std::string& expectedDigest,
                                   bool replaceExisting, const std::filesystem::path& protectedPath,
-                                  const std::function<std::filesystem::path()>& nextName);
+                                  const std::function<std::filesystem::path()>& nextName,
+                                  const CopyIdentity* expected = nullptr);
 // Success, or the copy's failure: 62 when the source could not be read, 63 when the output could
 // not be written, mismatchStatus when the source no longer holds the agreed content.
 RepairStatus placedCopyStatus(const PlacedCopy& placed, const RepairStatus& mismatchStatus);

@@ -29,8 +29,8 @@ std::map<std::string, ConsensusGroup> groupRedundantCopies(const std::vector<fs:
         const MajorityWinner winner = decideMajority(tallyCopies(members));
         if (!winner.found)
             continue;
-        groups[key] = ConsensusGroup{winner.first, winner.sha256, winner.topCount, winner.runnerUp,
-                                     winner.hashedFiles};
+        groups[key] = ConsensusGroup{winner.first, winner.firstIdentity, winner.sha256, winner.topCount,
+                                     winner.runnerUp, winner.hashedFiles};
     }
     return groups;
 }
@@ -58,7 +58,7 @@ RepairResult restoreConsensusExemplar(const fs::path& item, const ConsensusGroup
     // The unnumbered name; the batch's names decide which number is free.
     const fs::path candidate = buildOutputPath(pathToUtf8(item), request.outputDirectory, "", "_repaired", ext, true);
     const PlacedCopy placed = copyVerifiedToFreeName(group.exemplar, group.sha256, request.overwrite, item,
-                                                     [&] { return names.claim(candidate); });
+                                                     [&] { return names.claim(candidate); }, &group.exemplarIdentity);
     const RepairStatus copied = placedCopyStatus(
         placed, RepairStatus::failure(kConsensusUnreadable, "the exemplar changed after the copies were compared"));
     if (!copied.ok) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data_repair/consensus.h"
 #include "data_repair/repair_interfaces.h"
 
 namespace data_repair {
@@ -59,6 +60,7 @@ RepairResult routeBatchItem(const std::filesystem::path& item, const BatchRepair
 // One family of redundant copies in the work list with a clear majority.
 struct ConsensusGroup {
     std::filesystem::path exemplar;
+    CopyIdentity exemplarIdentity; // the exemplar as the vote opened it
     std::string sha256;
     uint64_t topCount = 0;
     uint64_t runnerUp = 0;

@@ -15,7 +15,15 @@
 
 #include <memory>
 
+#include <arpa/inet.h>
+#include <grp.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "fake_account_server.h"
+#include "platform/loopback_peer.h"
 #include "services/account_service.h"
 
 using olm::repair::AccountService;
@@ -59,6 +67,40 @@ QByteArray callbackRequest(const QString& query, const QByteArray& method = "GET
     const QByteArray& path = "/oauth/google/callback")
 {
     return method + ' ' + path + '?' + query.toUtf8() + ' ' + version + "\r\nHost: 127.0.0.1\r\n\r\n";
+}
+
+// What another local user's program gets when it sends `request` to the loopback port: a child
+// process drops to the user "nobody" and connects. 0 when the connection was closed without a
+// byte, 1 when something was answered, 2 when the child could not try.
+int requestAsAnotherUser(quint16 port, const QByteArray& request, bool* finished)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Only plain system calls in the child.
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            ::_exit(2);
+        (void)!::write(fd, request.constData(), static_cast<size_t>(request.size()));
+        char byte = 0;
+        const ssize_t got = ::read(fd, &byte, 1);
+        ::_exit(got > 0 ? 1 : 0);
+    }
+    if (child < 0)
+        return 2;
+    int status = 0;
+    *finished = QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 15000);
+    if (!*finished) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return 2;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
 }
 
 } // namespace
@@ -229,8 +271,8 @@ private slots:
         QTest::newRow("16385 bytes without a blank line") << QByteArray("GET /oauth/google/callback?x=" + QByteArray(16385 - 29, 'x'));
     }
 
-    // Requests any local program or web page can send: a plain 400, the sign-in goes on untouched
-    // and the browser's real callback still completes it.
+    // Requests any local program or web page can send: closed without a word, the sign-in goes on
+    // untouched and the browser's real callback still completes it.
     void strayRequestsAreIgnored()
     {
         QFETCH(QByteArray, request);
@@ -242,8 +284,7 @@ private slots:
         QVERIFY(stray.open(port));
         stray.send(request);
         QVERIFY(stray.waitClosed());
-        QVERIFY2(stray.answer.startsWith("HTTP/1.1 400 Bad Request\r\n"), stray.answer.left(80).constData());
-        QVERIFY(!stray.answer.contains("<html"));
+        QVERIFY2(stray.answer.isEmpty(), stray.answer.left(80).constData());
         QCOMPARE(service->status(), waiting);
         QVERIFY(service->isOauthPending());
         QCOMPARE(service->loopbackPort(), port);
@@ -255,6 +296,71 @@ private slots:
         QCOMPARE(browser.answer, AccountService::loopbackHtmlResponse(true));
         QVERIFY(waitIdle(*service));
         QVERIFY(service->isSignedIn());
+    }
+
+    // Another user on the machine who learnt the sign-in's state (it stands on the browser's command
+    // line) can neither end the sign-in nor hand it a code of theirs: their connection is closed
+    // unanswered, and the user's browser still completes the sign-in.
+    void anotherUsersCallbackIsRefused()
+    {
+        if (::geteuid() != 0)
+            QSKIP("connecting as another user needs root; the peer check is tested over a stand-in table");
+        auto service = makeService();
+        startAndOpenBrowser(*service);
+        const QString waiting = service->status();
+        const quint16 port = service->loopbackPort();
+        for (const QString& query : {QStringLiteral("code=their-code&state=") + server_->googleState,
+                                     QStringLiteral("error=access_denied&state=") + server_->googleState}) {
+            bool finished = false;
+            QCOMPARE(requestAsAnotherUser(port, callbackRequest(query), &finished), 0);
+            QVERIFY(finished);
+            QCOMPARE(service->status(), waiting);
+            QVERIFY(service->isOauthPending());
+            QCOMPARE(service->loopbackPort(), port);
+        }
+        QCOMPARE(server_->count(QStringLiteral("/v1/auth/oauth/google/callback")), 0);
+
+        BrowserConnection browser;
+        QVERIFY(browser.open(port));
+        browser.send(callbackRequest(goodQuery()));
+        QVERIFY(browser.waitClosed());
+        QCOMPARE(browser.answer, AccountService::loopbackHtmlResponse(true));
+        QVERIFY(waitIdle(*service));
+        QVERIFY(service->isSignedIn());
+        QCOMPARE(server_->last(QStringLiteral("/v1/auth/oauth/google/callback")).json().value(QStringLiteral("code")).toString(),
+                 server_->googleCode);
+    }
+
+    // Whose socket a loopback connection is, read from the kernel's table of TCP sockets (here a
+    // stand-in): the peer's own line, by its two ends, names its owner.
+    void peerOwnerFromTheSocketTable()
+    {
+        const QByteArray tcp =
+            "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
+            "   0: 0100007F:C350 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 111 1 0 100 0 0 10 0\n"
+            "   1: 0100007F:C350 0100007F:D431 01 00000000:00000000 00:00000000 00000000  1000        0 222 1 0 20 4 30 10 -1\n"
+            "   2: 0100007F:D431 0100007F:C350 01 00000000:00000000 00:00000000 00000000 65534        0 333 1 0 20 4 30 10 -1\n"
+            "   3: 0100007F:D432 0100007F:C350 01 00000000:00000000 00:00000000 00000000  1000        0 444 1 0 20 4 30 10 -1\n";
+        // Listener on 50000 (C350); peers from 54321 (D431, another user's) and 54322 (D432).
+        QCOMPARE(olm::repair::loopbackPeerUid(tcp, 54321, 50000, false), std::optional<uid_t>(65534));
+        QCOMPARE(olm::repair::loopbackPeerUid(tcp, 54322, 50000, false), std::optional<uid_t>(1000));
+        QVERIFY(!olm::repair::loopbackPeerUid(tcp, 54323, 50000, false)); // no such connection
+        QCOMPARE(olm::repair::loopbackPeerUid(tcp, 50000, 54321, false), std::optional<uid_t>(1000)); // the listener's own end
+        const QByteArray tcp6 =
+            "  sl  local_address                         remote_address                        st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
+            "   0: 0000000000000000FFFF00000100007F:D433 0000000000000000FFFF00000100007F:C350 01 00000000:00000000 00:00000000 00000000 65534 0 555 1 0 20 4 30 10 -1\n";
+        QCOMPARE(olm::repair::loopbackPeerUid(tcp6, 54323, 50000, true), std::optional<uid_t>(65534));
+        QVERIFY(!olm::repair::loopbackPeerUid(tcp6, 54323, 50000, false));
+        QVERIFY(!olm::repair::loopbackPeerUid("garbage", 54321, 50000, false));
+
+        // A connection of this process's own is this user's.
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+        QTcpSocket client;
+        client.connectToHost(QHostAddress(QStringLiteral("127.0.0.1")), server.serverPort());
+        QVERIFY(client.waitForConnected(5000));
+        QVERIFY(olm::repair::loopbackPeerIsThisUser(client.localPort(), server.serverPort()));
+        QVERIFY(!olm::repair::loopbackPeerIsThisUser(client.localPort() ^ 1, server.serverPort()));
     }
 
     void badCallbacksWithTheStateEndTheSignIn_data()
@@ -305,7 +411,7 @@ private slots:
         QCOMPARE(browser.socket.state(), QAbstractSocket::ConnectedState);
         browser.send("y");
         QVERIFY(browser.waitClosed());
-        QVERIFY(browser.answer.startsWith("HTTP/1.1 400 Bad Request\r\n"));
+        QVERIFY(browser.answer.isEmpty());
         QCOMPARE(service->status(), waiting);
         QVERIFY(service->isOauthPending());
     }

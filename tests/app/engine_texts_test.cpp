@@ -303,6 +303,12 @@ private slots:
                                             << "文件末尾被截断，最后一段无法完整播放的媒体数据已略去";
         QTest::newRow("tracks of a cut index") << "the index of 1 track(s) was cut off with the end of the file; they are left out"
                                                << "部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去";
+        QTest::newRow("copies left out")
+            << "copies that another user owns or may change did not vote: a__2.jpg, a__3.jpg"
+            << "以下同名副本属于其他用户或可被他人修改，未参与副本比对：a__2.jpg, a__3.jpg";
+        QTest::newRow("many copies left out, a name holding a placeholder")
+            << "copies that another user owns or may change did not vote: a__%2.jpg, a__3.jpg and 39995 more"
+            << "以下同名副本属于其他用户或可被他人修改，未参与副本比对：a__%2.jpg, a__3.jpg，另有 39995 个未列出";
         QTest::newRow("any other") << "text is kept in its original encoding; no bytes were replaced"
                                    << "修复引擎对输出附有一条说明，请在使用前检查结果";
     }

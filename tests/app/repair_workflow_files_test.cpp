@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/repair_job.h"
 #include "app/repair_workflow_controller.h"
@@ -105,35 +107,88 @@ private slots:
         QVERIFY(analysis.findings.size() > 1);
     }
 
-    // A saved result is the user's file like any other: its mode follows the umask, while the
-    // cache it came from stays the user's only.
-    void savedResultFollowsTheUmask_data()
+    // Ten thousand empty files named like the user's copies (long names, open to everybody) are
+    // counted in one short finding, and the report exported from it stays short too.
+    void manyLeftOutCopiesMakeOneShortFinding()
     {
+        QTemporaryDir dir;
+        const QString input = dir.filePath(QStringLiteral("Photo__1.jpg"));
+        QVERIFY(makeDamagedJpeg(input));
+        constexpr int kForeign = 10000;
+        for (int i = 0; i < kForeign; ++i) {
+            QString name = QStringLiteral("Photo__%1").arg(100000 + i);
+            name += QString(250 - name.size() - 4, QLatin1Char('n')) + QStringLiteral(".jpg");
+            const QByteArray path = QFile::encodeName(dir.filePath(name));
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+            QVERIFY(fd >= 0);
+            ::fchmod(fd, 0666);
+            ::close(fd);
+        }
+        RepairWorkflowController controller;
+        const auto analysis = runRepairOperation(&controller, input, QString(), controller.sessionDirectory(), true,
+                                                 QStringLiteral("analyze"));
+        QVERIFY2(analysis.ok, qPrintable(analysis.error.toString()));
+        qsizetype findingsText = 0;
+        int leftOut = 0;
+        for (const QVariant& finding : analysis.findings) {
+            const QVariantMap entry = finding.toMap();
+            const QString technical = entry.value(QStringLiteral("technicalMessage")).toString();
+            const QString message = entry.value(QStringLiteral("message")).value<UiText>().toString();
+            findingsText += technical.size() + message.size();
+            if (!technical.startsWith(QStringLiteral("copies that another user owns or may change did not vote: ")))
+                continue;
+            ++leftOut;
+            QVERIFY2(technical.endsWith(QStringLiteral(" and 9995 more")), qPrintable(technical.right(40)));
+            QCOMPARE(technical.count(QStringLiteral("Photo__")), 5);
+            QVERIFY(message.contains(QStringLiteral("9995")));
+        }
+        QCOMPARE(leftOut, 1);
+        QVERIFY2(findingsText < 16 * 1024, qPrintable(QString::number(findingsText)));
+    }
+
+    // A saved result and its report are the user's files like any other: their mode follows the
+    // umask, but never opens them wider than the input (a private photo in a shared folder stays
+    // private), while the cache they came from stays the user's only.
+    void savedFilesFollowTheInputAndTheUmask_data()
+    {
+        QTest::addColumn<int>("input");
         QTest::addColumn<int>("mask");
         QTest::addColumn<int>("expected");
-        QTest::newRow("usual 022") << 022 << 0644;
-        QTest::newRow("group-writable 002") << 002 << 0664;
-        QTest::newRow("private 077") << 077 << 0600;
+        QTest::newRow("usual 022") << 0644 << 022 << 0644;
+        QTest::newRow("group-writable 002") << 0666 << 002 << 0664;
+        QTest::newRow("private 077") << 0644 << 077 << 0600;
+        QTest::newRow("private input, open mask") << 0600 << 0 << 0600;
+        QTest::newRow("private input, usual mask") << 0600 << 022 << 0600;
+        QTest::newRow("group-readable input") << 0640 << 002 << 0640;
+        QTest::newRow("read-only input") << 0444 << 022 << 0644;
     }
-    void savedResultFollowsTheUmask()
+    void savedFilesFollowTheInputAndTheUmask()
     {
+        QFETCH(int, input);
         QFETCH(int, mask);
         QFETCH(int, expected);
         QTemporaryDir dir;
-        const QString input = dir.filePath(QStringLiteral("photo.jpg"));
-        QVERIFY(makeDamagedJpeg(input));
-        const QString saveFolder = dir.filePath(QStringLiteral("saved"));
+        const QString inputPath = dir.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(makeDamagedJpeg(inputPath));
+        QVERIFY(::chmod(QFile::encodeName(inputPath).constData(), static_cast<mode_t>(input)) == 0);
+        // A folder everybody may read and write in.
+        const QString saveFolder = dir.filePath(QStringLiteral("shared"));
         QVERIFY(QDir().mkpath(saveFolder));
+        QVERIFY(::chmod(QFile::encodeName(saveFolder).constData(), 0777) == 0);
 
         const OpenMask umask(static_cast<mode_t>(mask));
         RepairWorkflowController c;
-        QVERIFY(repairToPreview(c, input));
+        QVERIFY(repairToPreview(c, inputPath));
         const QString task = c.taskDirectory();
         QCOMPARE(mode(task), 0700);
         QCOMPARE(mode(task + QStringLiteral("/result.drcache")), 0600);
         QCOMPARE(mode(c.previewUrl().toLocalFile()), 0600);
         QVERIFY2(saveAndWait(c, QUrl::fromLocalFile(saveFolder)), qPrintable(c.status()));
         QCOMPARE(mode(c.outputPath()), expected);
+        QVERIFY2(c.exportReport(QUrl::fromLocalFile(saveFolder)), qPrintable(c.status()));
+        const QString report = QDir(saveFolder).filePath(QStringLiteral("photo_repair_report.json"));
+        QVERIFY(QFileInfo::exists(report));
+        QCOMPARE(mode(report), expected);
     }
 
     // The name on the result card before saving is the name the save then gives the file.

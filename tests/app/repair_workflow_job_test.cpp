@@ -390,6 +390,27 @@ private slots:
         QVERIFY(guard.unchanged());
     }
 
+    // Copies in a folder whose name is not ASCII are worked on through a private copy: the copy the
+    // vote chose is the one copied, and the private copy stands in for it.
+    void consensusThroughAPrivateCopy()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("合同"));
+        QVERIFY(QDir().mkpath(folder));
+        RepairWorkflowController controller;
+        const QByteArray agreed = "agreed bytes that are not a pdf";
+        for (const QString& name : {QStringLiteral("Contract__a.pdf"), QStringLiteral("Contract__b.pdf"),
+                                    QStringLiteral("Contract__c.pdf")})
+            QVERIFY(writeAll(QDir(folder).filePath(name), agreed));
+        const QString input = QDir(folder).filePath(QStringLiteral("Contract__d.pdf"));
+        QVERIFY(writeAll(input, "damaged"));
+        const auto result = runRepairOperation(&controller, input, QString(), controller.sessionDirectory(), false,
+                                               QStringLiteral("quick"));
+        QVERIFY2(result.ok, qPrintable(result.error.toString()));
+        QVERIFY(result.validationMessage.toString().startsWith(QStringLiteral("同源副本已精确恢复；")));
+        QCOMPARE(result.outputSize, qint64(agreed.size()));
+    }
+
     void cancellationBeforeTheJobLeavesNothing()
     {
         QTemporaryDir dir;

@@ -34,17 +34,35 @@ std::string hexDigest(const std::array<uint8_t, 32>& digest);
 // Digest of a whole regular file, read in blocks; "" when it cannot be read completely.
 std::string sha256HexOfFile(const std::filesystem::path& path);
 
+// What tells one copy apart from a file put in its place, as read from the open descriptor.
+struct CopyIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    uint64_t owner = 0;
+    uint32_t mode = 0;
+    bool operator==(const CopyIdentity&) const = default;
+};
+
+// How many left-out copies a result names; the rest are only counted.
+inline constexpr size_t kListedLeftOutCopies = 5;
+
 struct ConsensusResult {
     bool found = false;
     SourceInfo best;
+    // The chosen copy as the vote opened it; a restore copies only from the file that still is it.
+    CopyIdentity bestIdentity;
+    bool bestIdentityKnown = false;
     std::string familyKey;
     std::string sha256;
     uint64_t topCount = 0;
     uint64_t runnerUp = 0;
     uint64_t hashedFiles = 0;
-    // File names of the family's copies that did not vote: owned by another user than the input's
-    // owner, or open to changes by others.
+    // The family's copies that did not vote: owned by another user than the input's owner, open to
+    // changes by others, or found to be another file when opened than the one listed. All are
+    // counted; the first few by name are named.
     std::vector<std::string> leftOut;
+    uint64_t leftOutCount = 0;
 };
 
 struct ConsensusVote {
@@ -68,7 +86,8 @@ RepairResult analyzeConsensus(const SourceInfo& input, const ConsensusResult& co
 RepairResult analyzeConsensus(const RepairRequest& request, const ConsensusResult& consensus);
 
 // Writes the agreed copy as the input's "_repaired" output. The bytes written are exactly those
-// whose digest won the vote: a chosen copy that changed since the vote fails (code 64) and its
+// whose digest won the vote, read from the file the vote opened (same device, inode, size, owner
+// and mode): a chosen copy that changed or was replaced since the vote fails (code 64) and its
 // cached answer is forgotten.
 // With a sink, the copy asks it every 16 MiB whether to stop; a stopped copy leaves no output and
 // ends with status 5.

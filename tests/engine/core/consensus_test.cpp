@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "data_repair/consensus.h"
+#include "core/sibling_consensus.h"
 #include "dispatch/batch_repairer.h"
 #include "test_support.h"
 
@@ -41,6 +42,15 @@ uint64_t bytesReadSoFar()
         if (key == "rchar:")
             return value;
     return 0;
+}
+
+// What the vote would read of the file at `path` through its descriptor.
+CopyIdentity identityOf(const fs::path& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
+            static_cast<uint64_t>(st.st_uid), static_cast<uint32_t>(st.st_mode)};
 }
 
 // Writes name -> content pairs into a fresh folder.
@@ -437,13 +447,20 @@ TEST(Consensus, RestoreWritesOnlyTheVotedBytes)
     // The folder is looked at again: two good copies are left, which is not enough.
     EXPECT_FALSE(findSiblingConsensus(input.string()).found);
 
-    // A private copy of the agreed content may stand in for the chosen copy.
+    // A private copy of the agreed content may stand in for the chosen copy, named with its own
+    // identity; under the chosen copy's identity it is refused as another file.
     TempDir other;
     fill(other, {{"w__1.jpg", jpeg("good")}, {"w__2.jpg", jpeg("good")}, {"w__3.jpg", jpeg("good")},
                  {"w__4.jpg", jpeg("bad")}});
     ConsensusResult viaCopy = findSiblingConsensus((other / "w__4.jpg").string());
     ASSERT_TRUE(viaCopy.found);
+    ASSERT_TRUE(viaCopy.bestIdentityKnown);
     viaCopy.best = makeSourceInfo(other.write("work/consensus.jpg", jpeg("good")).string());
+    EXPECT_EQ(restoreFromConsensus(test_support::requestFor(other / "w__4.jpg"), viaCopy).status.code, 64);
+    viaCopy = findSiblingConsensus((other / "w__4.jpg").string());
+    ASSERT_TRUE(viaCopy.found);
+    viaCopy.best = makeSourceInfo((other / "work/consensus.jpg").string());
+    viaCopy.bestIdentity = identityOf(other / "work/consensus.jpg");
     auto request = test_support::requestFor(other / "w__4.jpg");
     request.outputDirectory = (other / "out").string();
     const RepairResult ok = restoreFromConsensus(request, viaCopy);
@@ -524,4 +541,149 @@ TEST(Consensus, ConcurrentSearchesOfOneFamilyAgree)
         EXPECT_EQ(r.sha256, results[0].sha256);
         EXPECT_EQ(r.topCount, 4u);
     }
+}
+
+namespace {
+
+// Sets the hook between the vote's steps for one test and clears it afterwards.
+struct StepHook {
+    explicit StepHook(std::function<void(ConsensusStep)> hook) { setConsensusStepHook(std::move(hook)); }
+    ~StepHook() { setConsensusStepHook({}); }
+};
+
+// Swaps the files at two paths (renames through a third name, as another user can in a folder
+// they may write in).
+void swapFiles(const fs::path& a, const fs::path& b)
+{
+    const fs::path aside = a.parent_path() / ".swap";
+    fs::rename(a, aside);
+    fs::rename(b, a);
+    fs::rename(aside, b);
+}
+
+} // namespace
+
+// A folder others may write in, without the sticky bit: another user renames files of their own
+// over the user's copy names while the vote reads them, and back before anything looks again.
+// Each copy counts only as the file the listing saw, opened once; the restore copies only from
+// the file the vote chose.
+TEST(Consensus, CopiesSwappedDuringTheVoteAreLeftOut)
+{
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all);
+    const std::string good = "%PDF-1.4 the user's contract, page 1 of 9";
+    const std::string theirs = "%PDF-1.4 another user's one-page text....";
+    ASSERT_EQ(good.size(), theirs.size()); // nothing but the file itself tells them apart
+    fill(dir, {{"Contract__1.pdf", "%PDF-1.4 damaged"}, {"Contract__2.pdf", good}, {"Contract__3.pdf", good},
+               {"Contract__4.pdf", good}});
+    TempDir stranger;
+    const std::vector<std::string> copies = {"Contract__2.pdf", "Contract__3.pdf", "Contract__4.pdf"};
+    for (const std::string& name : copies) {
+        // Their files, moved into the shared folder under names of their own.
+        const fs::path planted = dir / ("." + name + ".theirs");
+        fs::rename(stranger.write(name, theirs), planted);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+        }
+    }
+    const auto swapAll = [&] {
+        for (const std::string& name : copies)
+            swapFiles(dir / name, dir / ("." + name + ".theirs"));
+    };
+    const fs::path input = dir / "Contract__1.pdf";
+    {
+        StepHook hook([&](ConsensusStep step) {
+            if (step == ConsensusStep::Listed || step == ConsensusStep::Tallied)
+                swapAll(); // theirs in place while the copies are read, the user's back afterwards
+        });
+        const ConsensusResult vote = findSiblingConsensus(input.string());
+        EXPECT_FALSE(vote.found) << vote.best.fileName;
+        EXPECT_EQ(vote.leftOut, copies);
+        EXPECT_EQ(vote.leftOutCount, 3u);
+        const RepairResult analysis = analyzeConsensus(makeSourceInfo(input.string()), vote);
+        EXPECT_EQ(analysis.status.code, 64);
+    }
+    EXPECT_EQ(text(dir / "Contract__2.pdf"), good);
+
+    // Undisturbed, the user's copies agree; a file put in the chosen copy's place before the
+    // restore opens it is refused even when it holds the same bytes.
+    const ConsensusResult vote = findSiblingConsensus(input.string());
+    ASSERT_TRUE(vote.found);
+    ASSERT_EQ(vote.best.fileName, "Contract__2.pdf");
+    ASSERT_TRUE(vote.leftOut.empty());
+    const fs::path sameBytes = dir / ".Contract__2.pdf.theirs";
+    fs::remove(sameBytes);
+    fs::rename(stranger.write("same.pdf", good), sameBytes);
+    {
+        StepHook hook([&](ConsensusStep step) {
+            if (step == ConsensusStep::Restoring)
+                swapFiles(dir / "Contract__2.pdf", sameBytes);
+        });
+        const RepairResult restored = restoreFromConsensus(test_support::requestFor(input), vote);
+        EXPECT_EQ(restored.status.code, 64);
+        EXPECT_EQ(restored.status.message, "the chosen copy changed after its siblings were compared");
+        EXPECT_FALSE(restored.outputWritten);
+        EXPECT_FALSE(fs::exists(dir / "Contract__1_repaired.pdf"));
+    }
+    // The cached answer named a file that is no longer there: the folder is voted on again.
+    const ConsensusResult again = findSiblingConsensus(input.string());
+    ASSERT_TRUE(again.found);
+    const RepairResult restored = restoreFromConsensus(test_support::requestFor(input), again);
+    ASSERT_TRUE(restored.status.ok) << restored.status.message;
+    EXPECT_EQ(text(restored.output.path), good);
+}
+
+// Ten thousand empty files of another user's named like the user's copies, with names as long as
+// the system allows: they are counted and a handful named, and nothing about them grows with
+// their number but the count.
+TEST(Consensus, ManyLeftOutCopiesAreCountedAndAFewNamed)
+{
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all | fs::perms::sticky_bit);
+    fill(dir, {{"Photo__1.jpg", jpeg("damaged")}});
+    constexpr int kForeign = 10000;
+    for (int i = 0; i < kForeign; ++i) {
+        std::string name = "Photo__" + std::to_string(100000 + i);
+        name += std::string(250 - name.size() - 4, 'x') + ".jpg";
+        const fs::path path = dir.write(name, "");
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_write);
+    }
+    const fs::path input = dir / "Photo__1.jpg";
+    const uint64_t before = bytesReadSoFar();
+    const ConsensusResult vote = findSiblingConsensus(input.string());
+    EXPECT_FALSE(vote.found);
+    EXPECT_EQ(vote.leftOutCount, uint64_t(kForeign));
+    ASSERT_EQ(vote.leftOut.size(), kListedLeftOutCopies);
+    EXPECT_EQ(vote.leftOut.front().substr(0, 13), "Photo__100000");
+    EXPECT_EQ(vote.leftOut.back().substr(0, 13), "Photo__100004"); // the first by name
+    EXPECT_LT(bytesReadSoFar() - before, 4096u); // no left-out copy is opened
+
+    const RepairResult analysis = analyzeConsensus(makeSourceInfo(input.string()), vote);
+    EXPECT_EQ(analysis.status.code, 64);
+    // A found vote names them in one short note, "... and 9995 more".
+    for (const char* name : {"Photo__a.jpg", "Photo__b.jpg", "Photo__c.jpg"})
+        dir.write(name, jpeg("good"));
+    const ConsensusResult found = findSiblingConsensus((dir / "Photo__a.jpg").string());
+    ASSERT_TRUE(found.found);
+    EXPECT_EQ(found.leftOutCount, uint64_t(kForeign));
+    const RepairResult described = analyzeConsensus(makeSourceInfo(input.string()), found);
+    ASSERT_EQ(described.notes.size(), 2u);
+    EXPECT_LT(described.notes[1].size(), 1500u);
+    EXPECT_NE(described.notes[1].find(" and 9995 more"), std::string::npos) << described.notes[1];
+}
+
+// Thousands of the user's own files named alike are no set of backups: no vote is taken, and
+// none of them is read.
+TEST(Consensus, TooManyOwnCopiesTakeNoVote)
+{
+    TempDir dir;
+    for (int i = 0; i < 4097; ++i)
+        dir.write("Scan__" + std::to_string(i) + ".pdf", "");
+    const uint64_t before = bytesReadSoFar();
+    const ConsensusResult vote = findSiblingConsensus((dir / "Scan__0.pdf").string());
+    EXPECT_FALSE(vote.found);
+    EXPECT_LT(bytesReadSoFar() - before, 4096u);
+    // With one fewer, the empty files agree.
+    fs::remove(dir / "Scan__4096.pdf");
+    EXPECT_TRUE(findSiblingConsensus((dir / "Scan__0.pdf").string()).found);
 }
