@@ -8,6 +8,8 @@
 
 #include "app/output_checker.h"
 
+#include "common/jpeg_decode_work.h"
+
 #include "data_repair/byte_buffer.h"
 #include "data_repair/detection.h"
 #include "data_repair/format_extensions.h"
@@ -252,6 +254,17 @@ public:
         QFile input(file.path);
         if (!input.open(QIODevice::ReadOnly))
             return unreadableOutput();
+        // A JPEG claiming more than its data can hold (a vast frame, or thousands of empty scans)
+        // is judged by the rows its bytes stand for, without decoding it.
+        if (data_repair::hasJpegSignature(data_repair::ByteBuffer(file.head.begin(), file.head.end()))) {
+            const JpegDecodeWork work = measureJpegDecodeWork(file.path);
+            if (exceedsItsBytes(work)) {
+                control.report(file.size, file.size);
+                CheckVerdict verdict{false, uiTr("图片解码验证失败：%1").arg(uiTr("图片声明的画面远超其数据所能容纳的内容，未予解码"))};
+                verdict.measure.set(ContentFigure::Rows, rowsItsBytesStandFor(work));
+                return verdict;
+            }
+        }
         // A document scan's later pages are as much the user's as its first.
         const DecodeOutcome outcome = decodeWhole(&input, {}, true);
         control.report(file.size, file.size);
@@ -278,6 +291,8 @@ bool decodesAsJpegAt(QFile& input, qint64 offset, qint64 length)
         return false;
     QByteArray bytes = input.read(length);
     if (bytes.size() != length || !bytes.startsWith("\xFF\xD8"))
+        return false;
+    if (exceedsItsBytes(measureJpegDecodeWork(QByteArrayView(bytes))))
         return false;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
