@@ -313,6 +313,11 @@ bool tiffPreviewDecodes(QFile& input, const QByteArray& head)
                                                : qFromBigEndian<quint32>(head.constData() + at)) : 0;
     };
     QList<quint32> directories{u32(4)};
+    // A directory named twice (a chain that loops or repeats) is read once.
+    const auto follow = [&directories](quint32 at) {
+        if (!directories.contains(at))
+            directories.append(at);
+    };
     for (int visited = 0; visited < directories.size() && visited < 16; ++visited) {
         const qint64 ifd = directories.at(visited);
         if (ifd < 8 || ifd + 2 > head.size())
@@ -332,14 +337,14 @@ bool tiffPreviewDecodes(QFile& input, const QByteArray& head)
             else if (tag == 0x014A && visited == 0) {
                 // SubIFDs: one offset inline, or a list of them.
                 if (values == 1)
-                    directories.append(value);
+                    follow(value);
                 else
                     for (quint32 k = 0; k < std::min<quint32>(values, 8); ++k)
-                        directories.append(u32(qint64(value) + qint64(k) * 4));
+                        follow(u32(qint64(value) + qint64(k) * 4));
             }
         }
         if (visited == 0)
-            directories.append(u32(ifd + 2 + qint64(count) * 12));
+            follow(u32(ifd + 2 + qint64(count) * 12));
         if (previewOffset != 0 && decodesAsJpegAt(input, previewOffset, previewLength))
             return true;
     }
