@@ -275,6 +275,31 @@ UiText engineErrorUserMessage(const std::string& message)
         return uiTr("文件索引（moov）中的数据块位置与媒体数据不符，需要同一设备录制的正常样本；请进入高级修复并选择样本");
     if (containsAny(text, {"a healthy sample file recorded by the same device is needed"}))
         return uiTr("文件缺少播放所需的索引（moov），需要同一设备录制的正常样本；请进入高级修复并选择样本");
+    // A photo's sample whose header does not fit the photo's own scan data, by what differs.
+    static const QRegularExpression sampleFrame(QStringLiteral(
+        "^the sample does not fit this photo: its frame of (\\d+) x (\\d+) pixels holds (\\d+) MCUs where the photo's scan data holds (\\d+)"));
+    if (const QRegularExpressionMatch match = sampleFrame.match(text); match.hasMatch())
+        return uiTr("所选样本与这张照片不匹配：样本的画面为 %1 × %2 像素（%3 个编码单元），而照片的扫描数据有 %4 个编码单元；请选择同一相机、相同设置拍摄的照片")
+            .arg(match.captured(1)).arg(match.captured(2)).arg(match.captured(3)).arg(match.captured(4));
+    static const QRegularExpression sampleSampling(QStringLiteral(
+        "^the sample does not fit this photo: its chroma sampling \\((\\d+x\\d+)\\) differs from the photo's scan data \\((\\d+x\\d+)\\)"));
+    if (const QRegularExpressionMatch match = sampleSampling.match(text); match.hasMatch())
+        return uiTr("所选样本与这张照片不匹配：样本的色度采样为 %1，而照片的扫描数据按 %2 编码；请选择同一相机、相同设置拍摄的照片")
+            .arg(match.captured(1)).arg(match.captured(2));
+    static const QRegularExpression sampleComponents(QStringLiteral(
+        "^the sample does not fit this photo: its picture has (\\d+) colour components where the photo's scan data has (\\d+)"));
+    if (const QRegularExpressionMatch match = sampleComponents.match(text); match.hasMatch())
+        return uiTr("所选样本与这张照片不匹配：样本有 %1 个颜色分量，而照片的扫描数据有 %2 个；请选择同一相机、相同设置拍摄的照片")
+            .arg(match.captured(1)).arg(match.captured(2));
+    static const QRegularExpression sampleRestarts(QStringLiteral(
+        "^the sample does not fit this photo: its restart interval of (\\d+) MCUs differs from the photo's scan data \\((\\d+)\\)"));
+    if (const QRegularExpressionMatch match = sampleRestarts.match(text); match.hasMatch())
+        return uiTr("所选样本与这张照片不匹配：样本的重新同步间隔为 %1 个编码单元，而照片的扫描数据为 %2 个；请选择同一相机、相同设置拍摄的照片")
+            .arg(match.captured(1)).arg(match.captured(2));
+    if (containsAny(text, {"the sample does not fit this photo: its coding"}))
+        return uiTr("所选样本与这张照片不匹配：样本与照片的编码方式（渐进式或顺序式）不同；请选择同一相机、相同设置拍摄的照片");
+    if (containsAny(text, {"the sample does not fit this photo"}))
+        return uiTr("所选样本与这张照片不匹配：样本的哈夫曼表无法解码照片的扫描数据；请选择同一相机、相同设置拍摄的照片");
     if (containsAny(text, {"the sample file does not match this recording"}))
         return uiTr("所选正常样本与这段录制不匹配，请选择同一设备、相同设置录制的正常文件");
     for (const ErrorRule& rule : kErrorRules) {

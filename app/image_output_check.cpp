@@ -8,6 +8,8 @@
 
 #include "app/output_checker.h"
 
+#include "common/jpeg_decode_work.h"
+
 #include "data_repair/byte_buffer.h"
 #include "data_repair/detection.h"
 #include "data_repair/format_extensions.h"
@@ -230,6 +232,149 @@ bool reachesFormatEnd(const OutputFile& file)
     return true;
 }
 
+// --- GIF image data, every frame ---
+
+// The first frame whose LZW data does not decode as decoders read it: a code beyond the table
+// built so far, or data that ends (or reaches its end code) before the frame's pixels are all
+// there. Frames are counted from 1; 0 when every frame decodes. `rowsBefore`: the first frame's
+// rows that decoded before its fault. Linear in the file: codes are counted, not expanded.
+struct GifFault {
+    int frame = 0;
+    qint64 rowsBefore = -1;
+};
+
+class GifReader {
+public:
+    explicit GifReader(QByteArrayView b) : b_(b) {}
+
+    GifFault firstFault()
+    {
+        GifFault fault;
+        if (b_.size() < 13)
+            return fault;
+        qsizetype pos = 13;
+        if (byte(10) & 0x80)
+            pos += 3 * (qsizetype(2) << (byte(10) & 7));
+        int frame = 0;
+        while (pos < b_.size()) {
+            const quint8 block = byte(pos);
+            if (block == 0x21) {
+                pos = afterSubBlocks(pos + 2);
+            } else if (block == 0x2C) {
+                if (pos + 10 > b_.size())
+                    return fault; // a cut file: the end check judges it
+                ++frame;
+                const qint64 width = qFromLittleEndian<quint16>(b_.data() + pos + 5);
+                const qint64 height = qFromLittleEndian<quint16>(b_.data() + pos + 7);
+                const quint8 flags = byte(pos + 9);
+                pos += 10;
+                if (flags & 0x80)
+                    pos += 3 * (qsizetype(2) << (flags & 7));
+                if (pos >= b_.size())
+                    return fault;
+                const int minCodeSize = byte(pos);
+                const qsizetype dataAt = pos + 1;
+                pos = afterSubBlocks(dataAt);
+                const qint64 pixels = decodedPixels(dataAt, minCodeSize, width * height);
+                if (pixels < width * height) {
+                    fault.frame = frame;
+                    if (frame == 1 && width > 0)
+                        fault.rowsBefore = std::max<qint64>(pixels, 0) / width;
+                    return fault;
+                }
+            } else {
+                return fault; // the trailer, or bytes the end check judges
+            }
+        }
+        return fault;
+    }
+
+private:
+    quint8 byte(qsizetype at) const { return at < b_.size() ? quint8(b_[at]) : 0; }
+
+    qsizetype afterSubBlocks(qsizetype at) const
+    {
+        while (at < b_.size() && byte(at) != 0)
+            at += 1 + byte(at);
+        return at + 1;
+    }
+
+    // The pixels the frame's LZW data gives, up to `wanted`; -1 at a code beyond the table.
+    qint64 decodedPixels(qsizetype at, int minCodeSize, qint64 wanted) const
+    {
+        if (minCodeSize < 2 || minCodeSize > 11)
+            return -1;
+        const quint32 clear = 1u << minCodeSize;
+        const quint32 end = clear + 1;
+        std::array<quint16, 4096> length{};
+        quint32 next = end + 1;
+        int width = minCodeSize + 1;
+        qint64 previous = -1;
+        qint64 pixels = 0;
+        quint32 bits = 0;
+        int held = 0;
+        qsizetype blockLeft = 0;
+        while (pixels < wanted) {
+            while (held < width) {
+                if (blockLeft == 0) {
+                    if (at >= b_.size() || byte(at) == 0)
+                        return pixels; // the data ends
+                    blockLeft = byte(at++);
+                }
+                if (at >= b_.size())
+                    return pixels;
+                bits |= quint32(byte(at++)) << held;
+                held += 8;
+                --blockLeft;
+            }
+            const quint32 code = bits & ((1u << width) - 1);
+            bits >>= width;
+            held -= width;
+            if (code == clear) {
+                next = end + 1;
+                width = minCodeSize + 1;
+                previous = -1;
+                continue;
+            }
+            if (code == end)
+                return pixels;
+            qint64 added = 0;
+            if (code < clear) {
+                added = 1;
+            } else if (previous >= 0 && code < next) {
+                added = length[code];
+            } else if (previous >= 0 && code == next) {
+                added = (previous < qint64(clear) ? 1 : length[size_t(previous)]) + 1;
+            } else {
+                return -1;
+            }
+            pixels += added;
+            if (previous >= 0 && next < 4096) {
+                length[next] = quint16(std::min<qint64>((previous < qint64(clear) ? 1 : length[size_t(previous)]) + 1, 4096));
+                if (++next == (1u << width) && width < 12)
+                    ++width;
+            }
+            previous = code;
+        }
+        return pixels;
+    }
+
+    QByteArrayView b_;
+};
+
+GifFault gifFault(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 13)
+        return {};
+    uchar* mapped = file.map(0, file.size());
+    if (mapped == nullptr)
+        return {};
+    const GifFault fault = GifReader(QByteArrayView(mapped, file.size())).firstFault();
+    file.unmap(mapped);
+    return fault;
+}
+
 class ImageOutputChecker final : public OutputChecker {
 public:
     bool claimsSuffix(const QString& suffix) const override
@@ -252,13 +397,35 @@ public:
         QFile input(file.path);
         if (!input.open(QIODevice::ReadOnly))
             return unreadableOutput();
+        // A JPEG claiming more than its data can hold (a vast frame, or thousands of empty scans)
+        // is judged by the rows its bytes stand for, without decoding it.
+        if (data_repair::hasJpegSignature(data_repair::ByteBuffer(file.head.begin(), file.head.end()))) {
+            const JpegDecodeWork work = measureJpegDecodeWork(file.path);
+            if (exceedsItsBytes(work)) {
+                control.report(file.size, file.size);
+                CheckVerdict verdict{false, uiTr("图片解码验证失败：%1").arg(uiTr("图片声明的画面远超其数据所能容纳的内容，未予解码"))};
+                verdict.measure.set(ContentFigure::Rows, rowsItsBytesStandFor(work));
+                return verdict;
+            }
+        }
         // A document scan's later pages are as much the user's as its first.
-        const DecodeOutcome outcome = decodeWhole(&input, {}, true);
+        DecodeOutcome outcome = decodeWhole(&input, {}, true);
         control.report(file.size, file.size);
         CheckVerdict verdict{true, uiTr("图片可由独立解码器读取")};
         if (!outcome.decoded || !reachesFormatEnd(file)) {
             const CheckText reason = outcome.error.isEmpty() ? uiTr("图像数据不完整") : CheckText(outcome.error);
             verdict = {false, uiTr("图片解码验证失败：%1").arg(reason), outcome.filled ? lostPart(file) : CheckText()};
+        }
+        // The toolkit's reader decodes a GIF's first frame only, and fills in what its data lacks
+        // (or fails without saying where): the frame whose data does not decode is named.
+        if (data_repair::isGifStart(data_repair::ByteBuffer(file.head.begin(), file.head.end()))) {
+            const GifFault fault = gifFault(file.path);
+            if (fault.frame != 0) {
+                verdict.valid = false;
+                verdict.message = uiTr("图片解码验证失败：%1").arg(uiTr("第 %1 帧的 LZW 图像数据无法解码").arg(fault.frame));
+                if (fault.rowsBefore >= 0)
+                    outcome.rows = std::min(outcome.rows, fault.rowsBefore);
+            }
         }
         verdict.measure.set(ContentFigure::Rows, outcome.rows);
         return verdict;
@@ -279,6 +446,8 @@ bool decodesAsJpegAt(QFile& input, qint64 offset, qint64 length)
     QByteArray bytes = input.read(length);
     if (bytes.size() != length || !bytes.startsWith("\xFF\xD8"))
         return false;
+    if (exceedsItsBytes(measureJpegDecodeWork(QByteArrayView(bytes))))
+        return false;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     return decodeWhole(&buffer, "jpeg").decoded;
@@ -298,6 +467,11 @@ bool tiffPreviewDecodes(QFile& input, const QByteArray& head)
                                                : qFromBigEndian<quint32>(head.constData() + at)) : 0;
     };
     QList<quint32> directories{u32(4)};
+    // A directory named twice (a chain that loops or repeats) is read once.
+    const auto follow = [&directories](quint32 at) {
+        if (!directories.contains(at))
+            directories.append(at);
+    };
     for (int visited = 0; visited < directories.size() && visited < 16; ++visited) {
         const qint64 ifd = directories.at(visited);
         if (ifd < 8 || ifd + 2 > head.size())
@@ -317,14 +491,14 @@ bool tiffPreviewDecodes(QFile& input, const QByteArray& head)
             else if (tag == 0x014A && visited == 0) {
                 // SubIFDs: one offset inline, or a list of them.
                 if (values == 1)
-                    directories.append(value);
+                    follow(value);
                 else
                     for (quint32 k = 0; k < std::min<quint32>(values, 8); ++k)
-                        directories.append(u32(qint64(value) + qint64(k) * 4));
+                        follow(u32(qint64(value) + qint64(k) * 4));
             }
         }
         if (visited == 0)
-            directories.append(u32(ifd + 2 + qint64(count) * 12));
+            follow(u32(ifd + 2 + qint64(count) * 12));
         if (previewOffset != 0 && decodesAsJpegAt(input, previewOffset, previewLength))
             return true;
     }

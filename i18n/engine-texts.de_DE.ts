@@ -156,6 +156,30 @@
         <translation>Die gewählte intakte Beispieldatei passt nicht zu dieser Aufnahme; wählen Sie eine intakte Datei, die mit demselben Gerät und denselben Einstellungen aufgenommen wurde</translation>
     </message>
     <message>
+        <source>所选样本与这张照片不匹配：样本的画面为 %1 × %2 像素（%3 个编码单元），而照片的扫描数据有 %4 个编码单元；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>Das Muster passt nicht zu diesem Foto: Sein Bild hat %1 × %2 Pixel (%3 Codiereinheiten), die Scandaten des Fotos enthalten aber %4 Codiereinheiten; wählen Sie ein Foto derselben Kamera mit denselben Einstellungen</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本的色度采样为 %1，而照片的扫描数据按 %2 编码；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>Das Muster passt nicht zu diesem Foto: Seine Farbunterabtastung ist %1, die Scandaten des Fotos sind aber mit %2 codiert; wählen Sie ein Foto derselben Kamera mit denselben Einstellungen</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本有 %1 个颜色分量，而照片的扫描数据有 %2 个；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>Das Muster passt nicht zu diesem Foto: Es hat %1 Farbkomponenten, die Scandaten des Fotos haben %2; wählen Sie ein Foto derselben Kamera mit denselben Einstellungen</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本的重新同步间隔为 %1 个编码单元，而照片的扫描数据为 %2 个；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>Das Muster passt nicht zu diesem Foto: Sein Restart-Intervall beträgt %1 Codiereinheiten, die Scandaten des Fotos verwenden %2; wählen Sie ein Foto derselben Kamera mit denselben Einstellungen</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本与照片的编码方式（渐进式或顺序式）不同；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>Das Muster passt nicht zu diesem Foto: Es ist anders codiert (progressiv oder sequenziell); wählen Sie ein Foto derselben Kamera mit denselben Einstellungen</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本的哈夫曼表无法解码照片的扫描数据；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>Das Muster passt nicht zu diesem Foto: Seine Huffman-Tabellen können die Scandaten des Fotos nicht dekodieren; wählen Sie ein Foto derselben Kamera mit denselben Einstellungen</translation>
+    </message>
+    <message>
         <source>PDF 文档目录（根对象）缺失，输出可能需要手工恢复</source>
         <translation>Der Dokumentkatalog (Stammobjekt) der PDF fehlt; die Ausgabe muss eventuell von Hand wiederhergestellt werden</translation>
     </message>

@@ -156,6 +156,30 @@
         <translation>The selected healthy sample does not match this recording; choose a healthy file recorded by the same device with the same settings</translation>
     </message>
     <message>
+        <source>所选样本与这张照片不匹配：样本的画面为 %1 × %2 像素（%3 个编码单元），而照片的扫描数据有 %4 个编码单元；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>The sample does not fit this photo: its picture is %1 × %2 pixels (%3 coding units), while the photo's scan data holds %4 coding units; choose a photo taken with the same camera and settings</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本的色度采样为 %1，而照片的扫描数据按 %2 编码；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>The sample does not fit this photo: its chroma sampling is %1, while the photo's scan data is coded with %2; choose a photo taken with the same camera and settings</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本有 %1 个颜色分量，而照片的扫描数据有 %2 个；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>The sample does not fit this photo: it has %1 colour components, while the photo's scan data has %2; choose a photo taken with the same camera and settings</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本的重新同步间隔为 %1 个编码单元，而照片的扫描数据为 %2 个；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>The sample does not fit this photo: its restart interval is %1 coding units, while the photo's scan data uses %2; choose a photo taken with the same camera and settings</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本与照片的编码方式（渐进式或顺序式）不同；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>The sample does not fit this photo: it is coded differently (progressive or sequential); choose a photo taken with the same camera and settings</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本的哈夫曼表无法解码照片的扫描数据；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>The sample does not fit this photo: its Huffman tables cannot decode the photo's scan data; choose a photo taken with the same camera and settings</translation>
+    </message>
+    <message>
         <source>PDF 文档目录（根对象）缺失，输出可能需要手工恢复</source>
         <translation>The PDF's document catalog (root object) is missing; the output may need manual recovery</translation>
     </message>

@@ -156,6 +156,30 @@
         <translation>La muestra sana seleccionada no coincide con esta grabación; elija un archivo sano grabado con el mismo dispositivo y la misma configuración</translation>
     </message>
     <message>
+        <source>所选样本与这张照片不匹配：样本的画面为 %1 × %2 像素（%3 个编码单元），而照片的扫描数据有 %4 个编码单元；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>La muestra no corresponde a esta foto: su imagen mide %1 × %2 píxeles (%3 unidades de codificación), mientras que los datos de escaneo de la foto contienen %4; elija una foto tomada con la misma cámara y los mismos ajustes</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本的色度采样为 %1，而照片的扫描数据按 %2 编码；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>La muestra no corresponde a esta foto: su submuestreo de croma es %1, mientras que los datos de escaneo de la foto están codificados con %2; elija una foto tomada con la misma cámara y los mismos ajustes</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本有 %1 个颜色分量，而照片的扫描数据有 %2 个；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>La muestra no corresponde a esta foto: tiene %1 componentes de color, mientras que los datos de escaneo de la foto tienen %2; elija una foto tomada con la misma cámara y los mismos ajustes</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本的重新同步间隔为 %1 个编码单元，而照片的扫描数据为 %2 个；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>La muestra no corresponde a esta foto: su intervalo de reinicio es de %1 unidades de codificación, mientras que los datos de escaneo de la foto usan %2; elija una foto tomada con la misma cámara y los mismos ajustes</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本与照片的编码方式（渐进式或顺序式）不同；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>La muestra no corresponde a esta foto: está codificada de otra forma (progresiva o secuencial); elija una foto tomada con la misma cámara y los mismos ajustes</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本的哈夫曼表无法解码照片的扫描数据；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>La muestra no corresponde a esta foto: sus tablas de Huffman no decodifican los datos de escaneo de la foto; elija una foto tomada con la misma cámara y los mismos ajustes</translation>
+    </message>
+    <message>
         <source>PDF 文档目录（根对象）缺失，输出可能需要手工恢复</source>
         <translation>Falta el catálogo del documento PDF (objeto raíz); el resultado puede requerir una recuperación manual</translation>
     </message>

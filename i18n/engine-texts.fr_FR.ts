@@ -156,6 +156,30 @@
         <translation>L'échantillon sain sélectionné ne correspond pas à cet enregistrement ; choisissez un fichier sain enregistré par le même appareil avec les mêmes réglages</translation>
     </message>
     <message>
+        <source>所选样本与这张照片不匹配：样本的画面为 %1 × %2 像素（%3 个编码单元），而照片的扫描数据有 %4 个编码单元；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>L'échantillon ne correspond pas à cette photo : son image mesure %1 × %2 pixels (%3 unités de codage), alors que les données de balayage de la photo en contiennent %4 ; choisissez une photo prise avec le même appareil et les mêmes réglages</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本的色度采样为 %1，而照片的扫描数据按 %2 编码；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>L'échantillon ne correspond pas à cette photo : son sous-échantillonnage de chrominance est %1, alors que les données de balayage de la photo sont codées en %2 ; choisissez une photo prise avec le même appareil et les mêmes réglages</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本有 %1 个颜色分量，而照片的扫描数据有 %2 个；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>L'échantillon ne correspond pas à cette photo : il a %1 composantes de couleur, alors que les données de balayage de la photo en ont %2 ; choisissez une photo prise avec le même appareil et les mêmes réglages</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本的重新同步间隔为 %1 个编码单元，而照片的扫描数据为 %2 个；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>L'échantillon ne correspond pas à cette photo : son intervalle de resynchronisation est de %1 unités de codage, alors que les données de balayage de la photo utilisent %2 ; choisissez une photo prise avec le même appareil et les mêmes réglages</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本与照片的编码方式（渐进式或顺序式）不同；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>L'échantillon ne correspond pas à cette photo : il est codé autrement (progressif ou séquentiel) ; choisissez une photo prise avec le même appareil et les mêmes réglages</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本的哈夫曼表无法解码照片的扫描数据；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>L'échantillon ne correspond pas à cette photo : ses tables de Huffman ne décodent pas les données de balayage de la photo ; choisissez une photo prise avec le même appareil et les mêmes réglages</translation>
+    </message>
+    <message>
         <source>PDF 文档目录（根对象）缺失，输出可能需要手工恢复</source>
         <translation>Le catalogue du document PDF (objet racine) est absent ; la sortie peut nécessiter une récupération manuelle</translation>
     </message>

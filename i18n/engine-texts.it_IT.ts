@@ -156,6 +156,30 @@
         <translation>Il campione integro selezionato non corrisponde a questa registrazione; scegliere un file integro registrato dallo stesso dispositivo con le stesse impostazioni</translation>
     </message>
     <message>
+        <source>所选样本与这张照片不匹配：样本的画面为 %1 × %2 像素（%3 个编码单元），而照片的扫描数据有 %4 个编码单元；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>Il campione non corrisponde a questa foto: la sua immagine misura %1 × %2 pixel (%3 unità di codifica), mentre i dati di scansione della foto ne contengono %4; scegli una foto scattata con la stessa fotocamera e le stesse impostazioni</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本的色度采样为 %1，而照片的扫描数据按 %2 编码；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>Il campione non corrisponde a questa foto: il suo sottocampionamento cromatico è %1, mentre i dati di scansione della foto sono codificati con %2; scegli una foto scattata con la stessa fotocamera e le stesse impostazioni</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本有 %1 个颜色分量，而照片的扫描数据有 %2 个；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>Il campione non corrisponde a questa foto: ha %1 componenti di colore, mentre i dati di scansione della foto ne hanno %2; scegli una foto scattata con la stessa fotocamera e le stesse impostazioni</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本的重新同步间隔为 %1 个编码单元，而照片的扫描数据为 %2 个；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>Il campione non corrisponde a questa foto: il suo intervallo di risincronizzazione è di %1 unità di codifica, mentre i dati di scansione della foto usano %2; scegli una foto scattata con la stessa fotocamera e le stesse impostazioni</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本与照片的编码方式（渐进式或顺序式）不同；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>Il campione non corrisponde a questa foto: è codificato in modo diverso (progressivo o sequenziale); scegli una foto scattata con la stessa fotocamera e le stesse impostazioni</translation>
+    </message>
+    <message>
+        <source>所选样本与这张照片不匹配：样本的哈夫曼表无法解码照片的扫描数据；请选择同一相机、相同设置拍摄的照片</source>
+        <translation>Il campione non corrisponde a questa foto: le sue tabelle di Huffman non decodificano i dati di scansione della foto; scegli una foto scattata con la stessa fotocamera e le stesse impostazioni</translation>
+    </message>
+    <message>
         <source>PDF 文档目录（根对象）缺失，输出可能需要手工恢复</source>
         <translation>Il catalogo del documento PDF (oggetto radice) è assente; il risultato potrebbe richiedere un recupero manuale</translation>
     </message>

@@ -72,6 +72,14 @@
         <translation>die Bilddaten sind unvollständig</translation>
     </message>
     <message>
+        <source>第 %1 帧的 LZW 图像数据无法解码</source>
+        <translation>die LZW-Bilddaten von Einzelbild %1 lassen sich nicht dekodieren</translation>
+    </message>
+    <message>
+        <source>图片声明的画面远超其数据所能容纳的内容，未予解码</source>
+        <translation>das Bild gibt weit mehr an, als seine Daten fassen können; es wurde nicht dekodiert</translation>
+    </message>
+    <message>
         <source>未找到可解码的图像或内嵌预览</source>
         <translation>kein dekodierbares Bild und keine eingebettete Vorschau gefunden</translation>
     </message>

@@ -72,6 +72,14 @@
         <translation>the image data is incomplete</translation>
     </message>
     <message>
+        <source>第 %1 帧的 LZW 图像数据无法解码</source>
+        <translation>the LZW image data of frame %1 does not decode</translation>
+    </message>
+    <message>
+        <source>图片声明的画面远超其数据所能容纳的内容，未予解码</source>
+        <translation>the picture claims far more than its data can hold; it was not decoded</translation>
+    </message>
+    <message>
         <source>未找到可解码的图像或内嵌预览</source>
         <translation>no decodable image or embedded preview was found</translation>
     </message>

@@ -72,6 +72,14 @@
         <translation>los datos de la imagen están incompletos</translation>
     </message>
     <message>
+        <source>第 %1 帧的 LZW 图像数据无法解码</source>
+        <translation>los datos de imagen LZW del fotograma %1 no se decodifican</translation>
+    </message>
+    <message>
+        <source>图片声明的画面远超其数据所能容纳的内容，未予解码</source>
+        <translation>la imagen declara mucho más de lo que sus datos pueden contener; no se ha decodificado</translation>
+    </message>
+    <message>
         <source>未找到可解码的图像或内嵌预览</source>
         <translation>no se encontró ninguna imagen ni vista previa incrustada que se pueda decodificar</translation>
     </message>

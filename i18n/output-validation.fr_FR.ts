@@ -72,6 +72,14 @@
         <translation>les données de l’image sont incomplètes</translation>
     </message>
     <message>
+        <source>第 %1 帧的 LZW 图像数据无法解码</source>
+        <translation>les données d'image LZW de l'image %1 ne se décodent pas</translation>
+    </message>
+    <message>
+        <source>图片声明的画面远超其数据所能容纳的内容，未予解码</source>
+        <translation>l'image annonce bien plus que ses données ne peuvent contenir ; elle n'a pas été décodée</translation>
+    </message>
+    <message>
         <source>未找到可解码的图像或内嵌预览</source>
         <translation>aucune image ni aperçu intégré décodable trouvé</translation>
     </message>

@@ -72,6 +72,14 @@
         <translation>i dati dell’immagine sono incompleti</translation>
     </message>
     <message>
+        <source>第 %1 帧的 LZW 图像数据无法解码</source>
+        <translation>i dati immagine LZW del fotogramma %1 non si decodificano</translation>
+    </message>
+    <message>
+        <source>图片声明的画面远超其数据所能容纳的内容，未予解码</source>
+        <translation>l'immagine dichiara molto più di quanto i suoi dati possano contenere; non è stata decodificata</translation>
+    </message>
+    <message>
         <source>未找到可解码的图像或内嵌预览</source>
         <translation>nessuna immagine o anteprima incorporata decodificabile trovata</translation>
     </message>

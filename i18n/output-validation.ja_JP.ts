@@ -72,6 +72,14 @@
         <translation>画像データが不完全です</translation>
     </message>
     <message>
+        <source>第 %1 帧的 LZW 图像数据无法解码</source>
+        <translation>フレーム %1 の LZW 画像データをデコードできません</translation>
+    </message>
+    <message>
+        <source>图片声明的画面远超其数据所能容纳的内容，未予解码</source>
+        <translation>画像が宣言する内容はデータが保持できる量をはるかに超えています。デコードしませんでした</translation>
+    </message>
+    <message>
         <source>未找到可解码的图像或内嵌预览</source>
         <translation>デコードできる画像や埋め込みプレビューが見つかりません</translation>
     </message>

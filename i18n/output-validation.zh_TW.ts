@@ -72,6 +72,14 @@
         <translation>影像資料不完整</translation>
     </message>
     <message>
+        <source>第 %1 帧的 LZW 图像数据无法解码</source>
+        <translation>第 %1 幀的 LZW 影像資料無法解碼</translation>
+    </message>
+    <message>
+        <source>图片声明的画面远超其数据所能容纳的内容，未予解码</source>
+        <translation>圖片宣告的畫面遠超其資料所能容納的內容，未予解碼</translation>
+    </message>
+    <message>
         <source>未找到可解码的图像或内嵌预览</source>
         <translation>找不到可解碼的影像或內嵌預覽</translation>
     </message>

@@ -92,6 +92,10 @@ Hinweis: Die redundante Kopie gleicher Herkunft wurde wiederhergestellt, aber di
         <translation>Die Bildgröße kann nicht gelesen werden; die Vorschau wurde blockiert</translation>
     </message>
     <message>
+        <source>图片解码所需的工作量远超其数据所能容纳的内容，已阻止预览</source>
+        <translation>Das Dekodieren des Bildes erfordert weit mehr Arbeit, als seine Daten fassen können; die Vorschau wurde blockiert</translation>
+    </message>
+    <message>
         <source>图片尺寸 %1 × %2 过大：完整解码需要超过 256 MB 内存，已阻止预览</source>
         <translation>Das Bild mit %1 × %2 Pixeln ist zu groß: Eine vollständige Dekodierung braucht mehr als 256 MB Speicher; die Vorschau wurde blockiert</translation>
     </message>

@@ -92,6 +92,10 @@ Note: the redundant copy of the same origin was recovered, but the recovered bas
         <translation>The image size cannot be read; the preview was blocked</translation>
     </message>
     <message>
+        <source>图片解码所需的工作量远超其数据所能容纳的内容，已阻止预览</source>
+        <translation>Decoding the picture takes far more work than its data can hold; the preview was blocked</translation>
+    </message>
+    <message>
         <source>图片尺寸 %1 × %2 过大：完整解码需要超过 256 MB 内存，已阻止预览</source>
         <translation>The image of %1 × %2 pixels is too large: a full decode needs more than 256 MB of memory; the preview was blocked</translation>
     </message>

@@ -92,6 +92,10 @@ Nota: se recuperó la copia redundante del mismo origen, pero la base recuperada
         <translation>No se puede leer el tamaño de la imagen; se bloqueó la vista previa</translation>
     </message>
     <message>
+        <source>图片解码所需的工作量远超其数据所能容纳的内容，已阻止预览</source>
+        <translation>Decodificar la imagen requiere mucho más trabajo del que sus datos pueden contener; se ha bloqueado la vista previa</translation>
+    </message>
+    <message>
         <source>图片尺寸 %1 × %2 过大：完整解码需要超过 256 MB 内存，已阻止预览</source>
         <translation>La imagen de %1 × %2 píxeles es demasiado grande: una decodificación completa necesita más de 256 MB de memoria; se bloqueó la vista previa</translation>
     </message>

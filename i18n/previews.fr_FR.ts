@@ -92,6 +92,10 @@ Remarque : la copie redondante de même origine a été récupérée, mais la ba
         <translation>Impossible de lire la taille de l’image ; l’aperçu a été bloqué</translation>
     </message>
     <message>
+        <source>图片解码所需的工作量远超其数据所能容纳的内容，已阻止预览</source>
+        <translation>Le décodage de l'image demande bien plus de travail que ses données ne peuvent contenir ; l'aperçu a été bloqué</translation>
+    </message>
+    <message>
         <source>图片尺寸 %1 × %2 过大：完整解码需要超过 256 MB 内存，已阻止预览</source>
         <translation>L’image de %1 × %2 pixels est trop grande : un décodage complet demande plus de 256 Mo de mémoire ; l’aperçu a été bloqué</translation>
     </message>

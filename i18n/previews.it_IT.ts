@@ -92,6 +92,10 @@ Nota: la copia ridondante della stessa origine è stata recuperata, ma la base r
         <translation>Impossibile leggere le dimensioni dell’immagine; l’anteprima è stata bloccata</translation>
     </message>
     <message>
+        <source>图片解码所需的工作量远超其数据所能容纳的内容，已阻止预览</source>
+        <translation>La decodifica dell'immagine richiede molto più lavoro di quanto i suoi dati possano contenere; l'anteprima è stata bloccata</translation>
+    </message>
+    <message>
         <source>图片尺寸 %1 × %2 过大：完整解码需要超过 256 MB 内存，已阻止预览</source>
         <translation>L’immagine di %1 × %2 pixel è troppo grande: una decodifica completa richiede più di 256 MB di memoria; l’anteprima è stata bloccata</translation>
     </message>

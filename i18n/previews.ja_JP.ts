@@ -92,6 +92,10 @@
         <translation>画像サイズを読み取れないため、プレビューをブロックしました</translation>
     </message>
     <message>
+        <source>图片解码所需的工作量远超其数据所能容纳的内容，已阻止预览</source>
+        <translation>画像のデコードに必要な処理量がデータの保持できる量をはるかに超えています。プレビューをブロックしました</translation>
+    </message>
+    <message>
         <source>图片尺寸 %1 × %2 过大：完整解码需要超过 256 MB 内存，已阻止预览</source>
         <translation>%1 × %2 ピクセルの画像は大きすぎます：完全なデコードに 256 MB を超えるメモリが必要なため、プレビューをブロックしました</translation>
     </message>

@@ -92,6 +92,10 @@
         <translation>無法讀取圖片尺寸，已阻止預覽</translation>
     </message>
     <message>
+        <source>图片解码所需的工作量远超其数据所能容纳的内容，已阻止预览</source>
+        <translation>圖片解碼所需的工作量遠超其資料所能容納的內容，已阻止預覽</translation>
+    </message>
+    <message>
         <source>图片尺寸 %1 × %2 过大：完整解码需要超过 256 MB 内存，已阻止预览</source>
         <translation>圖片尺寸 %1 × %2 過大：完整解碼需要超過 256 MB 記憶體，已阻止預覽</translation>
     </message>

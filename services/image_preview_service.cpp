@@ -1,5 +1,7 @@
 #include "services/image_preview_service.h"
 
+#include "common/jpeg_decode_work.h"
+
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -52,6 +54,10 @@ void ImagePreviewService::load(const QUrl& source)
         error_ = uiTr("图片尺寸 %1 × %2 过大：完整解码需要超过 256 MB 内存，已阻止预览")
                      .arg(size.width())
                      .arg(size.height());
+    } else if (exceedsItsBytes(measureJpegDecodeWork(path))) {
+        // Thousands of empty scans, or a frame far larger than its data: the decode would take
+        // the window's time for a picture whose bytes hold almost nothing.
+        error_ = uiTr("图片解码所需的工作量远超其数据所能容纳的内容，已阻止预览");
     } else {
         source_ = source;
     }

@@ -187,6 +187,82 @@ bool repairPlainJpeg(const RepairRequest& request, ByteView buffer, bool scanDam
     return true;
 }
 
+// The scan header of the damaged file that is left in [begin, end) after its damaged start: the
+// first FF DA segment that reads as one (1 to 4 components, a band within the block).
+struct SurvivingScan {
+    uint64_t dataAt = npos; // where its entropy-coded data starts
+    int components = 0;
+    bool sequential = false; // the whole band at once, as sequential JPEGs code it
+};
+
+SurvivingScan findSurvivingScan(ByteView b, uint64_t begin, uint64_t end)
+{
+    for (uint64_t p = findPair(b, 0xFF, 0xDA, begin); p != npos && p < end; p = findPair(b, 0xFF, 0xDA, p + 1)) {
+        if (!fitsIn(end, p, 5))
+            break;
+        const uint64_t length = readBe16(b, p + 2);
+        const int count = b[p + 4];
+        if (count < 1 || count > 4 || length != 6 + 2 * static_cast<uint64_t>(count) || !fitsIn(end, p, length + 2))
+            continue;
+        const uint64_t band = p + 5 + 2 * static_cast<uint64_t>(count);
+        const uint8_t ss = b[band], se = b[band + 1], approximation = b[band + 2];
+        if (ss > 63 || se > 63 || ss > se)
+            continue;
+        return {p + 2 + length, count, ss == 0 && se == 63 && approximation == 0};
+    }
+    return {};
+}
+
+std::string samplingName(uint8_t hv) { return std::to_string(hv >> 4) + "x" + std::to_string(hv & 15); }
+
+// Why a sample's header grafted onto the file's own scan data (`work`, the scan as `s` finds it)
+// does not fit that data, or empty when it does or the data cannot tell. `own`: the file's own
+// scan header; `dataEnds`: the file kept its end marker, so its data is whole.
+std::string sampleMisfit(ByteView work, const JpegMarkerScan& s, const SurvivingScan& own, bool dataEnds)
+{
+    const bool sampleProgressive = s.sosOffset != npos && findPair(sliceBytes(work, 0, s.sosOffset), 0xFF, 0xC2) != npos;
+    if (own.sequential == sampleProgressive)
+        return "its coding (progressive or sequential) differs from the photo's";
+    const JpegScanFit fit = fitJpegScanData(work, s);
+    if (!fit.read || !fit.followedWhole)
+        return {};
+    if (own.components != fit.components)
+        return "its picture has " + std::to_string(fit.components) + " colour components where the photo's scan data has " +
+               std::to_string(own.components);
+    // Restart markers where the sample's header has none or another interval, or none where it
+    // has one: decoders lose their place at the first interval.
+    if (fit.dataRestartInterval != fit.restartInterval &&
+        (fit.dataRestartInterval != 0 || fit.mcusDecoded > fit.restartInterval))
+        return "its restart interval of " + std::to_string(fit.restartInterval) +
+               " MCUs differs from the photo's scan data (" + std::to_string(fit.dataRestartInterval) + ")";
+    const bool whole = fit.decodes && fit.endsClean;
+    if (whole && (dataEnds ? fit.mcusDecoded == fit.mcus : fit.mcusDecoded <= fit.mcus))
+        return {};
+    // Another luma sampling under which the data decodes whole to its frame's MCUs: the data was
+    // coded with it.
+    if (fit.components == 3 && fit.sampling[1] == 0x11 && fit.sampling[2] == 0x11) {
+        for (const uint8_t luma : std::array<uint8_t, 4>{0x11, 0x21, 0x12, 0x22}) {
+            if (luma == fit.sampling[0])
+                continue;
+            const std::array<uint8_t, 4> sampling{luma, 0x11, 0x11, 0};
+            const JpegScanFit other = fitJpegScanData(work, s, &sampling);
+            if (other.decodes && other.endsClean && (dataEnds ? other.mcusDecoded == other.mcus : other.mcusDecoded <= other.mcus))
+                return "its chroma sampling (" + samplingName(fit.sampling[0]) + ") differs from the photo's scan data (" +
+                       samplingName(luma) + ")";
+        }
+    }
+    if (whole || fit.mcusDecoded > fit.mcus)
+        return "its frame of " + std::to_string(fit.width) + " x " + std::to_string(fit.height) + " pixels holds " +
+               std::to_string(fit.mcus) + " MCUs where the photo's scan data holds " +
+               std::to_string(fit.mcusDecoded);
+    // Data that a wrong table reads falls apart within a few MCUs; damage further on is the
+    // file's own, for the later steps.
+    constexpr uint64_t kEarlyMcus = 16;
+    if (fit.mcusDecoded >= kEarlyMcus)
+        return {};
+    return "its Huffman tables do not decode the photo's scan data";
+}
+
 } // namespace
 
 RepairResult repairJpeg(const RepairRequest& request, ByteView buffer)
@@ -210,8 +286,15 @@ RepairResult repairJpeg(const RepairRequest& request, ByteView buffer)
             header = graftableSampleHeader(sample.bytes);
     }
     bool grafted = false;
-    // The work becomes the sample's header, the input's bytes [begin, end) and an end marker.
+    SurvivingScan ownScan;
+    bool dataEnds = findLastMarker(buffer, 0xD9) != npos;
+    // The work becomes the sample's header, the input's bytes [begin, end) and an end marker. What
+    // is left of the file's own damaged header is not scan data: the data starts after the file's
+    // own scan header where that survived.
     const auto graftHeader = [&](uint64_t begin, uint64_t end) {
+        ownScan = findSurvivingScan(buffer, begin, end);
+        if (ownScan.sequential && ownScan.dataAt < end)
+            begin = ownScan.dataAt;
         ByteBuffer grown = header;
         appendRange(grown, buffer, begin, end - begin);
         appendBe16(grown, 0xFFD9);
@@ -244,6 +327,7 @@ RepairResult repairJpeg(const RepairRequest& request, ByteView buffer)
                                 "thumbnail); a compatible normal sample is required"));
             return result;
         }
+        dataEnds = mainImage.dataEnd < buffer.size() && findLastMarker(buffer, 0xD9) != npos;
         graftHeader(mainImage.dataBegin, mainImage.dataEnd);
     } else if (soi != npos && soi > 0) {
         eraseFront(work, soi);
@@ -276,6 +360,11 @@ RepairResult repairJpeg(const RepairRequest& request, ByteView buffer)
         if (g == npos)
             g = work.size();
         if (f < g) {
+            const SurvivingScan own = findSurvivingScan(work, s.sosOffset != npos && s.sosOffset < f ? s.sosOffset : f, g);
+            if (own.sequential && own.dataAt < g) {
+                ownScan = own;
+                f = own.dataAt;
+            }
             ByteBuffer rebuilt = header;
             appendRange(rebuilt, work, f, g - f);
             if (rebuilt.size() < 2 || rebuilt[rebuilt.size() - 2] != 0xFF || rebuilt.back() != 0xD9)
@@ -288,6 +377,19 @@ RepairResult repairJpeg(const RepairRequest& request, ByteView buffer)
                              header.size());
         }
         s = scanJpegMarkers(work);
+    }
+    // A sample of another size, sampling or component layout turns the file's data into noise:
+    // it is refused, saying what differs. Only data whose start is known (after the file's own
+    // scan header) can tell.
+    if (grafted && ownScan.components != 0) {
+        const std::string misfit = sampleMisfit(work, s, ownScan, dataEnds);
+        if (!misfit.empty()) {
+            result.sampleRequired = true;
+            result.setStatus(RepairStatus::failure(
+                kPhotoNotPhoto, "the sample does not fit this photo: " + misfit +
+                                    "; a sample taken with the same camera and settings is needed"));
+            return result;
+        }
     }
 
     JpegScanCompletion completion;

@@ -91,6 +91,12 @@ public:
             v = (v << 1) | static_cast<uint32_t>(bit());
         return v;
     }
+    // The bits left unread in the current byte are all ones, as an encoder pads the last byte.
+    bool restIsPadding() const
+    {
+        const uint32_t mask = (1u << bitsLeft_) - 1;
+        return (current_ & mask) == mask;
+    }
     // Drops the bits left in the current byte; the next read starts at the next byte.
     void align() { bitsLeft_ = 0; }
     // Where the bits read so far end: the data before `at` is read whole, and `count` bits
@@ -1166,6 +1172,96 @@ JpegScanCompletion completeProgressiveScan(ByteView b, const JpegMarkerScan& s)
     c.restartMarkers = p.restartInterval != 0;
     c.stoppedAtEnd = true;
     return c;
+}
+
+} // namespace data_repair
+
+namespace data_repair {
+
+namespace {
+
+// The whole MCUs the data of the scan decodes to with the layout `l`, following the data's own
+// restart markers; `clean` when the data ends on an MCU boundary (only padding after the last).
+struct McuCount {
+    bool decodes = true;
+    bool clean = false;
+    bool followedWhole = true;
+    uint64_t mcus = 0;
+    uint64_t restartInterval = 0; // MCUs before the data's first restart marker, 0 when it has none
+};
+
+McuCount countMcus(ByteView b, const JpegMarkerScan& s, const ScanLayout& l)
+{
+    McuCount count;
+    BitReader in(b, s.scanDataOffset, scanDataEnd(b, s));
+    // Each MCU takes two bits at least: the data's size bounds the loop.
+    for (;;) {
+        checkpointStep(count.mcus, l.mcus);
+        if (in.position() - s.scanDataOffset > kCheckedScanBytes) {
+            count.followedWhole = false;
+            return count;
+        }
+        const uint64_t before = in.position();
+        const bool padding = in.restIsPadding();
+        uint64_t at = 0;
+        const bool decoded = skipMcu(in, l, at);
+        if (in.exhausted()) {
+            // The data ended inside this MCU: clean when all that was left of it was the padding of
+            // the last byte, before a restart marker or the end.
+            if (in.atMarker() && b[in.position() + 1] >= 0xD0 && b[in.position() + 1] <= 0xD7) {
+                if (count.restartInterval == 0)
+                    count.restartInterval = count.mcus;
+                in.takeMarker();
+                continue;
+            }
+            count.clean = padding && in.position() == before;
+            return count;
+        }
+        if (!decoded) {
+            count.decodes = false;
+            return count;
+        }
+        ++count.mcus;
+    }
+}
+
+} // namespace
+
+JpegScanFit fitJpegScanData(ByteView b, const JpegMarkerScan& s, const std::array<uint8_t, 4>* sampling)
+{
+    JpegScanFit fit;
+    ScanLayout l;
+    if (!readScanLayout(b, s, l))
+        return fit;
+    fit.read = true;
+    fit.width = l.width;
+    fit.height = l.height;
+    fit.components = static_cast<int>(l.count);
+    fit.restartInterval = l.restartInterval;
+    for (uint64_t i = 0; i < l.count; ++i)
+        fit.sampling[i] = static_cast<uint8_t>((l.frame[i].h << 4) | l.frame[i].v);
+    if (sampling != nullptr && l.count == static_cast<uint64_t>(l.frameComponents) && l.count > 1) {
+        // The same scan read as if its frame had the sampling given (horizontal << 4 | vertical).
+        uint32_t hMax = 1, vMax = 1;
+        for (uint64_t i = 0; i < l.count; ++i) {
+            l.scan[i].h = static_cast<uint8_t>((*sampling)[i] >> 4);
+            l.scan[i].v = static_cast<uint8_t>((*sampling)[i] & 15);
+            if (l.scan[i].h < 1 || l.scan[i].v < 1)
+                return {};
+            hMax = std::max<uint32_t>(hMax, l.scan[i].h);
+            vMax = std::max<uint32_t>(vMax, l.scan[i].v);
+            fit.sampling[i] = (*sampling)[i];
+        }
+        l.mcus = ((l.width + 8 * hMax - 1) / (8 * hMax)) * static_cast<uint64_t>((l.height + 8 * vMax - 1) / (8 * vMax));
+    }
+    fit.mcus = l.mcus;
+    const McuCount count = countMcus(b, s, l);
+    fit.followedWhole = count.followedWhole;
+    fit.decodes = count.decodes;
+    fit.endsClean = count.clean;
+    fit.mcusDecoded = count.mcus;
+    fit.dataRestartInterval = count.restartInterval;
+    return fit;
 }
 
 } // namespace data_repair

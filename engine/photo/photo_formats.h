@@ -3,6 +3,7 @@
 // The photo engine's format workers and the helpers they share. Every worker takes the request
 // and the whole input, returns a RepairResult and never throws on damaged input.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -148,6 +149,25 @@ JpegScanCompletion completeJpegScan(ByteView buffer, const JpegMarkerScan& scan)
 // `mcus` and `mcusKept` count the finished scan's units.
 JpegScanCompletion completeProgressiveScan(ByteView buffer, const JpegMarkerScan& scan);
 uint64_t findJpegEoi(ByteView buffer);
+// How the first scan of a sequential Huffman JPEG decodes with the frame and tables of its header
+// (or, with `sampling`, as if its components had that sampling, horizontal << 4 | vertical): the
+// whole MCUs its data holds, following the data's own restart markers, against those the frame
+// needs. Not read for progressive, arithmetic-coded or structurally broken files.
+struct JpegScanFit {
+    bool read = false;
+    bool followedWhole = false;      // the data was followed to its end (not past the check's limit)
+    bool decodes = false;            // every code up to the end of the data is one the tables define
+    bool endsClean = false;          // the data ends on an MCU boundary
+    uint64_t mcusDecoded = 0;
+    uint64_t mcus = 0;               // MCUs the frame needs
+    uint32_t width = 0, height = 0;
+    int components = 0;              // in the scan
+    std::array<uint8_t, 4> sampling{};
+    uint64_t restartInterval = 0;     // the header's
+    uint64_t dataRestartInterval = 0; // MCUs before the data's first restart marker, 0 without one
+};
+JpegScanFit fitJpegScanData(ByteView buffer, const JpegMarkerScan& scan, const std::array<uint8_t, 4>* sampling = nullptr);
+
 
 // The first SOI of a file whose start is damaged may open a picture embedded in the main one (the
 // EXIF thumbnail in APP1, or an image following the main one) rather than the main image.

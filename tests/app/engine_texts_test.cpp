@@ -157,6 +157,28 @@ private slots:
                                   << "修复引擎内部出错，未能处理此文件，请重试";
         QTest::newRow("too large") << "image too large to salvage: 536944641 bytes decoded, limit 536870912"
                                    << "图像过大，无法抢救：解码后约 513 MB，上限为 512 MB";
+        const QString same = QStringLiteral("；请选择同一相机、相同设置拍摄的照片");
+        const QString sampleMisfit = QStringLiteral("所选样本与这张照片不匹配：");
+        const std::string needed = "; a sample taken with the same camera and settings is needed";
+        const std::string misfit = "the sample does not fit this photo: ";
+        QTest::newRow("photo sample frame")
+            << QString::fromStdString(misfit + "its frame of 500 x 450 pixels holds 928 MCUs where the photo's scan data holds 690" + needed)
+            << sampleMisfit + QStringLiteral("样本的画面为 500 × 450 像素（928 个编码单元），而照片的扫描数据有 690 个编码单元") + same;
+        QTest::newRow("photo sample sampling")
+            << QString::fromStdString(misfit + "its chroma sampling (1x1) differs from the photo's scan data (2x2)" + needed)
+            << sampleMisfit + QStringLiteral("样本的色度采样为 1x1，而照片的扫描数据按 2x2 编码") + same;
+        QTest::newRow("photo sample components")
+            << QString::fromStdString(misfit + "its picture has 1 colour components where the photo's scan data has 3" + needed)
+            << sampleMisfit + QStringLiteral("样本有 1 个颜色分量，而照片的扫描数据有 3 个") + same;
+        QTest::newRow("photo sample restarts")
+            << QString::fromStdString(misfit + "its restart interval of 30 MCUs differs from the photo's scan data (0)" + needed)
+            << sampleMisfit + QStringLiteral("样本的重新同步间隔为 30 个编码单元，而照片的扫描数据为 0 个") + same;
+        QTest::newRow("photo sample coding")
+            << QString::fromStdString(misfit + "its coding (progressive or sequential) differs from the photo's" + needed)
+            << sampleMisfit + QStringLiteral("样本与照片的编码方式（渐进式或顺序式）不同") + same;
+        QTest::newRow("photo sample tables")
+            << QString::fromStdString(misfit + "its Huffman tables do not decode the photo's scan data" + needed)
+            << sampleMisfit + QStringLiteral("样本的哈夫曼表无法解码照片的扫描数据") + same;
         const QString needIndexSample =
             QStringLiteral("文件缺少播放所需的索引（moov），需要同一设备录制的正常样本；请进入高级修复并选择样本");
         const QString otherRecording = QStringLiteral("所选正常样本与这段录制不匹配，请选择同一设备、相同设置录制的正常文件");

@@ -425,4 +425,78 @@ inline QByteArray compoundFile(const QList<std::pair<QString, QByteArray>>& stre
     return header + tableBytes + directory + data;
 }
 
+// --- JPEGs whose decode takes far more work than their bytes hold ---
+
+inline QByteArray jpegSegment(quint8 marker, const QByteArray& payload)
+{
+    QByteArray segment("\xFF", 1);
+    segment.append(char(marker));
+    segment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xFF));
+    return segment + payload;
+}
+
+// One grey component: a flat quantisation table, a DC table whose one code "0" is a difference of
+// 0, and an AC table whose codes are "0" (an end-of-band run of 2^14 and more) and "10" (one block).
+inline QByteArray greyJpegHead(quint8 frameMarker, quint16 width, quint16 height)
+{
+    QByteArray head("\xFF\xD8", 2);
+    head += jpegSegment(0xDB, QByteArray(1, '\0') + QByteArray(64, '\1'));
+    QByteArray frame(1, '\x08');
+    frame.append(char(height >> 8)).append(char(height & 0xFF)).append(char(width >> 8)).append(char(width & 0xFF));
+    frame.append("\x01\x01\x11\x00", 4);
+    head += jpegSegment(frameMarker, frame);
+    head += jpegSegment(0xC4, QByteArray("\x00\x01", 2) + QByteArray(15, '\0') + QByteArray(1, '\0'));
+    head += jpegSegment(0xC4, QByteArray("\x10\x01\x01", 3) + QByteArray(14, '\0') + QByteArray("\xE0\x00", 2));
+    return head;
+}
+
+inline QByteArray greyScanHeader(quint8 ss, quint8 se)
+{
+    QByteArray scan("\x01\x01\x00", 3);
+    scan.append(char(ss)).append(char(se)).append('\0');
+    return jpegSegment(0xDA, scan);
+}
+
+// A progressive 4096 x 4096 grey picture: a DC scan of flat blocks, then `scans` AC scans, each one
+// end-of-band run over all 262,144 blocks in 24 bytes. A decoder visits every block in every scan.
+inline QByteArray manyEmptyScansJpeg(int scans)
+{
+    QByteArray out = greyJpegHead(0xC2, 4096, 4096);
+    out += greyScanHeader(0, 0) + QByteArray(32768, '\0'); // one "0" bit a block
+    // Eight runs of 32,767 blocks ("0", then 14 one bits) and one of at least 16,384 ("0", then 14
+    // zero bits), padded with one bits: FF bytes are followed by a stuffed 00.
+    QByteArray bits;
+    for (int i = 0; i < 8; ++i)
+        bits += "0" + QByteArray(14, '1');
+    bits += "0" + QByteArray(14, '0');
+    while (bits.size() % 8 != 0)
+        bits += "1";
+    QByteArray data;
+    for (qsizetype i = 0; i < bits.size(); i += 8) {
+        const char byte = char(bits.mid(i, 8).toUInt(nullptr, 2));
+        data.append(byte);
+        if (byte == '\xFF')
+            data.append('\0');
+    }
+    for (int i = 0; i < scans; ++i)
+        out += greyScanHeader(1, 63) + data;
+    return out + QByteArray("\xFF\xD9", 2);
+}
+
+// A baseline picture claiming 65500 x 65500 pixels with 100 bytes of scan data, behind an EXIF
+// directory that declares 65,535 entries, holds as many as fit in 60 KB, and names itself as the
+// next directory.
+inline QByteArray vastFrameJpeg()
+{
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    tiff.append(char(0xFF)).append(char(0xFF));
+    const int entries = 4990;
+    for (int i = 0; i < entries; ++i)
+        tiff.append(QByteArray::fromHex("6987040001000000") + QByteArray("\x08\0\0\0", 4)); // Exif IFD: offset 8
+    tiff.append("\x08\0\0\0", 4);
+    QByteArray out = greyJpegHead(0xC0, 65500, 65500);
+    out.insert(2, jpegSegment(0xE1, QByteArray("Exif\0\0", 6) + tiff));
+    return out + greyScanHeader(0, 63) + QByteArray(100, '\0') + QByteArray("\xFF\xD9", 2);
+}
+
 } // namespace hostile_outputs

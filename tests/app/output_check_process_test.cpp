@@ -16,11 +16,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QImageWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -48,6 +53,63 @@ QList<int> childProcesses()
                     children.append(pid.trimmed().toInt());
     }
     return children;
+}
+
+// One run of the check program on `path` under a CPU-time limit of `cpuSeconds`, with the CPU time
+// and peak memory it took as the system counted them.
+struct MeasuredCheck {
+    bool answered = false;
+    CheckVerdict verdict;
+    double cpuSeconds = -1;
+    qint64 peakBytes = -1;
+};
+
+MeasuredCheck checkUnderCpuLimit(const QString& path, int cpuSeconds)
+{
+    MeasuredCheck measured;
+    const QByteArray program = QFile::encodeName(outputCheckProgram());
+    const QByteArray file = QFile::encodeName(path);
+    char* const arguments[] = {const_cast<char*>(program.constData()), const_cast<char*>("check"), const_cast<char*>(file.constData()), nullptr};
+    char* const environment[] = {const_cast<char*>("QT_QPA_PLATFORM=offscreen"), nullptr};
+    int channel[2];
+    if (pipe2(channel, O_CLOEXEC) != 0)
+        return measured;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(channel[1], STDOUT_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDERR_FILENO);
+        const rlimit cpu{rlim_t(cpuSeconds), rlim_t(cpuSeconds + 1)};
+        setrlimit(RLIMIT_CPU, &cpu);
+        execve(arguments[0], arguments, environment);
+        _exit(127);
+    }
+    close(channel[1]);
+    QByteArray out;
+    char buffer[65536];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) != 0;)
+        if (n > 0)
+            out.append(buffer, n);
+        else if (errno != EINTR)
+            break;
+    close(channel[0]);
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child)
+        return measured;
+    measured.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    measured.peakBytes = qint64(usage.ru_maxrss) * 1024;
+    // Progress records, then the answer.
+    qsizetype at = 0;
+    while (at < out.size() && out[at] == 'P')
+        at += 17;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at + 5 > out.size() || out[at] != 'A')
+        return measured;
+    const quint32 length = qFromLittleEndian<quint32>(out.constData() + at + 1);
+    measured.answered = decodeCheckVerdict(QByteArrayView(out).sliced(at + 5).first(std::min<qsizetype>(length, out.size() - at - 5)), measured.verdict)
+        && at + 5 + qsizetype(length) == out.size();
+    return measured;
 }
 
 // A validation running on a thread of its own, stoppable.
@@ -423,6 +485,52 @@ private slots:
         const OutputValidationResult result = OutputValidationService::validateOutput(write(QStringLiteral("doc.rtf"), bytes));
         QCOMPARE(result.valid, valid);
         QCOMPARE(result.message.toString(), valid ? kPassed : kFailed);
+    }
+
+    // Pictures are held to the work their bytes can stand for: a progressive JPEG of thousands of
+    // scans (120 KB) that each end one band over every block, and one that claims 65500 x 65500 pixels with
+    // 100 bytes of scan data (behind an EXIF directory that names itself as the next one), each get
+    // their verdict within 2 CPU seconds and 300 MB, neither verified; the second by the few rows its
+    // data can hold. A sound progressive photo still passes.
+    void picturesAreHeldToTheWorkTheirBytesStandFor()
+    {
+        const QString scans = write(QStringLiteral("scans.jpg"), manyEmptyScansJpeg(2500));
+        const QString vast = write(QStringLiteral("vast.jpg"), vastFrameJpeg());
+        QVERIFY(QFileInfo(scans).size() < 131072);
+        QVERIFY(QFileInfo(vast).size() < 61440);
+        // Both are what they claim to be to an independent reader.
+        const ToolRun sizes = python(QStringLiteral("import sys, warnings\nwarnings.simplefilter('ignore')\n"
+                                                    "from PIL import Image\nImage.MAX_IMAGE_PIXELS = None\n"
+                                                    "for p in sys.argv[1:]: print(Image.open(p).size)\n"),
+                                     {scans, vast});
+        QCOMPARE(sizes.output.trimmed(), QStringLiteral("(4096, 4096)\n(65500, 65500)"));
+
+        for (const QString& path : {scans, vast}) {
+            const MeasuredCheck check = checkUnderCpuLimit(path, 2);
+            QVERIFY2(check.answered, qPrintable(path));
+            QVERIFY2(check.cpuSeconds <= 2.0, qPrintable(QString::number(check.cpuSeconds)));
+            QVERIFY2(check.peakBytes <= 300ll << 20, qPrintable(QString::number(check.peakBytes)));
+            QVERIFY(!check.verdict.valid);
+            QCOMPARE(check.verdict.message.toUiText().toString(),
+                     QStringLiteral("图片解码验证失败：图片声明的画面远超其数据所能容纳的内容，未予解码"));
+            const qint64 rows = check.verdict.measure.value(ContentFigure::Rows);
+            QVERIFY(rows >= 0);
+            QVERIFY2(rows < (path == vast ? 65500 : 4096) / 10, qPrintable(QString::number(rows)));
+        }
+
+        QImage photo(1600, 1200, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+        const QString sound = dir_.filePath(QStringLiteral("sound-progressive.jpg"));
+        QImageWriter writer(sound, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        QVERIFY(writer.write(photo));
+        QCOMPARE(runTool(QStringLiteral("jpeginfo"), {QStringLiteral("-c"), sound}).exitCode, 0);
+        const MeasuredCheck passed = checkUnderCpuLimit(sound, 20);
+        QVERIFY(passed.answered);
+        QVERIFY(passed.verdict.valid);
+        QCOMPARE(passed.verdict.measure.value(ContentFigure::Rows), 1200);
     }
 
     // A plain XML output that declares an entity is refused as such, before anything expands.

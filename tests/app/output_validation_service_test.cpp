@@ -469,6 +469,78 @@ private slots:
         }
     }
 
+    // A GIF's every frame is decoded as decoders read its LZW data (the toolkit's reader decodes the
+    // first frame only, and fills in what it cannot read): bits flipped in the first, a middle or
+    // the last frame fail the check, naming the frame, as gifsicle and PIL fail them; sound GIFs
+    // from PIL, FFmpeg and gifsicle's optimiser pass.
+    void gifFramesDecodeWhole()
+    {
+        const QString pil = dir_.filePath(QStringLiteral("frames.gif"));
+        QCOMPARE(python(QStringLiteral(
+                     "import sys, random\nfrom PIL import Image\nrandom.seed(5)\nframes = []\n"
+                     "for k in range(3):\n"
+                     "    im = Image.new('P', (120, 80))\n"
+                     "    im.putpalette([random.randrange(256) for _ in range(768)])\n"
+                     "    im.putdata([(x * 7 + k * 31 + (x // 120) * 3) % 256 for x in range(120 * 80)])\n"
+                     "    frames.append(im)\n"
+                     "frames[0].save(sys.argv[1], save_all=True, append_images=frames[1:], duration=100, loop=0)\n"),
+                        {pil}).exitCode, 0);
+        const QString ffmpeg = dir_.filePath(QStringLiteral("clip.gif"));
+        QCOMPARE(runTool(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                                    "testsrc=s=160x120:r=10:d=1", ffmpeg}).exitCode, 0);
+        const QString optimised = dir_.filePath(QStringLiteral("optimised.gif"));
+        QCOMPARE(runTool(QStringLiteral("gifsicle"), {"-O3", ffmpeg, "-o", optimised}).exitCode, 0);
+
+        const auto gifsicleAccepts = [](const QString& path) {
+            const ToolRun run = runTool(QStringLiteral("gifsicle"), {"-o", "/dev/null", path});
+            return run.exitCode == 0 && !run.output.contains(QStringLiteral("error"));
+        };
+        const auto pilAccepts = [](const QString& path) {
+            return python(QStringLiteral("import sys\nfrom PIL import Image, ImageSequence\n"
+                                         "for frame in ImageSequence.Iterator(Image.open(sys.argv[1])): frame.load()\n"),
+                          {path}).exitCode == 0;
+        };
+        for (const QString& path : {pil, ffmpeg, optimised}) {
+            QVERIFY2(gifsicleAccepts(path) && pilAccepts(path), qPrintable(path));
+            const OutputValidationResult result = validation::validateOutput(path);
+            QVERIFY2(result.valid, qPrintable(path + u' ' + result.message.toString()));
+        }
+
+        // Four bytes of a frame's LZW data (never a sub-block's length) turned over.
+        const QString flip = QStringLiteral(
+            "import sys\nd = bytearray(open(sys.argv[1], 'rb').read())\nwanted = int(sys.argv[3])\n"
+            "p = 13 + (3 * (2 << (d[10] & 7)) if d[10] & 0x80 else 0)\nframe = 0\n"
+            "while d[p] != 0x3B:\n"
+            "    if d[p] == 0x21:\n"
+            "        p += 2\n"
+            "        while d[p]: p += d[p] + 1\n"
+            "        p += 1\n"
+            "        continue\n"
+            "    flags = d[p + 9]\n"
+            "    p += 10 + (3 * (2 << (flags & 7)) if flags & 0x80 else 0) + 1\n"
+            "    data = []\n"
+            "    while d[p]:\n"
+            "        data += range(p + 1, p + 1 + d[p])\n"
+            "        p += d[p] + 1\n"
+            "    p += 1\n"
+            "    frame += 1\n"
+            "    if frame == wanted:\n"
+            "        for k in range(4): d[data[len(data) * 3 // 5 + 37 * k]] ^= 0x5A\n"
+            "open(sys.argv[2], 'wb').write(d)\n");
+        const struct {
+            QString source;
+            int frame;
+        } damaged[] = {{pil, 1}, {pil, 2}, {pil, 3}, {ffmpeg, 1}, {ffmpeg, 6}, {ffmpeg, 10}};
+        for (const auto& c : damaged) {
+            const QString path = dir_.filePath(QStringLiteral("flipped-%1-%2.gif").arg(QFileInfo(c.source).baseName()).arg(c.frame));
+            QCOMPARE(python(flip, {c.source, path, QString::number(c.frame)}).exitCode, 0);
+            QVERIFY2(!gifsicleAccepts(path) && !pilAccepts(path), qPrintable(path));
+            const OutputValidationResult result = validation::validateOutput(path);
+            QVERIFY2(!result.valid, qPrintable(path));
+            QCOMPARE(result.message.toString(), QStringLiteral("图片解码验证失败：第 %1 帧的 LZW 图像数据无法解码").arg(c.frame));
+        }
+    }
+
     // A 70-megapixel photo is past the reader's allocation limit when decoded whole at full size:
     // it is read whole at a reduced size instead, not refused.
     void hugePhotosAreDecodedReduced()

@@ -7,6 +7,8 @@
 #include "services/image_preview_service.h"
 #include "services/text_preview_service.h"
 
+#include "hostile_outputs.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
@@ -203,6 +205,12 @@ private slots:
         QTest::newRow("progressive JPEG declaring 40000 x 40000")
             << progressiveJpeg(40000, 40000) << "tiny.jpg" << false << QStringLiteral("图片尺寸 40000 × 40000 ") + tooLarge;
         QTest::newRow("small progressive JPEG") << progressiveJpeg(16, 16) << "small.jpg" << true << QString();
+        // 120 KB whose decode visits every block of a 4096 x 4096 picture in each of 2,500 scans.
+        QTest::newRow("progressive JPEG of empty scans")
+            << hostile_outputs::manyEmptyScansJpeg(2500) << "scans.jpg" << false
+            << QStringLiteral("图片解码所需的工作量远超其数据所能容纳的内容，已阻止预览");
+        QTest::newRow("progressive JPEG of a few empty scans")
+            << hostile_outputs::manyEmptyScansJpeg(4) << "few.jpg" << true << QString();
         QTest::newRow("PNG at the budget") << pngHeader(8192, 8192, 8, 2) << "edge.png" << true << QString();
         QTest::newRow("PNG one column over") << pngHeader(8193, 8192, 8, 2) << "over.png" << false
                                              << QStringLiteral("图片尺寸 8193 × 8192 ") + tooLarge;

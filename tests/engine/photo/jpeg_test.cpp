@@ -955,3 +955,68 @@ TEST(PhotoJpeg, DataAppendedAfterALargePhotoLeavesItTheMainImage)
     EXPECT_EQ(djpegSize(r.output.path, &code), "300 300");
     EXPECT_EQ(code, 0);
 }
+
+// A photo whose first sector is zeroed keeps its own scan header and data: a sample whose frame
+// size, sampling, component layout, coding or restart interval differs from what that data was
+// coded with is refused, saying which; a sample taken with the same settings gives the photo back.
+TEST(PhotoJpeg, SampleThatDoesNotFitTheScanDataIsRefused)
+{
+    REQUIRE_TOOL("djpeg");
+    REQUIRE_TOOL("jpeginfo");
+    TempDir dir;
+    TempDir samples;
+    TempDir larger;
+    ASSERT_EQ(writePhotos(dir, 480, 360, 1).front(), "pil.jpg");
+    writePhotos(samples, 480, 360, 2);
+    writePhotos(larger, 500, 450, 3);
+    const fs::path original = dir / "pil.jpg";
+    ByteBuffer zeroed = readAll(original);
+    ASSERT_GT(findMarker(zeroed, 0xDA), 512u);
+    std::fill(zeroed.begin(), zeroed.begin() + 512, 0);
+    const auto path = dir.write("zeroed.jpg", zeroed);
+
+    struct Case {
+        fs::path sample;
+        const char* says;
+    };
+    const Case refused[] = {
+        {larger / "pil.jpg", "its frame of 500 x 450 pixels holds 928 MCUs where the photo's scan data holds 690"},
+        {samples / "pil444.jpg", "its chroma sampling (1x1) differs from the photo's scan data (2x2)"},
+        {samples / "s21.jpg", "its chroma sampling (2x1) differs from the photo's scan data (2x2)"},
+        {samples / "grey.jpg", "its picture has 1 colour components where the photo's scan data has 3"},
+        {samples / "pilprog.jpg", "its coding (progressive or sequential) differs from the photo's"},
+        {samples / "rst.jpg", "its restart interval of 30 MCUs differs from the photo's scan data (0)"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.sample.string());
+        RepairRequest request = requestFor(path, Advanced);
+        request.sample = makeSourceInfo(c.sample.string());
+        const RepairResult r = repairWith(request);
+        EXPECT_FALSE(r.status.ok);
+        EXPECT_EQ(r.status.code, 20);
+        EXPECT_EQ(r.status.message, std::string("the sample does not fit this photo: ") + c.says +
+                                        "; a sample taken with the same camera and settings is needed");
+        EXPECT_TRUE(r.sampleRequired);
+        EXPECT_FALSE(r.outputWritten);
+        EXPECT_FALSE(fs::exists(dir / "zeroed_repaired.jpg"));
+    }
+
+    // The same settings: the photo comes back whole, as every reader sees it.
+    RepairRequest request = requestFor(path, Advanced);
+    request.sample = makeSourceInfo((samples / "pil.jpg").string());
+    const RepairResult r = repairWith(request);
+    ASSERT_TRUE(r.status.ok) << r.status.message;
+    EXPECT_TRUE(hasAction(r, "borrow-sample-header"));
+    expectDecodesEverywhere(r.output.path);
+    EXPECT_EQ(pilSize(r.output.path), "480 360");
+    EXPECT_EQ(matchingPixels(original, r.output.path), 480 * 360);
+
+    // Cut as well: the data ends early, which a sample of the same settings still fits.
+    const auto cut = dir.write("cut.jpg", sliceBytes(zeroed, 0, zeroed.size() * 7 / 10));
+    RepairRequest cutRequest = requestFor(cut, Advanced);
+    cutRequest.sample = makeSourceInfo((samples / "pil.jpg").string());
+    const RepairResult cutResult = repairWith(cutRequest);
+    ASSERT_TRUE(cutResult.status.ok) << cutResult.status.message;
+    EXPECT_EQ(pilSize(cutResult.output.path), "480 360");
+    EXPECT_GT(matchingPixels(original, cutResult.output.path), 480 * 360 / 2);
+}
