@@ -660,22 +660,24 @@ private:
     // kMaxContentBytes in all, and a content stream in any other filter is left to the renderer.
     int damagedContentPage()
     {
-        std::set<quint32> judged;
+        std::set<quint32> judged; // streams, and arrays of streams that pages share
         for (size_t page = 0; page < pages_.size() && !stop() && contentDecoded_ <= kMaxContentBytes; ++page) {
             const PdfObject* o = object(pages_[page], false);
-            const PdfValue* contents = o != nullptr ? resolve(o->value.get("Contents")) : nullptr;
+            const PdfValue* named = o != nullptr ? o->value.get("Contents") : nullptr;
+            if (named != nullptr && named->kind == PdfValue::Ref && !judged.insert(named->ref).second)
+                continue;
+            const PdfValue* contents = resolve(named);
             if (contents == nullptr)
                 continue;
             std::vector<quint32> streams;
-            if (const PdfValue* direct = o->value.get("Contents"); direct != nullptr && direct->kind == PdfValue::Ref &&
-                                                                    contents->kind == PdfValue::Dict)
-                streams.push_back(direct->ref);
+            if (named->kind == PdfValue::Ref && contents->kind == PdfValue::Dict)
+                streams.push_back(named->ref); // judged above
             else if (contents->kind == PdfValue::Array)
                 for (const PdfValue& part : contents->items)
-                    if (part.kind == PdfValue::Ref)
+                    if (part.kind == PdfValue::Ref && judged.insert(part.ref).second)
                         streams.push_back(part.ref);
             for (const quint32 stream : streams)
-                if (judged.insert(stream).second && !contentDecodes(stream))
+                if (!contentDecodes(stream))
                     return int(page);
         }
         return -1;
