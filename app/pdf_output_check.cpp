@@ -42,8 +42,7 @@ public:
             return beyondLimits();
         case PdfRenderCost::Stopped:
             return structureFailed();
-        case PdfRenderCost::DamagedContent:
-            return {false, uiTr("PDF 第 %1 页的内容数据已损坏，无法解码").arg(assessment.damagedPage + 1)};
+        case PdfRenderCost::DamagedContent: // failed below, once what the file holds is measured
         case PdfRenderCost::Bounded:
             break;
         }
@@ -57,12 +56,15 @@ public:
             return structureFailed();
         if (file.overTime())
             return beyondLimits();
-        // What the document holds is measured even when its first page fails below.
+        // What the document holds is measured even when its first page or a page's content fails
+        // below: a damaged input is still compared with its result.
         const ContentMeasure figures = measure(document, file, control);
         const auto judged = [&figures](CheckVerdict verdict) {
             verdict.measure = figures;
             return verdict;
         };
+        if (assessment.cost == PdfRenderCost::DamagedContent)
+            return judged({false, uiTr("PDF 第 %1 页的内容数据已损坏，无法解码").arg(assessment.damagedPage + 1)});
         const QSizeF points = document.pagePointSize(0);
         if (points.width() <= 0 || points.height() <= 0)
             return judged(structureFailed());

@@ -389,6 +389,8 @@ private slots:
         QCOMPARE(result.valid, page == 0);
         if (page != 0)
             QCOMPARE(result.message.toString(), QStringLiteral("PDF 第 %1 页的内容数据已损坏，无法解码").arg(page));
+        // What opens is still measured, so a damaged file can be compared with its repair.
+        QCOMPARE(result.measure.value(ContentFigure::Pages), 3);
     }
 
     // ZIP packages: every entry inflates and matches its CRC, the manifest and main part parse;
