@@ -2259,8 +2259,9 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
     // an empty object for anything else, and the findings say what the pages lack. Pages inside
     // object streams, and files whose object streams do not decode, are left as they are.
     if (!objectStreams || streamIndex) {
+        // Pages lost: what the tree's root said it held, less what it holds once lost kids left it.
         uint64_t declaredPages = 0, lostPages = 0;
-        if (const auto catalog = objects.find(static_cast<uint64_t>(root)); catalog != objects.end()) {
+        if (const auto catalog = objects.find(static_cast<uint64_t>(root)); !revised.empty() && catalog != objects.end()) {
             const auto keys = dictionaryAt(t, whole, catalog->second, kept);
             const auto tree = keys.find("/Pages");
             uint64_t number = 0, generation = 0;
