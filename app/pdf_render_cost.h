@@ -14,9 +14,9 @@
 namespace olm::repair {
 
 enum class PdfRenderCost {
-    Bounded,   // within the limits, or nothing found that says otherwise
-    TooCostly, // deeper, or more drawings, than a check renders
-    Stopped,   // a stop was asked
+    Bounded,        // within the limits, or nothing found that says otherwise
+    TooCostly,      // deeper, or more drawings, than a check renders
+    Stopped,        // a stop was asked
     DamagedContent, // a page's content stream does not decode
 };
 

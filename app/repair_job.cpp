@@ -323,7 +323,8 @@ bool unchangedSoundInput(const data_repair::RepairResult& engine, const QString&
 // The result against the user's own file, both measured by the same check: a result that holds
 // less by any figure is never called verified, and says what it lacks; one that holds just what
 // a sound file held, and is that file, was no repair at all.
-void compareWithInput(OperationResult& result, const OutputValidationResult& input, bool unchangedSound)
+void compareWithInput(OperationResult& result, const OutputValidationResult& input,
+                      const std::function<bool()>& unchangedSound)
 {
     result.inputContent = input.measure;
     const ContentShortfall shortfall = findShortfall(input.measure, result.outputContent);
@@ -334,7 +335,7 @@ void compareWithInput(OperationResult& result, const OutputValidationResult& inp
         result.validationMessage = result.contentLoss;
         return;
     }
-    if (unchangedSound && input.valid && result.formatValid && holdsSame(input.measure, result.outputContent)) {
+    if (input.valid && result.formatValid && holdsSame(input.measure, result.outputContent) && unchangedSound()) {
         result.noRepairNeeded = true;
         result.validationMessage = uiTr("您的文件本身完好，无需修复：结果与原文件内容相同");
     }
@@ -762,7 +763,8 @@ OperationResult runJobSteps(const std::shared_ptr<JobLink>& link, const QString&
     }
 
     if (!analyze && result.ok && !result.outputPath.isEmpty() && !cancelled())
-        compareWithInput(result, inputContent(), unchangedSoundInput(engine, workingInput, result.outputPath, cancelled));
+        compareWithInput(result, inputContent(),
+                         [&] { return unchangedSoundInput(engine, workingInput, result.outputPath, cancelled); });
 
     if (!analyze && result.ok && !fileIdentity(inputPath).matches(result.inputIdentity)) {
         // Changed while the engine read it: the output mixes two files.

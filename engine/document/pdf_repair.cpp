@@ -1269,9 +1269,9 @@ std::vector<uint64_t> survivingPages(ByteView t, std::span<const PdfObjectHeader
 // not list), so the repair puts a standard font in place of each lost font and an empty object in
 // place of every other lost object; the findings tell what the pages lost.
 struct PageLosses {
-    std::set<uint64_t> fonts;    // lost fonts the pages name
-    std::set<uint64_t> drawings; // lost images and forms the pages draw
-    std::set<uint64_t> others;   // every lost object the pages or their resources name but fonts
+    std::set<uint64_t> fonts;          // lost fonts the pages name
+    std::set<uint64_t> drawings;       // lost images and forms the pages draw
+    std::set<uint64_t> others;         // every lost object the pages or their resources name but fonts
     uint64_t pagesWithoutContent = 0;  // pages with a lost content stream
     uint64_t pagesWithoutFonts = 0;    // pages that name a lost font
     uint64_t pagesWithoutDrawings = 0; // pages that name a lost image or form
@@ -1282,8 +1282,7 @@ public:
     PageLossFinder(ByteView t, std::span<const PdfObjectHeader> headers, const std::map<uint64_t, uint64_t>& objects,
                    uint64_t kept, const std::map<uint64_t, PagesNode>& nodes, std::function<bool(uint64_t)> present)
         : t_(t), headers_(headers), objects_(objects), kept_(kept), nodes_(nodes), present_(std::move(present))
-    {
-    }
+    {}
 
     void addPage(uint64_t number, PageLosses& losses)
     {
@@ -1342,7 +1341,8 @@ private:
         uint64_t number = 0, generation = 0;
         if (parseReference(value, number, generation)) {
             const auto at = objects_.find(number);
-            return at == objects_.end() ? std::map<std::string, std::string>{} : dictionaryAt(t_, headers_, at->second, kept_);
+            return at == objects_.end() ? std::map<std::string, std::string>{}
+                                        : dictionaryAt(t_, headers_, at->second, kept_);
         }
         const ByteView b(reinterpret_cast<const uint8_t*>(value.data()), value.size());
         return readPdfDictionary(b, 0, b.size());
@@ -1367,7 +1367,9 @@ private:
                     found.others.insert(whole);
                     continue;
                 }
-                std::set<uint64_t>& into = kind == "/Font" ? found.fonts : kind == "/XObject" ? found.drawings : found.others;
+                std::set<uint64_t>& into = kind == "/Font"      ? found.fonts
+                                           : kind == "/XObject" ? found.drawings
+                                                                : found.others;
                 for (const auto& entry : dictionaryOf(entries))
                     if (const uint64_t lostEntry = lostReference(entry.second); lostEntry != 0)
                         into.insert(lostEntry);
@@ -2261,7 +2263,8 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
     if (!objectStreams || streamIndex) {
         // Pages lost: what the tree's root said it held, less what it holds once lost kids left it.
         uint64_t declaredPages = 0, lostPages = 0;
-        if (const auto catalog = objects.find(static_cast<uint64_t>(root)); !revised.empty() && catalog != objects.end()) {
+        if (const auto catalog = objects.find(static_cast<uint64_t>(root));
+            !revised.empty() && catalog != objects.end()) {
             const auto keys = dictionaryAt(t, whole, catalog->second, kept);
             const auto tree = keys.find("/Pages");
             uint64_t number = 0, generation = 0;
@@ -2282,8 +2285,9 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
         }
         for (const uint64_t number : losses.fonts) {
             objects[number] = kept + appended.size();
-            appended += decimal(number) +
-                        " 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>\nendobj\n";
+            appended +=
+                decimal(number) +
+                " 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>\nendobj\n";
             highest = std::max(highest, number);
         }
         // A lost image or form becomes a form that draws nothing: readers take a drawing that is
@@ -2293,17 +2297,19 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
             if (losses.fonts.count(number) != 0)
                 continue;
             objects[number] = kept + appended.size();
-            appended += decimal(number) + (losses.drawings.count(number) != 0
-                                               ? " 0 obj\n<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Length 0 >>\n"
-                                                 "stream\n\nendstream\nendobj\n"
-                                               : " 0 obj\nnull\nendobj\n");
+            appended +=
+                decimal(number) + (losses.drawings.count(number) != 0
+                                       ? " 0 obj\n<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Length 0 >>\n"
+                                         "stream\n\nendstream\nendobj\n"
+                                       : " 0 obj\nnull\nendobj\n");
             highest = std::max(highest, number);
             ++empty;
         }
         if (!losses.fonts.empty())
             result.addAction("stand-in-fonts", "put a standard font in place of lost PDF fonts", losses.fonts.size());
         if (empty > 0)
-            result.addAction("stand-in-objects", "put empty objects in place of lost PDF objects the pages name", empty);
+            result.addAction("stand-in-objects", "put empty objects in place of lost PDF objects the pages name",
+                             empty);
         if (lostPages > 0)
             result.addFinding(Truncated, Warning,
                               "PDF page contents are missing; " + decimal(lostPages) + " of " + decimal(declaredPages) +

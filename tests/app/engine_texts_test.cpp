@@ -48,12 +48,15 @@ private slots:
         // What the pages of a repaired PDF lost, with the pages it concerns.
         QTest::newRow("pdf pages lost") << 5 << 1 << "PDF page contents are missing; 3 of 8 pages were lost"
                                         << "PDF 的页面内容已丢失：原有 8 页，其中 3 页无法恢复";
-        QTest::newRow("pdf content lost") << 5 << 1 << "PDF page contents are missing; the content streams of 4 pages were lost"
-                                          << "PDF 的页面内容已丢失：4 页的内容无法恢复，这些页面显示为空白";
-        QTest::newRow("pdf images lost") << 5 << 1 << "PDF page contents are missing; the images or drawings of 6 pages were lost"
+        QTest::newRow("pdf content lost")
+            << 5 << 1 << "PDF page contents are missing; the content streams of 4 pages were lost"
+            << "PDF 的页面内容已丢失：4 页的内容无法恢复，这些页面显示为空白";
+        QTest::newRow("pdf images lost") << 5 << 1
+                                         << "PDF page contents are missing; the images or drawings of 6 pages were lost"
                                          << "PDF 的页面内容已丢失：6 页中的图像或图形无法恢复，不再显示";
         QTest::newRow("pdf fonts lost")
-            << 9 << 1 << "PDF page contents are missing; the fonts of 5 pages were lost, a standard font draws their text"
+            << 9 << 1
+            << "PDF page contents are missing; the fonts of 5 pages were lost, a standard font draws their text"
             << "PDF 的页面内容已丢失：5 页所用的字体无法恢复，其文字改用标准字体显示";
 
         // Messages that only mention a marker that is present keep their category's text.

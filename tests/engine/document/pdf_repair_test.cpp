@@ -1056,7 +1056,8 @@ std::string imageLastPdf()
             content += "BT /F1 12 Tf 72 " + std::to_string(760 - 18 * line) + " Td (Page " + std::to_string(page + 1) +
                        " line " + std::to_string(line) + ") Tj ET\n";
         bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> "
-                         "/XObject << /Im1 " + image + " 0 R >> >> /Contents " + std::to_string(5 + 2 * page) + " 0 R >>");
+                         "/XObject << /Im1 " +
+                         image + " 0 R >> >> /Contents " + std::to_string(5 + 2 * page) + " 0 R >>");
         bodies.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
         kids += (kids.empty() ? "" : " ") + std::to_string(4 + 2 * page) + " 0 R";
     }
@@ -1065,7 +1066,8 @@ std::string imageLastPdf()
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = static_cast<char>(i % 61 * 4);
     bodies.push_back("<< /Type /XObject /Subtype /Image /Width 96 /Height 96 /ColorSpace /DeviceGray "
-                     "/BitsPerComponent 8 /Length " + std::to_string(pixels.size()) + " >>\nstream\n" + pixels + "\nendstream");
+                     "/BitsPerComponent 8 /Length " +
+                     std::to_string(pixels.size()) + " >>\nstream\n" + pixels + "\nendstream");
     return makePdf(bodies, 1);
 }
 
@@ -1101,11 +1103,15 @@ TEST(PdfRepair, CutDocumentsSayWhichPageContentsAreMissingAndReadersDrawWhatSurv
         int words;                        // pdftotext reads at least these from the repair
     };
     const std::vector<Case> cases = {
-        {"shared font last", textPagesPdf(8, 40, " alpha bravo"),
-         {"3 of 8 pages were lost", "the fonts of 5 pages were lost, a standard font draws their text"}, 4 * 40 * 6},
+        {"shared font last",
+         textPagesPdf(8, 40, " alpha bravo"),
+         {"3 of 8 pages were lost", "the fonts of 5 pages were lost, a standard font draws their text"},
+         4 * 40 * 6},
         {"image last", imageLastPdf(), {"the images or drawings of 8 pages were lost"}, 8 * 10 * 4},
-        {"content after the pages", contentAfterPagesPdf(),
-         {"the content streams of 4 pages were lost", "the fonts of 8 pages were lost, a standard font draws their text"},
+        {"content after the pages",
+         contentAfterPagesPdf(),
+         {"the content streams of 4 pages were lost",
+          "the fonts of 8 pages were lost, a standard font draws their text"},
          3 * 30 * 4},
     };
     for (const auto& c : cases) {
@@ -1114,7 +1120,8 @@ TEST(PdfRepair, CutDocumentsSayWhichPageContentsAreMissingAndReadersDrawWhatSurv
         const auto result = repairFile(input);
         ASSERT_TRUE(result.outputWritten) << describe(result);
         for (const std::string& missing : c.missing)
-            EXPECT_TRUE(hasFindingStartingWith(result, "PDF page contents are missing; " + missing)) << describe(result);
+            EXPECT_TRUE(hasFindingStartingWith(result, "PDF page contents are missing; " + missing))
+                << describe(result);
         for (const auto& finding : result.findings) {
             if (finding.message.rfind("PDF page contents are missing", 0) == 0) {
                 EXPECT_TRUE(finding.severity == Warning && !finding.repairable) << finding.message;
