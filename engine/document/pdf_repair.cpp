@@ -1287,9 +1287,13 @@ public:
     void addPage(uint64_t number, PageLosses& losses)
     {
         const auto at = objects_.find(number);
-        if (at == objects_.end())
-            return;
-        const auto keys = dictionaryAt(t_, headers_, at->second, kept_);
+        if (at != objects_.end())
+            addPage(dictionaryAt(t_, headers_, at->second, kept_), losses);
+    }
+
+    // A page given by its dictionary (one kept inside an object stream).
+    void addPage(const std::map<std::string, std::string>& keys, PageLosses& losses)
+    {
         bool contentLost = false;
         if (const auto contents = keys.find("/Contents"); contents != keys.end()) {
             std::vector<uint64_t> streams;
@@ -1435,6 +1439,7 @@ struct PackedObject {
     bool catalog = false;
     bool listed = false; // known from an old cross-reference stream, not from the object stream
     std::string kidsBody; // the body of an object that names /Kids (a page tree node), else empty
+    std::string pageBody; // the body of an object that names /Contents (a page), else empty
 };
 struct PackedObjects {
     std::vector<PackedObject> objects; // in file order
@@ -1739,9 +1744,11 @@ PackedObjects indexObjectStreams(ByteView t, std::span<const PdfObjectHeader> he
             const auto [from, to] = contents.bodies[k];
             const ByteView body = data.subspan(from, to - from);
             const bool catalog = findBytes(body, "/Type", 0) != npos && findBytes(body, "/Catalog", 0) != npos;
-            PackedObject object{contents.numbers[k], StreamSlot{h.number, k}, h.offset, catalog, false, {}};
+            PackedObject object{contents.numbers[k], StreamSlot{h.number, k}, h.offset, catalog, false, {}, {}};
             if (findBytes(body, "/Kids", 0) != npos)
                 object.kidsBody.assign(body.begin(), body.end());
+            else if (findBytes(body, "/Contents", 0) != npos)
+                object.pageBody.assign(body.begin(), body.end());
             packed.objects.push_back(std::move(object));
         }
         checkpoint(hit, kept);
@@ -1769,7 +1776,7 @@ std::vector<PackedObject> listedInXrefStreams(ByteView t, std::span<const PdfObj
             continue;
         for (const auto& [number, entry] : entries) {
             if (entry.type == 2)
-                listed[number] = PackedObject{number, StreamSlot{entry.field2, entry.field3}, h.offset, false, true, {}};
+                listed[number] = PackedObject{number, StreamSlot{entry.field2, entry.field3}, h.offset, false, true, {}, {}};
             else if (entry.type == 1)
                 listed.erase(number); // a later revision written directly
         }
@@ -2093,7 +2100,8 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
     // definition in file order, written directly or inside a stream. When every stream decodes,
     // the new index is a cross-reference stream that lists them.
     std::map<uint64_t, StreamSlot> packedObjects;
-    std::map<uint64_t, std::string> packedKids; // bodies of packed objects that name /Kids
+    std::map<uint64_t, std::string> packedKids;  // bodies of packed objects that name /Kids
+    std::map<uint64_t, std::string> packedPages; // and of those that name /Contents
     bool listedOnly = false; // some of them are known only from the old index
     if (objectStreams) {
         uint64_t rootAt = root >= 1 ? objects.at(static_cast<uint64_t>(root)) : 0;
@@ -2128,6 +2136,8 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
             packedObjects[number] = p.slot;
             if (!p.kidsBody.empty())
                 packedKids[number] = p.kidsBody;
+            if (!p.pageBody.empty())
+                packedPages[number] = p.pageBody;
             objects.erase(number);
             highest = std::max(highest, number);
             listedOnly = listedOnly || p.listed;
@@ -2258,8 +2268,9 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
     }
 
     // What the surviving pages draw with and is lost: a standard font stands in for a lost font,
-    // an empty object for anything else, and the findings say what the pages lack. Pages inside
-    // object streams, and files whose object streams do not decode, are left as they are.
+    // an empty object for anything else, and the findings say what the pages lack (the numbers
+    // stood in for also keep the new cross-reference stream from taking a number a page names).
+    // Files whose object streams do not decode are left as they are.
     if (!objectStreams || streamIndex) {
         // Pages lost: what the tree's root said it held, less what it holds once lost kids left it.
         uint64_t declaredPages = 0, lostPages = 0;
@@ -2282,6 +2293,14 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
             });
             for (const uint64_t page : survivingPages(t, whole, objects, kept, nodes))
                 finder.addPage(page, losses);
+            for (const auto& [number, body] : packedPages) {
+                if (packedObjects.count(number) == 0)
+                    continue; // a newer copy is written directly
+                const ByteView b(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+                const auto keys = readPdfDictionary(b, skipFiller(b, 0, b.size()), b.size());
+                if (const auto type = keys.find("/Type"); type != keys.end() && type->second == "/Page")
+                    finder.addPage(keys, losses);
+            }
         }
         for (const uint64_t number : losses.fonts) {
             objects[number] = kept + appended.size();

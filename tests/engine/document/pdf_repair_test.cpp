@@ -1135,6 +1135,24 @@ TEST(PdfRepair, CutDocumentsSayWhichPageContentsAreMissingAndReadersDrawWhatSurv
         fs::remove(result.output.path);
     }
 
+    // Pages kept inside object streams are looked at too: the content streams they name that
+    // were lost stand in, so the new cross-reference stream does not take one of their numbers
+    // (readers would draw the index as the page).
+    const auto plain = dir.write("plain.pdf", textPagesPdf(8, 40, " alpha bravo"));
+    const auto packed = dir / "packed.pdf";
+    const auto made = run("qpdf --object-streams=generate " + quote(plain) + " " + quote(packed));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const ByteBuffer packedBytes = readAll(packed);
+    const auto packedCut = dir.write(
+        "packed-cut.pdf", ByteBuffer(packedBytes.begin(), packedBytes.begin() + static_cast<std::ptrdiff_t>(packedBytes.size() / 2)));
+    const auto packedResult = repairFile(packedCut);
+    ASSERT_TRUE(packedResult.outputWritten) << describe(packedResult);
+    EXPECT_TRUE(hasFindingStartingWith(packedResult, "PDF page contents are missing; the content streams of"))
+        << describe(packedResult);
+    expectQpdfClean(packedResult.output.path);
+    EXPECT_EQ(popplerDraws(packedResult.output.path, dir / "drawn").first.substr(0, 400), "");
+    EXPECT_GE(pdftotextWords(packedResult.output.path), 2 * 40 * 6) << describe(packedResult);
+
     // A whole file names nothing that is lost: no such finding, and nothing stands in.
     const auto whole = dir.write("whole.pdf", textPagesPdf(8, 40, ""));
     const auto sound = repairFile(whole);
