@@ -159,6 +159,26 @@ bool containsAny(const QString& text, std::initializer_list<const char*> phrases
 UiText findingUserMessage(const data_repair::Finding& finding)
 {
     const QString message = QString::fromUtf8(finding.message.data(), static_cast<qsizetype>(finding.message.size()));
+    // What the pages of a repaired PDF lost, with how many pages it concerns: "PDF page contents
+    // are missing; 3 of 8 pages were lost", "...; the fonts of 5 pages were lost, ...".
+    static const QRegularExpression lostPages(
+        QStringLiteral("^PDF page contents are missing; (\\d+) of (\\d+) pages were lost$"));
+    if (const QRegularExpressionMatch match = lostPages.match(message); match.hasMatch())
+        return uiTr("PDF 的页面内容已丢失：原有 %2 页，其中 %1 页无法恢复")
+            .arg(match.captured(1))
+            .arg(match.captured(2));
+    static const QRegularExpression lostContent(
+        QStringLiteral("^PDF page contents are missing; the content streams of (\\d+) pages were lost$"));
+    if (const QRegularExpressionMatch match = lostContent.match(message); match.hasMatch())
+        return uiTr("PDF 的页面内容已丢失：%1 页的内容无法恢复，这些页面显示为空白").arg(match.captured(1));
+    static const QRegularExpression lostDrawings(
+        QStringLiteral("^PDF page contents are missing; the images or drawings of (\\d+) pages were lost$"));
+    if (const QRegularExpressionMatch match = lostDrawings.match(message); match.hasMatch())
+        return uiTr("PDF 的页面内容已丢失：%1 页中的图像或图形无法恢复，不再显示").arg(match.captured(1));
+    static const QRegularExpression lostFonts(QStringLiteral(
+        "^PDF page contents are missing; the fonts of (\\d+) pages were lost, a standard font draws their text$"));
+    if (const QRegularExpressionMatch match = lostFonts.match(message); match.hasMatch())
+        return uiTr("PDF 的页面内容已丢失：%1 页所用的字体无法恢复，其文字改用标准字体显示").arg(match.captured(1));
     const bool saysAbsent = containsAny(message, {"missing", "not found"});
     for (const PhraseRule& rule : kPhraseRules) {
         if (!containsAny(message, {rule.subjects[0], rule.subjects[1]}))

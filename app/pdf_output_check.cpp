@@ -1,7 +1,11 @@
 // A PDF counts as repaired when Qt PDF (PDFium) loads it, finds at least one page and renders the
-// first: a file that only looks like a PDF at its ends (no catalog, no page tree) fails here.
+// first, and the content streams of every page decode: a file that only looks like a PDF at its
+// ends (no catalog, no page tree) fails here, and so does one whose later page a decoder rejects.
 // Qt PDF can be neither stopped nor bounded once it works, so what it would face is judged first:
 // a page tree deeper, or a first page drawing more forms, than the limits is not verifiable.
+
+#define KORVEX_TR_CONTEXT "olm::repair::OutputValidationService"
+#include "app/output_check_tr.h"
 
 #include "app/output_checker.h"
 #include "app/pdf_render_cost.h"
@@ -32,11 +36,13 @@ public:
     {
         if (!data_repair::hasPdfSignature(data_repair::ByteBuffer(file.head.begin(), file.head.end())))
             return structureFailed();
-        switch (assessPdfRenderCost(file.path, file.size, control)) {
+        const PdfRenderAssessment assessment = assessPdfRenderCost(file.path, file.size, control);
+        switch (assessment.cost) {
         case PdfRenderCost::TooCostly:
             return beyondLimits();
         case PdfRenderCost::Stopped:
             return structureFailed();
+        case PdfRenderCost::DamagedContent: // failed below, once what the file holds is measured
         case PdfRenderCost::Bounded:
             break;
         }
@@ -50,12 +56,15 @@ public:
             return structureFailed();
         if (file.overTime())
             return beyondLimits();
-        // What the document holds is measured even when its first page fails below.
+        // What the document holds is measured even when its first page or a page's content fails
+        // below: a damaged input is still compared with its result.
         const ContentMeasure figures = measure(document, file, control);
         const auto judged = [&figures](CheckVerdict verdict) {
             verdict.measure = figures;
             return verdict;
         };
+        if (assessment.cost == PdfRenderCost::DamagedContent)
+            return judged({false, uiTr("PDF 第 %1 页的内容数据已损坏，无法解码").arg(assessment.damagedPage + 1)});
         const QSizeF points = document.pagePointSize(0);
         if (points.width() <= 0 || points.height() <= 0)
             return judged(structureFailed());

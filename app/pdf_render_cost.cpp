@@ -1,7 +1,8 @@
-// The first page's rendering cost, from the objects as they are in the file: object headers are
-// found by the engine's scan (so a damaged cross-reference table does not hide them), compressed object streams
-// are opened when an object is not found by itself, and only Flate-compressed or plain content is
-// read. Whatever cannot be found or read counts as no cost: the renderer then decides.
+// The first page's rendering cost, and whether every page's content decodes, from the objects as
+// they are in the file: object headers are found by the engine's scan (so a damaged cross-reference
+// table does not hide them), compressed object streams are opened when an object is not found by
+// itself, and only Flate-compressed or plain content is read. Whatever cannot be found or read
+// counts as no cost, and as no damage: the renderer then decides.
 
 #include "app/pdf_render_cost.h"
 
@@ -237,10 +238,11 @@ public:
         file_.setFileName(path);
     }
 
-    PdfRenderCost run()
+    PdfRenderAssessment run()
     {
+        PdfRenderAssessment assessment;
         if (!file_.open(QIODevice::ReadOnly))
-            return PdfRenderCost::Bounded;
+            return assessment;
         scanHeaders();
         const quint32 root = findRoot();
         const PdfObject* catalog = root != 0 ? object(root, false) : nullptr;
@@ -251,9 +253,16 @@ public:
         }
         if (!tooCostly_ && firstPage_ != 0)
             pageDrawings();
+        // The content of an encrypted file decodes only once decrypted: the renderer judges it.
+        if (!tooCostly_ && !encrypted_)
+            assessment.damagedPage = damagedContentPage();
         if (control_.isCancelled())
-            return PdfRenderCost::Stopped;
-        return tooCostly_ ? PdfRenderCost::TooCostly : PdfRenderCost::Bounded;
+            assessment.cost = PdfRenderCost::Stopped;
+        else if (tooCostly_)
+            assessment.cost = PdfRenderCost::TooCostly;
+        else if (assessment.damagedPage >= 0)
+            assessment.cost = PdfRenderCost::DamagedContent;
+        return assessment;
     }
 
 private:
@@ -294,6 +303,7 @@ private:
             if (!file_.seek(start))
                 continue;
             const QByteArray window = file_.read(kTrailerWindow);
+            encrypted_ = encrypted_ || window.contains("/Encrypt");
             for (qsizetype at = window.lastIndexOf("/Root"); at >= 0; at = at > 0 ? window.lastIndexOf("/Root", at - 1) : -1) {
                 ValueParser parser(window, at + 5);
                 const PdfValue v = parser.value(1);
@@ -353,9 +363,18 @@ private:
     void readStream(quint32 number, PdfObject& object)
     {
         object.streamRead = true;
+        qint64 dataStart = 0, length = 0;
+        if (streamData(number, object, dataStart, length))
+            object.stream = decode(object.value, readAt(dataStart, length));
+    }
+
+    // Where the data of an object's stream lies: after "stream", for its /Length, or up to
+    // "endstream" when the length is unusable. False when the object has no stream.
+    bool streamData(quint32 number, const PdfObject& object, qint64& dataStart, qint64& length)
+    {
         const qint64 at = offsetOf(number);
         if (at < 0 || object.value.kind != PdfValue::Dict)
-            return;
+            return false;
         // The dictionary is parsed again to learn where it ends.
         for (qint64 window = kFirstWindow; window <= kMaxWindow; window *= 8) {
             const QByteArray bytes = readAt(at, window);
@@ -370,14 +389,14 @@ private:
             parser.skipSpace();
             qsizetype pos = parser.pos();
             if (!bytes.mid(pos, 6).startsWith("stream"))
-                return;
+                return false;
             pos += 6;
             if (pos < bytes.size() && bytes[pos] == '\r')
                 ++pos;
             if (pos < bytes.size() && bytes[pos] == '\n')
                 ++pos;
-            const qint64 dataStart = at + pos;
-            qint64 length = -1;
+            dataStart = at + pos;
+            length = -1;
             if (const PdfValue* l = object.value.get("Length")) {
                 if (l->kind == PdfValue::Number)
                     length = qint64(l->number);
@@ -388,11 +407,13 @@ private:
             if (length < 0 || length > size_ - dataStart) {
                 // No usable length: the data runs to "endstream".
                 const QByteArray rest = readAt(dataStart, std::min<qint64>(size_ - dataStart, kMaxWindow));
-                length = std::max<qsizetype>(rest.indexOf("endstream"), 0);
+                length = rest.indexOf("endstream");
+                if (length < 0)
+                    return false;
             }
-            object.stream = decode(object.value, readAt(dataStart, length));
-            return;
+            return true;
         }
+        return false;
     }
 
     QByteArray decode(const PdfValue& dict, const QByteArray& raw)
@@ -504,6 +525,8 @@ private:
                     firstPage_ = node.number;
                     firstPageResources_ = resources;
                 }
+                if (pages_.size() < size_t(kMaxContentPages))
+                    pages_.push_back(node.number);
                 continue;
             }
             // Pushed in reverse, so the first kid is walked first and the first leaf is page one.
@@ -630,6 +653,95 @@ private:
         drawings(content, firstPageResources_, 0);
     }
 
+    // --- The content of every page ---
+
+    // The first page (from 0) one of whose content streams does not decode, or -1. A stream is
+    // judged once however many pages draw it; Flate data is inflated in pieces and dropped, up to
+    // kMaxContentBytes in all, and a content stream in any other filter is left to the renderer.
+    int damagedContentPage()
+    {
+        std::set<quint32> judged; // streams, and arrays of streams that pages share
+        for (size_t page = 0; page < pages_.size() && !stop() && contentDecoded_ <= kMaxContentBytes; ++page) {
+            const PdfObject* o = object(pages_[page], false);
+            const PdfValue* named = o != nullptr ? o->value.get("Contents") : nullptr;
+            if (named != nullptr && named->kind == PdfValue::Ref && !judged.insert(named->ref).second)
+                continue;
+            const PdfValue* contents = resolve(named);
+            if (contents == nullptr)
+                continue;
+            std::vector<quint32> streams;
+            if (named->kind == PdfValue::Ref && contents->kind == PdfValue::Dict)
+                streams.push_back(named->ref); // judged above
+            else if (contents->kind == PdfValue::Array)
+                for (const PdfValue& part : contents->items)
+                    if (part.kind == PdfValue::Ref && judged.insert(part.ref).second)
+                        streams.push_back(part.ref);
+            for (const quint32 stream : streams)
+                if (!contentDecodes(stream))
+                    return int(page);
+        }
+        return -1;
+    }
+
+    // False only when a decoder would reject the stream: Flate data that breaks off, holds an
+    // invalid code or fails its checksum (the data then is not what was written). A stream that
+    // cannot be found, or whose budget ran out, is not judged.
+    bool contentDecodes(quint32 number)
+    {
+        const PdfObject* o = object(number, false);
+        if (o == nullptr)
+            return true;
+        const PdfValue* filter = o->value.get("Filter");
+        if (filter != nullptr && filter->kind == PdfValue::Array && filter->items.size() == 1)
+            filter = &filter->items[0];
+        if (filter == nullptr || !(filter->isName("FlateDecode") || filter->isName("Fl")))
+            return true;
+        qint64 dataStart = 0, length = 0;
+        if (!streamData(number, *o, dataStart, length) || length == 0)
+            return true;
+        z_stream stream{};
+        if (inflateInit(&stream) != Z_OK)
+            return true;
+        constexpr qint64 kPiece = 1 << 20;
+        std::vector<char> out(65536);
+        int status = Z_OK;
+        bool judged = true;
+        // Each piece is inflated until it is used up; after the last, what inflate held back.
+        for (qint64 done = 0; judged && status == Z_OK && done <= length;) {
+            const bool last = done == length;
+            QByteArray piece;
+            if (!last) {
+                piece = readAt(dataStart + done, std::min(kPiece, length - done));
+                if (piece.isEmpty() || stop())
+                    judged = false;
+                done += piece.size();
+            } else {
+                ++done;
+            }
+            stream.next_in = reinterpret_cast<Bytef*>(piece.data());
+            stream.avail_in = static_cast<uInt>(piece.size());
+            while (judged && status == Z_OK) {
+                stream.next_out = reinterpret_cast<Bytef*>(out.data());
+                stream.avail_out = static_cast<uInt>(out.size());
+                status = inflate(&stream, Z_NO_FLUSH);
+                const qint64 made = qint64(out.size()) - stream.avail_out;
+                contentDecoded_ += made;
+                if (contentDecoded_ > kMaxContentBytes || control_.isCancelled())
+                    judged = false;
+                if (status == Z_BUF_ERROR || (status == Z_OK && stream.avail_in == 0 && made < qint64(out.size()))) {
+                    status = Z_OK; // this piece is used up
+                    break;
+                }
+            }
+            if (last)
+                break;
+        }
+        inflateEnd(&stream);
+        if (!judged || status == Z_MEM_ERROR)
+            return true;
+        return status == Z_STREAM_END;
+    }
+
     QFile file_;
     const qint64 size_;
     const ValidationControl& control_;
@@ -644,11 +756,14 @@ private:
     const PdfValue* firstPageResources_ = nullptr;
     qint64 decoded_ = 0;
     bool tooCostly_ = false;
+    std::vector<quint32> pages_; // the leaves of the page tree, in page order
+    qint64 contentDecoded_ = 0;
+    bool encrypted_ = false;
 };
 
 } // namespace
 
-PdfRenderCost assessPdfRenderCost(const QString& path, qint64 size, const ValidationControl& control)
+PdfRenderAssessment assessPdfRenderCost(const QString& path, qint64 size, const ValidationControl& control)
 {
     RenderCost cost(path, size, control);
     return cost.run();

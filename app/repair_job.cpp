@@ -297,10 +297,40 @@ bool acceptCutPicture(OperationResult& result, const data_repair::RepairResult& 
     return true;
 }
 
+// Whether two files hold the same bytes, sizes first; false when either cannot be read whole.
+bool sameFileBytes(const QString& first, const QString& second, const std::function<bool()>& cancelled)
+{
+    QFile a(first);
+    QFile b(second);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    while (!a.atEnd()) {
+        if (cancelled())
+            return false;
+        const QByteArray left = a.read(kCopyChunkBytes);
+        if (left.isEmpty() || left != b.read(left.size()))
+            return false;
+    }
+    return b.atEnd();
+}
+
+// A result is "no repair needed" only where the engine found no damage and gave the input back
+// as it was: a damaged file whose result a decoder reads the same (pages drawn blank in both, say)
+// was repaired, and its findings say what it still lacks.
+bool unchangedSoundInput(const data_repair::RepairResult& engine, const QString& inputPath, const QString& outputPath,
+                         const std::function<bool()>& cancelled)
+{
+    for (const data_repair::Finding& finding : engine.findings)
+        if (finding.severity >= data_repair::Warning)
+            return false;
+    return sameFileBytes(inputPath, outputPath, cancelled);
+}
+
 // The result against the user's own file, both measured by the same check: a result that holds
 // less by any figure is never called verified, and says what it lacks; one that holds just what
-// a sound file held was no repair at all.
-void compareWithInput(OperationResult& result, const OutputValidationResult& input)
+// a sound file held, and is that file, was no repair at all.
+void compareWithInput(OperationResult& result, const OutputValidationResult& input,
+                      const std::function<bool()>& unchangedSound)
 {
     result.inputContent = input.measure;
     const ContentShortfall shortfall = findShortfall(input.measure, result.outputContent);
@@ -311,7 +341,7 @@ void compareWithInput(OperationResult& result, const OutputValidationResult& inp
         result.validationMessage = result.contentLoss;
         return;
     }
-    if (input.valid && result.formatValid && holdsSame(input.measure, result.outputContent)) {
+    if (input.valid && result.formatValid && holdsSame(input.measure, result.outputContent) && unchangedSound()) {
         result.noRepairNeeded = true;
         result.validationMessage = uiTr("您的文件本身完好，无需修复：结果与原文件内容相同");
     }
@@ -773,7 +803,8 @@ OperationResult runJobSteps(const std::shared_ptr<JobLink>& link, const QString&
     }
 
     if (!analyze && result.ok && !result.outputPath.isEmpty() && !cancelled())
-        compareWithInput(result, inputContent());
+        compareWithInput(result, inputContent(),
+                         [&] { return unchangedSoundInput(engine, workingInput, result.outputPath, cancelled); });
 
     if (!analyze && result.ok && !fileIdentity(inputPath).matches(result.inputIdentity)) {
         // Changed while the engine read it: the output mixes two files.

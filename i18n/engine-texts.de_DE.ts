@@ -347,5 +347,21 @@
         <source>部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去</source>
         <translation>Der Index einiger Spuren (etwa des Tons) ging mit dem Ende der Datei verloren; diese Spuren wurden ausgelassen</translation>
     </message>
+    <message>
+        <source>PDF 的页面内容已丢失：原有 %2 页，其中 %1 页无法恢复</source>
+        <translation>PDF-Seiteninhalte fehlen: %1 von %2 Seiten konnten nicht wiederhergestellt werden</translation>
+    </message>
+    <message>
+        <source>PDF 的页面内容已丢失：%1 页的内容无法恢复，这些页面显示为空白</source>
+        <translation>PDF-Seiteninhalte fehlen: Der Inhalt von %1 Seiten konnte nicht wiederhergestellt werden; diese Seiten werden leer angezeigt</translation>
+    </message>
+    <message>
+        <source>PDF 的页面内容已丢失：%1 页中的图像或图形无法恢复，不再显示</source>
+        <translation>PDF-Seiteninhalte fehlen: Die Bilder oder Grafiken von %1 Seiten konnten nicht wiederhergestellt werden und werden nicht angezeigt</translation>
+    </message>
+    <message>
+        <source>PDF 的页面内容已丢失：%1 页所用的字体无法恢复，其文字改用标准字体显示</source>
+        <translation>PDF-Seiteninhalte fehlen: Die Schriften von %1 Seiten konnten nicht wiederhergestellt werden; ihr Text wird in einer Standardschrift angezeigt</translation>
+    </message>
 </context>
 </TS>

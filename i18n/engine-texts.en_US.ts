@@ -347,5 +347,21 @@
         <source>部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去</source>
         <translation>The index of some tracks (such as the sound) was lost with the end of the file; those tracks were left out</translation>
     </message>
+    <message>
+        <source>PDF 的页面内容已丢失：原有 %2 页，其中 %1 页无法恢复</source>
+        <translation>PDF page contents are missing: %1 of its %2 pages could not be recovered</translation>
+    </message>
+    <message>
+        <source>PDF 的页面内容已丢失：%1 页的内容无法恢复，这些页面显示为空白</source>
+        <translation>PDF page contents are missing: the content of %1 pages could not be recovered; these pages are shown blank</translation>
+    </message>
+    <message>
+        <source>PDF 的页面内容已丢失：%1 页中的图像或图形无法恢复，不再显示</source>
+        <translation>PDF page contents are missing: the images or drawings of %1 pages could not be recovered and are not shown</translation>
+    </message>
+    <message>
+        <source>PDF 的页面内容已丢失：%1 页所用的字体无法恢复，其文字改用标准字体显示</source>
+        <translation>PDF page contents are missing: the fonts of %1 pages could not be recovered; their text is shown in a standard font</translation>
+    </message>
 </context>
 </TS>

@@ -347,5 +347,21 @@
         <source>部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去</source>
         <translation>El índice de algunas pistas (como el sonido) se perdió con el final del archivo; esas pistas se han omitido</translation>
     </message>
+    <message>
+        <source>PDF 的页面内容已丢失：原有 %2 页，其中 %1 页无法恢复</source>
+        <translation>Faltan contenidos de páginas del PDF: no se pudieron recuperar %1 de sus %2 páginas</translation>
+    </message>
+    <message>
+        <source>PDF 的页面内容已丢失：%1 页的内容无法恢复，这些页面显示为空白</source>
+        <translation>Faltan contenidos de páginas del PDF: no se pudo recuperar el contenido de %1 páginas; estas páginas se muestran en blanco</translation>
+    </message>
+    <message>
+        <source>PDF 的页面内容已丢失：%1 页中的图像或图形无法恢复，不再显示</source>
+        <translation>Faltan contenidos de páginas del PDF: no se pudieron recuperar las imágenes o dibujos de %1 páginas y no se muestran</translation>
+    </message>
+    <message>
+        <source>PDF 的页面内容已丢失：%1 页所用的字体无法恢复，其文字改用标准字体显示</source>
+        <translation>Faltan contenidos de páginas del PDF: no se pudieron recuperar las fuentes de %1 páginas; su texto se muestra con una fuente estándar</translation>
+    </message>
 </context>
 </TS>

@@ -347,5 +347,21 @@
         <source>部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去</source>
         <translation>L’index de certaines pistes (le son, par exemple) a été perdu avec la fin du fichier ; ces pistes ont été écartées</translation>
     </message>
+    <message>
+        <source>PDF 的页面内容已丢失：原有 %2 页，其中 %1 页无法恢复</source>
+        <translation>Des contenus de pages PDF manquent : %1 des %2 pages n'ont pas pu être récupérées</translation>
+    </message>
+    <message>
+        <source>PDF 的页面内容已丢失：%1 页的内容无法恢复，这些页面显示为空白</source>
+        <translation>Des contenus de pages PDF manquent : le contenu de %1 pages n'a pas pu être récupéré ; ces pages s'affichent vides</translation>
+    </message>
+    <message>
+        <source>PDF 的页面内容已丢失：%1 页中的图像或图形无法恢复，不再显示</source>
+        <translation>Des contenus de pages PDF manquent : les images ou dessins de %1 pages n'ont pas pu être récupérés et ne s'affichent pas</translation>
+    </message>
+    <message>
+        <source>PDF 的页面内容已丢失：%1 页所用的字体无法恢复，其文字改用标准字体显示</source>
+        <translation>Des contenus de pages PDF manquent : les polices de %1 pages n'ont pas pu être récupérées ; leur texte s'affiche dans une police standard</translation>
+    </message>
 </context>
 </TS>

@@ -347,5 +347,21 @@
         <source>部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去</source>
         <translation>L’indice di alcune tracce (ad esempio l’audio) è andato perso con la fine del file; queste tracce sono state omesse</translation>
     </message>
+    <message>
+        <source>PDF 的页面内容已丢失：原有 %2 页，其中 %1 页无法恢复</source>
+        <translation>Mancano contenuti delle pagine PDF: %1 delle %2 pagine non sono state recuperate</translation>
+    </message>
+    <message>
+        <source>PDF 的页面内容已丢失：%1 页的内容无法恢复，这些页面显示为空白</source>
+        <translation>Mancano contenuti delle pagine PDF: il contenuto di %1 pagine non è stato recuperato; queste pagine appaiono vuote</translation>
+    </message>
+    <message>
+        <source>PDF 的页面内容已丢失：%1 页中的图像或图形无法恢复，不再显示</source>
+        <translation>Mancano contenuti delle pagine PDF: le immagini o i disegni di %1 pagine non sono stati recuperati e non vengono mostrati</translation>
+    </message>
+    <message>
+        <source>PDF 的页面内容已丢失：%1 页所用的字体无法恢复，其文字改用标准字体显示</source>
+        <translation>Mancano contenuti delle pagine PDF: i caratteri di %1 pagine non sono stati recuperati; il loro testo è mostrato con un carattere standard</translation>
+    </message>
 </context>
 </TS>

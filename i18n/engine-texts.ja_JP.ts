@@ -347,5 +347,21 @@
         <source>部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去</source>
         <translation>一部のトラック（音声など）のインデックスがファイル末尾とともに失われたため、それらのトラックは除外しました</translation>
     </message>
+    <message>
+        <source>PDF 的页面内容已丢失：原有 %2 页，其中 %1 页无法恢复</source>
+        <translation>PDF のページ内容が失われています：全 %2 ページのうち %1 ページを復元できませんでした</translation>
+    </message>
+    <message>
+        <source>PDF 的页面内容已丢失：%1 页的内容无法恢复，这些页面显示为空白</source>
+        <translation>PDF のページ内容が失われています：%1 ページの内容を復元できず、これらのページは空白で表示されます</translation>
+    </message>
+    <message>
+        <source>PDF 的页面内容已丢失：%1 页中的图像或图形无法恢复，不再显示</source>
+        <translation>PDF のページ内容が失われています：%1 ページの画像または図形を復元できず、表示されません</translation>
+    </message>
+    <message>
+        <source>PDF 的页面内容已丢失：%1 页所用的字体无法恢复，其文字改用标准字体显示</source>
+        <translation>PDF のページ内容が失われています：%1 ページで使われているフォントを復元できず、その文字は標準フォントで表示されます</translation>
+    </message>
 </context>
 </TS>

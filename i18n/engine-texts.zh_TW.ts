@@ -347,5 +347,21 @@
         <source>部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去</source>
         <translation>部分軌道（如音訊）的索引隨檔案末尾一起遺失，這些軌道已略去</translation>
     </message>
+    <message>
+        <source>PDF 的页面内容已丢失：原有 %2 页，其中 %1 页无法恢复</source>
+        <translation>PDF 的頁面內容已遺失：原有 %2 頁，其中 %1 頁無法復原</translation>
+    </message>
+    <message>
+        <source>PDF 的页面内容已丢失：%1 页的内容无法恢复，这些页面显示为空白</source>
+        <translation>PDF 的頁面內容已遺失：%1 頁的內容無法復原，這些頁面顯示為空白</translation>
+    </message>
+    <message>
+        <source>PDF 的页面内容已丢失：%1 页中的图像或图形无法恢复，不再显示</source>
+        <translation>PDF 的頁面內容已遺失：%1 頁中的影像或圖形無法復原，不再顯示</translation>
+    </message>
+    <message>
+        <source>PDF 的页面内容已丢失：%1 页所用的字体无法恢复，其文字改用标准字体显示</source>
+        <translation>PDF 的頁面內容已遺失：%1 頁所用的字型無法復原，其文字改用標準字型顯示</translation>
+    </message>
 </context>
 </TS>

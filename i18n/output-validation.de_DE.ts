@@ -123,5 +123,9 @@
         <source>无法启动独立验证程序（korvex-output-check 不在本程序旁或无法执行），修复结果未经验证</source>
         <translation>Das unabhängige Prüfprogramm konnte nicht gestartet werden (korvex-output-check fehlt neben diesem Programm oder ist nicht ausführbar); die reparierte Datei wurde nicht geprüft</translation>
     </message>
+    <message>
+        <source>PDF 第 %1 页的内容数据已损坏，无法解码</source>
+        <translation>Die Inhaltsdaten der PDF-Seite %1 sind beschädigt und können nicht decodiert werden</translation>
+    </message>
 </context>
 </TS>

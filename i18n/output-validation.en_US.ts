@@ -123,5 +123,9 @@
         <source>无法启动独立验证程序（korvex-output-check 不在本程序旁或无法执行），修复结果未经验证</source>
         <translation>The independent check program could not be started (korvex-output-check is missing beside this program or cannot be run); the repaired file was not verified</translation>
     </message>
+    <message>
+        <source>PDF 第 %1 页的内容数据已损坏，无法解码</source>
+        <translation>The content data of PDF page %1 is damaged and cannot be decoded</translation>
+    </message>
 </context>
 </TS>

@@ -123,5 +123,9 @@
         <source>无法启动独立验证程序（korvex-output-check 不在本程序旁或无法执行），修复结果未经验证</source>
         <translation>No se pudo iniciar el programa de verificación independiente (korvex-output-check no está junto a este programa o no se puede ejecutar); el archivo reparado no se ha verificado</translation>
     </message>
+    <message>
+        <source>PDF 第 %1 页的内容数据已损坏，无法解码</source>
+        <translation>Los datos de contenido de la página %1 del PDF están dañados y no se pueden decodificar</translation>
+    </message>
 </context>
 </TS>

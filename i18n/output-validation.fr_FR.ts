@@ -123,5 +123,9 @@
         <source>无法启动独立验证程序（korvex-output-check 不在本程序旁或无法执行），修复结果未经验证</source>
         <translation>Le programme de vérification indépendant n’a pas pu être lancé (korvex-output-check est absent à côté de ce programme ou ne peut pas être exécuté) ; le fichier réparé n’a pas été vérifié</translation>
     </message>
+    <message>
+        <source>PDF 第 %1 页的内容数据已损坏，无法解码</source>
+        <translation>Les données de contenu de la page PDF %1 sont endommagées et ne peuvent pas être décodées</translation>
+    </message>
 </context>
 </TS>

@@ -123,5 +123,9 @@
         <source>无法启动独立验证程序（korvex-output-check 不在本程序旁或无法执行），修复结果未经验证</source>
         <translation>Impossibile avviare il programma di verifica indipendente (korvex-output-check manca accanto a questo programma o non è eseguibile); il file riparato non è stato verificato</translation>
     </message>
+    <message>
+        <source>PDF 第 %1 页的内容数据已损坏，无法解码</source>
+        <translation>I dati del contenuto della pagina PDF %1 sono danneggiati e non possono essere decodificati</translation>
+    </message>
 </context>
 </TS>

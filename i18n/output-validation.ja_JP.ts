@@ -123,5 +123,9 @@
         <source>无法启动独立验证程序（korvex-output-check 不在本程序旁或无法执行），修复结果未经验证</source>
         <translation>独立した検証プログラムを起動できませんでした（korvex-output-check が本プログラムの隣にないか、実行できません）。修復したファイルは検証されていません</translation>
     </message>
+    <message>
+        <source>PDF 第 %1 页的内容数据已损坏，无法解码</source>
+        <translation>PDF の %1 ページ目の内容データが破損しており、デコードできません</translation>
+    </message>
 </context>
 </TS>

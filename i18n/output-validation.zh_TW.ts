@@ -123,5 +123,9 @@
         <source>无法启动独立验证程序（korvex-output-check 不在本程序旁或无法执行），修复结果未经验证</source>
         <translation>無法啟動獨立驗證程式（korvex-output-check 不在本程式旁或無法執行），修復結果未經驗證</translation>
     </message>
+    <message>
+        <source>PDF 第 %1 页的内容数据已损坏，无法解码</source>
+        <translation>PDF 第 %1 頁的內容資料已損壞，無法解碼</translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -1261,6 +1262,168 @@ std::vector<uint64_t> survivingPages(ByteView t, std::span<const PdfObjectHeader
     return ordered;
 }
 
+// ---- What the surviving pages lost ----------------------------------------------------------
+
+// The objects the surviving pages draw with that the new table does not hold. Readers draw no
+// text without its font (and some give up on the whole file looking for a number the table does
+// not list), so the repair puts a standard font in place of each lost font and an empty object in
+// place of every other lost object; the findings tell what the pages lost.
+struct PageLosses {
+    std::set<uint64_t> fonts;          // lost fonts the pages name
+    std::set<uint64_t> drawings;       // lost images and forms the pages draw
+    std::set<uint64_t> others;         // every lost object the pages or their resources name but fonts
+    uint64_t pagesWithoutContent = 0;  // pages with a lost content stream
+    uint64_t pagesWithoutFonts = 0;    // pages that name a lost font
+    uint64_t pagesWithoutDrawings = 0; // pages that name a lost image or form
+};
+
+class PageLossFinder {
+public:
+    PageLossFinder(ByteView t, std::span<const PdfObjectHeader> headers, const std::map<uint64_t, uint64_t>& objects,
+                   uint64_t kept, const std::map<uint64_t, PagesNode>& nodes, std::function<bool(uint64_t)> present)
+        : t_(t), headers_(headers), objects_(objects), kept_(kept), nodes_(nodes), present_(std::move(present))
+    {}
+
+    void addPage(uint64_t number, PageLosses& losses)
+    {
+        const auto at = objects_.find(number);
+        if (at != objects_.end())
+            addPage(dictionaryAt(t_, headers_, at->second, kept_), losses);
+    }
+
+    // A page given by its dictionary (one kept inside an object stream).
+    void addPage(const std::map<std::string, std::string>& keys, PageLosses& losses)
+    {
+        bool contentLost = false;
+        if (const auto contents = keys.find("/Contents"); contents != keys.end()) {
+            std::vector<uint64_t> streams;
+            uint64_t stream = 0, generation = 0;
+            if (parseReference(contents->second, stream, generation))
+                streams.push_back(stream);
+            for (const auto& reference : parseReferenceArray(contents->second))
+                streams.push_back(reference.first);
+            for (const uint64_t n : streams) {
+                if (lost(n)) {
+                    losses.others.insert(n);
+                    contentLost = true;
+                }
+            }
+        }
+        Lost own;
+        const Lost* resources = nullptr;
+        if (const auto value = keys.find("/Resources"); value != keys.end())
+            resources = &resourcesOf(value->second, own);
+        else
+            resources = inherited(keys);
+        losses.pagesWithoutContent += contentLost;
+        if (resources == nullptr)
+            return;
+        losses.fonts.insert(resources->fonts.begin(), resources->fonts.end());
+        losses.drawings.insert(resources->drawings.begin(), resources->drawings.end());
+        losses.others.insert(resources->drawings.begin(), resources->drawings.end());
+        losses.others.insert(resources->others.begin(), resources->others.end());
+        losses.pagesWithoutFonts += !resources->fonts.empty();
+        losses.pagesWithoutDrawings += !resources->drawings.empty();
+    }
+
+private:
+    struct Lost {
+        std::set<uint64_t> fonts, drawings, others;
+    };
+
+    // A number the table does not hold, named as "n 0 R" (other generations are left alone).
+    bool lost(uint64_t number) const { return number >= 1 && number <= kPdfMaxObjectNumber && !present_(number); }
+    uint64_t lostReference(const std::string& value) const
+    {
+        uint64_t number = 0, generation = 0;
+        return parseReference(value, number, generation) && generation == 0 && lost(number) ? number : 0;
+    }
+
+    // The dictionary a value is: written in place, or the direct object it names.
+    std::map<std::string, std::string> dictionaryOf(const std::string& value) const
+    {
+        uint64_t number = 0, generation = 0;
+        if (parseReference(value, number, generation)) {
+            const auto at = objects_.find(number);
+            return at == objects_.end() ? std::map<std::string, std::string>{}
+                                        : dictionaryAt(t_, headers_, at->second, kept_);
+        }
+        const ByteView b(reinterpret_cast<const uint8_t*>(value.data()), value.size());
+        return readPdfDictionary(b, 0, b.size());
+    }
+
+    // What a resource dictionary names that is lost. One that objects refer to is read once,
+    // however many pages share it.
+    const Lost& resourcesOf(const std::string& value, Lost& scratch)
+    {
+        uint64_t number = 0, generation = 0;
+        const bool reference = parseReference(value, number, generation);
+        if (reference) {
+            if (const auto known = byObject_.find(number); known != byObject_.end())
+                return known->second;
+        }
+        Lost found;
+        if (const uint64_t missing = lostReference(value); missing != 0) {
+            found.others.insert(missing);
+        } else {
+            for (const auto& [kind, entries] : dictionaryOf(value)) {
+                if (const uint64_t whole = lostReference(entries); whole != 0) {
+                    found.others.insert(whole);
+                    continue;
+                }
+                std::set<uint64_t>& into = kind == "/Font"      ? found.fonts
+                                           : kind == "/XObject" ? found.drawings
+                                                                : found.others;
+                for (const auto& entry : dictionaryOf(entries))
+                    if (const uint64_t lostEntry = lostReference(entry.second); lostEntry != 0)
+                        into.insert(lostEntry);
+            }
+        }
+        if (!reference) {
+            scratch = std::move(found);
+            return scratch;
+        }
+        return byObject_[number] = std::move(found);
+    }
+
+    // The resources of the nearest page tree node above that has them.
+    const Lost* inherited(const std::map<std::string, std::string>& page)
+    {
+        const auto first = page.find("/Parent");
+        if (first == page.end())
+            return nullptr;
+        std::string parent = first->second;
+        for (int depth = 0; depth <= kMaxNesting; ++depth) {
+            uint64_t number = 0, generation = 0;
+            const auto node = parseReference(parent, number, generation) ? nodes_.find(number) : nodes_.end();
+            if (node == nodes_.end())
+                return nullptr;
+            const auto& keys = node->second.keys;
+            if (const auto value = keys.find("/Resources"); value != keys.end()) {
+                if (const auto known = byNode_.find(number); known != byNode_.end())
+                    return &known->second;
+                Lost scratch;
+                const Lost& found = resourcesOf(value->second, scratch);
+                return &(byNode_[number] = found);
+            }
+            const auto next = keys.find("/Parent");
+            if (next == keys.end())
+                return nullptr;
+            parent = next->second;
+        }
+        return nullptr;
+    }
+
+    ByteView t_;
+    std::span<const PdfObjectHeader> headers_;
+    const std::map<uint64_t, uint64_t>& objects_;
+    uint64_t kept_;
+    const std::map<uint64_t, PagesNode>& nodes_;
+    std::function<bool(uint64_t)> present_;
+    std::map<uint64_t, Lost> byObject_;
+    std::map<uint64_t, Lost> byNode_;
+};
+
 // An object inside an object stream: the stream's number and the object's place in it.
 struct StreamSlot {
     uint64_t stream = 0;
@@ -1276,6 +1439,7 @@ struct PackedObject {
     bool catalog = false;
     bool listed = false; // known from an old cross-reference stream, not from the object stream
     std::string kidsBody; // the body of an object that names /Kids (a page tree node), else empty
+    std::string pageBody; // the body of an object that names /Contents (a page), else empty
 };
 struct PackedObjects {
     std::vector<PackedObject> objects; // in file order
@@ -1580,9 +1744,11 @@ PackedObjects indexObjectStreams(ByteView t, std::span<const PdfObjectHeader> he
             const auto [from, to] = contents.bodies[k];
             const ByteView body = data.subspan(from, to - from);
             const bool catalog = findBytes(body, "/Type", 0) != npos && findBytes(body, "/Catalog", 0) != npos;
-            PackedObject object{contents.numbers[k], StreamSlot{h.number, k}, h.offset, catalog, false, {}};
+            PackedObject object{contents.numbers[k], StreamSlot{h.number, k}, h.offset, catalog, false, {}, {}};
             if (findBytes(body, "/Kids", 0) != npos)
                 object.kidsBody.assign(body.begin(), body.end());
+            else if (findBytes(body, "/Contents", 0) != npos)
+                object.pageBody.assign(body.begin(), body.end());
             packed.objects.push_back(std::move(object));
         }
         checkpoint(hit, kept);
@@ -1610,7 +1776,7 @@ std::vector<PackedObject> listedInXrefStreams(ByteView t, std::span<const PdfObj
             continue;
         for (const auto& [number, entry] : entries) {
             if (entry.type == 2)
-                listed[number] = PackedObject{number, StreamSlot{entry.field2, entry.field3}, h.offset, false, true, {}};
+                listed[number] = PackedObject{number, StreamSlot{entry.field2, entry.field3}, h.offset, false, true, {}, {}};
             else if (entry.type == 1)
                 listed.erase(number); // a later revision written directly
         }
@@ -1934,7 +2100,8 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
     // definition in file order, written directly or inside a stream. When every stream decodes,
     // the new index is a cross-reference stream that lists them.
     std::map<uint64_t, StreamSlot> packedObjects;
-    std::map<uint64_t, std::string> packedKids; // bodies of packed objects that name /Kids
+    std::map<uint64_t, std::string> packedKids;  // bodies of packed objects that name /Kids
+    std::map<uint64_t, std::string> packedPages; // and of those that name /Contents
     bool listedOnly = false; // some of them are known only from the old index
     if (objectStreams) {
         uint64_t rootAt = root >= 1 ? objects.at(static_cast<uint64_t>(root)) : 0;
@@ -1969,6 +2136,8 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
             packedObjects[number] = p.slot;
             if (!p.kidsBody.empty())
                 packedKids[number] = p.kidsBody;
+            if (!p.pageBody.empty())
+                packedPages[number] = p.pageBody;
             objects.erase(number);
             highest = std::max(highest, number);
             listedOnly = listedOnly || p.listed;
@@ -2096,6 +2265,90 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
         result.setStatus(RepairStatus::failure(kDocPdfNoObjects, "no recoverable PDF objects"));
         result.confidence = 0.1;
         return result;
+    }
+
+    // What the surviving pages draw with and is lost: a standard font stands in for a lost font,
+    // an empty object for anything else, and the findings say what the pages lack (the numbers
+    // stood in for also keep the new cross-reference stream from taking a number a page names).
+    // Files whose object streams do not decode are left as they are.
+    if (!objectStreams || streamIndex) {
+        // Pages lost: what the tree's root said it held, less what it holds once lost kids left it.
+        uint64_t declaredPages = 0, lostPages = 0;
+        if (const auto catalog = objects.find(static_cast<uint64_t>(root));
+            !revised.empty() && catalog != objects.end()) {
+            const auto keys = dictionaryAt(t, whole, catalog->second, kept);
+            const auto tree = keys.find("/Pages");
+            uint64_t number = 0, generation = 0;
+            if (tree != keys.end() && parseReference(tree->second, number, generation) && nodes.count(number) != 0 &&
+                pages.count(number) != 0) {
+                const auto declared = nodes.at(number).keys.find("/Count");
+                declaredPages = declared != nodes.at(number).keys.end() ? parseSmallNumber(declared->second) : 0;
+                lostPages = declaredPages > pages.at(number) ? declaredPages - pages.at(number) : 0;
+            }
+        }
+        PageLosses losses;
+        {
+            PageLossFinder finder(t, whole, objects, kept, nodes, [&](uint64_t number) {
+                return objects.count(number) != 0 || packedObjects.count(number) != 0;
+            });
+            for (const uint64_t page : survivingPages(t, whole, objects, kept, nodes))
+                finder.addPage(page, losses);
+            for (const auto& [number, body] : packedPages) {
+                if (packedObjects.count(number) == 0)
+                    continue; // a newer copy is written directly
+                const ByteView b(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+                const auto keys = readPdfDictionary(b, skipFiller(b, 0, b.size()), b.size());
+                if (const auto type = keys.find("/Type"); type != keys.end() && type->second == "/Page")
+                    finder.addPage(keys, losses);
+            }
+        }
+        for (const uint64_t number : losses.fonts) {
+            objects[number] = kept + appended.size();
+            appended +=
+                decimal(number) +
+                " 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>\nendobj\n";
+            highest = std::max(highest, number);
+        }
+        // A lost image or form becomes a form that draws nothing: readers take a drawing that is
+        // not one for an error on the page.
+        uint64_t empty = 0;
+        for (const uint64_t number : losses.others) {
+            if (losses.fonts.count(number) != 0)
+                continue;
+            objects[number] = kept + appended.size();
+            appended +=
+                decimal(number) + (losses.drawings.count(number) != 0
+                                       ? " 0 obj\n<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Length 0 >>\n"
+                                         "stream\n\nendstream\nendobj\n"
+                                       : " 0 obj\nnull\nendobj\n");
+            highest = std::max(highest, number);
+            ++empty;
+        }
+        if (!losses.fonts.empty())
+            result.addAction("stand-in-fonts", "put a standard font in place of lost PDF fonts", losses.fonts.size());
+        if (empty > 0)
+            result.addAction("stand-in-objects", "put empty objects in place of lost PDF objects the pages name",
+                             empty);
+        if (lostPages > 0)
+            result.addFinding(Truncated, Warning,
+                              "PDF page contents are missing; " + decimal(lostPages) + " of " + decimal(declaredPages) +
+                                  " pages were lost",
+                              0, 0, false, 0.9);
+        if (losses.pagesWithoutContent > 0)
+            result.addFinding(Truncated, Warning,
+                              "PDF page contents are missing; the content streams of " +
+                                  decimal(losses.pagesWithoutContent) + " pages were lost",
+                              0, 0, false, 0.9);
+        if (losses.pagesWithoutDrawings > 0)
+            result.addFinding(Truncated, Warning,
+                              "PDF page contents are missing; the images or drawings of " +
+                                  decimal(losses.pagesWithoutDrawings) + " pages were lost",
+                              0, 0, false, 0.9);
+        if (losses.pagesWithoutFonts > 0)
+            result.addFinding(StructureInvalid, Warning,
+                              "PDF page contents are missing; the fonts of " + decimal(losses.pagesWithoutFonts) +
+                                  " pages were lost, a standard font draws their text",
+                              0, 0, false, 0.9);
     }
 
     uint64_t size = highest + 1;

@@ -45,6 +45,19 @@ private slots:
         QTest::newRow("pdf xref capitals") << 7 << 1 << "PDF XREF TABLE IS DAMAGED" << "PDF 交叉引用表缺失或损坏";
         QTest::newRow("pdf cross-reference") << 7 << 1 << "PDF cross-reference table is missing or damaged" << "PDF 交叉引用表缺失或损坏";
         QTest::newRow("inside a word") << 4 << 1 << "MYEOI-block NOT FOUND" << "JPEG 文件结束标记缺失";
+        // What the pages of a repaired PDF lost, with the pages it concerns.
+        QTest::newRow("pdf pages lost") << 5 << 1 << "PDF page contents are missing; 3 of 8 pages were lost"
+                                        << "PDF 的页面内容已丢失：原有 8 页，其中 3 页无法恢复";
+        QTest::newRow("pdf content lost")
+            << 5 << 1 << "PDF page contents are missing; the content streams of 4 pages were lost"
+            << "PDF 的页面内容已丢失：4 页的内容无法恢复，这些页面显示为空白";
+        QTest::newRow("pdf images lost") << 5 << 1
+                                         << "PDF page contents are missing; the images or drawings of 6 pages were lost"
+                                         << "PDF 的页面内容已丢失：6 页中的图像或图形无法恢复，不再显示";
+        QTest::newRow("pdf fonts lost")
+            << 9 << 1
+            << "PDF page contents are missing; the fonts of 5 pages were lost, a standard font draws their text"
+            << "PDF 的页面内容已丢失：5 页所用的字体无法恢复，其文字改用标准字体显示";
 
         // Messages that only mention a marker that is present keep their category's text.
         QTest::newRow("bytes after eoi") << 5 << 1 << "trailing bytes after JPEG EOI marker" << "文件数据被截断或不完整";

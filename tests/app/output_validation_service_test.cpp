@@ -316,6 +316,83 @@ private slots:
         QCOMPARE(result.message.toString(), QStringLiteral("输出结构验证失败"));
     }
 
+    // Every page's content decodes, not only the first page's that is drawn: a later page whose
+    // Flate content is damaged (bits flipped, bytes overwritten, cut short), alone or as the
+    // second stream of its content array, fails as qpdf and pdftoppm reject it, and the verdict
+    // names the page.
+    void pdfContentOfEveryPageDecodes_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("page");
+        QTest::newRow("sound") << "none" << 0;
+        QTest::newRow("bits flipped on page 3") << "flip" << 3;
+        QTest::newRow("bytes overwritten on page 3") << "garbage" << 3;
+        QTest::newRow("cut short on page 3") << "short" << 3;
+        QTest::newRow("second stream of page 2 overwritten") << "array" << 2;
+    }
+    void pdfContentOfEveryPageDecodes()
+    {
+        QFETCH(QString, damage);
+        QFETCH(int, page);
+        const QString path = dir_.filePath(QStringLiteral("content-") + damage + QStringLiteral(".pdf"));
+        const ToolRun made = python(QStringLiteral(
+            "import sys, zlib\n"
+            "damage = sys.argv[2]\n"
+            "objs = {1: b'<< /Type /Catalog /Pages 2 0 R >>', 3: b'<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>'}\n"
+            "def stream(data):\n"
+            "    return b'<< /Length %d /Filter /FlateDecode >>\\nstream\\n' % len(data) + data + b'\\nendstream'\n"
+            "kids = []\n"
+            "for p in range(3):\n"
+            "    page, content = 4 + 3 * p, 5 + 3 * p\n"
+            "    kids.append(b'%d 0 R' % page)\n"
+            "    text = b'\\n'.join(b'BT /F1 11 Tf 40 %d Td (Page %d line %d alpha bravo) Tj ET' % (760 - 14 * l, p + 1, l) for l in range(40))\n"
+            "    data = zlib.compress(text)\n"
+            "    if p == 2 and damage == 'flip':\n"
+            "        d = bytearray(data); d[len(d) // 2] ^= 0x55; d[len(d) // 2 + 7] ^= 0x0f; data = bytes(d)\n"
+            "    if p == 2 and damage == 'garbage':\n"
+            "        data = data[:2] + bytes((i * 37 + 11) % 256 for i in range(len(data) - 2))\n"
+            "    if p == 2 and damage == 'short':\n"
+            "        data = data[:len(data) * 2 // 3]\n"
+            "    objs[content] = stream(data)\n"
+            "    contents = b'%d 0 R' % content\n"
+            "    if p == 1:\n"
+            "        more = zlib.compress(b'0 0 1 rg 40 40 200 100 re f')\n"
+            "        if damage == 'array':\n"
+            "            more = more[:2] + bytes((i * 37 + 11) % 256 for i in range(len(more) - 2))\n"
+            "        objs[content + 1] = stream(more)\n"
+            "        contents = b'[%d 0 R %d 0 R]' % (content, content + 1)\n"
+            "    objs[page] = b'<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> /Contents ' + contents + b' >>'\n"
+            "objs[2] = b'<< /Type /Pages /Kids [' + b' '.join(kids) + b'] /Count 3 >>'\n"
+            "out = bytearray(b'%PDF-1.4\\n')\n"
+            "offsets = {}\n"
+            "for n in sorted(objs):\n"
+            "    offsets[n] = len(out)\n"
+            "    out += b'%d 0 obj\\n' % n + objs[n] + b'\\nendobj\\n'\n"
+            "xref, count = len(out), max(objs) + 1\n"
+            "out += b'xref\\n0 %d\\n0000000000 65535 f \\n' % count\n"
+            "for n in range(1, count):\n"
+            "    out += b'%010d 00000 n \\n' % offsets[n] if n in offsets else b'0000000000 65535 f \\n'\n"
+            "out += b'trailer\\n<< /Size %d /Root 1 0 R >>\\nstartxref\\n%d\\n%%%%EOF\\n' % (count, xref)\n"
+            "open(sys.argv[1], 'wb').write(out)\n"),
+            {path, damage});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.output));
+        // The independent tools' verdict: qpdf checks without a word, pdftoppm draws every page
+        // without a complaint.
+        if (toolAvailable(QStringLiteral("qpdf")) && toolAvailable(QStringLiteral("pdftoppm"))) {
+            const ToolRun checked = runTool(QStringLiteral("qpdf"), {"--check", path});
+            const ToolRun drawn = runTool(QStringLiteral("pdftoppm"), {"-r", "10", "-png", path, dir_.filePath(QStringLiteral("drawn"))});
+            const bool accepted = checked.exitCode == 0 && !checked.output.contains(QStringLiteral("WARNING"))
+                                  && drawn.exitCode == 0 && drawn.output.trimmed().isEmpty();
+            QVERIFY2(accepted == (page == 0), qPrintable(checked.output + drawn.output));
+        }
+        const OutputValidationResult result = validation::validateOutput(path);
+        QCOMPARE(result.valid, page == 0);
+        if (page != 0)
+            QCOMPARE(result.message.toString(), QStringLiteral("PDF 第 %1 页的内容数据已损坏，无法解码").arg(page));
+        // What opens is still measured, so a damaged file can be compared with its repair.
+        QCOMPARE(result.measure.value(ContentFigure::Pages), 3);
+    }
+
     // ZIP packages: every entry inflates and matches its CRC, the manifest and main part parse;
     // the Office preview's size and count limits decide nothing.
     void zipPackages_data()

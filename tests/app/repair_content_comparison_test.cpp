@@ -24,12 +24,13 @@ namespace {
 
 // A PDF of `pages` pages, each with `words` words of text (none when `words` is 0: the same pages
 // with only a drawn rectangle), written with a correct cross-reference table.
-bool makePdf(const QString& path, int pages, int words)
+// With `fontLast`, the font they share is the file's last object, as office suites write it.
+bool makePdf(const QString& path, int pages, int words, bool fontLast = false)
 {
     return python(QStringLiteral(
                "import sys\n"
-               "pages, words = int(sys.argv[2]), int(sys.argv[3])\n"
-               "objs = {1: b'<< /Type /Catalog /Pages 2 0 R >>', 3: b'<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>'}\n"
+               "pages, words, font = int(sys.argv[2]), int(sys.argv[3]), 4 + 2 * int(sys.argv[2]) if sys.argv[4] == '1' else 3\n"
+               "objs = {1: b'<< /Type /Catalog /Pages 2 0 R >>', font: b'<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>'}\n"
                "kids = []\n"
                "for p in range(pages):\n"
                "    page, content = 4 + 2 * p, 5 + 2 * p\n"
@@ -42,7 +43,7 @@ bool makePdf(const QString& path, int pages, int words)
                "        stream = b'\\n'.join(lines)\n"
                "    else:\n"
                "        stream = b'0 0 1 rg 40 400 200 100 re f'\n"
-               "    objs[page] = b'<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> /Contents %d 0 R >>' % content\n"
+               "    objs[page] = b'<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 %d 0 R >> >> /Contents %d 0 R >>' % (font, content)\n"
                "    objs[content] = b'<< /Length %d >>\\nstream\\n' % len(stream) + stream + b'\\nendstream'\n"
                "objs[2] = b'<< /Type /Pages /Kids [' + b' '.join(kids) + b'] /Count %d >>' % pages\n"
                "out = bytearray(b'%PDF-1.4\\n')\n"
@@ -54,10 +55,10 @@ bool makePdf(const QString& path, int pages, int words)
                "count = max(objs) + 1\n"
                "out += b'xref\\n0 %d\\n0000000000 65535 f \\n' % count\n"
                "for n in range(1, count):\n"
-               "    out += b'%010d 00000 n \\n' % offsets[n]\n"
+               "    out += b'%010d 00000 n \\n' % offsets[n] if n in offsets else b'0000000000 65535 f \\n'\n"
                "out += b'trailer\\n<< /Size %d /Root 1 0 R >>\\nstartxref\\n%d\\n%%%%EOF\\n' % (count, xref)\n"
                "open(sys.argv[1], 'wb').write(out)\n"),
-               {path, QString::number(pages), QString::number(words)})
+               {path, QString::number(pages), QString::number(words), fontLast ? QStringLiteral("1") : QStringLiteral("0")})
                .exitCode
         == 0;
 }
@@ -303,6 +304,77 @@ private slots:
             QCOMPARE(result.inputContent.value(ContentFigure::Words), 5);
         if (suffix == u"jpg")
             QCOMPARE(result.inputContent.value(ContentFigure::Rows), 240);
+    }
+
+    // "No repair was needed" is said of a sound file given back as it was, never of a damaged one
+    // whose result a decoder reads the same as the damaged file (both blank, say), nor of a result
+    // that is another file. Stand-in engines write the result and report what they found.
+    void onlyAnUnchangedSoundFileNeededNoRepair_data()
+    {
+        QTest::addColumn<bool>("damageFound");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("damage found, file given back") << true << false;
+        QTest::newRow("nothing found, another file given back") << false << true;
+    }
+    void onlyAnUnchangedSoundFileNeededNoRepair()
+    {
+        QFETCH(bool, damageFound);
+        QFETCH(bool, changed);
+        const QString input = dir_.filePath(QStringLiteral("looks-sound.pdf"));
+        QVERIFY(makePdf(input, 2, 30));
+        scriptEngine([damageFound, changed](const data_repair::RepairRequest& request, data_repair::IProgress*, bool) {
+            const QString in = QString::fromStdString(request.input.path);
+            QByteArray bytes = readAll(in);
+            if (changed)
+                bytes += "% another revision\n";
+            data_repair::RepairResult result = writtenOutput(request, QStringLiteral("out_repaired.pdf"), bytes);
+            if (damageFound)
+                result.addFinding(data_repair::IndexDamaged, data_repair::Warning,
+                                  "PDF cross-reference table is missing or damaged", 0, 0, true, 0.92);
+            return result;
+        });
+
+        RepairWorkflowController controller;
+        const RepairOperationResult result = repair(controller, input);
+        QVERIFY2(result.ok, qPrintable(result.error.toString()));
+        QVERIFY(result.formatValid);
+        QVERIFY(holdsSame(result.inputContent, result.outputContent));
+        QVERIFY(!result.noRepairNeeded);
+        QVERIFY2(!result.validationMessage.toString().contains(QStringLiteral("无需修复")),
+                 qPrintable(result.validationMessage.toString()));
+    }
+
+    // Eight pages sharing a font that is the file's last object, cut at half: the repair keeps the
+    // pages that survive and readers draw their text again; it is no "already sound" file, and the
+    // user is told that page content is missing. pdftoppm and pdftotext judge the saved result.
+    void pdfCutAtHalfIsRepairedAndSaysWhatIsMissing()
+    {
+        WORKFLOW_REQUIRE_TOOL("pdftotext");
+        WORKFLOW_REQUIRE_TOOL("pdftoppm");
+        const QString whole = dir_.filePath(QStringLiteral("eight-pages-whole.pdf"));
+        const QString input = dir_.filePath(QStringLiteral("eight-pages.pdf"));
+        QVERIFY(makePdf(whole, 8, 40, true));
+        QVERIFY(cutCopy(whole, input, 50));
+        QVERIFY(pdfWords(input) <= 0); // no reader shows the cut file's text
+
+        RepairWorkflowController controller;
+        const RepairOperationResult result = repair(controller, input);
+        QVERIFY2(result.ok, qPrintable(result.error.toString()));
+        QVERIFY(!result.noRepairNeeded);
+        QVERIFY2(!result.validationMessage.toString().contains(QStringLiteral("无需修复")),
+                 qPrintable(result.validationMessage.toString()));
+        QStringList warnings;
+        for (const UiText& warning : result.warnings)
+            warnings.append(warning.toString());
+        QVERIFY2(warnings.join(u'|').contains(QStringLiteral("页面内容已丢失")), qPrintable(warnings.join(u'|')));
+
+        const QString plain = plainResult(result, dir_.path());
+        QVERIFY(!plain.isEmpty());
+        const ToolRun drawn = runTool(QStringLiteral("pdftoppm"), {"-r", "20", "-png", plain, dir_.filePath(QStringLiteral("page"))});
+        QCOMPARE(drawn.exitCode, 0);
+        QVERIFY2(drawn.output.trimmed().isEmpty(), qPrintable(drawn.output));
+        // The pages that survive show their words: the first three pages whole at least.
+        QVERIFY2(pdfWords(plain) >= 3 * 40, qPrintable(QString::number(pdfWords(plain))));
     }
 
     // Every page of a TIFF counts, not its first alone: a result that mends a later page holds more

@@ -1014,3 +1014,154 @@ TEST(PdfRepair, ThePageContentACutFileEndsInsideKeepsTheTextReadersShow)
         }
     }
 }
+
+namespace {
+
+// Eight pages of text whose page objects come first and whose content streams follow them, the
+// font they share last: a cut loses the later pages' content while their page objects survive.
+std::string contentAfterPagesPdf()
+{
+    const int pages = 8;
+    std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+    std::string kids;
+    const std::string font = std::to_string(3 + 2 * pages);
+    for (int page = 0; page < pages; ++page) {
+        bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 " + font +
+                         " 0 R >> >> /Contents " + std::to_string(3 + pages + page) + " 0 R >>");
+        kids += (kids.empty() ? "" : " ") + std::to_string(3 + page) + " 0 R";
+    }
+    for (int page = 0; page < pages; ++page) {
+        std::string content;
+        for (int line = 0; line < 30; ++line)
+            content += "BT /F1 12 Tf 72 " + std::to_string(760 - 18 * line) + " Td (Page " + std::to_string(page + 1) +
+                       " line " + std::to_string(line) + ") Tj ET\n";
+        bodies.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
+    }
+    bodies[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>";
+    bodies.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    return makePdf(bodies, 1);
+}
+
+// Eight pages of text that each draw one gray image, the image last in the file.
+std::string imageLastPdf()
+{
+    const int pages = 8;
+    const std::string image = std::to_string(4 + 2 * pages);
+    std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", "",
+                                       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    std::string kids;
+    for (int page = 0; page < pages; ++page) {
+        std::string content = "q 64 0 0 64 72 500 cm /Im1 Do Q\n";
+        for (int line = 0; line < 10; ++line)
+            content += "BT /F1 12 Tf 72 " + std::to_string(760 - 18 * line) + " Td (Page " + std::to_string(page + 1) +
+                       " line " + std::to_string(line) + ") Tj ET\n";
+        bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> "
+                         "/XObject << /Im1 " +
+                         image + " 0 R >> >> /Contents " + std::to_string(5 + 2 * page) + " 0 R >>");
+        bodies.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
+        kids += (kids.empty() ? "" : " ") + std::to_string(4 + 2 * page) + " 0 R";
+    }
+    bodies[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>";
+    std::string pixels(96 * 96, '\0');
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<char>(i % 61 * 4);
+    bodies.push_back("<< /Type /XObject /Subtype /Image /Width 96 /Height 96 /ColorSpace /DeviceGray "
+                     "/BitsPerComponent 8 /Length " +
+                     std::to_string(pixels.size()) + " >>\nstream\n" + pixels + "\nendstream");
+    return makePdf(bodies, 1);
+}
+
+// What poppler says while it draws every page of a file at a low resolution (empty when it draws
+// them without a complaint), and the pages it drew.
+std::pair<std::string, int> popplerDraws(const fs::path& pdf, const fs::path& folder)
+{
+    fs::create_directories(folder);
+    const auto drawn = run("pdftoppm -r 10 -png " + quote(pdf) + " " + quote(folder / "page") + " 2>&1");
+    int pages = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        pages += entry.path().extension() == ".png";
+    fs::remove_all(folder);
+    return {drawn.exitCode == 0 ? drawn.output : "exit " + std::to_string(drawn.exitCode) + ": " + drawn.output, pages};
+}
+
+} // namespace
+
+// A document cut at half loses pages, and the pages that survive may lose what they draw with:
+// the font they share, an image, their content streams. Readers still open the repair and draw
+// every surviving page (a lost font is replaced by a standard one, so the text shows again), and
+// the findings say which page contents are missing. pdftoppm, pdftotext and qpdf judge.
+TEST(PdfRepair, CutDocumentsSayWhichPageContentsAreMissingAndReadersDrawWhatSurvives)
+{
+    REQUIRE_TOOL("qpdf");
+    REQUIRE_TOOL("pdftoppm");
+    REQUIRE_TOOL("pdftotext");
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::string pdf;
+        std::vector<std::string> missing; // the findings expected, after "PDF page contents are missing; "
+        int words;                        // pdftotext reads at least these from the repair
+    };
+    const std::vector<Case> cases = {
+        {"shared font last",
+         textPagesPdf(8, 40, " alpha bravo"),
+         {"3 of 8 pages were lost", "the fonts of 5 pages were lost, a standard font draws their text"},
+         4 * 40 * 6},
+        {"image last", imageLastPdf(), {"the images or drawings of 8 pages were lost"}, 8 * 10 * 4},
+        {"content after the pages",
+         contentAfterPagesPdf(),
+         {"the content streams of 4 pages were lost",
+          "the fonts of 8 pages were lost, a standard font draws their text"},
+         3 * 30 * 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto input = dir.write("cut.pdf", c.pdf.substr(0, c.pdf.size() / 2));
+        const auto result = repairFile(input);
+        ASSERT_TRUE(result.outputWritten) << describe(result);
+        for (const std::string& missing : c.missing)
+            EXPECT_TRUE(hasFindingStartingWith(result, "PDF page contents are missing; " + missing))
+                << describe(result);
+        for (const auto& finding : result.findings) {
+            if (finding.message.rfind("PDF page contents are missing", 0) == 0) {
+                EXPECT_TRUE(finding.severity == Warning && !finding.repairable) << finding.message;
+            }
+        }
+        expectQpdfClean(result.output.path);
+        const auto [complaints, pages] = popplerDraws(result.output.path, dir / "drawn");
+        EXPECT_EQ(complaints.substr(0, 400), "");
+        EXPECT_EQ(pages, std::atoi(qpdfPages(result.output.path).c_str()));
+        EXPECT_GE(pdftotextWords(result.output.path), c.words) << describe(result);
+        fs::remove(result.output.path);
+    }
+
+    // Pages kept inside object streams are looked at too: the content streams they name that
+    // were lost stand in, so the new cross-reference stream does not take one of their numbers
+    // (readers would draw the index as the page).
+    const auto plain = dir.write("plain.pdf", textPagesPdf(8, 40, " alpha bravo"));
+    const auto packed = dir / "packed.pdf";
+    const auto made = run("qpdf --object-streams=generate " + quote(plain) + " " + quote(packed));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const ByteBuffer packedBytes = readAll(packed);
+    const auto packedCut = dir.write(
+        "packed-cut.pdf", ByteBuffer(packedBytes.begin(), packedBytes.begin() + static_cast<std::ptrdiff_t>(packedBytes.size() / 2)));
+    const auto packedResult = repairFile(packedCut);
+    ASSERT_TRUE(packedResult.outputWritten) << describe(packedResult);
+    EXPECT_TRUE(hasFindingStartingWith(packedResult, "PDF page contents are missing; the content streams of"))
+        << describe(packedResult);
+    expectQpdfClean(packedResult.output.path);
+    EXPECT_EQ(popplerDraws(packedResult.output.path, dir / "drawn").first.substr(0, 400), "");
+    EXPECT_GE(pdftotextWords(packedResult.output.path), 2 * 40 * 6) << describe(packedResult);
+
+    // A whole file names nothing that is lost: no such finding, and nothing stands in.
+    const auto whole = dir.write("whole.pdf", textPagesPdf(8, 40, ""));
+    const auto sound = repairFile(whole);
+    ASSERT_TRUE(sound.status.ok) << describe(sound);
+    EXPECT_TRUE(sound.findings.empty()) << describe(sound);
+    const auto moved = dir.write("moved.pdf", "junk" + textPagesPdf(8, 40, ""));
+    const auto trimmed = repairFile(moved);
+    ASSERT_TRUE(trimmed.outputWritten) << describe(trimmed);
+    EXPECT_FALSE(hasFindingStartingWith(trimmed, "PDF page contents are missing")) << describe(trimmed);
+    EXPECT_FALSE(hasAction(trimmed, "stand-in-fonts"));
+    EXPECT_FALSE(hasAction(trimmed, "stand-in-objects"));
+}
