@@ -61,9 +61,10 @@ struct VideoDispatch {
     AviLayout aviLayout;           // filled by the AVI analysis for its repair
 };
 
-// Decides the container: fixed-position signatures first, then a structurally checked ftyp box
-// anywhere (which also catches a RIFF file carrying ISO media), AVI, the extension, and only
-// then the structurally checked signatures found anywhere; ISO base media is the fallback.
+// Decides the container: the signatures at the start of the file first (no search of the file
+// when one of them holds), then a structurally checked ftyp box anywhere, a headless AVI, the
+// extension, and only then the structurally checked signatures found anywhere; ISO base media
+// is the fallback.
 VideoDispatch chooseVideoContainer(const std::string& inputPath, ByteView bytes);
 
 // --- ISO base media -------------------------------------------------------------------------
