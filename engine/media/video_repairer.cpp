@@ -58,11 +58,11 @@ uint64_t findKlvKey(ByteView b) { return hasKlvKey(b) ? 0 : npos; }
 
 RepairResult analyzeIso(const RepairRequest& r, ByteView b, VideoDispatch& d)
 {
-    return analyzeMp4(r, b, d.prefix);
+    return analyzeMp4(r, b, d.prefix, &d.isoLayout);
 }
 RepairResult repairIso(RepairResult a, const RepairRequest& r, ByteView b, const VideoDispatch& d, IProgress* p)
 {
-    return repairMp4(std::move(a), r, b, d.prefix, p);
+    return repairMp4(std::move(a), r, b, d.prefix, p, d.isoLayout);
 }
 RepairResult analyzeAviAs(const RepairRequest& r, ByteView b, VideoDispatch& d)
 {
