@@ -250,7 +250,8 @@ int main(int argc, char** argv)
                     std::fprintf(stderr, "%s: %s\n", input.filename().c_str(), result.status.message.c_str());
                 return result.outputWritten;
             }));
-            digest = repairedDigest(outDir);
+            if (r == 0)
+                digest = repairedDigest(outDir); // once: hashing 1 GiB costs more than the repair
         }
         const Run copy = median(copies);
         const Run repair = median(repairs);
