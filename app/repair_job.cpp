@@ -620,7 +620,10 @@ OperationResult runJobSteps(const std::shared_ptr<JobLink>& link, const QString&
 
     data_repair::RepairRequest request;
     request.mode = data_repair::parseRepairMode(mode.toStdString());
-    request.writePreview = !analyze;
+    // Only an image the engine extracts (a photo's embedded preview) is previewed in place of the
+    // result; any other preview copy would hold the result's bytes, so the window is shown the
+    // result itself and no second copy is written or sealed.
+    request.writePreview = !analyze && kind == data_repair::Photo;
     request.overwrite = false;
 
     if (sessionDirectory.isEmpty()) {

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Writes the inputs copy_ratio_bench compares with cp: healthy MP4 (H.264 and AAC), MP4 cut to 90 %, MPEG-TS,
+# Writes the inputs copy_ratio_bench compares with cp: healthy MP4 (H.264 and AAC), MP4 cut to 90 %
+# with its index in front and with its index lost (repaired with a 5 s sample beside it), Matroska, MPEG-TS,
 # WAV, ZIP and PDF, an MP3 cut to 90 %, FLV, AVI, program stream and M4A remuxes, and an archive
 # of many small entries healthy and cut to 90 %, each about SIZE MiB (default 1024). With "zip"
 # as third argument only the two archives of small entries are written.
@@ -63,6 +64,12 @@ $q -stream_loop -1 -i clip.ts -c copy -fs "$bytes" -f vob ps-healthy.mpg
 $q -f lavfi -i "anoisesrc=d=20:r=44100" -ac 2 -c:a aac -b:a 320k clip.m4a
 $q -stream_loop -1 -i clip.m4a -c copy -fs "$bytes" m4a-healthy.m4a
 $q -f lavfi -i "anoisesrc=d=$((mib * 1024 * 1024 / 176400 + 1)):r=44100" -ac 2 -c:a pcm_s16le -fs "$bytes" wav-healthy.wav
+# Matroska of the same recording.
+$q -stream_loop -1 -i clip264.mp4 -c copy -fs "$bytes" mkv-healthy.mkv
+# A recording cut to 90 % whose moov (written after the media) is lost with its end: the advanced
+# repair takes the index from the 5 s sample beside it ("<stem>.sample<ext>").
+$q -i clip264.mp4 -t 5 -c copy mp4-lost-moov.sample.mp4
+head -c $(($(stat -c %s mp4-healthy.mp4) / 10 * 9)) mp4-healthy.mp4 > mp4-lost-moov.mp4
 for name in mp4-faststart.mp4:mp4-cut.mp4 mp3-full.mp3:mp3-cut.mp3; do
     from=${name%%:*}
     to=${name##*:}

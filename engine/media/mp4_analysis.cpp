@@ -219,13 +219,28 @@ void addIndexPlacementFinding(RepairResult& result, const IndexPlacement& placem
     }
 }
 
-RepairResult analyzeMp4(const RepairRequest& request, ByteView bytes, uint64_t prefix)
+namespace {
+
+// The layout with its offsets counted from `base` (the ftyp of a file with a prefix).
+Mp4Layout countedFrom(Mp4Layout layout, uint64_t base)
+{
+    for (IsoBox* box : {&layout.ftyp, &layout.moov, &layout.mdat, &layout.clamped})
+        box->offset = box->offset >= base ? box->offset - base : 0;
+    return layout;
+}
+
+} // namespace
+
+RepairResult analyzeMp4(const RepairRequest& request, ByteView bytes, uint64_t prefix,
+                        std::optional<Mp4Layout>* found)
 {
     RepairResult result = prepareVideoResult(request, bytes);
     if (prefix >= 1 && prefix != npos)
         result.addFinding(HeaderDamaged, Warning, "garbage bytes before MP4/MOV ftyp atom", 0, prefix, true, 0.9);
     const uint64_t base = (prefix == npos) ? 0 : prefix;
     const Mp4Layout layout = scanMp4Layout(bytes, base);
+    if (found != nullptr)
+        *found = countedFrom(layout, base);
     // Offsets after the prefix finding count from the ftyp, as in the trimmed output.
     if (layout.moovInsideMdat)
         result.addFinding(IndexDamaged, Warning, "moov atom was found inside an over-sized mdat range",

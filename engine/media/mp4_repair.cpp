@@ -314,14 +314,14 @@ bool rebaseMoovBeforeMdat(ByteBuffer& moov, uint64_t oldBase, uint64_t bytesBefo
 }
 
 RepairResult repairMp4(RepairResult result, const RepairRequest& request, ByteView bytes, uint64_t prefix,
-                       IProgress* progress)
+                       IProgress* progress, const std::optional<Mp4Layout>& known)
 {
     if (prefix >= 1 && prefix != npos && prefix <= bytes.size()) {
         bytes = bytes.subspan(static_cast<size_t>(prefix));
         result.addAction("trim-mp4-prefix", "removed bytes before MP4/MOV ftyp atom", prefix);
     }
     const std::string extension = isMp4FamilyFormat(result.format) ? result.format : "mp4";
-    Mp4Layout layout = scanMp4Layout(bytes, 0);
+    Mp4Layout layout = known ? *known : scanMp4Layout(bytes, 0);
     IsoBox mdat = layout.mdat;
     IsoBox moov = layout.moov;
     if (layout.moovInsideMdat) {

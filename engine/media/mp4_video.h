@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,17 @@ struct AviLayout {
     AviHeadRebuild rebuild;
 };
 
+// What the top level of an ISO file holds, gathered without keeping a list of every box.
+struct Mp4Layout {
+    IsoBox ftyp;
+    IsoBox moov;
+    IsoBox mdat;
+    IsoBox clamped;             // the top-level box that overran the file (at most one: the last)
+    bool moovInsideMdat = false; // moov taken from inside an over-sized mdat
+    uint64_t mdatCount = 0;
+    bool fragmented = false;    // holds "moof" boxes
+    bool ftypTypeDamaged = false; // the ftyp is the first box, its type bytes damaged
+};
 struct VideoDispatch {
     VideoContainer container = VideoContainer::Iso;
     uint64_t prefix = 0;          // bytes before the ftyp box (ISO only)
@@ -59,11 +71,15 @@ struct VideoDispatch {
     TsLayout tsGrid;               // filled by the transport stream analysis for its repair
     ProgramStreamLayout psLayout;  // filled by the program stream analysis for its repair
     AviLayout aviLayout;           // filled by the AVI analysis for its repair
+    // Filled by the ISO analysis for its repair, its offsets counting from the ftyp: the top level
+    // (and a moov looked for inside an over-sized mdat) is walked once per job.
+    std::optional<Mp4Layout> isoLayout;
 };
 
-// Decides the container: fixed-position signatures first, then a structurally checked ftyp box
-// anywhere (which also catches a RIFF file carrying ISO media), AVI, the extension, and only
-// then the structurally checked signatures found anywhere; ISO base media is the fallback.
+// Decides the container: the signatures at the start of the file first (no search of the file
+// when one of them holds), then a structurally checked ftyp box anywhere, a headless AVI, the
+// extension, and only then the structurally checked signatures found anywhere; ISO base media
+// is the fallback.
 VideoDispatch chooseVideoContainer(const std::string& inputPath, ByteView bytes);
 
 // --- ISO base media -------------------------------------------------------------------------
@@ -76,17 +92,6 @@ IsoBox findIsoBoxAnywhere(ByteView bytes, std::string_view type, uint64_t start 
 // Offset of the first plausible "ftyp" box at a position >= 0 found by search, or npos.
 uint64_t findFtypOffset(ByteView bytes);
 
-// What the top level of an ISO file holds, gathered without keeping a list of every box.
-struct Mp4Layout {
-    IsoBox ftyp;
-    IsoBox moov;
-    IsoBox mdat;
-    IsoBox clamped;             // the top-level box that overran the file (at most one: the last)
-    bool moovInsideMdat = false; // moov taken from inside an over-sized mdat
-    uint64_t mdatCount = 0;
-    bool fragmented = false;    // holds "moof" boxes
-    bool ftypTypeDamaged = false; // the ftyp is the first box, its type bytes damaged
-};
 Mp4Layout scanMp4Layout(ByteView bytes, uint64_t start = 0);
 // The box at `at` when it is an ftyp box in all but its type bytes (size, brands and the box
 // after it all in order), reported with the type "ftyp"; an invalid box otherwise.
@@ -112,11 +117,14 @@ bool isMp4FamilyFormat(const std::string& format);
 // `keptDuration` (in its movie timescale) is left, e.g. "16 s of 540 s"; nothing when none is.
 void noteLostDuration(RepairResult& result, ByteView moov, uint64_t keptDuration);
 
-// The MP4/MOV analysis of bytes whose ftyp sits at `prefix`.
-RepairResult analyzeMp4(const RepairRequest& request, ByteView bytes, uint64_t prefix);
+// The MP4/MOV analysis of bytes whose ftyp sits at `prefix`; the layout it found goes to `found`
+// when given.
+RepairResult analyzeMp4(const RepairRequest& request, ByteView bytes, uint64_t prefix,
+                        std::optional<Mp4Layout>* found = nullptr);
 // The MP4/MOV repair, continuing from the analysis; bytes before the ftyp at `prefix` are left out.
+// `known` is the analysis's layout of the same bytes; without it the top level is walked again.
 RepairResult repairMp4(RepairResult result, const RepairRequest& request, ByteView bytes,
-                       uint64_t prefix, IProgress* progress);
+                       uint64_t prefix, IProgress* progress, const std::optional<Mp4Layout>& known = std::nullopt);
 
 // Rebases the chunk offsets of a moov that will be written right after `bytesBefore` bytes and
 // right before an mdat header of `mdatHeader` bytes, its payload having been at `oldBase`.

@@ -1,5 +1,6 @@
 #include "media/video_repairer.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -33,11 +34,22 @@ struct VideoFormat {
 
 bool flvAtStart(ByteView b) { return b.size() >= 9 && hasFlvSignature(b); }
 bool asfAtStart(ByteView b) { return b.size() >= 16 && hasAsfSignature(b); }
-// Transport stream packets aligned to the first byte; found further in: on any phase.
-bool alignedTsPackets(ByteView b)
+// Transport stream packets from the first byte: the sync byte opens each of the first packets
+// (188 bytes, or 192 with a 4-byte time code in front). Read from the head alone, so that a
+// stream is taken without a pass over the whole file; found further in: on any phase.
+bool tsPacketsAtStart(ByteView b)
 {
-    const TsLayout ts = detectTsPacketSize(b);
-    return ts.packetSize != 0 && ts.phase == 0;
+    constexpr uint64_t kPackets = 8;
+    const auto synced = [&](uint64_t packetSize, uint64_t first) {
+        const uint64_t whole = b.size() >= first ? (b.size() - first) / packetSize : 0;
+        if (whole < 3)
+            return false;
+        for (uint64_t i = 0; i < std::min(whole, kPackets); ++i)
+            if (b[first + i * packetSize] != 0x47)
+                return false;
+        return true;
+    };
+    return synced(188, 0) || synced(192, 4);
 }
 uint64_t findTsPackets(ByteView b) { return detectTsPacketSize(b).packetSize != 0 ? 0 : npos; }
 uint64_t findEbmlMagic(ByteView b) { return hasEbmlMagic(b) ? 0 : npos; }
@@ -46,11 +58,11 @@ uint64_t findKlvKey(ByteView b) { return hasKlvKey(b) ? 0 : npos; }
 
 RepairResult analyzeIso(const RepairRequest& r, ByteView b, VideoDispatch& d)
 {
-    return analyzeMp4(r, b, d.prefix);
+    return analyzeMp4(r, b, d.prefix, &d.isoLayout);
 }
 RepairResult repairIso(RepairResult a, const RepairRequest& r, ByteView b, const VideoDispatch& d, IProgress* p)
 {
-    return repairMp4(std::move(a), r, b, d.prefix, p);
+    return repairMp4(std::move(a), r, b, d.prefix, p, d.isoLayout);
 }
 RepairResult analyzeAviAs(const RepairRequest& r, ByteView b, VideoDispatch& d)
 {
@@ -117,7 +129,7 @@ constexpr std::array<VideoFormat, 9> kFormats{{
     {VideoContainer::Matroska, "matroska", kMatroskaNames, hasEbmlSignature, findEbmlMagic,
      analyzeAs<analyzeMatroska>, repairAs<repairMatroskaFrom>},
     {VideoContainer::Asf, "asf", kAsfNames, asfAtStart, nullptr, analyzeAs<analyzeAsf>, repairAs<repairAsfFrom>},
-    {VideoContainer::TransportStream, "transport-stream", kTsNames, alignedTsPackets, findTsPackets, analyzeTs,
+    {VideoContainer::TransportStream, "transport-stream", kTsNames, tsPacketsAtStart, findTsPackets, analyzeTs,
      repairTs},
     {VideoContainer::ProgramStream, "program-stream", kPsNames, hasMpegPackSignature, findPackStartCode,
      analyzePs, repairPs},
@@ -135,21 +147,21 @@ constexpr const VideoFormat* kPsFormat = &kFormats[6];
 constexpr const VideoFormat* kKlvFormat = &kFormats[7];
 constexpr const VideoFormat* kRawFormat = &kFormats[8];
 
-// Signatures at fixed positions are near-certain and come first; packets of a nameless file next.
-// An ftyp box after other bytes (also inside a RIFF file) is ISO media behind a prefix. The
-// extension comes before any search for a signature somewhere inside the file, and those
-// searches count only where their structure checks out. AVI goes by its RIFF header, or by a
-// movi list whose head was wiped.
+// Signatures at fixed positions are near-certain and come first: a file its own signature opens
+// is never searched. Only then an ftyp box after other bytes (ISO media behind a prefix), and AVI
+// by a movi list whose head was wiped. The extension comes before any other search for a
+// signature somewhere inside the file, and those searches count only where their structure
+// checks out.
 constexpr std::array<FormatRule<VideoFormat>, 22> kRules{{
     {Clue::Start, kIso},
+    {Clue::Start, kAviFormat},
     {Clue::Start, kFlvFormat},
     {Clue::Start, kMatroskaFormat},
     {Clue::Start, kAsfFormat},
     {Clue::Start, kPsFormat},
     {Clue::Start, kKlvFormat},
-    {Clue::Start, kTsFormat, true},
+    {Clue::Start, kTsFormat},
     {Clue::Anywhere, kIso},
-    {Clue::Start, kAviFormat},
     {Clue::Anywhere, kAviFormat},
     {Clue::Extension, kFlvFormat},
     {Clue::Extension, kMatroskaFormat},

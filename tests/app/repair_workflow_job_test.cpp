@@ -312,6 +312,42 @@ private slots:
         QVERIFY(inputGuard.unchanged());
     }
 
+    void aPackageIsPreviewedFromItsOneSealedResult()
+    {
+        WORKFLOW_REQUIRE_TOOL(QStringLiteral("unzip"));
+        QTemporaryDir dir;
+        RepairWorkflowController controller;
+        const QString input = dir.filePath(QStringLiteral("letter.docx"));
+        QVERIFY(makeDamagedDocx(input));
+        // The real engine, watched: what it was asked for and what it wrote.
+        data_repair::RepairRequest seen;
+        data_repair::RepairResult written;
+        scriptEngine([&](const data_repair::RepairRequest& request, data_repair::IProgress* progress, bool analyze) {
+            seen = request;
+            const auto engine = data_repair::createFileRepairFactory()->createDocumentRepair();
+            written = analyze ? engine->analyze(request, progress) : engine->repair(request, progress);
+            return written;
+        });
+        const auto result = runRepairOperation(&controller, input, QString(), controller.sessionDirectory(), false,
+                                               QStringLiteral("quick"));
+        QVERIFY2(result.ok, qPrintable(result.error.toString()));
+        QVERIFY(result.formatValid);
+        // One file written (no copy of it as a preview), sealed once; the preview shares its container.
+        QVERIFY(!seen.writePreview);
+        QVERIFY(!written.previewWritten);
+        QVERIFY(written.artifacts.empty());
+        QCOMPARE(result.outputPath, QDir(result.taskDirectory).filePath(QStringLiteral("result.drcache")));
+        QCOMPARE(result.previewPath, result.outputPath);
+        QCOMPARE(entries(result.taskDirectory),
+                 (QStringList{QStringLiteral(".created"), QStringLiteral("preview"), QStringLiteral("result.drcache")}));
+        // What the window shows is the result, byte for byte, and unzip takes it.
+        QCOMPARE(result.previewFileName, result.outputName);
+        const QString opened = dir.filePath(QStringLiteral("opened.docx"));
+        QVERIFY(EncryptedFileStore::decryptFile(result.outputPath, opened, nullptr, &result.resultSeal));
+        QCOMPARE(readAll(result.decryptedPreviewPath), readAll(opened));
+        QCOMPARE(runTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), result.decryptedPreviewPath}).exitCode, 0);
+    }
+
     void anExtractedPreviewTheCheckCannotDecodeIsNotShown()
     {
         QTemporaryDir dir;

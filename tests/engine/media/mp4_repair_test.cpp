@@ -123,14 +123,26 @@ TEST_F(Mp4RepairClipTest, MoovSwallowedByOversizedMdatIsSplitOut) {
     ByteBuffer bytes = test_support::readAll(clip);
     const uint64_t mdatAt = findBytes(bytes, "mdat") - 4;
     putBe32(bytes, mdatAt, 0x7FFFFFF0); // far past the end of the file
-    const auto input = dir.write("swallowed.mp4", bytes);
-    const RepairResult r = repairFile(input);
-    ASSERT_TRUE(r.status.ok) << r.status.message;
-    EXPECT_EQ(actionIds(r), (std::vector<std::string>{"split-clamped-mdat", "patch-chunk-offsets", "fast-start-reorder"}));
-    const ByteBuffer out = test_support::readAll(r.output.path);
-    expectTidyTopLevel(out, {"ftyp", "moov", "mdat"});
-    EXPECT_EQ(playerComplaints(r.output.path), "");
-    EXPECT_EQ(decodedFrames(r.output.path), 50);
+    // Behind a prefix too: the repair goes on from where the analysis found the moov, its offsets
+    // counted from the ftyp.
+    const ByteBuffer prefixed = concat({ByteBuffer(13, 0xEE), bytes});
+    const std::vector<std::string> split{"split-clamped-mdat", "patch-chunk-offsets", "fast-start-reorder"};
+    std::vector<std::string> trimmedAndSplit{"trim-mp4-prefix"};
+    trimmedAndSplit.insert(trimmedAndSplit.end(), split.begin(), split.end());
+    const struct {
+        const char* name;
+        const ByteBuffer& bytes;
+        const std::vector<std::string>& actions;
+    } cases[] = {{"swallowed.mp4", bytes, split}, {"prefixed.mp4", prefixed, trimmedAndSplit}};
+    for (const auto& c : cases) {
+        const RepairResult r = repairFile(dir.write(c.name, c.bytes));
+        ASSERT_TRUE(r.status.ok) << c.name << ": " << r.status.message;
+        EXPECT_EQ(actionIds(r), c.actions) << c.name;
+        const ByteBuffer out = test_support::readAll(r.output.path);
+        expectTidyTopLevel(out, {"ftyp", "moov", "mdat"});
+        EXPECT_EQ(playerComplaints(r.output.path), "") << c.name;
+        EXPECT_EQ(decodedFrames(r.output.path), 50) << c.name;
+    }
 }
 
 TEST_F(Mp4RepairClipTest, LostMoovIsBorrowedFromASampleClip) {

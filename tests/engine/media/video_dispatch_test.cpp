@@ -20,6 +20,14 @@ ByteBuffer riffAvi(size_t bodySize) {
     return b;
 }
 
+// `count` transport stream packets of `packetSize` bytes (192: a time code before each sync byte).
+ByteBuffer tsPackets(size_t packetSize, size_t count) {
+    ByteBuffer b(packetSize * count, 0xFF);
+    for (size_t i = 0; i < count; ++i)
+        b[i * packetSize + packetSize - 188] = 0x47;
+    return b;
+}
+
 ByteBuffer pseudoRandom(size_t n, uint32_t seed) {
     ByteBuffer b(n);
     for (auto& c : b) {
@@ -40,6 +48,8 @@ TEST(VideoDispatchTest, FixedSignaturesAndExtensionsComeBeforeSearches) {
     ByteBuffer ftypInAvi = riffAvi(200);
     const ByteBuffer inner = concat({ftyp(), box("free", {})});
     std::copy(inner.begin(), inner.end(), ftypInAvi.begin() + 40);
+    ByteBuffer ftypInTs = tsPackets(188, 12);
+    std::copy(inner.begin(), inner.end(), ftypInTs.begin() + 200);
     // A chance "ftyp" with a nonsense size inside other media does not make it MP4.
     ByteBuffer chanceFtyp = concat({ByteBuffer(64, 0x33), {0, 0, 0, 9}, bytesOf("ftyp"), ByteBuffer(64, 0x33)});
 
@@ -53,7 +63,13 @@ TEST(VideoDispatchTest, FixedSignaturesAndExtensionsComeBeforeSearches) {
     const Case cases[] = {
         {"ftyp at 4 wins over a .ts name", "/x/clip.ts", mp4, VideoContainer::Iso, 0},
         {"ftyp behind garbage", "/x/clip.mp4", concat({ByteBuffer(7, 0xEE), mp4}), VideoContainer::Iso, 7},
-        {"ftyp box inside a RIFF file", "/x/clip.avi", ftypInAvi, VideoContainer::Iso, 40},
+        // The RIFF header claims the file: an ftyp box in its media data is not looked for.
+        {"ftyp box inside a RIFF file", "/x/clip.avi", ftypInAvi, VideoContainer::Avi, 0},
+        {"ftyp box inside a RIFF file named mp4", "/x/clip.mp4", ftypInAvi, VideoContainer::Avi, 0},
+        {"ftyp behind garbage named avi", "/x/clip.avi", concat({ByteBuffer(9, 0xEE), mp4}), VideoContainer::Iso, 9},
+        {"ftyp box inside packets", "/x/clip.ts", ftypInTs, VideoContainer::TransportStream, 0},
+        {"packets under an mp4 name", "/x/clip.mp4", tsPackets(188, 12), VideoContainer::TransportStream, 0},
+        {"time-coded packets", "/x/clip.mp4", tsPackets(192, 12), VideoContainer::TransportStream, 0},
         {"AVI", "/x/clip.avi", riffAvi(100), VideoContainer::Avi, 0},
         {"FLV signature", "/x/a.bin", flv, VideoContainer::Flv, 0},
         {"ASF GUID under a .mkv name", "/x/a.mkv", asf, VideoContainer::Asf, 0},
