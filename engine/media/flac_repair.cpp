@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -182,15 +183,62 @@ bool readFrameHeader(ByteView buffer, uint64_t pos, FrameHeader& header)
     return true;
 }
 
+// The bytes of a word that are zero, each as its top bit set. Exact: no carry crosses from one
+// byte into the next.
+constexpr uint64_t zeroBytes(uint64_t word)
+{
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    return ~(((word & kLow7) + kLow7) | word | kLow7);
+}
+
+uint64_t loadWord(const uint8_t* at)
+{
+    uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Index of the first byte (in memory order) whose top bit is set in a nonzero mask.
+unsigned firstMarkedByte(uint64_t mask)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<unsigned>(std::countr_zero(mask)) / 8;
+    else
+        return static_cast<unsigned>(std::countl_zero(mask)) / 8;
+}
+
+// The next position p in [from, end) where the 14-bit frame sync code stands (0xFF, then 0xF8 or
+// 0xF9), or npos. Eight positions are tried at once: in audio data 0xFF is common, the sync code
+// rare, so stopping at every 0xFF would cost a call for every few hundred bytes.
+uint64_t nextSyncCode(ByteView buffer, uint64_t from, uint64_t end)
+{
+    const uint8_t* b = buffer.data();
+    constexpr uint64_t kAllOnes = ~uint64_t{0};
+    constexpr uint64_t kSyncLowBitClear = 0xFEFEFEFEFEFEFEFEULL;
+    constexpr uint64_t kSyncSecond = 0xF8F8F8F8F8F8F8F8ULL;
+    uint64_t p = from;
+    while (end >= 9 && p <= end - 9) {
+        const uint64_t hits = zeroBytes(loadWord(b + p) ^ kAllOnes) &
+                              zeroBytes((loadWord(b + p + 1) & kSyncLowBitClear) ^ kSyncSecond);
+        if (hits != 0)
+            return p + firstMarkedByte(hits);
+        p += 8;
+    }
+    for (; p < end && p + 1 < buffer.size(); ++p) {
+        if (b[p] == 0xFF && (b[p + 1] & 0xFE) == 0xF8)
+            return p;
+    }
+    return npos;
+}
+
 // The first frame header in [from, end) (one that agrees with first, when given), or npos.
 uint64_t nextFrameHeader(ByteView buffer, uint64_t from, uint64_t end, const FrameHeader* first,
                          FrameHeader& header)
 {
     for (uint64_t p = from; p < end; ++p) {
-        const void* hit = std::memchr(buffer.data() + p, 0xFF, static_cast<size_t>(end - p));
-        if (hit == nullptr)
+        p = nextSyncCode(buffer, p, end);
+        if (p == npos)
             return npos;
-        p = static_cast<uint64_t>(static_cast<const uint8_t*>(hit) - buffer.data());
         if (!readFrameHeader(buffer, p, header))
             continue;
         if (first == nullptr || (header.variable == first->variable && header.rateCode == first->rateCode &&
