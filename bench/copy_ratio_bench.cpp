@@ -4,6 +4,8 @@
 // repair's time and memory as ratios to `cp` and to the input size. "alone" is the same repair
 // without the preview copy: one output file, as `cp` writes one.
 //
+// "anon MiB" is the engine's own memory at its peak over the repairs (anonymous pages: the input
+// it maps is not counted).
 // Each figure is the median of RUNS runs (default 3); the digest of the repaired output lets two
 // builds be checked for identical outputs. Inputs come from make_ratio_inputs.sh.
 // With --peers, the tool a user would otherwise reach for runs too where it is installed (ffmpeg
@@ -34,10 +36,30 @@ namespace {
 struct Run {
     double seconds = -1;
     double peakMiB = 0;
+    double anonMiB = 0; // the child's own memory at its peak: anonymous pages, not the mapped input
     bool ok = false;
 };
 
-// Runs `work` in a child; its exit status says whether it succeeded.
+// The child's anonymous resident memory in KiB (RssAnon), or 0 once it is gone.
+uint64_t anonKiB(pid_t pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
+    FILE* status = std::fopen(path, "r");
+    if (status == nullptr)
+        return 0;
+    char line[256];
+    uint64_t kib = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "RssAnon: %lu kB", &kib) == 1)
+            break;
+    }
+    std::fclose(status);
+    return kib;
+}
+
+// Runs `work` in a child; its exit status says whether it succeeded. The child's anonymous memory
+// is sampled every millisecond or so while it runs (the kernel keeps no peak of it).
 template <typename Work>
 Run inChild(Work work)
 {
@@ -47,9 +69,16 @@ Run inChild(Work work)
         ::_exit(work() ? 0 : 1);
     int status = 0;
     struct rusage usage {};
-    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid)
+    uint64_t anonPeak = 0;
+    pid_t done = 0;
+    while (pid > 0 && (done = ::wait4(pid, &status, WNOHANG, &usage)) == 0) {
+        anonPeak = std::max(anonPeak, anonKiB(pid));
+        ::usleep(1000);
+    }
+    if (pid < 0 || done != pid)
         return {};
     Run run;
+    run.anonMiB = static_cast<double>(anonPeak) / 1024.0;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -155,9 +184,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const fs::path outDir = fs::path(argv[first]).parent_path() / "ratio-out";
-    std::printf("%-18s %6s %6s %6s %8s %7s %7s %9s %7s %8s %7s %10s %8s %8s %s\n", "input", "MiB", "cat s", "cp s",
+    std::printf("%-18s %6s %6s %6s %8s %7s %7s %9s %7s %8s %7s %10s %8s %8s %8s %s\n", "input", "MiB", "cat s", "cp s",
                 "analyze", "/cat", "repair", "repair/cp", "alone", "alone/cp", "peer s", "alone/peer", "peak/in",
-                "result", "output sha256");
+                "anon MiB", "result", "output sha256");
     for (int i = first; i < argc; ++i) {
         const fs::path input = argv[i];
         const double inMiB = static_cast<double>(regularFileSize(input)) / (1024.0 * 1024.0);
@@ -205,11 +234,12 @@ int main(int argc, char** argv)
             std::snprintf(peerText[0], sizeof peerText[0], "%.2f", peer.seconds);
             std::snprintf(peerText[1], sizeof peerText[1], "%.2f", alone.seconds / peer.seconds);
         }
-        std::printf("%-18s %6.0f %6.2f %6.2f %8.2f %7.1f %7.2f %9.1f %7.2f %8.1f %7s %10s %8.2f %8s %s\n",
+        std::printf("%-18s %6.0f %6.2f %6.2f %8.2f %7.1f %7.2f %9.1f %7.2f %8.1f %7s %10s %8.2f %8.1f %8s %s\n",
                     input.filename().c_str(), inMiB, cat.seconds, copy.seconds, analysis.seconds,
                     analysis.seconds / cat.seconds, repair.seconds, repair.seconds / copy.seconds, alone.seconds,
                     alone.seconds / copy.seconds, peerText[0], peerText[1], repair.peakMiB / inMiB,
-                    repair.ok && alone.ok ? "written" : "FAILED", digest.c_str());
+                    std::max(repair.anonMiB, alone.anonMiB), repair.ok && alone.ok ? "written" : "FAILED",
+                    digest.c_str());
         std::fflush(stdout);
     }
     std::error_code ec;
