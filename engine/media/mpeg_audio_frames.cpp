@@ -256,8 +256,8 @@ FrameScan scanFrameStream(ByteView buffer, uint64_t start, uint64_t keptPrefixLe
         // of that kind (frames of another kind in the bytes before are not the stream's).
         const uint64_t run = nextSyncWhere(buffer, c, end, [&](uint64_t p) { return runStartsAt(buffer, p, syntax, end); });
         uint32_t kind = syntax.kind(buffer, run != npos ? run : c);
-        if (run != npos)
-            c = findFrameOfKind(buffer, c, syntax, end, kind);
+        if (const uint64_t own = run != npos ? findFrameOfKind(buffer, c, syntax, end, kind) : npos; own != npos)
+            c = own;
         scan.garbagePrefix = c - start;
         while (c < end) {
             checkpoint(c, end);
