@@ -265,13 +265,19 @@ BENCHMARK(BM_RepairDamagedFlac)
 static void BM_AnalyzeWavInMemory(benchmark::State& state) { runInMemory(state, makeWav, analyzeWav); }
 BENCHMARK(BM_AnalyzeWavInMemory) KORVEX_BENCH_SIZES;
 
-// Building the repaired MP3 stream (every kept frame copied) in memory.
+// Walking the MP3 stream in memory, the kept stretches handed to a sink as a repair hands them.
 static void BM_ScanMp3KeepInMemory(benchmark::State& state)
 {
     const ByteBuffer bytes = makeMp3(state.range(0));
+    uint64_t kept = 0;
+    const KeptStretchSink sink = [&](uint64_t, uint64_t length) {
+        kept += length;
+        return true;
+    };
     for (auto _ : state) {
-        FrameScan scan = scanFrameStream(bytes, 0, 0, isMpegAudioHeader);
-        benchmark::DoNotOptimize(scan.kept.data());
+        FrameScan scan = scanFrameStream(bytes, 0, 0, kMpegAudioFrames, npos, &sink);
+        benchmark::DoNotOptimize(scan.frameCount);
+        benchmark::DoNotOptimize(kept);
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }

@@ -2,9 +2,10 @@
 # Writes the inputs copy_ratio_bench compares with cp: healthy MP4 (H.264 and AAC), MP4 cut to 90 %
 # with its index in front and with its index lost (repaired with a 5 s sample beside it), Matroska, MPEG-TS,
 # WAV, ZIP and PDF, an MP3 cut to 90 %, FLV, AVI, program stream and M4A remuxes, and an archive
-# of many small entries healthy and cut to 90 %, each about SIZE MiB (default 1024). With "zip"
-# as third argument only the two archives of small entries are written.
-# Usage: make_ratio_inputs.sh FOLDER [SIZE_MIB] [zip]
+# of many small entries healthy and cut to 90 %, an MP3 with a damaged stretch and a FLAC cut to
+# 90 %, each about SIZE MiB (default 1024). With "zip" (or "audio") as third argument only the two
+# archives of small entries (or the two audio files) are written.
+# Usage: make_ratio_inputs.sh FOLDER [SIZE_MIB] [zip|audio]
 set -eu
 dir=$1
 mib=${2:-1024}
@@ -12,6 +13,32 @@ only=${3:-}
 bytes=$((mib * 1024 * 1024))
 mkdir -p "$dir"
 cd "$dir"
+q="ffmpeg -v error -y -nostdin"
+
+# Audio whose repair walks every frame: a CBR MP3 with 1 MiB of random bytes over its middle (the
+# stream resynchronised after them), and a FLAC (pink noise, so that it compresses as music does)
+# cut to 90 %.
+audio_inputs() {
+    $q -f lavfi -i sine=d=20 -c:a libmp3lame -b:a 320k clip-cbr.mp3
+    $q -stream_loop -1 -i clip-cbr.mp3 -c copy -fs "$bytes" mp3-noise.mp3
+    python3 - <<'PY'
+import os
+size = os.path.getsize("mp3-noise.mp3")
+with open("mp3-noise.mp3", "r+b") as f:
+    f.seek(size // 2)
+    f.write(os.urandom(1 << 20))
+PY
+    $q -f lavfi -i "anoisesrc=d=$((mib * 1024 * 1024 / 88200 + 1)):r=44100:c=pink:a=0.5" -ac 2 -c:a flac \
+        -fs "$bytes" flac-full.flac
+    size=$(stat -c %s flac-full.flac)
+    head -c $((size / 10 * 9)) flac-full.flac > flac-cut.flac
+    rm -f clip-cbr.mp3 flac-full.flac
+}
+if [ "$only" = audio ]; then
+    audio_inputs
+    ls -l mp3-noise.mp3 flac-cut.flac
+    exit 0
+fi
 
 # The archive users have: entries of 32 KiB in folders of 256, half stored (random bytes), half
 # deflated (text), written by Python's zipfile; and the same cut to 90 %.
@@ -42,7 +69,7 @@ if [ "$only" = zip ]; then
     ls -l zip-small.zip zip-small-cut.zip
     exit 0
 fi
-q="ffmpeg -v error -y -nostdin"
+audio_inputs
 
 # Short real clips, repeated by stream copy up to the size.
 $q -f lavfi -i testsrc=d=10:s=1280x720:r=25 -c:v mpeg4 -q:v 1 -f mp4 clip.mp4

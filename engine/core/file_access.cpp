@@ -506,6 +506,15 @@ struct PendingOutput {
     bool open(const fs::path& destination, const ByteParts& parts, std::string* error, bool replaceExisting,
               const InputSource* source)
     {
+        uint64_t total = 0;
+        for (const std::span<const uint8_t> part : parts)
+            total += part.size();
+        return open(destination, total, error, replaceExisting, source);
+    }
+
+    bool open(const fs::path& destination, uint64_t total, std::string* error, bool replaceExisting,
+              const InputSource* source)
+    {
         path = destination;
         std::error_code ec;
         if (path.has_parent_path())
@@ -531,8 +540,7 @@ struct PendingOutput {
             setError(error, kErrOpenOutput);
             return false;
         }
-        for (const std::span<const uint8_t> part : parts)
-            out.total += part.size();
+        out.total = total;
         uint64_t inputSize = 0;
         input = source != nullptr && !source->bytes.empty() ? openRegularForReading(source->path, inputSize) : -1;
         const std::span<const uint8_t> wholeRead =
@@ -555,6 +563,13 @@ struct PendingOutput {
         for (const std::span<const uint8_t> part : parts)
             written = written && out.put(part);
         return written && out.flush();
+    }
+
+    // The bytes as the producer hands them out, each part written before the next is asked for.
+    bool fill(const PartStream& stream)
+    {
+        const bool produced = stream.produce([this](std::span<const uint8_t> part) { return out.put(part); });
+        return produced && out.flush();
     }
 
     // Closes the file: a failed one is removed, a complete one placed or staged.
@@ -767,6 +782,16 @@ bool writeFile(const fs::path& path, const ByteParts& parts, std::string* error,
                const InputSource* source)
 {
     return writeParts(path, parts, error, replaceExisting, source);
+}
+
+bool writeFile(const fs::path& path, const PartStream& stream, std::string* error, bool replaceExisting,
+               const InputSource* source)
+{
+    PendingOutput output;
+    if (!output.open(path, stream.size, error, replaceExisting, source))
+        return false;
+    const bool written = output.fill(stream);
+    return output.finish(written, error, replaceExisting);
 }
 
 std::vector<std::string> writeFileCopies(const std::vector<fs::path>& paths, const ByteParts& parts,

@@ -121,15 +121,15 @@ WrittenFile writeOutputFile(const RepairRequest& request, ByteView bytes, const 
     return writeOutputFile(request, ByteParts{std::span<const uint8_t>(bytes)}, suffix, extension, explicitPath);
 }
 
-WrittenFile writeOutputFile(const RepairRequest& request, const ByteParts& bytes, const std::string& suffix,
-                            const std::string& extension, const std::string& explicitPath, ByteView input,
-                            const std::filesystem::path& sameBytes)
+namespace {
+
+// Names the output and writes it with `write` (path, error text; false on failure); a name taken
+// between choosing it and creating it moves on to the next free one.
+template <typename Write>
+WrittenFile writeNamedOutput(const RepairRequest& request, const std::string& suffix, const std::string& extension,
+                             const std::string& explicitPath, Write write)
 {
     WrittenFile written;
-    const InputSource source{pathFromUtf8(request.input.path),
-                             input,
-                             sameBytes};
-    // A name can be taken between choosing it and creating it: move on to the next free one.
     for (int attempt = 0; attempt < 16; ++attempt) {
         const fs::path path = buildOutputPath(request.input.path, request.outputDirectory, explicitPath, suffix,
                                               extension, request.overwrite);
@@ -142,8 +142,7 @@ WrittenFile writeOutputFile(const RepairRequest& request, const ByteParts& bytes
             return written;
         }
         std::string error;
-        if (writeFile(path, bytes, &error, request.overwrite,
-                      !input.empty() || !sameBytes.empty() ? &source : nullptr)) {
+        if (write(path, &error)) {
             written.ok = true;
             written.path = path;
             return written;
@@ -157,6 +156,28 @@ WrittenFile writeOutputFile(const RepairRequest& request, const ByteParts& bytes
     return written;
 }
 
+} // namespace
+
+WrittenFile writeOutputFile(const RepairRequest& request, const ByteParts& bytes, const std::string& suffix,
+                            const std::string& extension, const std::string& explicitPath, ByteView input,
+                            const std::filesystem::path& sameBytes)
+{
+    const InputSource source{pathFromUtf8(request.input.path), input, sameBytes};
+    return writeNamedOutput(request, suffix, extension, explicitPath, [&](const fs::path& path, std::string* error) {
+        return writeFile(path, bytes, error, request.overwrite,
+                         !input.empty() || !sameBytes.empty() ? &source : nullptr);
+    });
+}
+
+WrittenFile writeOutputFile(const RepairRequest& request, const PartStream& stream, const std::string& suffix,
+                            const std::string& extension, const std::string& explicitPath, ByteView input)
+{
+    const InputSource source{pathFromUtf8(request.input.path), input, {}};
+    return writeNamedOutput(request, suffix, extension, explicitPath, [&](const fs::path& path, std::string* error) {
+        return writeFile(path, stream, error, request.overwrite, !input.empty() ? &source : nullptr);
+    });
+}
+
 WrittenFile writeOutputFile(const RepairRequest& request, const OutputPieces& pieces, const std::string& suffix,
                             const std::string& extension, const std::string& explicitPath)
 {
@@ -165,6 +186,14 @@ WrittenFile writeOutputFile(const RepairRequest& request, const OutputPieces& pi
     if (written.ok)
         noteWrittenTo(pieces, written.path);
     return written;
+}
+
+bool writeRepairedOutput(RepairResult& result, const RepairRequest& request, const PartStream& stream,
+                         const std::string& extension, const std::string& artifactKind, int32_t writeCode,
+                         ByteView input)
+{
+    const WrittenFile written = writeOutputFile(request, stream, "_repaired", extension, request.outputPath, input);
+    return recordRepairedOutput(result, written, extension, artifactKind, writeCode);
 }
 
 bool writeRepairedOutput(RepairResult& result, const RepairRequest& request, const OutputPieces& pieces,

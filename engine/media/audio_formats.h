@@ -4,6 +4,7 @@
 // returns a RepairResult; a repairer always runs its own analyzer first (see audio_repairer.cpp).
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -84,29 +85,50 @@ InputFile readAudioSample(const RepairRequest& request);
 // ---- MPEG audio and ADTS frame streams (mpeg_audio_frames.cpp) ----
 // Length in bytes of the frame whose header starts at pos, or 0 when no frame starts there.
 using FrameHeaderTest = uint64_t (*)(ByteView buffer, uint64_t pos);
+// What stays the same through the frames of one stream (for MPEG audio its version, layer, sample
+// rate and channel count), read from a header the length test accepted.
+using FrameKindOf = uint32_t (*)(ByteView buffer, uint64_t pos);
+struct FrameSyntax {
+    FrameHeaderTest length;
+    FrameKindOf kind;
+};
 
 struct FrameScan {
-    ByteBuffer kept;             // kept prefix, every complete frame, then the kept trailer
     uint64_t frameCount = 0;
+    uint64_t keptFrameBytes = 0; // the bytes of the kept frames
     uint64_t garbagePrefix = 0;  // bytes between the scan start and the first frame
     uint64_t skippedBetween = 0; // bytes dropped by resynchronisation
     uint64_t truncatedTail = 0;  // bytes before the trailer that hold no complete frame
     uint64_t trailerLength = 0;  // tag blocks at the end, kept unchanged
     bool tailHoldsNoFrame = false; // the truncated tail does not start with a frame header (junk)
+    bool stopped = false;          // the sink refused a range: the scan ended there
 };
+
+// Receives the kept stream as stretches of the input, in order: the kept prefix, the frames (one
+// stretch for each run of frames that follow one another in the input), then the trailer. False
+// stops the scan.
+using KeptStretchSink = std::function<bool(uint64_t pos, uint64_t length)>;
 
 uint64_t isAdtsHeader(ByteView buffer, uint64_t pos);
 uint64_t isMpegAudioHeader(ByteView buffer, uint64_t pos);
+uint32_t adtsFrameKind(ByteView buffer, uint64_t pos);
+uint32_t mpegAudioFrameKind(ByteView buffer, uint64_t pos);
+inline constexpr FrameSyntax kAdtsFrames{isAdtsHeader, adtsFrameKind};
+inline constexpr FrameSyntax kMpegAudioFrames{isMpegAudioHeader, mpegAudioFrameKind};
 // Sample rate of the MPEG audio frame whose header starts at pos; 0 when none starts there.
 uint64_t mpegAudioSampleRate(ByteView buffer, uint64_t pos);
 // First position p >= start (below end) where a confirmed frame starts: the frame fits before
-// end and is followed by another header or ends exactly at end. npos when none.
-uint64_t findFirstFrame(ByteView buffer, uint64_t start, FrameHeaderTest test, uint64_t end);
+// end and is followed by another header of its kind or ends exactly at end. npos when none.
+uint64_t findFirstFrame(ByteView buffer, uint64_t start, const FrameSyntax& syntax, uint64_t end);
 // Frames are looked for in [start, streamEnd); the bytes from streamEnd on are a trailer that is
-// kept as it is. streamEnd npos means the end of the buffer. Without keepBytes only the counts
-// are filled. The kept prefix is [keptPrefixAt, keptPrefixAt + keptPrefixLength).
-FrameScan scanFrameStream(ByteView buffer, uint64_t start, uint64_t keptPrefixLength, FrameHeaderTest test,
-                          uint64_t streamEnd = npos, bool keepBytes = true, uint64_t keptPrefixAt = 0);
+// kept as it is. streamEnd npos means the end of the buffer. The stream's kind is that of its first
+// run of frames of one kind; after damage only frames of that kind are taken up again, and a frame
+// of another kind is damage unless a run of its kind follows it directly (streams joined whole).
+// The kept prefix is [keptPrefixAt, keptPrefixAt + keptPrefixLength); with a sink the kept
+// stretches go to it as they are found, without it only the counts are filled.
+FrameScan scanFrameStream(ByteView buffer, uint64_t start, uint64_t keptPrefixLength, const FrameSyntax& syntax,
+                          uint64_t streamEnd = npos, const KeptStretchSink* sink = nullptr,
+                          uint64_t keptPrefixAt = 0);
 struct Id3v2Tag {
     uint64_t total = 0;
     bool invalid = false;

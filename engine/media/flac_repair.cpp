@@ -5,8 +5,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#include <wmmintrin.h>
+#endif
 
 #include "data_repair/checkpoint.h"
 #include "data_repair/output_writer.h"
@@ -70,11 +79,12 @@ constexpr std::array<Crc, 256> makeCrcTable(Crc polynomial)
 
 constexpr std::array<uint8_t, 256> kCrc8Table = makeCrcTable<uint8_t, 8>(0x07);
 
-// CRC-16 eight bytes at a time: table k holds the register after a byte followed by k zero
-// bytes, so the eight contributions of a block combine by XOR (the whole file is checked).
-constexpr std::array<std::array<uint16_t, 256>, 8> makeCrc16Tables()
+// CRC-16 sixteen bytes at a time: table k holds the register after a byte followed by k zero
+// bytes, so the sixteen contributions of a block combine by XOR (the whole file is checked).
+constexpr size_t kCrc16Slices = 16;
+constexpr std::array<std::array<uint16_t, 256>, kCrc16Slices> makeCrc16Tables()
 {
-    std::array<std::array<uint16_t, 256>, 8> tables{};
+    std::array<std::array<uint16_t, 256>, kCrc16Slices> tables{};
     tables[0] = makeCrcTable<uint16_t, 16>(0x8005);
     for (size_t k = 1; k < tables.size(); ++k) {
         for (size_t i = 0; i < 256; ++i) {
@@ -85,7 +95,7 @@ constexpr std::array<std::array<uint16_t, 256>, 8> makeCrc16Tables()
     return tables;
 }
 
-constexpr std::array<std::array<uint16_t, 256>, 8> kCrc16Tables = makeCrc16Tables();
+constexpr std::array<std::array<uint16_t, 256>, kCrc16Slices> kCrc16Tables = makeCrc16Tables();
 
 uint8_t crc8(ByteView buffer, uint64_t pos, uint64_t end)
 {
@@ -95,16 +105,96 @@ uint8_t crc8(ByteView buffer, uint64_t pos, uint64_t end)
     return crc;
 }
 
+uint16_t crc16Tables(uint16_t crc, const uint8_t* b, uint64_t i, uint64_t end);
+
+#if defined(__x86_64__)
+// x^n mod the CRC-16 polynomial, bit k the coefficient of x^k.
+constexpr uint64_t crc16PowerOfX(unsigned n)
+{
+    uint32_t r = 1;
+    for (unsigned i = 0; i < n; ++i) {
+        r <<= 1;
+        if ((r & 0x10000) != 0)
+            r ^= 0x18005;
+    }
+    return r;
+}
+
+// The CRC-16 of whole 16-byte blocks by folding with carry-less multiplication, four blocks apart:
+// each block is read as a 128-bit polynomial (first byte highest), and the running remainder is
+// kept as one such block congruent to the data so far; its CRC is then taken by the tables. Several
+// times faster than the tables alone, which dominated the scan of long recordings. `length` is a
+// multiple of 16, at least 64.
+__attribute__((target("pclmul,ssse3"))) inline __m128i loadReversed(const uint8_t* p, __m128i reverse)
+{
+    return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), reverse);
+}
+
+__attribute__((target("pclmul,ssse3"))) inline __m128i foldBlock(__m128i x, __m128i k)
+{
+    return _mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11));
+}
+
+__attribute__((target("pclmul,ssse3"))) uint16_t crc16Folded(const uint8_t* data, uint64_t length)
+{
+    const __m128i reverse = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    // Over 512 bits (the high half of a block sits 64 bits higher), and over 128.
+    const __m128i by4 = _mm_set_epi64x(static_cast<long long>(crc16PowerOfX(576)),
+                                       static_cast<long long>(crc16PowerOfX(512)));
+    const __m128i by1 = _mm_set_epi64x(static_cast<long long>(crc16PowerOfX(192)),
+                                       static_cast<long long>(crc16PowerOfX(128)));
+    __m128i x0 = loadReversed(data, reverse);
+    __m128i x1 = loadReversed(data + 16, reverse);
+    __m128i x2 = loadReversed(data + 32, reverse);
+    __m128i x3 = loadReversed(data + 48, reverse);
+    data += 64;
+    length -= 64;
+    for (; length >= 64; data += 64, length -= 64) {
+        x0 = _mm_xor_si128(foldBlock(x0, by4), loadReversed(data, reverse));
+        x1 = _mm_xor_si128(foldBlock(x1, by4), loadReversed(data + 16, reverse));
+        x2 = _mm_xor_si128(foldBlock(x2, by4), loadReversed(data + 32, reverse));
+        x3 = _mm_xor_si128(foldBlock(x3, by4), loadReversed(data + 48, reverse));
+    }
+    x0 = _mm_xor_si128(foldBlock(x0, by1), x1);
+    x0 = _mm_xor_si128(foldBlock(x0, by1), x2);
+    x0 = _mm_xor_si128(foldBlock(x0, by1), x3);
+    for (; length >= 16; data += 16, length -= 16)
+        x0 = _mm_xor_si128(foldBlock(x0, by1), loadReversed(data, reverse));
+    alignas(16) uint8_t remainder[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(remainder), _mm_shuffle_epi8(x0, reverse));
+    return crc16Tables(0, remainder, 0, sizeof remainder);
+}
+
+bool canFoldCrc16()
+{
+    static const bool supported = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3");
+    return supported;
+}
+#endif
+
 // CRC-16 of [pos, end); over a frame including its stored CRC it comes out 0.
 uint16_t crc16(ByteView buffer, uint64_t pos, uint64_t end)
 {
-    const auto& t = kCrc16Tables;
-    const uint8_t* b = buffer.data();
     uint16_t crc = 0;
-    uint64_t i = pos;
-    for (; i + 8 <= end; i += 8) {
-        crc = t[7][b[i] ^ (crc >> 8)] ^ t[6][b[i + 1] ^ (crc & 0xFF)] ^ t[5][b[i + 2]] ^ t[4][b[i + 3]] ^
-              t[3][b[i + 4]] ^ t[2][b[i + 5]] ^ t[1][b[i + 6]] ^ t[0][b[i + 7]];
+#if defined(__x86_64__)
+    if (end > pos && end - pos >= 64 && canFoldCrc16()) {
+        const uint64_t folded = (end - pos) & ~uint64_t{15};
+        crc = crc16Folded(buffer.data() + pos, folded);
+        pos += folded;
+    }
+#endif
+    return crc16Tables(crc, buffer.data(), pos, end);
+}
+
+// The tables' CRC-16 of b[i, end), going on from `crc`.
+uint16_t crc16Tables(uint16_t crc, const uint8_t* b, uint64_t i, uint64_t end)
+{
+    const auto& t = kCrc16Tables;
+    for (; i + 16 <= end; i += 16) {
+        crc = t[15][b[i] ^ (crc >> 8)] ^ t[14][b[i + 1] ^ (crc & 0xFF)] ^ t[13][b[i + 2]] ^ t[12][b[i + 3]] ^
+              t[11][b[i + 4]] ^ t[10][b[i + 5]] ^ t[9][b[i + 6]] ^ t[8][b[i + 7]] ^ t[7][b[i + 8]] ^
+              t[6][b[i + 9]] ^ t[5][b[i + 10]] ^ t[4][b[i + 11]] ^ t[3][b[i + 12]] ^ t[2][b[i + 13]] ^
+              t[1][b[i + 14]] ^ t[0][b[i + 15]];
     }
     for (; i < end; ++i)
         crc = static_cast<uint16_t>((crc << 8) ^ t[0][(crc >> 8) ^ b[i]]);
@@ -182,15 +272,90 @@ bool readFrameHeader(ByteView buffer, uint64_t pos, FrameHeader& header)
     return true;
 }
 
+// The bytes of a word that are zero, each as its top bit set. Exact: no carry crosses from one
+// byte into the next.
+constexpr uint64_t zeroBytes(uint64_t word)
+{
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    return ~(((word & kLow7) + kLow7) | word | kLow7);
+}
+
+uint64_t loadWord(const uint8_t* at)
+{
+    uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Index of the first byte (in memory order) whose top bit is set in a nonzero mask.
+unsigned firstMarkedByte(uint64_t mask)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<unsigned>(std::countr_zero(mask)) / 8;
+    else
+        return static_cast<unsigned>(std::countl_zero(mask)) / 8;
+}
+
+// The next position p in [from, end) where the 14-bit frame sync code stands (0xFF, then 0xF8 or
+// 0xF9), or npos. Many positions are tried at once (32 with SSE2, else 16 by 64-bit words): in
+// audio data 0xFF is common, the sync code rare, so stopping at every 0xFF would cost a call for
+// every few hundred bytes.
+uint64_t nextSyncCode(ByteView buffer, uint64_t from, uint64_t end)
+{
+    const uint8_t* b = buffer.data();
+    constexpr uint64_t kAllOnes = ~uint64_t{0};
+    constexpr uint64_t kSyncLowBitClear = 0xFEFEFEFEFEFEFEFEULL;
+    constexpr uint64_t kSyncSecond = 0xF8F8F8F8F8F8F8F8ULL;
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHighs = 0x8080808080808080ULL;
+    uint64_t p = from;
+#if defined(__SSE2__)
+    const __m128i ff = _mm_set1_epi8(static_cast<char>(0xFF));
+    const __m128i lowBitClear = _mm_set1_epi8(static_cast<char>(0xFE));
+    const __m128i syncSecond = _mm_set1_epi8(static_cast<char>(0xF8));
+    const auto syncMask = [&](const uint8_t* at) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+        return static_cast<uint32_t>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(here, ff), _mm_cmpeq_epi8(_mm_and_si128(next, lowBitClear), syncSecond))));
+    };
+    while (end >= 33 && p <= end - 33) {
+        const uint32_t mask = syncMask(b + p) | (syncMask(b + p + 16) << 16);
+        if (mask != 0)
+            return p + static_cast<unsigned>(std::countr_zero(mask));
+        p += 32;
+    }
+#endif
+    while (end >= 17 && p <= end - 17) {
+        // Most words hold no 0xFF at all: one quick test for sixteen bytes (it may err only
+        // towards a closer look).
+        const uint64_t first = ~loadWord(b + p);
+        const uint64_t second = ~loadWord(b + p + 8);
+        if ((((first - kOnes) & ~first) | ((second - kOnes) & ~second)) & kHighs) {
+            for (uint64_t at = p; at < p + 16; at += 8) {
+                const uint64_t hits = zeroBytes(loadWord(b + at) ^ kAllOnes) &
+                                      zeroBytes((loadWord(b + at + 1) & kSyncLowBitClear) ^ kSyncSecond);
+                if (hits != 0)
+                    return at + firstMarkedByte(hits);
+            }
+        }
+        p += 16;
+    }
+    for (; p < end && p + 1 < buffer.size(); ++p) {
+        if (b[p] == 0xFF && (b[p + 1] & 0xFE) == 0xF8)
+            return p;
+    }
+    return npos;
+}
+
 // The first frame header in [from, end) (one that agrees with first, when given), or npos.
 uint64_t nextFrameHeader(ByteView buffer, uint64_t from, uint64_t end, const FrameHeader* first,
                          FrameHeader& header)
 {
     for (uint64_t p = from; p < end; ++p) {
-        const void* hit = std::memchr(buffer.data() + p, 0xFF, static_cast<size_t>(end - p));
-        if (hit == nullptr)
+        p = nextSyncCode(buffer, p, end);
+        if (p == npos)
             return npos;
-        p = static_cast<uint64_t>(static_cast<const uint8_t*>(hit) - buffer.data());
         if (!readFrameHeader(buffer, p, header))
             continue;
         if (first == nullptr || (header.variable == first->variable && header.rateCode == first->rateCode &&

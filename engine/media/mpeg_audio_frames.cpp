@@ -1,10 +1,12 @@
 // MP3 and raw AAC (ADTS) streams: sequences of self-delimiting frames. One scanner walks either
 // kind with a header test, keeps every complete frame and counts what it drops.
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "data_repair/checkpoint.h"
 #include "data_repair/output_writer.h"
@@ -23,15 +25,101 @@ constexpr std::array<uint32_t, 15> kMpeg1Layer3{0, 32, 40, 48, 56, 64, 80, 96, 1
 constexpr std::array<uint32_t, 15> kMpeg2Layer1{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256};
 constexpr std::array<uint32_t, 15> kMpeg2Layer23{0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
 
-// A candidate only starts a stream when the frame after it begins with a header too, or when it
-// ends the stream: a lone header-like pattern turns up every few KiB in any compressed data.
-bool confirmedFrame(ByteView buffer, uint64_t pos, FrameHeaderTest test, uint64_t end)
+// A candidate only starts a stream when the frame after it begins with a header of its kind too,
+// or when it ends the stream: a lone header-like pattern turns up every few KiB in any compressed
+// data.
+bool confirmedFrame(ByteView buffer, uint64_t pos, const FrameSyntax& syntax, uint64_t end)
 {
-    const uint64_t length = test(buffer, pos);
+    const uint64_t length = syntax.length(buffer, pos);
     if (length == 0 || !fitsIn(end, pos, length))
         return false;
-    return pos + length == end || test(buffer, pos + length) != 0;
+    return pos + length == end ||
+           (syntax.length(buffer, pos + length) != 0 && syntax.kind(buffer, pos + length) == syntax.kind(buffer, pos));
 }
+
+// Frames of one kind in a row that make a run: two frames that happen to chain in random bytes
+// turn up once in a few MiB, four hardly ever.
+constexpr int kRunFrames = 4;
+
+// Whether a run of frames of one kind starts at pos: kRunFrames of them, or fewer that reach the
+// end of the stream (at its end, or with a last frame cut by it).
+bool runStartsAt(ByteView buffer, uint64_t pos, const FrameSyntax& syntax, uint64_t end)
+{
+    if (syntax.length(buffer, pos) == 0)
+        return false;
+    const uint32_t kind = syntax.kind(buffer, pos);
+    uint64_t p = pos;
+    for (int i = 0; i < kRunFrames; ++i) {
+        if (p == end)
+            return true;
+        const uint64_t length = syntax.length(buffer, p);
+        if (length == 0 || syntax.kind(buffer, p) != kind)
+            return false;
+        if (!fitsIn(end, p, length))
+            return i > 0;
+        p += length;
+    }
+    return true;
+}
+
+// The next position at or after `from` (below end) where test(p) holds for a byte 0xFF: every
+// frame header begins with one.
+template <typename Test>
+uint64_t nextSyncWhere(ByteView buffer, uint64_t from, uint64_t end, Test test)
+{
+    for (uint64_t p = from; p < end; ++p) {
+        checkpoint(p, end);
+        const void* hit = std::memchr(buffer.data() + p, 0xFF, static_cast<size_t>(end - p));
+        if (hit == nullptr)
+            return npos;
+        p = static_cast<uint64_t>(static_cast<const uint8_t*>(hit) - buffer.data());
+        if (test(p))
+            return p;
+    }
+    return npos;
+}
+
+// The first confirmed frame of `kind` at or after `from`.
+uint64_t findFrameOfKind(ByteView buffer, uint64_t from, const FrameSyntax& syntax, uint64_t end, uint32_t kind)
+{
+    return nextSyncWhere(buffer, from, end, [&](uint64_t p) {
+        return confirmedFrame(buffer, p, syntax, end) && syntax.kind(buffer, p) == kind;
+    });
+}
+
+// Hands the kept stretches to a sink, joining each to the last where it goes on from it.
+class KeptStretches {
+public:
+    explicit KeptStretches(const KeptStretchSink* sink) : sink_(sink) {}
+
+    bool add(uint64_t pos, uint64_t length)
+    {
+        if (sink_ == nullptr || length == 0)
+            return true;
+        if (length_ > 0 && pos_ + length_ == pos) {
+            length_ += length;
+            return true;
+        }
+        if (!flush())
+            return false;
+        pos_ = pos;
+        length_ = length;
+        return true;
+    }
+
+    bool flush()
+    {
+        if (length_ == 0)
+            return true;
+        const uint64_t length = std::exchange(length_, 0);
+        return (*sink_)(pos_, length);
+    }
+
+private:
+    const KeptStretchSink* sink_;
+    uint64_t pos_ = 0;
+    uint64_t length_ = 0;
+};
 
 uint64_t streamEndOf(ByteView buffer, uint64_t streamEnd)
 {
@@ -123,52 +211,74 @@ uint64_t isMpegAudioHeader(ByteView buffer, uint64_t pos)
     return bitrate > 0 && length > 3 ? length : 0;
 }
 
-uint64_t findFirstFrame(ByteView buffer, uint64_t start, FrameHeaderTest test, uint64_t end)
+uint32_t adtsFrameKind(ByteView buffer, uint64_t pos)
 {
-    end = streamEndOf(buffer, end);
-    // Every header begins with 0xFF: jump from one such byte to the next.
-    for (uint64_t p = start; p < end; ++p) {
-        checkpoint(p, end);
-        const void* hit = std::memchr(buffer.data() + p, 0xFF, static_cast<size_t>(end - p));
-        if (hit == nullptr)
-            return npos;
-        p = static_cast<uint64_t>(static_cast<const uint8_t*>(hit) - buffer.data());
-        if (confirmedFrame(buffer, p, test, end))
-            return p;
-    }
-    return npos;
+    if (!fits(buffer, pos, 4))
+        return 0;
+    // MPEG version bit, profile, sampling index and channel configuration.
+    return (static_cast<uint32_t>(buffer[pos + 1] & 0x08) << 16) | (static_cast<uint32_t>(buffer[pos + 2] & 0xFD) << 8) |
+           (buffer[pos + 3] & 0xC0);
 }
 
-FrameScan scanFrameStream(ByteView buffer, uint64_t start, uint64_t keptPrefixLength, FrameHeaderTest test,
-                          uint64_t streamEnd, bool keepBytes, uint64_t keptPrefixAt)
+uint32_t mpegAudioFrameKind(ByteView buffer, uint64_t pos)
+{
+    if (!fits(buffer, pos, 4))
+        return 0;
+    // Version, layer, sample-rate index, and one channel or two: encoders switch between stereo and
+    // joint stereo from frame to frame, never between one channel and two.
+    const bool mono = (buffer[pos + 3] >> 6) == 3;
+    return (static_cast<uint32_t>(buffer[pos + 1] & 0x1E) << 8) | (static_cast<uint32_t>(buffer[pos + 2] & 0x0C) << 1) |
+           (mono ? 1u : 0u);
+}
+
+uint64_t findFirstFrame(ByteView buffer, uint64_t start, const FrameSyntax& syntax, uint64_t end)
+{
+    end = streamEndOf(buffer, end);
+    return nextSyncWhere(buffer, start, end, [&](uint64_t p) { return confirmedFrame(buffer, p, syntax, end); });
+}
+
+FrameScan scanFrameStream(ByteView buffer, uint64_t start, uint64_t keptPrefixLength, const FrameSyntax& syntax,
+                          uint64_t streamEnd, const KeptStretchSink* sink, uint64_t keptPrefixAt)
 {
     FrameScan scan;
     const uint64_t end = streamEndOf(buffer, streamEnd);
     scan.trailerLength = buffer.size() - end;
-    if (keepBytes && keptPrefixLength > 0 && fits(buffer, keptPrefixAt, keptPrefixLength))
-        appendRange(scan.kept, buffer, keptPrefixAt, keptPrefixLength);
-    uint64_t c = findFirstFrame(buffer, start, test, end);
+    KeptStretches kept(sink);
+    if (keptPrefixLength > 0 && fits(buffer, keptPrefixAt, keptPrefixLength) && !kept.add(keptPrefixAt, keptPrefixLength)) {
+        scan.stopped = true;
+        return scan;
+    }
+    uint64_t c = findFirstFrame(buffer, start, syntax, end);
     if (c == npos) {
         scan.truncatedTail = start < end ? end - start : 0;
     } else {
+        // The stream's kind is that of its first run; its first frame is the first confirmed one
+        // of that kind (frames of another kind in the bytes before are not the stream's).
+        const uint64_t run = nextSyncWhere(buffer, c, end, [&](uint64_t p) { return runStartsAt(buffer, p, syntax, end); });
+        uint32_t kind = syntax.kind(buffer, run != npos ? run : c);
+        if (const uint64_t own = run != npos ? findFrameOfKind(buffer, c, syntax, end, kind) : npos; own != npos)
+            c = own;
         scan.garbagePrefix = c - start;
-        if (keepBytes)
-            scan.kept.reserve(scan.kept.size() + (end - c) + scan.trailerLength);
         while (c < end) {
             checkpoint(c, end);
-            const uint64_t length = test(buffer, c);
-            if (length != 0) {
+            const uint64_t length = syntax.length(buffer, c);
+            if (length != 0 && syntax.kind(buffer, c) != kind && runStartsAt(buffer, c, syntax, end))
+                kind = syntax.kind(buffer, c); // another stream joined on whole: it is kept as it is
+            if (length != 0 && syntax.kind(buffer, c) == kind) {
                 if (!fitsIn(end, c, length)) {
                     scan.truncatedTail = end - c;
                     break;
                 }
-                if (keepBytes)
-                    appendRange(scan.kept, buffer, c, length);
+                if (!kept.add(c, length)) {
+                    scan.stopped = true;
+                    return scan;
+                }
                 ++scan.frameCount;
+                scan.keptFrameBytes += length;
                 c += length;
                 continue;
             }
-            const uint64_t next = findFirstFrame(buffer, c + 1, test, end);
+            const uint64_t next = findFrameOfKind(buffer, c + 1, syntax, end, kind);
             if (next == npos) {
                 scan.truncatedTail = end - c;
                 scan.tailHoldsNoFrame = true;
@@ -178,8 +288,8 @@ FrameScan scanFrameStream(ByteView buffer, uint64_t start, uint64_t keptPrefixLe
             c = next;
         }
     }
-    if (keepBytes)
-        appendRange(scan.kept, buffer, end, scan.trailerLength);
+    if (!kept.add(end, scan.trailerLength) || !kept.flush())
+        scan.stopped = true;
     return scan;
 }
 
@@ -310,7 +420,7 @@ std::string tenths(double value)
 struct StreamFormat {
     const char* name;
     const char* label;
-    FrameHeaderTest test;
+    FrameSyntax syntax;
     int32_t notFoundCode;
     const char* notFoundFinding;
     const char* notFoundStatus;
@@ -325,7 +435,7 @@ struct StreamFormat {
 
 const StreamFormat kAac{"aac",
                         "AAC ADTS",
-                        isAdtsHeader,
+                        kAdtsFrames,
                         kAudioAacNotFound,
                         "AAC ADTS frames were not found",
                         "AAC ADTS frames not found",
@@ -339,7 +449,7 @@ const StreamFormat kAac{"aac",
 
 const StreamFormat kMp3{"mp3",
                         "MP3",
-                        isMpegAudioHeader,
+                        kMpegAudioFrames,
                         kAudioMp3NotFound,
                         "MP3 audio frames were not found",
                         "MP3 frames not found",
@@ -364,7 +474,7 @@ struct ScanPlan {
 // exactly where the first frame begins is still the file's own tag and is kept.
 void findDisplacedId3(ByteView buffer, uint64_t streamEnd, ScanPlan& plan)
 {
-    const uint64_t first = findFirstFrame(buffer, 0, isMpegAudioHeader, streamEnd);
+    const uint64_t first = findFirstFrame(buffer, 0, kMpegAudioFrames, streamEnd);
     if (first == npos)
         return;
     // Only the bytes before the first frame can hold it.
@@ -404,10 +514,9 @@ uint64_t streamEndFor(const StreamFormat& format, ByteView buffer)
 }
 
 FrameScan runScan(const StreamFormat& format, ByteView buffer, const ScanPlan& plan, uint64_t streamEnd,
-                  bool keepBytes)
+                  const KeptStretchSink* sink)
 {
-    FrameScan scan =
-        scanFrameStream(buffer, plan.start, plan.tagLength, format.test, streamEnd, keepBytes, plan.tagAt);
+    FrameScan scan = scanFrameStream(buffer, plan.start, plan.tagLength, format.syntax, streamEnd, sink, plan.tagAt);
     scan.garbagePrefix += plan.leadingGarbage;
     return scan;
 }
@@ -415,8 +524,7 @@ FrameScan runScan(const StreamFormat& format, ByteView buffer, const ScanPlan& p
 // What the kept frames lack against the stream they came from: frames dropped as damaged
 // (estimated from the kept frames' mean length), or, for a stream cut short, the length its
 // Xing header announced.
-void noteLostMp3Audio(RepairResult& result, ByteView buffer, const FrameScan& scan, const ScanPlan& plan,
-                      uint64_t streamEnd)
+void noteLostMp3Audio(RepairResult& result, ByteView buffer, const FrameScan& scan, const ScanPlan& plan)
 {
     const uint64_t first = plan.start + (scan.garbagePrefix - plan.leadingGarbage);
     const FrameTiming timing = mpegFrameTiming(buffer, first);
@@ -424,8 +532,7 @@ void noteLostMp3Audio(RepairResult& result, ByteView buffer, const FrameScan& sc
         return;
     const double frameSeconds = static_cast<double>(timing.samples) / static_cast<double>(timing.rate);
     if (scan.skippedBetween > 0) {
-        const uint64_t keptBytes = streamEnd - first - scan.truncatedTail - scan.skippedBetween;
-        const double meanFrame = static_cast<double>(keptBytes) / static_cast<double>(scan.frameCount);
+        const double meanFrame = static_cast<double>(scan.keptFrameBytes) / static_cast<double>(scan.frameCount);
         const auto frames = static_cast<uint64_t>(static_cast<double>(scan.skippedBetween) / meanFrame + 0.5);
         if (frames > 0)
             result.notes.push_back("damaged frames could not be kept: about " + std::to_string(frames) +
@@ -449,7 +556,7 @@ RepairResult analyzeStream(const StreamFormat& format, const RepairRequest& requ
     if (plan.invalidId3)
         result.addFinding(HeaderDamaged, Warning, "invalid ID3v2 tag will be skipped", 0, 10, true, 0.9);
     // The analysis only counts; a repair that has to change something scans again keeping bytes.
-    FrameScan scan = runScan(format, buffer, plan, streamEnd, false);
+    FrameScan scan = runScan(format, buffer, plan, streamEnd, nullptr);
     if (scan.frameCount == 0) {
         result.addFinding(ScanDataMissing, Error, format.notFoundFinding, 0, 0, false, 0.96);
         result.setStatus(RepairStatus::failure(format.notFoundCode, format.notFoundStatus));
@@ -459,10 +566,16 @@ RepairResult analyzeStream(const StreamFormat& format, const RepairRequest& requ
         // A last frame shorter than its header says, at the very end of a stream whose encoder
         // counted it: the stream is as it was written, not cut.
         const uint64_t first = plan.start + (scan.garbagePrefix - plan.leadingGarbage);
+        // Encoders count the bytes from the tag frame or from the start of the file, with or
+        // without the tag blocks at the end, and the frames with or without the tag frame.
         const XingHeader xing = readXingHeader(buffer, first);
-        if (xing.hasBytes && (xing.bytes == streamEnd - first || xing.bytes == buffer.size()) &&
-            (!xing.hasFrames || xing.frames == scan.frameCount)) {
+        const bool bytesCounted = xing.hasBytes && (xing.bytes == streamEnd - first || xing.bytes == streamEnd ||
+                                                    xing.bytes == buffer.size() - first || xing.bytes == buffer.size());
+        const bool framesCounted =
+            !xing.hasFrames || xing.frames == scan.frameCount || xing.frames == scan.frameCount + 1;
+        if (bytesCounted && framesCounted) {
             ++scan.frameCount;
+            scan.keptFrameBytes += scan.truncatedTail;
             scan.truncatedTail = 0;
         }
     }
@@ -497,7 +610,7 @@ RepairResult repairStream(const StreamFormat& format, const RepairRequest& reque
                                                : std::string(format.tailText),
                          scan.truncatedTail);
     if (&format == &kMp3)
-        noteLostMp3Audio(result, buffer, scan, plan, streamEnd);
+        noteLostMp3Audio(result, buffer, scan, plan);
     // Without resynchronisation the kept frames are one stretch of the input: the tag, that
     // stretch and the trailer are written from the input as they stand, without a copy.
     if (scan.skippedBetween == 0) {
@@ -511,8 +624,16 @@ RepairResult repairStream(const StreamFormat& format, const RepairRequest& reque
             result.setStatus(RepairStatus::success());
         return result;
     }
-    const FrameScan kept = runScan(format, buffer, plan, streamEnd, true);
-    writeAudioOutput(result, request, kept.kept, format.name, format.writeCode);
+    // Otherwise the scan runs again and each stretch of frames it keeps goes out as it is found:
+    // the output is never held whole, nor listed.
+    PartStream stream;
+    stream.size = plan.tagLength + scan.keptFrameBytes + scan.trailerLength;
+    stream.produce = [&](const std::function<bool(std::span<const uint8_t>)>& put) {
+        const KeptStretchSink sink = [&](uint64_t pos, uint64_t length) { return put(inputRange(buffer, pos, length)); };
+        return !runScan(format, buffer, plan, streamEnd, &sink).stopped;
+    };
+    if (writeRepairedOutput(result, request, stream, format.name, "repaired-audio", format.writeCode, buffer))
+        result.setStatus(RepairStatus::success());
     return result;
 }
 

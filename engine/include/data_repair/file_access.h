@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <sys/types.h>
 #include <span>
 #include <string>
@@ -141,6 +142,17 @@ struct InputSource {
     std::filesystem::path sameBytes;
 };
 bool writeFile(const std::filesystem::path& path, const ByteParts& parts, std::string* error,
+               bool replaceExisting = true, const InputSource* source = nullptr);
+// An output whose parts are found while it is written (a scan that keeps stretches of the input as
+// it meets them): `produce` hands them to `put` in order, each written (through the same gathering
+// buffer and in-kernel copy as listed parts) before the next is found, so the list of parts is
+// never held whole. `produce` returns false when it cannot go on (or `put` failed); `size` is the
+// output's length, known beforehand. A write that has to start again may call `produce` again.
+struct PartStream {
+    uint64_t size = 0;
+    std::function<bool(const std::function<bool(std::span<const uint8_t>)>& put)> produce;
+};
+bool writeFile(const std::filesystem::path& path, const PartStream& stream, std::string* error,
                bool replaceExisting = true, const InputSource* source = nullptr);
 // Writes the same parts to each of `paths` as writeFile does, all at once: the first file on the
 // calling thread (where the run's checkpoints are asked), each other one on a helper thread where

@@ -81,6 +81,9 @@ WrittenFile writeOutputFile(const RepairRequest& request, const ByteParts& bytes
                             ByteView input = {}, const std::filesystem::path& sameBytes = {});
 WrittenFile writeOutputFile(const RepairRequest& request, const OutputPieces& pieces, const std::string& suffix,
                             const std::string& extension, const std::string& explicitPath);
+// An output written as it is found (see PartStream); `input` as above.
+WrittenFile writeOutputFile(const RepairRequest& request, const PartStream& stream, const std::string& suffix,
+                            const std::string& extension, const std::string& explicitPath, ByteView input = {});
 
 // Writes the main "_repaired" output. Success: output, outputSize and outputWritten are set and
 // true returned. Failure: status becomes failure(writeCode, the writer's text) and false returned.
@@ -93,6 +96,9 @@ bool writeRepairedOutput(RepairResult& result, const RepairRequest& request, con
 bool writeRepairedOutput(RepairResult& result, const RepairRequest& request, const OutputPieces& pieces,
                          const std::string& extension, const std::string& artifactKind, int32_t writeCode,
                          const std::string& suffix = "_repaired");
+bool writeRepairedOutput(RepairResult& result, const RepairRequest& request, const PartStream& stream,
+                         const std::string& extension, const std::string& artifactKind, int32_t writeCode,
+                         ByteView input = {});
 
 // The preview copy (as writeExtraArtifact writes it, `previewKind` its artifact kind) and the main
 // output (as writeRepairedOutput) of the same pieces, with the same names and records as those two

@@ -124,6 +124,60 @@ TEST(FileAccess, OutputsInAPrivateFolderArePrivate)
     ::umask(oldMask);
 }
 
+TEST(FileAccess, PartsFoundWhileWritingGoOutInOrderAndAFailedProducerLeavesNothing)
+{
+    TempDir dir;
+    // Long stretches of a file that was read go from file to file; short ones and new bytes are
+    // gathered. The producer is asked for them only while the file is written.
+    ByteBuffer content(300 * 1024);
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    const auto inputPath = dir.write("input.bin", content);
+    std::string error;
+    const ByteBuffer input = readFile(inputPath, &error);
+    ASSERT_EQ(input, content);
+    const ByteBuffer fresh = bytesOf("new bytes");
+    const std::span<const uint8_t> in(input);
+    const ByteParts parts{in.subspan(200 * 1024, 100 * 1024), std::span<const uint8_t>(fresh), in.subspan(5, 10),
+                          in.subspan(0, 150 * 1024)};
+    uint64_t size = 0;
+    ByteBuffer expected;
+    for (const auto part : parts) {
+        size += part.size();
+        expected.insert(expected.end(), part.begin(), part.end());
+    }
+    int produced = 0;
+    PartStream stream;
+    stream.size = size;
+    stream.produce = [&](const std::function<bool(std::span<const uint8_t>)>& put) {
+        ++produced;
+        for (const auto part : parts) {
+            if (!put(part))
+                return false;
+        }
+        return true;
+    };
+    const InputSource source{inputPath, input, {}};
+    const auto out = dir / "streamed.bin";
+    ASSERT_TRUE(writeFile(out, stream, &error, true, &source)) << error;
+    EXPECT_EQ(produced, 1);
+    EXPECT_EQ(test_support::readAll(out), expected);
+
+    // A producer that gives up part-way: no file, and the writer's error.
+    PartStream failing;
+    failing.size = size;
+    failing.produce = [&](const std::function<bool(std::span<const uint8_t>)>& put) {
+        return put(parts[0]) && false;
+    };
+    error.clear();
+    const auto lost = dir / "lost.bin";
+    EXPECT_FALSE(writeFile(lost, failing, &error, true, &source));
+    EXPECT_EQ(error, kErrWriteOutput);
+    EXPECT_FALSE(fs::exists(lost));
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find("lost"), std::string::npos) << entry.path();
+}
+
 TEST(FileAccess, FailedWriteReportsAndLeavesNothing)
 {
     // A device at the destination is neither written through nor replaced.

@@ -209,6 +209,38 @@ TEST(AudioEntry, M4aFailureIsNotRetriedAsAFrameStream)
     EXPECT_EQ(result.format, "m4a");
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+
+// Runs `work` in a child whose address space leaves `room` bytes beyond what it already uses, and
+// returns the child's exit code (work's answer), or -1.
+template <typename Work>
+int underAddressLimit(uint64_t room, Work work)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        const rlim_t limit = virtualMemoryBytes() + room;
+        const struct rlimit rl{limit, limit};
+        setrlimit(RLIMIT_AS, &rl);
+        int code = 100;
+        try {
+            code = work();
+        } catch (...) {
+            code = 102; // an exception left the engine
+        }
+        _exit(code);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+#endif
+
 TEST(AudioEntry, AllocationFailureComesBackAsAResult)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -216,41 +248,82 @@ TEST(AudioEntry, AllocationFailureComesBackAsAResult)
 #else
     test_support::TempDir dir;
     const uint64_t dataBytes = 96ull << 20;
-    // Frames with a stretch of noise now and then: the kept frames are gathered into a new
-    // buffer (a stream that needs no resynchronisation would be written from the input as is).
+    // Tens of thousands of Ogg pages with wrong checksums (a Vorbis recording's audio pages over
+    // and over): past a few thousand such pages the repaired copy is built in memory.
+    REQUIRE_TOOL("ffmpeg");
+    const ByteBuffer tone = encodeTone(dir, "tone.ogg", "-c:a libvorbis -f ogg");
+    std::vector<ByteBuffer> pages;
+    for (uint64_t p = 0; fits(tone, p, 27) && matchesAt(tone, p, "OggS");) {
+        const uint64_t segments = tone[p + 26];
+        uint64_t length = 27 + segments;
+        for (uint64_t i = 0; i < segments && fits(tone, p + 27 + i, 1); ++i)
+            length += tone[p + 27 + i];
+        pages.push_back(sliceBytes(tone, p, length));
+        p += length;
+    }
+    ASSERT_GT(pages.size(), 3u);
+    ByteBuffer ogg = concat({pages[0], pages[1]}); // the codec's setup
+    ogg.reserve(dataBytes + (dataBytes >> 4));
+    while (ogg.size() < dataBytes) {
+        for (size_t i = 2; i + 1 < pages.size(); ++i) {
+            ByteBuffer page = pages[i];
+            putLe32(page, 22, 0);
+            appendBytes(ogg, page);
+        }
+    }
+    const auto input = dir.write("long.ogg", ogg);
+    ByteBuffer().swap(ogg);
+    // Room for the input but not for the repaired copy.
+    const int code = underAddressLimit(dataBytes + dataBytes / 2, [&] {
+        const AudioRepairer engine;
+        const RepairResult result = engine.repair(test_support::requestFor(input), nullptr);
+        // The input was read: the failure must be the repair's own allocation.
+        return result.status.ok ? 101
+               : result.status.message == "not enough memory to process the file" ? result.status.code
+                                                                                         : 103;
+    });
+    EXPECT_EQ(code, 2);
+#endif
+}
+
+TEST(AudioEntry, LongDamagedFrameStreamIsRepairedInBoundedMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "address space limits do not apply under AddressSanitizer";
+#else
+    test_support::TempDir dir;
+    const uint64_t dataBytes = 96ull << 20;
+    // MP3 frames (MPEG-1 Layer III, 128 kbit/s, 417 bytes) with a stretch of noise now and then:
+    // the kept frames are written as they are found, never gathered whole.
+    ByteBuffer frame(417, 0x11);
+    frame[0] = 0xFF;
+    frame[1] = 0xFB;
+    frame[2] = 0x90;
+    frame[3] = 0x64;
     ByteBuffer stream;
     stream.reserve(dataBytes + (dataBytes >> 10));
-    const ByteBuffer frame = adtsFrame();
-    for (uint64_t n = 0; stream.size() < dataBytes; ++n) {
+    uint64_t frames = 0;
+    for (; stream.size() < dataBytes; ++frames) {
         appendBytes(stream, frame);
-        if (n % 4096 == 4095)
+        if (frames % 4096 == 4095)
             stream.resize(stream.size() + 100, 0x00);
     }
-    const auto input = dir.write("long.aac", stream);
+    const auto input = dir.write("long.mp3", stream);
     ByteBuffer().swap(stream);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Room for the input but not for the repaired copy.
-        const rlim_t limit = virtualMemoryBytes() + (dataBytes * 3) / 2;
-        const struct rlimit rl{limit, limit};
-        setrlimit(RLIMIT_AS, &rl);
-        int code = 100;
-        try {
-            const AudioRepairer engine;
-            const RepairResult result = engine.repair(test_support::requestFor(input), nullptr);
-            // The input was read: the failure must be the repair's own allocation.
-            code = result.status.ok ? 101
-                   : result.status.message == "not enough memory to process the file" ? result.status.code
-                                                                                             : 103;
-        } catch (...) {
-            code = 102; // an exception left the engine
-        }
-        _exit(code);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+    // Room for the mapped input and a working set of a few MiB, not for a copy of the output.
+    const int code = underAddressLimit(dataBytes + (32ull << 20), [&] {
+        const AudioRepairer engine;
+        const RepairResult result = engine.repair(test_support::requestFor(input), nullptr);
+        if (!result.status.ok)
+            return result.status.message == "not enough memory to process the file" ? 2 : 103;
+        return result.outputSize == frames * 417 ? 0 : 104;
+    });
+    EXPECT_EQ(code, 0);
+    // The repaired stream is every frame, in order.
+    const fs::path output = dir / "long_repaired.mp3";
+    ASSERT_EQ(fs::file_size(output), frames * 417);
+    const ByteBuffer repaired = test_support::readAll(output);
+    for (uint64_t i = 0; i < frames; i += 997)
+        ASSERT_TRUE(std::equal(frame.begin(), frame.end(), repaired.begin() + static_cast<long>(i * 417))) << i;
 #endif
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -93,10 +94,16 @@ TEST(Mp3Frames, Id3v2TagRules)
     footer.resize(10 + 128 + 10, 0);
     const ByteBuffer withFooter = concat({footer, mp3Frames(3)});
     EXPECT_EQ(readId3v2Size(withFooter).total, 148u);
-    const FrameScan scan = scanFrameStream(withFooter, 148, 148, isMpegAudioHeader);
+    ByteBuffer kept;
+    const KeptStretchSink sink = [&](uint64_t pos, uint64_t length) {
+        kept.insert(kept.end(), withFooter.begin() + static_cast<long>(pos),
+                    withFooter.begin() + static_cast<long>(pos + length));
+        return true;
+    };
+    const FrameScan scan = scanFrameStream(withFooter, 148, 148, kMpegAudioFrames, npos, &sink);
     EXPECT_EQ(scan.frameCount, 3u);
     EXPECT_EQ(scan.garbagePrefix, 0u);
-    EXPECT_EQ(scan.kept, withFooter);
+    EXPECT_EQ(kept, withFooter);
 
     ByteBuffer badSize = tag;
     badSize[7] = 0x80;
@@ -133,14 +140,14 @@ TEST(Mp3Frames, LoneHeaderPatternIsNotAStreamStart)
     junk[102] = 0x90;
     junk[103] = 0x64;
     const ByteBuffer stream = concat({junk, mp3Frames(5)});
-    FrameScan scan = scanFrameStream(stream, 0, 0, isMpegAudioHeader);
+    FrameScan scan = scanFrameStream(stream, 0, 0, kMpegAudioFrames);
     EXPECT_EQ(scan.garbagePrefix, 600u);
     EXPECT_EQ(scan.frameCount, 5u);
     EXPECT_EQ(scan.skippedBetween, 0u);
 
     // Between frames likewise: the fake header inside the noise is skipped over.
     const ByteBuffer middle = concat({mp3Frames(2), junk, mp3Frames(2)});
-    scan = scanFrameStream(middle, 0, 0, isMpegAudioHeader);
+    scan = scanFrameStream(middle, 0, 0, kMpegAudioFrames);
     EXPECT_EQ(scan.frameCount, 4u);
     EXPECT_EQ(scan.skippedBetween, 600u);
 
@@ -164,11 +171,11 @@ TEST(Mp3Frames, ScannerCountsGapsAndTails)
     // further header is the tail too, not a gap.
     ByteBuffer cut = mp3Frames(3);
     cut.resize(cut.size() - 100);
-    FrameScan scan = scanFrameStream(cut, 0, 0, isMpegAudioHeader);
+    FrameScan scan = scanFrameStream(cut, 0, 0, kMpegAudioFrames);
     EXPECT_EQ(scan.frameCount, 2u);
     EXPECT_EQ(scan.truncatedTail, 317u);
 
-    scan = scanFrameStream(concat({mp3Frames(3), garbage(50)}), 0, 0, isMpegAudioHeader);
+    scan = scanFrameStream(concat({mp3Frames(3), garbage(50)}), 0, 0, kMpegAudioFrames);
     EXPECT_EQ(scan.frameCount, 3u);
     EXPECT_EQ(scan.truncatedTail, 50u);
     EXPECT_EQ(scan.skippedBetween, 0u);
@@ -334,15 +341,44 @@ TEST(Mp3Frames, AShortLastFrameTheEncoderCountedIsKept)
     const uint64_t tag = xingAt(intact, first);
     ASSERT_NE(tag, npos);
     ASSERT_EQ(readBe32(intact, tag + 4) & 3u, 3u); // frames and bytes are given
-    // The encoder wrote a last frame of 58 bytes and counted it in the tag's byte count.
-    ByteBuffer sound(intact.begin(), intact.begin() + static_cast<long>(packets.back() + 58));
-    putBe32(sound, tag + 12, static_cast<uint32_t>(sound.size() - first));
-    const auto input = dir.write("sound.mp3", sound);
-    const RepairResult result = repairAudio(input);
+    // The encoder wrote a last frame of 58 bytes and counted it in the tag's byte count: from the
+    // tag frame or from the start of the file, the ID3v1 tag at the end in or out, the frames with
+    // or without the tag frame itself.
+    ByteBuffer id3v1(128, ' ');
+    std::copy_n("TAG", 3, id3v1.begin());
+    const ByteBuffer body(intact.begin(), intact.begin() + static_cast<long>(packets.back() + 58));
+    const uint32_t frames = readBe32(intact, tag + 8);
+    struct Case {
+        const char* name;
+        bool withId3v1;
+        uint64_t bytesFrom; // where the counted bytes start
+        bool countId3v1;
+        uint32_t frames;
+    };
+    const Case cases[] = {
+        {"bytes from the tag frame", false, first, false, frames},
+        {"bytes from the file start", false, 0, false, frames},
+        {"ID3v1 not counted", true, first, false, frames},
+        {"ID3v1 counted", true, first, true, frames},
+        {"tag frame counted", false, first, false, frames + 1},
+    };
+    for (const Case& c : cases) {
+        ByteBuffer sound = c.withId3v1 ? concat({body, id3v1}) : body;
+        const uint64_t counted = (c.withId3v1 && !c.countId3v1 ? body.size() : sound.size()) - c.bytesFrom;
+        putBe32(sound, tag + 8, c.frames);
+        putBe32(sound, tag + 12, static_cast<uint32_t>(counted));
+        const RepairResult result = repairAudio(dir.write("sound.mp3", sound));
+        ASSERT_TRUE(result.status.ok) << c.name << ": " << result.status.message;
+        EXPECT_TRUE(result.findings.empty()) << c.name;
+        EXPECT_FALSE(hasAction(result, "drop-truncated-mp3-tail")) << c.name;
+        EXPECT_EQ(test_support::readAll(result.output.path), sound) << c.name;
+    }
+
+    // A stream cut inside its last frame is still cut, whatever the tag counts.
+    ByteBuffer cut(intact.begin(), intact.begin() + static_cast<long>(packets.back() + 58));
+    const RepairResult result = repairAudio(dir.write("cut.mp3", cut));
     ASSERT_TRUE(result.status.ok) << result.status.message;
-    EXPECT_TRUE(result.findings.empty());
-    EXPECT_FALSE(hasAction(result, "drop-truncated-mp3-tail"));
-    EXPECT_EQ(test_support::readAll(result.output.path), sound);
+    EXPECT_TRUE(hasAction(result, "drop-truncated-mp3-tail"));
 }
 
 TEST(Mp3Frames, LostAudioIsNamedAsDamagedFramesJunkOrACut)
@@ -380,4 +416,97 @@ TEST(Mp3Frames, LostAudioIsNamedAsDamagedFramesJunkOrACut)
     ASSERT_TRUE(cutResult.status.ok) << cutResult.status.message;
     ASSERT_EQ(cutResult.notes.size(), 1u);
     EXPECT_EQ(cutResult.notes[0], "the recording is shorter than its index said: 4.0 s of 10 s are missing");
+}
+
+namespace {
+
+size_t lineCount(const std::string& text)
+{
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+bool holds(const ByteBuffer& bytes, const ByteBuffer& piece)
+{
+    return std::search(bytes.begin(), bytes.end(), piece.begin(), piece.end()) != bytes.end();
+}
+
+} // namespace
+
+TEST(Mp3Frames, FramesOfAnotherLayerInsideTheDamageAreDroppedWithIt)
+{
+    REQUIRE_TOOL("ffmpeg");
+    test_support::TempDir dir;
+    const ByteBuffer intact = encodeTone(dir, "tone.mp3", "-c:a libmp3lame -b:a 128k -f mp3", 10.0);
+    const std::vector<uint64_t> packets = packetPositions(dir / "tone.mp3");
+    ASSERT_GT(packets.size(), 200u);
+    // 20,000 random bytes over the stream; inside them, two MPEG-2 Layer II frames (80 kbit/s,
+    // 22.05 kHz, 522 bytes each) that chain as a real stream would: a header-like pattern in noise.
+    ByteBuffer noise = garbage(20000, 5);
+    ByteBuffer foreign;
+    for (int i = 0; i < 2; ++i) {
+        ByteBuffer frame = garbage(522, static_cast<uint8_t>(40 + i));
+        frame[0] = 0xFF;
+        frame[1] = 0xF5;
+        frame[2] = 0x90;
+        frame[3] = 0x64;
+        foreign = concat({foreign, frame});
+    }
+    ASSERT_EQ(isMpegAudioHeader(foreign, 0), 522u);
+    std::copy(foreign.begin(), foreign.end(), noise.begin() + 5000);
+    ByteBuffer damaged = intact;
+    std::copy(noise.begin(), noise.end(), damaged.begin() + static_cast<long>(packets[100] + 50));
+    const auto input = dir.write("damaged.mp3", damaged);
+
+    const RepairResult result = repairAudio(input);
+    ASSERT_TRUE(result.status.ok) << result.status.message;
+    EXPECT_TRUE(hasFinding(result, "invalid bytes between MP3 frames can be dropped"));
+    const ByteBuffer repaired = test_support::readAll(result.output.path);
+    EXPECT_FALSE(holds(repaired, ByteBuffer(foreign.begin(), foreign.begin() + 522)));
+    EXPECT_FALSE(holds(repaired, ByteBuffer(foreign.begin() + 522, foreign.end())));
+    // Every packet the demuxer finds in the output is a Layer III frame of the stream's own rate.
+    const auto codecs = test_support::run("ffprobe -v error -show_entries stream=codec_name,sample_rate -of csv=p=0 " +
+                                          test_support::quote(result.output.path));
+    EXPECT_EQ(codecs.output, "mp3,44100\n");
+    // The decoder complains no more about the output than about the damaged input.
+    const std::string decode = " -f null -";
+    const auto before = test_support::run("ffmpeg -v error -nostdin -i " + test_support::quote(input) + decode);
+    const auto after =
+        test_support::run("ffmpeg -v error -nostdin -i " + test_support::quote(result.output.path) + decode);
+    EXPECT_LE(lineCount(after.output), lineCount(before.output)) << after.output;
+    EXPECT_EQ(after.output.find("non monotonically"), std::string::npos) << after.output;
+    if (test_support::toolAvailable("mp3val")) {
+        const auto check = test_support::run("mp3val " + test_support::quote(result.output.path));
+        EXPECT_EQ(check.output.find("Different MPEG versions or layers"), std::string::npos) << check.output;
+    }
+}
+
+TEST(Mp3Frames, StreamsJoinedWholeKeepBothKinds)
+{
+    // A 44.1 kHz stream followed directly by a 48 kHz one (files joined end to end): no damage, so
+    // the frames of the second kind are kept as they stand. After a damaged stretch only the
+    // stream's own kind is taken up again.
+    ByteBuffer other = mp3Frame(0x22);
+    other[2] = 0x94; // 48 kHz: 144000 * 128 / 48000 = 384 bytes
+    other.resize(384);
+    ASSERT_EQ(isMpegAudioHeader(other, 0), 384u);
+    ByteBuffer others;
+    for (int i = 0; i < 6; ++i)
+        others = concat({others, other});
+    const ByteBuffer joined = concat({mp3Frames(6), others});
+    FrameScan scan = scanFrameStream(joined, 0, 0, kMpegAudioFrames);
+    EXPECT_EQ(scan.frameCount, 12u);
+    EXPECT_EQ(scan.skippedBetween, 0u);
+
+    // Two frames of the other kind after junk, then the stream's own frames again.
+    const ByteBuffer afterJunk =
+        concat({mp3Frames(6), garbage(333), other, other, garbage(100, 3), mp3Frames(4)});
+    scan = scanFrameStream(afterJunk, 0, 0, kMpegAudioFrames);
+    EXPECT_EQ(scan.frameCount, 10u);
+    EXPECT_EQ(scan.skippedBetween, 333u + 2 * 384u + 100u);
+
+    // Junk in front that holds a chained pair of another kind: the stream starts at its own frames.
+    const ByteBuffer foreignFirst = concat({garbage(200), other, other, garbage(50), mp3Frames(5)});
+    scan = scanFrameStream(foreignFirst, 0, 0, kMpegAudioFrames);
+    EXPECT_EQ(scan.frameCount, 5u);
+    EXPECT_EQ(scan.garbagePrefix, 200u + 2 * 384u + 50u);
 }
