@@ -315,13 +315,25 @@ private:
             av_dict_set(&options, "threads", "1", 0);
             av_dict_set_int(&options, "max_pixels", kMaxProbePixels, 0);
         }
+        // A picture larger than probing decodes is refused by that limit, with an error line that
+        // says nothing about the file: the probe's lines count only when no stream was that large.
+        long long probeErrors = 0;
+        errorLineCount = &probeErrors;
         const int probed = avformat_find_stream_info(format_, probeOptions.empty() ? nullptr : probeOptions.data());
+        errorLineCount = &logErrors_;
         for (AVDictionary*& options : probeOptions)
             av_dict_free(&options);
         if (probed < 0) {
             overBudget_ = probed == AVERROR(ENOMEM);
             return false;
         }
+        bool probeLimited = false;
+        for (unsigned i = 0; i < format_->nb_streams; ++i) {
+            const AVCodecParameters* parameters = format_->streams[i]->codecpar;
+            probeLimited = probeLimited || int64_t(parameters->width) * parameters->height > kMaxProbePixels;
+        }
+        if (!probeLimited)
+            logErrors_ += probeErrors;
         if (format_->nb_streams > unsigned(kMaxCheckedTracks)) {
             overBudget_ = true;
             return false;

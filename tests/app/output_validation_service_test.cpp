@@ -318,6 +318,10 @@ private slots:
             QTest::newRow(qPrintable(suffix + ", cut at a packet boundary"))
                 << "boundary." + suffix << bytes.left(packetBoundary(path, bytes.size() / 2)) << true;
         }
+        // Larger than probing decodes: the probe's own refusal is no fault of the file.
+        const QString large = makeRecording("large.mp4", {"-an", "-c:v", "libx264", "-preset", "ultrafast", "-frames:v", "2"}, 1,
+                                            QStringLiteral("testsrc=s=5120x4096:r=5"));
+        QTest::newRow("pictures larger than probing decodes") << "large-copy.mp4" << readAll(large) << true;
         const QByteArray mp3 = readAll(recording("sound.mp3", {"-vn", "-c:a", "libmp3lame"}));
         QTest::newRow("mp3 cut at half") << "mp3-cut.mp3" << mp3.left(mp3.size() / 2) << true;
         // Bytes between two NAL units are skipped by the stream's parser.
