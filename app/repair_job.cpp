@@ -291,10 +291,21 @@ bool acceptCutPicture(OperationResult& result, const data_repair::RepairResult& 
     return true;
 }
 
+// True when the engine found damage (a warning or an error) or wrote something else than the
+// input: then the result is a repair, even when it holds what the damaged file showed (another
+// recording left out of it, say).
+bool repairedSomething(const data_repair::RepairResult& engine)
+{
+    for (const data_repair::Finding& finding : engine.findings)
+        if (finding.severity >= data_repair::Warning)
+            return true;
+    return engine.outputSize != engine.inputSize;
+}
+
 // The result against the user's own file, both measured by the same check: a result that holds
 // less by any figure is never called verified, and says what it lacks; one that holds just what
-// a sound file held was no repair at all.
-void compareWithInput(OperationResult& result, const OutputValidationResult& input)
+// a sound file held, of a file the engine found no damage in, was no repair at all.
+void compareWithInput(OperationResult& result, const OutputValidationResult& input, bool repaired)
 {
     result.inputContent = input.measure;
     const ContentShortfall shortfall = findShortfall(input.measure, result.outputContent);
@@ -305,7 +316,7 @@ void compareWithInput(OperationResult& result, const OutputValidationResult& inp
         result.validationMessage = result.contentLoss;
         return;
     }
-    if (input.valid && result.formatValid && holdsSame(input.measure, result.outputContent)) {
+    if (!repaired && input.valid && result.formatValid && holdsSame(input.measure, result.outputContent)) {
         result.noRepairNeeded = true;
         result.validationMessage = uiTr("您的文件本身完好，无需修复：结果与原文件内容相同");
     }
@@ -733,7 +744,7 @@ OperationResult runJobSteps(const std::shared_ptr<JobLink>& link, const QString&
     }
 
     if (!analyze && result.ok && !result.outputPath.isEmpty() && !cancelled())
-        compareWithInput(result, inputContent());
+        compareWithInput(result, inputContent(), repairedSomething(engine));
 
     if (!analyze && result.ok && !fileIdentity(inputPath).matches(result.inputIdentity)) {
         // Changed while the engine read it: the output mixes two files.
