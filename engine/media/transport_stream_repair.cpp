@@ -50,6 +50,8 @@ uint64_t realignTsGrid(ByteView bytes, uint64_t from, uint64_t n, uint64_t syncA
 inline constexpr uint64_t kSustainedSlots = 8;
 
 inline constexpr const char* kOtherStreamLeftOut = "bytes of another MPEG-TS stream were found and left out";
+// Stretches of another stream named one by one; a file that holds more still has them left out.
+inline constexpr size_t kMaxNamedOtherStreams = 8;
 
 // True when the slots of n bytes from q on carry their sync byte for kSustainedSlots slots, or
 // for every whole slot before `end` when fewer are left there (at least three).
@@ -226,10 +228,13 @@ RepairResult analyzeTransportStreamGrid(const RepairRequest& request, ByteView b
         result.addFinding(Truncated, Warning, "some MPEG-TS packets are out of sync and can be dropped", 0,
                           layout.slotCount - layout.syncCount, true, 0.84);
     // A stream of the other packet size that the repair leaves out is named as such.
-    if (layout.syncCount < layout.slotCount)
+    if (layout.syncCount < layout.slotCount) {
+        size_t named = 0;
         walkTsGrid(bytes, layout, [](uint64_t, uint64_t) {}, [&](uint64_t offset, uint64_t length) {
-            result.addFinding(StructureInvalid, Warning, kOtherStreamLeftOut, offset, length, true, 0.9);
+            if (named++ < kMaxNamedOtherStreams)
+                result.addFinding(StructureInvalid, Warning, kOtherStreamLeftOut, offset, length, true, 0.9);
         });
+    }
     result.confidence = layout.syncCount >= 3 ? 0.86 : 0.68;
     return result;
 }
