@@ -23,7 +23,7 @@ struct PhraseRule {
     const char* text;
 };
 
-constexpr std::array<PhraseRule, 13> kPhraseRules = {{
+constexpr std::array<PhraseRule, 15> kPhraseRules = {{
     // A recording whose index follows its media data is sound: the finding is a note.
     {{"fast-start", nullptr}, false, false,
      QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "视频索引位于媒体数据之后，可移到文件开头以便更快开始播放")},
@@ -41,6 +41,13 @@ constexpr std::array<PhraseRule, 13> kPhraseRules = {{
      QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "图片部分行的数据已损坏，这些行可能显示异常或以填充色显示")},
     {{"frames after the cut are lost", nullptr}, false, false,
      QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "截断处之后的动画帧已丢失，无法恢复")},
+    // A recording with another stream after it or inside it: that stream is not the user's.
+    {{"another MPEG-TS stream", nullptr}, false, false,
+     QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "文件中夹带了另一段录像的数据，它不属于此录像，修复时已略去")},
+    // A raw video stream whose head lost the settings its first pictures need.
+    {{"before the first parameter sets cannot be decoded", nullptr}, false, false,
+     QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController",
+                       "视频开头的画面缺少解码所需的参数，无法播放，已略去；视频从下一个关键画面开始")},
     {{"ZIP EOCD", nullptr}, true, false, QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "ZIP 中央目录记录缺失")},
     {{"EOI", nullptr}, true, false, QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "JPEG 文件结束标记缺失")},
     {{"SOI", nullptr}, true, false, QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "JPEG 文件头起始标记缺失")},

@@ -55,9 +55,6 @@ constexpr int64_t kProbeBytes = 5LL << 20;
 constexpr int64_t kProbeMicroseconds = 5 * AV_TIME_BASE;
 constexpr int kMaxIndexBytes = 1 << 20;
 constexpr int kMaxListedStreams = 1024;
-// The claimed duration may run past the last packet by this much (2 %, at least one second).
-constexpr int64_t kDurationSlack = AV_TIME_BASE;
-constexpr int kDurationSlackPercent = 2;
 
 // The demuxers a repaired recording may be opened with; anything else (playlists, concat lists,
 // image sequences) is never tried.
@@ -171,21 +168,16 @@ bool isIsoStart(const QByteArray& head)
 // Nested files (references, playlists) are never opened.
 int refuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
 
-// --- Decoder errors come as log lines too (concealed damage is only logged): they are counted
-// for the validation running on this thread ---
+// --- Errors come as log lines too (a decoder conceals damage and only logs it; a demuxer logs a
+// file that ends inside its data and reads on): every line FFmpeg logs at error level while the
+// check runs on this thread is counted, the lines `ffmpeg -v error` prints ---
 
-thread_local long long* decoderErrorCount = nullptr;
+thread_local long long* errorLineCount = nullptr;
 
-void logCallback(void* object, int level, const char*, va_list)
+void logCallback(void*, int level, const char*, va_list)
 {
-    if (decoderErrorCount == nullptr || level > AV_LOG_ERROR || object == nullptr)
-        return;
-    const AVClass* avClass = *static_cast<AVClass**>(object);
-    if (avClass == nullptr)
-        return;
-    const AVClassCategory category = avClass->get_category ? avClass->get_category(object) : avClass->category;
-    if (category == AV_CLASS_CATEGORY_DECODER)
-        ++*decoderErrorCount;
+    if (errorLineCount != nullptr && level <= AV_LOG_ERROR)
+        ++*errorLineCount;
 }
 
 // --- One stream's decoder and what was seen of it ---
@@ -259,12 +251,12 @@ public:
     CheckVerdict run()
     {
         // FFmpeg logs through one process-wide callback, which a media framework loaded later may
-        // have taken over: ours is put back for every check. It counts the decoder errors of the
+        // have taken over: ours is put back for every check. It counts the error lines of the
         // check running on the calling thread and prints nothing.
         av_log_set_callback(logCallback);
-        decoderErrorCount = &logErrors_;
+        errorLineCount = &logErrors_;
         const bool passed = open() && readAll();
-        decoderErrorCount = nullptr;
+        errorLineCount = nullptr;
         if (control_.isCancelled())
             return structureFailed();
         if (overBudget_ || limits_.overTime)
@@ -323,13 +315,25 @@ private:
             av_dict_set(&options, "threads", "1", 0);
             av_dict_set_int(&options, "max_pixels", kMaxProbePixels, 0);
         }
+        // A picture larger than probing decodes is refused by that limit, with an error line that
+        // says nothing about the file: the probe's lines count only when no stream was that large.
+        long long probeErrors = 0;
+        errorLineCount = &probeErrors;
         const int probed = avformat_find_stream_info(format_, probeOptions.empty() ? nullptr : probeOptions.data());
+        errorLineCount = &logErrors_;
         for (AVDictionary*& options : probeOptions)
             av_dict_free(&options);
         if (probed < 0) {
             overBudget_ = probed == AVERROR(ENOMEM);
             return false;
         }
+        bool probeLimited = false;
+        for (unsigned i = 0; i < format_->nb_streams; ++i) {
+            const AVCodecParameters* parameters = format_->streams[i]->codecpar;
+            probeLimited = probeLimited || int64_t(parameters->width) * parameters->height > kMaxProbePixels;
+        }
+        if (!probeLimited)
+            logErrors_ += probeErrors;
         if (format_->nb_streams > unsigned(kMaxCheckedTracks)) {
             overBudget_ = true;
             return false;
@@ -506,8 +510,11 @@ private:
             const int read = av_read_frame(format_, packet);
             if (read == AVERROR(ENOMEM))
                 overBudget_ = true;
-            if (read < 0)
-                break; // the end, or data that no longer reads: the duration test judges what is left
+            if (read < 0) {
+                // Data that no longer reads ends the file for a player too, but FFmpeg says so.
+                readFailed_ = read != AVERROR_EOF;
+                break;
+            }
             ++packets;
             const qint64 position = source_.file.pos();
             if (!decodeAll && nextSpread <= kSpreadPoints && position >= file_.size * nextSpread / (kSpreadPoints + 1)) {
@@ -608,19 +615,10 @@ private:
         }
         if (!decodedAny)
             return false;
-        // The length the container claims must be there: an index that runs past the data is a
-        // recording that stops early in every player.
-        if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0
-            && format_->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE && lastEnd_ != AV_NOPTS_VALUE) {
-            const int64_t start = startTime();
-            if (start != INT64_MAX) {
-                const int64_t covered = lastEnd_ - start;
-                const int64_t slack = std::max(kDurationSlack, format_->duration / 100 * kDurationSlackPercent);
-                if (format_->duration - covered > slack)
-                    return false;
-            }
-        }
-        return true;
+        // What FFmpeg reports outside the decoding of frames (probing, demuxing: a file that ends
+        // inside its media data) refuses the file as it does. The length a header claims is not
+        // judged: a recording cut at a frame boundary plays what it holds without an error.
+        return !readFailed_ && logErrors_ == 0;
     }
 
     const OutputFile& file_;
@@ -636,7 +634,8 @@ private:
     std::vector<std::unique_ptr<StreamCheck>> streams_;
     std::vector<StreamCheck*> byIndex_;
     int64_t lastEnd_ = AV_NOPTS_VALUE;
-    long long logErrors_ = 0;
+    long long logErrors_ = 0; // error lines outside the decoding of frames
+    bool readFailed_ = false;
     long long demuxed_ = 0;
     bool wholeDecode_ = true;
     // Sampled decoding: the first seconds (0), the spread points (1..kSpreadPoints) and the last

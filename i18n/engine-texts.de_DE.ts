@@ -20,6 +20,14 @@
         <translation>Die Animationsbilder nach der Abbruchstelle gingen verloren und konnten nicht wiederhergestellt werden.</translation>
     </message>
     <message>
+        <source>文件中夹带了另一段录像的数据，它不属于此录像，修复时已略去</source>
+        <translation>Die Datei enthielt auch Daten einer anderen Aufnahme, die nicht zu dieser gehören; sie wurden weggelassen.</translation>
+    </message>
+    <message>
+        <source>视频开头的画面缺少解码所需的参数，无法播放，已略去；视频从下一个关键画面开始</source>
+        <translation>Den ersten Bildern des Videos fehlen die zum Dekodieren nötigen Einstellungen, sie lassen sich nicht abspielen; sie wurden weggelassen, und das Video beginnt beim nächsten Schlüsselbild.</translation>
+    </message>
+    <message>
         <source>图片后续的扫描数据已丢失，无法恢复，画面可能模糊或下部以填充色显示</source>
         <translation>Die späteren Scans des Bildes gingen verloren und konnten nicht wiederhergestellt werden; es kann unscharf wirken, oder sein unterer Teil wird gefüllt angezeigt.</translation>
     </message>

@@ -20,6 +20,14 @@
         <translation>The animation frames after the cut were lost and could not be recovered.</translation>
     </message>
     <message>
+        <source>文件中夹带了另一段录像的数据，它不属于此录像，修复时已略去</source>
+        <translation>The file also held data of another recording, which is not part of this one; it was left out.</translation>
+    </message>
+    <message>
+        <source>视频开头的画面缺少解码所需的参数，无法播放，已略去；视频从下一个关键画面开始</source>
+        <translation>The first pictures of the video lack the settings needed to decode them and cannot be played; they were left out, and the video starts at the next key picture.</translation>
+    </message>
+    <message>
         <source>图片后续的扫描数据已丢失，无法恢复，画面可能模糊或下部以填充色显示</source>
         <translation>The picture's later scans were lost and could not be recovered; it may look blurred, or its lower part is shown filled in.</translation>
     </message>

@@ -20,6 +20,14 @@
         <translation>Los fotogramas de la animación posteriores al corte se perdieron y no se pudieron recuperar.</translation>
     </message>
     <message>
+        <source>文件中夹带了另一段录像的数据，它不属于此录像，修复时已略去</source>
+        <translation>El archivo contenía también datos de otra grabación, que no forman parte de esta; se han omitido.</translation>
+    </message>
+    <message>
+        <source>视频开头的画面缺少解码所需的参数，无法播放，已略去；视频从下一个关键画面开始</source>
+        <translation>A las primeras imágenes del vídeo les faltan los parámetros necesarios para decodificarlas y no se pueden reproducir; se han omitido y el vídeo empieza en la siguiente imagen clave.</translation>
+    </message>
+    <message>
         <source>图片后续的扫描数据已丢失，无法恢复，画面可能模糊或下部以填充色显示</source>
         <translation>Los barridos posteriores de la imagen se perdieron y no se pudieron recuperar; puede verse borrosa, o su parte inferior se muestra rellenada.</translation>
     </message>

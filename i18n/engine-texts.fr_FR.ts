@@ -20,6 +20,14 @@
         <translation>Les images de l’animation situées après la coupure ont été perdues et n’ont pas pu être récupérées.</translation>
     </message>
     <message>
+        <source>文件中夹带了另一段录像的数据，它不属于此录像，修复时已略去</source>
+        <translation>Le fichier contenait aussi les données d’un autre enregistrement, qui n’en fait pas partie ; elles ont été écartées.</translation>
+    </message>
+    <message>
+        <source>视频开头的画面缺少解码所需的参数，无法播放，已略去；视频从下一个关键画面开始</source>
+        <translation>Les premières images de la vidéo n’ont plus les paramètres nécessaires à leur décodage et ne peuvent pas être lues ; elles ont été écartées et la vidéo commence à l’image clé suivante.</translation>
+    </message>
+    <message>
         <source>图片后续的扫描数据已丢失，无法恢复，画面可能模糊或下部以填充色显示</source>
         <translation>Les passes suivantes de l’image ont été perdues et n’ont pas pu être récupérées ; elle peut paraître floue, ou sa partie inférieure est affichée remplie.</translation>
     </message>

@@ -20,6 +20,14 @@
         <translation>I fotogrammi dell’animazione dopo il punto di interruzione sono andati persi e non è stato possibile recuperarli.</translation>
     </message>
     <message>
+        <source>文件中夹带了另一段录像的数据，它不属于此录像，修复时已略去</source>
+        <translation>Il file conteneva anche dati di un’altra registrazione, che non fanno parte di questa; sono stati omessi.</translation>
+    </message>
+    <message>
+        <source>视频开头的画面缺少解码所需的参数，无法播放，已略去；视频从下一个关键画面开始</source>
+        <translation>Le prime immagini del video non hanno più i parametri necessari alla decodifica e non possono essere riprodotte; sono state omesse e il video inizia dall’immagine chiave successiva.</translation>
+    </message>
+    <message>
         <source>图片后续的扫描数据已丢失，无法恢复，画面可能模糊或下部以填充色显示</source>
         <translation>Le scansioni successive dell’immagine sono andate perse e non è stato possibile recuperarle; può apparire sfocata, oppure la sua parte inferiore viene mostrata riempita.</translation>
     </message>

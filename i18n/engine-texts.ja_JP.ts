@@ -20,6 +20,14 @@
         <translation>途切れた箇所より後のアニメーションのフレームは失われ、復元できませんでした。</translation>
     </message>
     <message>
+        <source>文件中夹带了另一段录像的数据，它不属于此录像，修复时已略去</source>
+        <translation>ファイルには別の録画のデータも含まれていました。この録画の一部ではないため、除外しました。</translation>
+    </message>
+    <message>
+        <source>视频开头的画面缺少解码所需的参数，无法播放，已略去；视频从下一个关键画面开始</source>
+        <translation>動画の冒頭の画面はデコードに必要な設定が失われているため再生できません。これらを除外し、動画は次のキー画面から始まります。</translation>
+    </message>
+    <message>
         <source>图片后续的扫描数据已丢失，无法恢复，画面可能模糊或下部以填充色显示</source>
         <translation>画像の後続のスキャンデータが失われ、復元できませんでした。画像がぼやけるか、下部が塗りつぶして表示されることがあります。</translation>
     </message>

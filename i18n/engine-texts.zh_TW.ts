@@ -20,6 +20,14 @@
         <translation>截斷處之後的動畫影格已遺失，無法復原</translation>
     </message>
     <message>
+        <source>文件中夹带了另一段录像的数据，它不属于此录像，修复时已略去</source>
+        <translation>檔案中夾帶了另一段錄影的資料，它不屬於此錄影，修復時已略去</translation>
+    </message>
+    <message>
+        <source>视频开头的画面缺少解码所需的参数，无法播放，已略去；视频从下一个关键画面开始</source>
+        <translation>影片開頭的畫面缺少解碼所需的參數，無法播放，已略去；影片從下一個關鍵畫面開始</translation>
+    </message>
+    <message>
         <source>图片后续的扫描数据已丢失，无法恢复，画面可能模糊或下部以填充色显示</source>
         <translation>圖片後續的掃描資料已遺失，無法復原，畫面可能模糊或下部以填充色顯示</translation>
     </message>

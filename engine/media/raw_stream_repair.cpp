@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "data_repair/checkpoint.h"
 #include "media/container_support.h"
 #include "media/media_decoding.h"
 
@@ -37,14 +38,9 @@ struct NalUnit {
 // are not listed: the stream is then kept whole.
 constexpr size_t kMaxListedUnits = size_t{1} << 22;
 
-// The NAL units from `from` on; empty when there are more than kMaxListedUnits.
-std::vector<NalUnit> listNalUnits(ByteView bytes, uint64_t from, bool hevc)
+// The NAL unit whose 3-byte start code is at `at` (units are looked for from `from` on).
+NalUnit readNalUnit(ByteView bytes, uint64_t from, uint64_t at, bool hevc)
 {
-    std::vector<NalUnit> units;
-    const ByteBuffer code{0x00, 0x00, 0x01};
-    for (uint64_t at = findBytes(bytes, code, from); at != npos; at = findBytes(bytes, code, at + 3)) {
-        if (units.size() >= kMaxListedUnits)
-            return {};
         NalUnit unit;
         unit.start = at > from && bytes[at - 1] == 0x00 ? at - 1 : at;
         unit.header = at + 3;
@@ -67,9 +63,62 @@ std::vector<NalUnit> listNalUnits(ByteView bytes, uint64_t from, bool hevc)
                                          : unit.type == 6 || unit.type == 7 || unit.type == 8 || unit.type == 9 ||
                                                (unit.type >= 14 && unit.type <= 18);
         }
-        units.push_back(unit);
+        return unit;
+}
+
+// The NAL units from `from` on; empty when there are more than kMaxListedUnits.
+std::vector<NalUnit> listNalUnits(ByteView bytes, uint64_t from, bool hevc)
+{
+    std::vector<NalUnit> units;
+    const ByteBuffer code{0x00, 0x00, 0x01};
+    for (uint64_t at = findBytes(bytes, code, from); at != npos; at = findBytes(bytes, code, at + 3)) {
+        if (units.size() >= kMaxListedUnits)
+            return {};
+        units.push_back(readNalUnit(bytes, from, at, hevc));
     }
     return units;
+}
+
+// Where the stream's pictures decode from. A stream whose first picture follows its parameter
+// sets (every kind: SPS and PPS, for HEVC the VPS too) decodes from its first start code. One
+// whose head was overwritten lost them: its pictures cannot be decoded until a key picture that
+// the full set precedes again (encoders repeat them there), and the stream starts at the access
+// unit that holds that set. Without such a point the first start code stays the start.
+uint64_t startOfDecodablePictures(ByteView bytes, uint64_t first, bool hevc)
+{
+    const size_t kinds = hevc ? 3 : 2;
+    const ByteBuffer code{0x00, 0x00, 0x01};
+    std::vector<int> sets;          // kinds of parameter set seen since the last picture
+    uint64_t unitStart = npos;      // where the access unit holding them starts
+    uint64_t auStart = first;       // where the current access unit starts
+    bool pictureSeen = true;
+    bool firstPicture = true;
+    for (uint64_t at = findBytes(bytes, code, first); at != npos; at = findBytes(bytes, code, at + 3)) {
+        checkpoint(at, bytes.size());
+        const NalUnit unit = readNalUnit(bytes, first, at, hevc);
+        if (unit.opensPicture && pictureSeen) {
+            auStart = unit.start;
+            pictureSeen = false;
+        }
+        if (unit.parameterSet) {
+            if (sets.empty())
+                unitStart = auStart;
+            if (std::find(sets.begin(), sets.end(), unit.type) == sets.end())
+                sets.push_back(unit.type);
+            continue;
+        }
+        if (!unit.vcl)
+            continue;
+        pictureSeen = true;
+        const bool complete = sets.size() == kinds;
+        if (firstPicture && complete)
+            return first;
+        if (!firstPicture && complete && unit.key)
+            return unitStart;
+        firstPicture = false;
+        sets.clear();
+    }
+    return first;
 }
 
 // Where each access unit starts, as an index into `units`.
@@ -152,6 +201,9 @@ uint64_t endOfWholePictures(ByteView bytes, uint64_t from, bool hevc)
     return units[aus[last]].start;
 }
 
+inline constexpr const char* kPicturesWithoutParameterSets =
+    "pictures before the first parameter sets cannot be decoded and are left out";
+
 bool isHevcStream(const std::string& format, ByteView bytes, uint64_t at)
 {
     if (format == "h265" || format == "265" || format == "hevc")
@@ -180,6 +232,9 @@ RepairResult analyzeRawStream(const RepairRequest& request, ByteView bytes)
     }
     if (a > 0)
         result.addFinding(HeaderMissing, Warning, "garbage bytes before raw video start code", 0, a, true, 0.88);
+    const uint64_t decodable = startOfDecodablePictures(bytes, a, isHevcStream(result.format, bytes, a));
+    if (decodable > a)
+        result.addFinding(HeaderMissing, Warning, kPicturesWithoutParameterSets, a, decodable - a, true, 0.85);
     result.confidence = 0.75;
     return result;
 }
@@ -188,10 +243,15 @@ RepairResult repairRawStreamFrom(RepairResult result, const RepairRequest& reque
 {
     if (!shouldRepair(result, request))
         return result;
-    const uint64_t a = firstStartCode(bytes);
-    if (a > 0)
-        result.addAction("trim-raw-prefix", "removed bytes before raw video start code", a);
-    const uint64_t end = std::max(a, endOfWholePictures(bytes, a, isHevcStream(result.format, bytes, a)));
+    const uint64_t first = firstStartCode(bytes);
+    if (first > 0)
+        result.addAction("trim-raw-prefix", "removed bytes before raw video start code", first);
+    const bool hevc = isHevcStream(result.format, bytes, first);
+    const uint64_t a = startOfDecodablePictures(bytes, first, hevc);
+    if (a > first)
+        result.addAction("drop-undecodable-raw-pictures",
+                         "left out the pictures before the first key picture with its parameter sets", a - first);
+    const uint64_t end = std::max(a, endOfWholePictures(bytes, a, hevc));
     if (end < bytes.size()) {
         result.addAction("drop-cut-raw-picture", "left out the last picture, cut short by the end of the file",
                          bytes.size() - end);

@@ -115,6 +115,12 @@ private slots:
         QTest::newRow("tiff directory damaged")
             << 7 << 1 << "TIFF first image directory is damaged: its entries or their values do not fit the file"
             << "文件容器索引损坏";
+        // What a recording's repair leaves out, in words the user can act on.
+        QTest::newRow("another transport stream") << 9 << 1 << "bytes of another MPEG-TS stream were found and left out"
+                                                  << QStringLiteral("文件中夹带了另一段录像的数据，它不属于此录像，修复时已略去");
+        QTest::newRow("raw pictures without parameter sets")
+            << 3 << 1 << "pictures before the first parameter sets cannot be decoded and are left out"
+            << QStringLiteral("视频开头的画面缺少解码所需的参数，无法播放，已略去；视频从下一个关键画面开始");
     }
 
     void findingTexts()

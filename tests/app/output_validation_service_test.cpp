@@ -258,6 +258,91 @@ private slots:
         QCOMPARE(result.message.toString(), QStringLiteral("输出结构验证失败"));
     }
 
+    // Damage as disks and copies make it, each decided as `ffmpeg -v error` decides it: an error
+    // line anywhere (probing, demuxing, decoding) refuses the file; a recording cut at a packet
+    // boundary plays what it holds without one, whatever length its header still claims.
+    void checkDecidesAsFfmpeg_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("accepted");
+        const auto foreign = [](qsizetype n) {
+            QByteArray bytes(n, '\0');
+            for (qsizetype i = 0; i < n; ++i)
+                bytes[i] = static_cast<char>(((i * 37 + 11) * 7) & 0xFF);
+            return bytes;
+        };
+        const auto inserted = [](const QByteArray& bytes, qsizetype at, const QByteArray& extra) {
+            return bytes.left(at) + extra + bytes.mid(at);
+        };
+        const auto zeroed = [](QByteArray bytes, qsizetype n) {
+            bytes.replace(0, n, QByteArray(n, '\0'));
+            return bytes;
+        };
+        // The first packet that starts in the second half: everything before it is whole.
+        const auto packetBoundary = [](const QString& path, qsizetype from) {
+            const ToolRun probe = runTool(QStringLiteral("ffprobe"),
+                                          {"-v", "error", "-show_entries", "packet=pos", "-of", "csv=p=0", path});
+            for (const QString& line : probe.output.split('\n', Qt::SkipEmptyParts))
+                if (const qsizetype pos = line.trimmed().toLongLong(); pos >= from)
+                    return pos;
+            return qsizetype(0);
+        };
+        const auto recording = [this](const QString& name, const QStringList& encode) {
+            return makeRecording(name, encode, 4);
+        };
+
+        const QByteArray ps = readAll(recording("ps.mpg", {"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "mpeg"}));
+        QTest::newRow("mpeg-ps, first bytes zeroed") << "ps-zeroed.mpg" << zeroed(ps, 512) << false;
+        const QByteArray ts = readAll(recording("stream.ts", {"-c:v", "mpeg2video", "-c:a", "mp2"}));
+        QTest::newRow("mpeg-ts, first 4 KiB zeroed") << "ts-zeroed.ts" << zeroed(ts, 4096) << false;
+        // Parameter sets repeated at every key frame: the frames before the first one lost theirs.
+        const QByteArray hevc = readAll(recording("stream.hevc", {"-an", "-c:v", "libx265", "-preset", "ultrafast", "-x265-params",
+                                                                  "repeat-headers=1:keyint=25:log-level=error", "-f", "hevc"}));
+        QTest::newRow("raw hevc, first bytes zeroed") << "hevc-zeroed.hevc" << zeroed(hevc, 600) << false;
+        const QByteArray wma = readAll(recording("sound.wma", {"-vn", "-c:a", "wmav2"}));
+        QTest::newRow("wma, foreign bytes inserted") << "wma-inserted.wma" << inserted(wma, wma.size() / 3, foreign(2000)) << false;
+        const QByteArray flv = readAll(recording("clip.flv", {"-c:v", "flv", "-c:a", "libmp3lame", "-ar", "44100"}));
+        QTest::newRow("flv, foreign bytes inserted") << "flv-inserted.flv" << inserted(flv, flv.size() / 2, foreign(1000)) << false;
+        const QByteArray ogg = readAll(recording("sound.ogg", {"-vn", "-c:a", "libvorbis"}));
+        QTest::newRow("ogg, bytes deleted") << "ogg-deleted.ogg" << (ogg.left(ogg.size() / 2) + ogg.mid(ogg.size() / 2 + 777)) << false;
+        const QByteArray mkv = readAll(recording("clip.mkv", {"-c:v", "mpeg4", "-c:a", "mp2"}));
+        QTest::newRow("mkv cut inside its last cluster") << "mkv-cut.mkv" << mkv.left(mkv.size() / 2) << false;
+
+        for (const QString& suffix : {QStringLiteral("avi"), QStringLiteral("flv"), QStringLiteral("mxf")}) {
+            const QStringList encode = suffix == u"avi" ? QStringList{"-c:v", "mpeg4", "-c:a", "pcm_s16le"}
+                : suffix == u"flv" ? QStringList{"-c:v", "flv", "-c:a", "libmp3lame", "-ar", "44100"}
+                                   : QStringList{"-c:v", "mpeg2video", "-c:a", "pcm_s16le", "-ar", "48000"};
+            const QString path = recording("whole-cut." + suffix, encode);
+            const QByteArray bytes = readAll(path);
+            QTest::newRow(qPrintable(suffix + ", cut at a packet boundary"))
+                << "boundary." + suffix << bytes.left(packetBoundary(path, bytes.size() / 2)) << true;
+        }
+        // Larger than probing decodes: the probe's own refusal is no fault of the file.
+        const QString large = makeRecording("large.mp4", {"-an", "-c:v", "libx264", "-preset", "ultrafast", "-frames:v", "2"}, 1,
+                                            QStringLiteral("testsrc=s=5120x4096:r=5"));
+        QTest::newRow("pictures larger than probing decodes") << "large-copy.mp4" << readAll(large) << true;
+        const QByteArray mp3 = readAll(recording("sound.mp3", {"-vn", "-c:a", "libmp3lame"}));
+        QTest::newRow("mp3 cut at half") << "mp3-cut.mp3" << mp3.left(mp3.size() / 2) << true;
+        // Bytes between two NAL units are skipped by the stream's parser.
+        const QByteArray h264 = readAll(recording("stream.h264", {"-an", "-c:v", "libx264", "-preset", "ultrafast", "-f", "h264"}));
+        QTest::newRow("raw h264, bytes inserted before a start code")
+            << "h264-inserted.h264" << inserted(h264, h264.indexOf(QByteArray("\0\0\0\1", 4), h264.size() / 2), foreign(300))
+            << true;
+    }
+
+    void checkDecidesAsFfmpeg()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, accepted);
+        QVERIFY(bytes.size() > 1000);
+        const QString path = write(name, bytes);
+        QCOMPARE(decoderAccepts(path), accepted);
+        const OutputValidationResult result = validation::validateOutput(path);
+        QVERIFY2(result.valid == accepted, qPrintable(result.message.toString()));
+    }
+
     // A recording over 64 MiB is decoded at its edges and at key frames only, but still wholly
     // demuxed: uncompressed video makes one quickly. A stop asked for ends the check at once.
     void largeRecordingsAndCancellation()

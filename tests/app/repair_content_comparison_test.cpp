@@ -104,7 +104,8 @@ int probedFrames(const QString& path)
 {
     const ToolRun run = runTool(QStringLiteral("ffprobe"), {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
                                                             "stream=nb_read_frames", "-of", "csv=p=0", path});
-    return run.exitCode == 0 ? run.output.trimmed().toInt() : -1;
+    // A transport stream's video may list side data too, after a comma.
+    return run.exitCode == 0 ? run.output.trimmed().section(QLatin1Char(','), 0, 0).toInt() : -1;
 }
 
 int pdfWords(const QString& path)
@@ -375,6 +376,36 @@ private slots:
         QVERIFY2(drawn.output.trimmed().isEmpty(), qPrintable(drawn.output));
         // The pages that survive show their words: the first three pages whole at least.
         QVERIFY2(pdfWords(plain) >= 3 * 40, qPrintable(QString::number(pdfWords(plain))));
+    }
+
+    // A recording with a longer one of another packet size appended: the repair keeps the user's
+    // own, and though that holds what the damaged file showed, it is a repair that left the other
+    // recording out, not a sound file passed through.
+    void recordingWithAnotherAppendedKeepsItsOwn()
+    {
+        const auto transportStream = [this](const QString& name, const QString& source, bool timed) {
+            const QString path = dir_.filePath(name);
+            QStringList arguments{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", source, "-c:v", "mpeg2video", "-f", "mpegts"};
+            if (timed)
+                arguments << "-mpegts_m2ts_mode" << "1";
+            return runTool(QStringLiteral("ffmpeg"), arguments << path).exitCode == 0 ? path : QString();
+        };
+        const QString own = transportStream(QStringLiteral("own.m2ts"), QStringLiteral("testsrc=s=160x120:r=25:d=2"), true);
+        const QString other = transportStream(QStringLiteral("other.ts"), QStringLiteral("testsrc2=s=160x120:r=25:d=6"), false);
+        QVERIFY(!own.isEmpty() && !other.isEmpty());
+        const QString input = dir_.filePath(QStringLiteral("holiday.ts"));
+        QFile joined(input);
+        QVERIFY(joined.open(QIODevice::WriteOnly) && joined.write(readAll(own) + readAll(other)) > 0);
+        joined.close();
+
+        RepairWorkflowController controller;
+        const RepairOperationResult result = repair(controller, input);
+        QVERIFY2(result.ok, qPrintable(result.error.toString()));
+        QVERIFY2(result.formatValid, qPrintable(result.validationMessage.toString()));
+        QVERIFY2(!result.noRepairNeeded, qPrintable(result.validationMessage.toString()));
+        const QString plain = plainResult(result, dir_.path());
+        QCOMPARE(readAll(plain), readAll(own));
+        QCOMPARE(probedFrames(plain), 50);
     }
 
     // Every page of a TIFF counts, not its first alone: a result that mends a later page holds more

@@ -81,6 +81,55 @@ TEST(RawStream, GarbageBeforeRealStreamsIsCutAndTheDecoderGetsEveryFrame)
     }
 }
 
+// A stream whose head was overwritten lost its parameter sets: its first pictures cannot be
+// decoded. Encoders that repeat the sets at every key picture leave a point to start from; the
+// repair starts there, and the decoder then reads every frame from it without an error.
+TEST(RawStream, AHeadWithoutParameterSetsStartsAtTheNextKeyPictureWithThem)
+{
+    REQUIRE_TOOL("ffmpeg");
+    struct Case {
+        const char* name;
+        ByteBuffer stream;
+        const char* demuxer;
+    };
+    const Case cases[] = {
+        {"h264", clip("repeated.h264", "-c:v libx264 -preset ultrafast -x264-params repeat-headers=1:keyint=25 -f h264"), "h264"},
+        {"hevc", clip("repeated.hevc", "-c:v libx265 -preset ultrafast -x265-params log-level=none:repeat-headers=1:keyint=25 -f hevc"),
+         "hevc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.stream.size(), 600u);
+        TempDir dir;
+        ByteBuffer damaged = c.stream;
+        std::fill(damaged.begin(), damaged.begin() + 600, uint8_t{0});
+        const auto path = dir.write(std::string("zeroed.") + c.demuxer, damaged);
+        const RepairResult analysis = analyzeRawStream(test_support::requestFor(path, Analyze), damaged);
+        ASSERT_TRUE(analysis.status.ok);
+        const Finding* lost = findingWith(analysis, "pictures before the first parameter sets cannot be decoded and are left out");
+        ASSERT_NE(lost, nullptr);
+        EXPECT_EQ(lost->category, HeaderMissing);
+
+        const RepairResult repaired = repairRawStream(test_support::requestFor(path), damaged);
+        ASSERT_TRUE(repaired.outputWritten) << repaired.status.message;
+        const ByteBuffer out = readAll(repaired.output.path);
+        ASSERT_LT(out.size(), c.stream.size());
+        EXPECT_EQ(lost->offset + lost->length, c.stream.size() - out.size());
+        EXPECT_EQ(out, tail(c.stream, c.stream.size() - out.size()));
+        std::string log;
+        EXPECT_TRUE(playsCleanly(repaired.output.path, c.demuxer, &log)) << log;
+        EXPECT_EQ(decodedFrames(repaired.output.path, c.demuxer), 25); // the second of two pictures groups
+    }
+    // A sound stream is still copied whole.
+    const ByteBuffer& sound = cases[0].stream;
+    TempDir dir;
+    const auto path = dir.write("sound.h264", sound);
+    const RepairResult repaired = repairRawStream(test_support::requestFor(path), sound);
+    ASSERT_TRUE(repaired.outputWritten);
+    EXPECT_EQ(readAll(repaired.output.path), sound);
+    EXPECT_TRUE(repaired.actions.empty());
+}
+
 TEST(RawStream, OutputNameStaysAnElementaryStreamName)
 {
     TempDir dir;

@@ -146,6 +146,57 @@ TEST(TransportStream, InsertedAndLostBytesCostOnlyThePacketsTheyTouch)
     EXPECT_GE(decodedFrames(repaired.output.path), 47);
 }
 
+// A recording with another recording of the other packet size after it or inside it: the longer
+// stream lines up more sync bytes, but the repair keeps the recording the file begins with, and
+// both the analysis and the repair name the stretch it leaves out.
+TEST(TransportStream, AnotherStreamAfterOrInsideTheRecordingIsLeftOutAndNamed)
+{
+    REQUIRE_TOOL("ffmpeg");
+    TempDir dir;
+    const std::string longer = "testsrc2=d=6:s=160x120:r=25";
+    const ByteBuffer ts = tsClip();
+    const ByteBuffer m2ts = m2tsClip();
+    const ByteBuffer otherTs = clip("other.ts", "-c:v mpeg2video -q:v 4 -f mpegts", longer);
+    const ByteBuffer otherM2ts = clip("other.m2ts", "-c:v mpeg2video -q:v 4 -f mpegts -mpegts_m2ts_mode 1", longer);
+    ASSERT_FALSE(ts.empty() || m2ts.empty() || otherTs.empty() || otherM2ts.empty());
+    const size_t middle = ts.size() / 188 / 2 * 188;
+    struct Case {
+        const char* name;
+        ByteBuffer recording; // the user's own stream
+        ByteBuffer file;
+        uint64_t otherOffset;
+        uint64_t otherLength;
+    };
+    const Case cases[] = {
+        {"188-byte recording, 192-byte one appended", ts, concat({ts, otherM2ts}), ts.size(), otherM2ts.size()},
+        {"192-byte recording, 188-byte one appended", m2ts, concat({m2ts, otherTs}), m2ts.size(), otherTs.size()},
+        {"192-byte recording inside a 188-byte one", ts, concat({head(ts, middle), otherM2ts, tail(ts, middle)}), middle,
+         otherM2ts.size()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir.write("joined.ts", c.file);
+        const auto own = dir.write("own.ts", c.recording);
+        for (const int32_t mode : {Analyze, Repair}) {
+            const RepairResult result = mode == Analyze
+                ? analyzeTransportStream(test_support::requestFor(path, Analyze), c.file)
+                : repairTransportStream(test_support::requestFor(path), c.file);
+            ASSERT_TRUE(result.status.ok) << result.status.message;
+            const Finding* other = findingWith(result, "bytes of another MPEG-TS stream were found and left out");
+            ASSERT_NE(other, nullptr);
+            EXPECT_EQ(other->category, StructureInvalid);
+            EXPECT_EQ(other->offset, c.otherOffset);
+            EXPECT_EQ(other->length, c.otherLength);
+            if (mode == Analyze)
+                continue;
+            ASSERT_TRUE(result.outputWritten) << result.status.message;
+            EXPECT_EQ(readAll(result.output.path), c.recording);
+            EXPECT_EQ(decodedFrames(result.output.path), decodedFrames(own));
+            EXPECT_TRUE(playsCleanly(result.output.path));
+        }
+    }
+}
+
 TEST(TransportStream, OutputKeepsOnlyTransportStreamExtensions)
 {
     REQUIRE_TOOL("ffmpeg");
