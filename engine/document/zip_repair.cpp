@@ -11,6 +11,9 @@ namespace {
 
 // Damaged entries named in the note; the rest are counted.
 constexpr size_t kListedDamaged = 20;
+// A name read from damaged data can run into kilobytes of compressed bytes: the note shows its
+// start.
+constexpr size_t kListedNameLength = 80;
 
 // Leaves out every entry whose data fails its CRC: written with either CRC, readers refuse it or
 // take damaged data for sound. Returns the names left out, for the note.
@@ -22,7 +25,7 @@ std::string dropDamagedEntries(std::vector<ZipEntry>& entries, RepairResult& res
         if (!entry.damaged)
             continue;
         if (++count <= kListedDamaged)
-            names += (names.empty() ? "" : ", ") + entry.name;
+            names += (names.empty() ? "" : ", ") + readableText(entry.name, kListedNameLength);
     }
     if (count == 0)
         return {};
