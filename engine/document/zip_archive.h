@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -161,6 +162,28 @@ bool isMainDocumentPart(const std::string& format, const std::string& name);
 PartSalvage salvageXmlPart(ZipEntry& entry, uint64_t limit);
 
 bool hasZipEntry(const std::vector<ZipEntry>& entries, const std::string& name);
+// The text an entry holds, inflated where it is deflated; nullopt when it cannot be read whole or
+// holds more than `limit` bytes.
+std::optional<std::string> zipPartText(const ZipEntry& entry, uint64_t limit);
+// A relationship target as a part name: relative to `folder` (the linking part's, with its
+// trailing slash), or to the package's root when it starts with '/'; percent escapes decoded.
+// Empty when it leads out of the package.
+std::string resolvePartName(const std::string& folder, const std::string& target);
+// The relationship part of `mainPart` rebuilt from the ids it uses: its sheets, slides and masters
+// matched in order with the parts of their kind the package holds, and the parts it uses without
+// an id (styles, shared strings, theme, settings) under ids it does not use. nullopt when the
+// part cannot be read or links nothing.
+std::optional<std::string> rebuiltRelationships(const std::vector<ZipEntry>& entries, const std::string& mainPart);
+// Takes every internal link to a part the package does not hold out of its relationship part,
+// with an action and a note naming them.
+void removeDanglingLinks(std::vector<ZipEntry>& entries, RepairResult& report);
+bool isOpenDocumentExtension(const std::string& format);
+// The part without which there is no document of the format (its body, workbook, presentation or
+// content); empty for a plain archive.
+std::string documentMainPart(const std::string& format);
+// Whether any entry holds the user's content rather than what every package of its kind carries
+// (manifest, links, properties, thumbnail, styles, settings, themes).
+bool holdsDocumentContent(const std::vector<ZipEntry>& entries);
 ZipEntry makeStoredZipEntry(const std::string& name, const std::string& text);
 std::vector<std::string> ooxmlCorePartNames(const std::string& format);
 void restoreOoxmlParts(std::vector<ZipEntry>& entries, const std::string& format, RepairResult& report);

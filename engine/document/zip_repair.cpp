@@ -75,6 +75,8 @@ RepairResult analyzeZip(const RepairRequest& request, ByteView bytes, std::vecto
         if (!hasZipEntry(entries, part))
             result.addFinding(MetadataMissing, Warning, "OOXML core part is missing: " + part, 0, 0, true, 0.78);
     }
+    if (isOpenDocumentExtension(result.format) && !hasZipEntry(entries, "content.xml"))
+        result.addFinding(MetadataMissing, Warning, "OpenDocument content part is missing: content.xml", 0, 0, false, 0.78);
     result.confidence = result.findings.empty() ? 1.0 : 0.76;
     return result;
 }
@@ -123,6 +125,14 @@ RepairResult repairZipDocument(const RepairRequest& request, ByteView bytes)
     const std::string dropped = dropDamagedEntries(entries, result);
     if (entries.empty()) {
         result.setStatus(RepairStatus::failure(kDocZipNoEntries, "no recoverable ZIP entries"));
+        return result;
+    }
+    // A package without its main part and without anything else of the user's (only its manifest,
+    // links, properties, styles) would be an empty shell: no repair of the document.
+    const std::string mainPart = documentMainPart(result.format);
+    if (!mainPart.empty() && !hasZipEntry(entries, mainPart) && !holdsDocumentContent(entries)) {
+        result.setStatus(RepairStatus::failure(
+            kDocZipNoEntries, "the document's content could not be found or read: " + mainPart));
         return result;
     }
     if (!dropped.empty())

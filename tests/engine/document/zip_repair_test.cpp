@@ -497,7 +497,8 @@ TEST(OoxmlRestore, ContentTypesAreBuiltFromThePartsPresent)
          {"restore-content-types"}},
         {"lost.docx", without(kDocxParts, {"[Content_Types].xml", "_rels/.rels", "word/document.xml"}), docxMain,
          {"restore-content-types", "restore-relationships", "restore-word-root"}},
-        {"book.xlsx", "[('xl/styles.xml', '<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>', 8)]",
+        {"book.xlsx", "[('xl/styles.xml', '<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>', 8),"
+                      " ('xl/media/image1.png', b'\\x89PNG\\r\\n\\x1a\\n' + bytes(range(256)), 0)]",
          "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml",
          {"restore-content-types", "restore-relationships", "restore-excel-workbook", "restore-excel-relationships",
           "restore-excel-sheet"}},
@@ -1007,11 +1008,13 @@ TEST(ZipRepair, DamagedMainPartsKeepWhatInflatesOfThem)
 
 TEST(ZipRepair, MainPartNoEntryHoldsIsNamedAsLost)
 {
-    // A Word package without its body: the empty stand-in keeps the package openable, and the
-    // result says the document's content is not in it.
+    // A Word package without its body but with a picture of the user's: the empty stand-in keeps
+    // the package openable, and the result says the document's content is not in it. Without
+    // anything of the user's beside its manifest and links, an empty shell is no repair: it fails.
     TempDir dir;
     const auto input = dir / "bodiless.docx";
-    makeZip(input, "[('[Content_Types].xml', '<Types/>', 8), ('_rels/.rels', '<Relationships/>', 8)]");
+    makeZip(input, "[('[Content_Types].xml', '<Types/>', 8), ('_rels/.rels', '<Relationships/>', 8),"
+                   " ('word/media/image1.png', b'\\x89PNG\\r\\n\\x1a\\n' + bytes(range(256)), 0)]");
     const auto result = repairFile(input);
     ASSERT_TRUE(result.outputWritten) << describe(result);
     ASSERT_TRUE(hasAction(result, "restore-word-root"));
@@ -1021,6 +1024,14 @@ TEST(ZipRepair, MainPartNoEntryHoldsIsNamedAsLost)
                                  "restored minimal Word document body";
     EXPECT_TRUE(noted) << describe(result);
     EXPECT_LE(result.confidence, 0.5);
+
+    const auto shell = dir / "shell.docx";
+    makeZip(shell, "[('[Content_Types].xml', '<Types/>', 8), ('_rels/.rels', '<Relationships/>', 8),"
+                   " ('docProps/core.xml', '<cp:coreProperties xmlns:cp=\"c\"/>', 8), ('word/styles.xml', '<w:styles xmlns:w=\"w\"/>', 8)]");
+    const auto empty = repairFile(shell);
+    EXPECT_FALSE(empty.status.ok) << describe(empty);
+    EXPECT_FALSE(empty.outputWritten);
+    EXPECT_EQ(empty.status.message, "the document's content could not be found or read: word/document.xml");
 }
 
 namespace {
@@ -1278,4 +1289,213 @@ TEST(ZipRepair, OneUnreadableSlideAmongSoundOnesIsLeftOut)
                                   "assert 'ppt/slides/slide1.xml' in n and 'ppt/slides/slide2.xml' not in n, n\n",
                                   {result.output.path});
     EXPECT_EQ(listed.exitCode, 0) << listed.output;
+}
+
+namespace {
+
+// A workbook of eight sheets as office suites write it: styles under rId1, the sheets rId2 to
+// rId9, shared strings and theme after them; or a presentation with its master under rId1 and
+// three slides. kind: xlsx or pptx.
+void makeLinkedPackage(const fs::path& path, const std::string& kind)
+{
+    const auto made = runPython(
+        "import sys, zipfile\n"
+        "path, kind = sys.argv[1], sys.argv[2]\n"
+        "R = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'\n"
+        "S = 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'\n"
+        "P = 'http://schemas.openxmlformats.org/presentationml/2006/main'\n"
+        "A = 'http://schemas.openxmlformats.org/drawingml/2006/main'\n"
+        "O = 'application/vnd.openxmlformats-officedocument.'\n"
+        "def rels(links): return ('<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">'\n"
+        "    + ''.join('<Relationship Id=\"%s\" Type=\"%s/%s\" Target=\"%s\"/>' % (i, R, t, g) for i, t, g in links) + '</Relationships>')\n"
+        "def types(parts): return ('<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">'\n"
+        "    '<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/>'\n"
+        "    + ''.join('<Override PartName=\"/%s\" ContentType=\"%s%s\"/>' % (n, O, t) for n, t in parts) + '</Types>')\n"
+        "if kind == 'xlsx':\n"
+        "    words = ['word%d' % i for i in range(400)]\n"
+        "    sheets = ['xl/worksheets/sheet%d.xml' % k for k in range(1, 9)]\n"
+        "    parts = [('[Content_Types].xml', types([('xl/workbook.xml', 'spreadsheetml.sheet.main+xml'), ('xl/styles.xml', 'spreadsheetml.styles+xml'),\n"
+        "                  ('xl/sharedStrings.xml', 'spreadsheetml.sharedStrings+xml'), ('xl/theme/theme1.xml', 'theme+xml')] + [(s, 'spreadsheetml.worksheet+xml') for s in sheets])),\n"
+        "             ('_rels/.rels', rels([('rId1', 'officeDocument', 'xl/workbook.xml')])),\n"
+        "             ('xl/workbook.xml', '<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"%s\" xmlns:r=\"%s\"><sheets>%s</sheets></workbook>'\n"
+        "                  % (S, R, ''.join('<sheet name=\"Sheet%d\" sheetId=\"%d\" state=\"visible\" r:id=\"rId%d\"/>' % (k, k, k + 1) for k in range(1, 9)))),\n"
+        "             ('xl/_rels/workbook.xml.rels', rels([('rId1', 'styles', 'styles.xml')] + [('rId%d' % (k + 1), 'worksheet', 'worksheets/sheet%d.xml' % k) for k in range(1, 9)]\n"
+        "                  + [('rId10', 'sharedStrings', 'sharedStrings.xml'), ('rId11', 'theme', 'theme/theme1.xml')])),\n"
+        "             ('xl/styles.xml', '<styleSheet xmlns=\"%s\"/>' % S),\n"
+        "             ('xl/theme/theme1.xml', '<a:theme xmlns:a=\"%s\" name=\"Office\"/>' % A),\n"
+        "             ('xl/sharedStrings.xml', '<sst xmlns=\"%s\" count=\"400\" uniqueCount=\"400\">%s</sst>' % (S, ''.join('<si><t>%s</t></si>' % w for w in words)))]\n"
+        "    parts += [(s, '<worksheet xmlns=\"%s\"><sheetData>%s</sheetData></worksheet>' % (S, ''.join('<row r=\"%d\"><c r=\"A%d\" t=\"s\"><v>%d</v></c></row>' % (i + 1, i + 1, (k * 50 + i) % 400) for i in range(50)))) for k, s in enumerate(sheets)]\n"
+        "else:\n"
+        "    slides = ['ppt/slides/slide%d.xml' % k for k in range(1, 4)]\n"
+        "    parts = [('[Content_Types].xml', types([('ppt/presentation.xml', 'presentationml.presentation.main+xml'), ('ppt/slideMasters/slideMaster1.xml', 'presentationml.slideMaster+xml'),\n"
+        "                  ('ppt/presProps.xml', 'presentationml.presProps+xml')] + [(s, 'presentationml.slide+xml') for s in slides])),\n"
+        "             ('_rels/.rels', rels([('rId1', 'officeDocument', 'ppt/presentation.xml')])),\n"
+        "             ('ppt/presentation.xml', '<?xml version=\"1.0\" encoding=\"UTF-8\"?><p:presentation xmlns:p=\"%s\" xmlns:r=\"%s\"><p:sldMasterIdLst><p:sldMasterId id=\"2147483648\" r:id=\"rId1\"/></p:sldMasterIdLst>'\n"
+        "                  '<p:sldIdLst>%s</p:sldIdLst><p:notesSz cx=\"6858000\" cy=\"9144000\"/></p:presentation>' % (P, R, ''.join('<p:sldId id=\"%d\" r:id=\"rId%d\"/>' % (255 + k, k + 1) for k in range(1, 4)))),\n"
+        "             ('ppt/_rels/presentation.xml.rels', rels([('rId1', 'slideMaster', 'slideMasters/slideMaster1.xml')] + [('rId%d' % (k + 1), 'slide', 'slides/slide%d.xml' % k) for k in range(1, 4)]\n"
+        "                  + [('rId5', 'presProps', 'presProps.xml')])),\n"
+        "             ('ppt/presProps.xml', '<p:presentationPr xmlns:p=\"%s\"/>' % P),\n"
+        "             ('ppt/slideMasters/slideMaster1.xml', '<p:sldMaster xmlns:p=\"%s\"><p:cSld><p:spTree/></p:cSld></p:sldMaster>' % P)]\n"
+        "    parts += [(s, '<p:sld xmlns:p=\"%s\" xmlns:a=\"%s\"><p:cSld><p:spTree><p:sp><p:txBody><a:p><a:r><a:t>Slide %d</a:t></a:r></a:p></p:txBody></p:sp></p:spTree></p:cSld></p:sld>' % (P, A, k + 1)) for k, s in enumerate(slides)]\n"
+        "with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+        "    for name, text in parts: z.writestr(name, text)\n",
+        {path.string(), kind});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+}
+
+// Every id the main part names leads, through its relationship part, to the part of the sound
+// package that held it under that id, with the same type.
+test_support::CommandResult sameLinks(const fs::path& sound, const fs::path& repaired, const std::string& mainPart)
+{
+    return runPython(
+        "import sys, posixpath, zipfile, xml.dom.minidom as m\n"
+        "sound, repaired, main = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2]), sys.argv[3]\n"
+        "rels = posixpath.join(posixpath.dirname(main), '_rels', posixpath.basename(main) + '.rels')\n"
+        "def links(z): return {r.getAttribute('Id'): (r.getAttribute('Type'), posixpath.normpath(posixpath.join(posixpath.dirname(main), r.getAttribute('Target'))))\n"
+        "                      for r in m.parseString(z.read(rels)).getElementsByTagName('Relationship')}\n"
+        "a, b = links(sound), links(repaired)\n"
+        "ids = [v for e in m.parseString(repaired.read(main)).getElementsByTagName('*') for k, v in e.attributes.items() if k == 'r:id']\n"
+        "assert ids, 'no ids'\n"
+        "for i in ids: assert b.get(i) == a[i], (i, b.get(i), a[i])\n"
+        "kept = {t for t, _ in b.values()}\n"
+        "for t, target in a.values():\n"
+        "    if target in repaired.namelist(): assert (t, target) in b.values(), ('unlinked', t, target)\n"
+        "for n in sound.namelist():\n"
+        "    if n != rels: assert sound.read(n) == repaired.read(n), n\n",
+        {sound.string(), repaired.string(), mainPart});
+}
+
+} // namespace
+
+TEST(ZipRepair, LostRelationshipsAreRebuiltWithTheIdsTheMainPartUses)
+{
+    // Bits flipped in the workbook's (the presentation's) relationship part: it fails its CRC and
+    // is left out. The part rebuilt in its place gives every sheet, slide and master the id the
+    // main part names it by, and links the styles, shared strings and theme again, so the package
+    // shows every sheet with its text rather than one empty sheet.
+    REQUIRE_TOOL("unzip");
+    TempDir dir;
+    for (const auto& [kind, mainPart] : std::vector<std::pair<std::string, std::string>>{
+             {"xlsx", "xl/workbook.xml"}, {"pptx", "ppt/presentation.xml"}}) {
+        SCOPED_TRACE(kind);
+        const auto sound = dir / ("linked." + kind);
+        makeLinkedPackage(sound, kind);
+        const std::string relsName =
+            mainPart.substr(0, mainPart.find('/')) + "/_rels/" + mainPart.substr(mainPart.find('/') + 1) + ".rels";
+        ByteBuffer damaged = readAll(sound);
+        const uint64_t data = entryData(damaged, relsName);
+        ASSERT_NE(data, npos);
+        for (const uint64_t at : {20, 33, 61})
+            damaged[data + at] ^= 0x24;
+        const auto input = dir.write("flipped." + kind, damaged);
+        ASSERT_NE(archiveComplaints(input), "") << "the fixture must be damaged for unzip";
+
+        const auto result = repairFile(input);
+        ASSERT_TRUE(result.outputWritten) << describe(result);
+        EXPECT_EQ(archiveComplaints(result.output.path), "");
+        const std::string mainType = kind == "xlsx"
+                                         ? "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"
+                                         : "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml";
+        const auto opc = checkOpc(result.output.path, mainType);
+        EXPECT_EQ(opc.exitCode, 0) << opc.output;
+        const auto links = sameLinks(sound, result.output.path, mainPart);
+        EXPECT_EQ(links.exitCode, 0) << links.output << describe(result);
+    }
+}
+
+TEST(ZipRepair, LinksToPartsTheRepairLeftOutAreRemoved)
+{
+    // A Word document cut at half: its font table links an embedded font whose data the cut ran
+    // through. The font is left out, and so is the link to it, so the package links no part it
+    // lacks (office suites refuse a package that does); the text is whole.
+    REQUIRE_TOOL("unzip");
+    TempDir dir;
+    const auto sound = dir / "fonts.docx";
+    const std::string w = "xmlns:w=\\\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\\\" "
+                          "xmlns:r=\\\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\\\"";
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    makeZip(sound,
+            "[('[Content_Types].xml', '<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+            "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+            "<Default Extension=\"xml\" ContentType=\"application/xml\"/><Default Extension=\"odttf\" ContentType=\"application/vnd.openxmlformats-officedocument.obfuscatedFont\"/>"
+            "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>', 8),"
+            " ('_rels/.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"" + rel +
+                "officeDocument\" Target=\"word/document.xml\"/></Relationships>', 8),"
+            " ('word/document.xml', '<w:document " + w + "><w:body>' + ''.join('<w:p><w:r><w:t>Paragraph %d of the text</w:t></w:r></w:p>' % i for i in range(200)) + '</w:body></w:document>', 8),"
+            " ('word/_rels/document.xml.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"" + rel +
+                "fontTable\" Target=\"fontTable.xml\"/></Relationships>', 8),"
+            " ('word/fontTable.xml', '<w:fonts " + w + "><w:font w:name=\"Embedded\"><w:embedRegular r:id=\"rId1\" w:fontKey=\"{00000000-0000-0000-0000-000000000000}\"/></w:font></w:fonts>', 8),"
+            " ('word/_rels/fontTable.xml.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"" + rel +
+                "font\" Target=\"fonts/font1.odttf\"/><Relationship Id=\"rId2\" Type=\"" + rel + "hyperlink\" Target=\"http://example.com/\" TargetMode=\"External\"/></Relationships>', 8),"
+            " ('word/fonts/font1.odttf', __import__('random').Random(5).randbytes(60000), 0)]");
+    const ByteBuffer whole = readAll(sound);
+    const auto input = dir.write("half.docx", ByteBuffer(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)));
+    const auto before = checkOpc(sound, "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
+    ASSERT_EQ(before.exitCode, 0) << before.output;
+
+    const auto result = repairFile(input);
+    ASSERT_TRUE(result.outputWritten) << describe(result);
+    EXPECT_EQ(archiveComplaints(result.output.path), "");
+    const auto opc = checkOpc(result.output.path, "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
+    EXPECT_EQ(opc.exitCode, 0) << opc.output << describe(result);
+    EXPECT_TRUE(hasAction(result, "remove-dangling-links")) << describe(result);
+    bool noted = false;
+    for (const auto& note : result.notes)
+        noted = noted || note == "links to parts that could not be recovered were removed: "
+                                 "word/_rels/fontTable.xml.rels -> word/fonts/font1.odttf";
+    EXPECT_TRUE(noted) << describe(result);
+    const auto text = runPython("import sys, zipfile\n"
+                                "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
+                                "assert a.read('word/document.xml') == b.read('word/document.xml')\n"
+                                "assert b'example.com' in b.read('word/_rels/fontTable.xml.rels')\n",
+                                {sound.string(), result.output.path});
+    EXPECT_EQ(text.exitCode, 0) << text.output;
+}
+
+TEST(ZipRepair, APackageWhoseContentCannotBeFoundIsNoRepair)
+{
+    // A spreadsheet whose local headers each lost a byte (a CR taken out, as a line-ending
+    // conversion does): the names of content.xml, styles.xml and meta.xml now run into their
+    // compressed data and their entries fail their CRCs. What is left is the package's manifest,
+    // settings and thumbnail: an empty shell, so the repair fails and says what is missing. No
+    // finding shows the compressed bytes read as a name.
+    TempDir dir;
+    const auto sound = dir / "sheet.ods";
+    const auto made = runPython(
+        "import sys, zipfile, random\n"
+        "rng = random.Random(4)\n"
+        "T = 'urn:oasis:names:tc:opendocument:xmlns:table:1.0'\n"
+        "cells = ''.join('<table:table-row><table:table-cell><text:p>%s</text:p></table:table-cell></table:table-row>' % ' '.join(rng.choice(['alpha', 'beta', 'gamma']) for _ in range(12)) for i in range(300))\n"
+        "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+        "    z.writestr('mimetype', 'application/vnd.oasis.opendocument.spreadsheet')\n"
+        "    z.writestr('content.xml', '<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" xmlns:table=\"%s\" xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet><table:table>%s</table:table></office:spreadsheet></office:body></office:document-content>' % (T, cells), zipfile.ZIP_DEFLATED)\n"
+        "    z.writestr('styles.xml', '<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\"/>' + ' ' * 3000, zipfile.ZIP_DEFLATED)\n"
+        "    z.writestr('meta.xml', '<office:document-meta xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\"/>', zipfile.ZIP_DEFLATED)\n"
+        "    z.writestr('settings.xml', '<office:document-settings xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\"/>', zipfile.ZIP_DEFLATED)\n"
+        "    z.writestr('Thumbnails/thumbnail.png', b'\\x89PNG\\r\\n\\x1a\\n' + bytes(200))\n"
+        "    z.writestr('META-INF/manifest.xml', '<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\"/>', zipfile.ZIP_DEFLATED)\n",
+        {sound.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    ByteBuffer damaged = readAll(sound);
+    for (const std::string name : {"meta.xml", "styles.xml", "content.xml"}) {
+        const uint64_t data = entryData(damaged, name);
+        ASSERT_NE(data, npos);
+        const uint64_t header = data - 30 - name.size();
+        damaged.erase(damaged.begin() + static_cast<std::ptrdiff_t>(header + 15));
+    }
+    const auto input = dir.write("lf.ods", damaged);
+
+    const auto analysis = analyzeFile(input);
+    EXPECT_TRUE(hasFindingStartingWith(analysis, "OpenDocument content part is missing: content.xml")) << describe(analysis);
+    const auto result = repairFile(input);
+    EXPECT_FALSE(result.status.ok) << describe(result);
+    EXPECT_FALSE(result.outputWritten);
+    EXPECT_EQ(result.status.message, "the document's content could not be found or read: content.xml");
+    for (const auto* report : {&analysis, &result}) {
+        for (const auto& finding : report->findings) {
+            EXPECT_LE(finding.message.size(), kMaxFindingText) << finding.message;
+            for (const char c : finding.message)
+                ASSERT_GE(static_cast<uint8_t>(c), 0x20) << finding.message;
+        }
+    }
 }
