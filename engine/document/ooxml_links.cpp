@@ -285,12 +285,52 @@ std::string resolvePartName(const std::string& folder, const std::string& target
     return name;
 }
 
-std::optional<std::string> rebuiltRelationships(const std::vector<ZipEntry>& entries, const std::string& mainPart)
+std::optional<StandIn> standInWorkbook(const std::vector<ZipEntry>& entries)
 {
-    const auto part = std::find_if(entries.begin(), entries.end(), [&](const ZipEntry& e) { return e.name == mainPart; });
-    if (part == entries.end())
+    // The sheets the workbook's own relationship part still links, under their ids.
+    std::vector<std::string> ids;
+    const auto rels = std::find_if(entries.begin(), entries.end(),
+                                   [](const ZipEntry& e) { return e.name == "xl/_rels/workbook.xml.rels"; });
+    if (rels != entries.end()) {
+        if (const std::optional<std::string> text = zipPartText(*rels, kMaxLinkPartBytes)) {
+            for (const Tag& tag : startTags(*text)) {
+                if (localName(tag.name) == "Relationship" && tag.attribute("Type").ends_with("/worksheet") &&
+                    hasZipEntry(entries, resolvePartName("xl/", tag.attribute("Target"))) && !tag.attribute("Id").empty())
+                    ids.push_back(tag.attribute("Id"));
+            }
+        }
+    }
+    StandIn standIn;
+    standIn.linksKept = !ids.empty();
+    if (ids.empty()) {
+        const std::vector<std::string> sheets = numberedParts(entries, "xl/worksheets/sheet", ".xml");
+        for (size_t k = 1; k <= sheets.size(); ++k)
+            ids.push_back("rId" + std::to_string(k));
+    }
+    if (ids.empty())
         return std::nullopt;
-    const std::optional<std::string> text = zipPartText(*part, kMaxLinkPartBytes);
+    std::string list;
+    for (size_t k = 0; k < ids.size(); ++k) {
+        const std::string n = std::to_string(k + 1);
+        list += "<sheet name=\"Sheet" + n + "\" sheetId=\"" + n + "\" r:id=\"" + escapeAttribute(ids[k]) + "\"/>";
+    }
+    standIn.text = std::string(kXmlDecl) + "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" +
+                   std::string(kRelTypes).substr(0, std::string_view(kRelTypes).size() - 1) + "\"><sheets>" + list +
+                   "</sheets></workbook>";
+    return standIn;
+}
+
+std::optional<std::string> rebuiltRelationships(const std::vector<ZipEntry>& entries, const std::string& mainPart,
+                                                const std::optional<std::string>& mainText)
+{
+    std::optional<std::string> text = mainText;
+    if (!text) {
+        const auto part =
+            std::find_if(entries.begin(), entries.end(), [&](const ZipEntry& e) { return e.name == mainPart; });
+        if (part == entries.end())
+            return std::nullopt;
+        text = zipPartText(*part, kMaxLinkPartBytes);
+    }
     if (!text)
         return std::nullopt;
     const std::string folder = mainPart.substr(0, mainPart.rfind('/') + 1);

@@ -297,19 +297,31 @@ void restoreOoxmlParts(std::vector<ZipEntry>& entries, const std::string& format
             add("word/_rels/document.xml.rels", *rebuilt, "restore-word-relationships",
                 "rebuilt Word document relationships to the parts it uses");
     } else if (key == "xlsx") {
+        // A lost workbook gives the sheets that remain a home, each under its number.
+        const std::optional<StandIn> standIn = missing("xl/workbook.xml") ? standInWorkbook(entries) : std::nullopt;
+        const std::optional<std::string> workbook = standIn ? std::optional<std::string>(standIn->text) : std::nullopt;
+        // Links that name none of the sheets that remain are made again for the ones that do.
+        if (standIn && !standIn->linksKept)
+            std::erase_if(entries, [](const ZipEntry& e) { return e.name == "xl/_rels/workbook.xml.rels"; });
         add("xl/workbook.xml",
-            std::string(kXmlDecl) + "<workbook xmlns=\"" + kSheetNs + "\" xmlns:r=\"" + kRelationshipsNs +
-                "\"><sheets><sheet name=\"Recovered\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>",
+            workbook ? *workbook
+                     : std::string(kXmlDecl) + "<workbook xmlns=\"" + kSheetNs + "\" xmlns:r=\"" + kRelationshipsNs +
+                           "\"><sheets><sheet name=\"Recovered\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>",
             "restore-excel-workbook", "restored minimal Excel workbook");
-        if (const auto rebuilt = missing("xl/_rels/workbook.xml.rels") ? rebuiltRelationships(entries, "xl/workbook.xml") : std::nullopt)
+        if (const auto rebuilt = missing("xl/_rels/workbook.xml.rels")
+                                     ? rebuiltRelationships(entries, "xl/workbook.xml", workbook)
+                                     : std::nullopt)
             add("xl/_rels/workbook.xml.rels", *rebuilt, "restore-excel-relationships",
                 "rebuilt Excel workbook relationships from the ids the workbook uses");
         else
             add("xl/_rels/workbook.xml.rels", partRelationships(kWorksheetRel, "worksheets/sheet1.xml"),
                 "restore-excel-relationships", "restored minimal Excel workbook relationships");
-        add("xl/worksheets/sheet1.xml",
-            std::string(kXmlDecl) + "<worksheet xmlns=\"" + kSheetNs + "\"><sheetData/></worksheet>",
-            "restore-excel-sheet", "restored minimal Excel worksheet");
+        // An empty first sheet stands in only where a workbook of the user's links it, or where no
+        // sheet is left at all: beside the user's other sheets it would be made up.
+        if (!standIn)
+            add("xl/worksheets/sheet1.xml",
+                std::string(kXmlDecl) + "<worksheet xmlns=\"" + kSheetNs + "\"><sheetData/></worksheet>",
+                "restore-excel-sheet", "restored minimal Excel worksheet");
     } else {
         // notesSz and the group-shape properties are required by the PresentationML schema.
         add("ppt/presentation.xml",

@@ -194,6 +194,7 @@ public:
             return;
         uint64_t size = readLe32(bytes, at + 12);
         uint64_t offset = readLe32(bytes, at + 16);
+        uint64_t count = readLe16(bytes, at + 10);
         uint64_t directoryEnd = n - tail + at;
         if (readLe16(bytes, at + 10) == 0xFFFF || size == kMax32 || offset == kMax32) {
             // ZIP64: the locator right before the end record, the ZIP64 end record before it.
@@ -205,6 +206,7 @@ public:
                 return;
             size = readLe64(wide, 40);
             offset = readLe64(wide, 48);
+            count = readLe64(wide, 32);
             directoryEnd = record;
         }
         if (size > directoryEnd)
@@ -214,6 +216,7 @@ public:
         // Made at about its size instead of growing through copies of itself: as many entries as
         // fit in the directory, up to as many as an end record without ZIP64 can count.
         entries_.reserve(static_cast<size_t>(std::min<uint64_t>(size / 46, 0xFFFF)));
+        uint64_t directoryRead = start;
         for (uint64_t p = start; p + 46 <= directoryEnd;) {
             checkpoint(p, n);
             ByteView header = input.view(p, 46);
@@ -235,8 +238,11 @@ public:
             readWideFields(header.subspan(static_cast<size_t>(46 + nameLength)), entry);
             entries_.push_back(std::move(entry));
             p += length;
+            directoryRead = p;
         }
-        const auto byOffset = [](const Entry& a, const Entry& b) { return a.offset < b.offset; };
+        // Every entry the end record counts, up to the directory's end: the directory is read whole.
+        complete_ = entries_.size() == count && directoryRead == directoryEnd;
+                const auto byOffset = [](const Entry& a, const Entry& b) { return a.offset < b.offset; };
         if (!std::is_sorted(entries_.begin(), entries_.end(), byOffset))
             std::stable_sort(entries_.begin(), entries_.end(), byOffset);
     }
@@ -256,6 +262,12 @@ public:
         }
         return nullptr;
     }
+
+    bool complete() const { return complete_; }
+    // Bytes before the archive the directory describes (modulo 2^64, so bytes missing from its
+    // front read as a huge value): 0 where its offsets count from the data's first byte.
+    uint64_t shift() const { return shift_; }
+    const std::vector<Entry>& entries() const { return entries_; }
 
 private:
     // The ZIP64 extended information fills the fields that read FFFFFFFF, in this order.
@@ -281,6 +293,7 @@ private:
 
     std::vector<Entry> entries_;
     uint64_t shift_ = 0;
+    bool complete_ = false;
 };
 
 // The ZIP64 extended-information record of a local header's extra field (`data`) fills the
@@ -732,6 +745,19 @@ std::vector<ZipEntry> readZipEntries(ByteView data, RepairResult* report, Deflat
     }
     findings.flush(true);
     return entries;
+}
+
+std::optional<std::vector<ListedZipEntry>> readWholeCentralDirectory(ByteView data)
+{
+    const InputWindow input(data);
+    const CentralDirectory directory(input);
+    if (!directory.complete() || directory.shift() != 0 || directory.entries().empty())
+        return std::nullopt;
+    std::vector<ListedZipEntry> listed;
+    listed.reserve(directory.entries().size());
+    for (const CentralDirectory::Entry& e : directory.entries())
+        listed.push_back(ListedZipEntry{e.name, e.crc, e.compressed, e.offset});
+    return listed;
 }
 
 uint64_t findLastZipEndRecord(ByteView data, uint64_t from)

@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "data_repair/output_writer.h"
@@ -36,6 +39,103 @@ std::string dropDamagedEntries(std::vector<ZipEntry>& entries, RepairResult& res
     return names;
 }
 
+// Where an entry's local header stands in the input; npos for an entry not read from it.
+uint64_t headerOffset(ByteView bytes, const ZipEntry& entry)
+{
+    if (entry.localHeader.empty() || entry.stored.data() == nullptr)
+        return npos;
+    const auto dataStart = static_cast<uint64_t>(entry.stored.data() - bytes.data());
+    return dataStart >= entry.localHeader.size() ? dataStart - entry.localHeader.size() : npos;
+}
+
+// A package's central directory, read whole and counting from the file's first byte, lists the
+// package's own entries. Where at least one salvaged entry stands exactly where it lists one, the
+// directory is the package's: an entry it does not list (by name and CRC) holds another file's
+// bytes that took the place of the package's own (a cluster from elsewhere), and an entry it lists
+// that no salvaged entry matches was lost. An entry whose name alone was damaged keeps the name
+// the directory gives the entry at its place.
+void markForeignEntries(ByteView bytes, std::vector<ZipEntry>& entries, RepairResult& result)
+{
+    const std::optional<std::vector<ListedZipEntry>> listing = readWholeCentralDirectory(bytes);
+    if (!listing)
+        return;
+    std::vector<bool> found(listing->size(), false);
+    std::vector<size_t> unlisted;
+    bool anchored = false;
+    std::multimap<std::pair<std::string_view, uint32_t>, size_t> byName;
+    std::multimap<std::pair<uint64_t, uint32_t>, size_t> byPlace;
+    for (size_t k = 0; k < listing->size(); ++k) {
+        const ListedZipEntry& listed = (*listing)[k];
+        byName.emplace(std::make_pair(std::string_view(listed.name), listed.crc32), k);
+        byPlace.emplace(std::make_pair(listed.offset, listed.crc32), k);
+    }
+    const auto take = [&](auto& index, const auto& key) -> std::optional<size_t> {
+        for (auto [it, end] = index.equal_range(key); it != end; ++it) {
+            if (!found[it->second])
+                return it->second;
+        }
+        return std::nullopt;
+    };
+    const auto match = [&](const ZipEntry& entry, uint64_t at, bool place) {
+        return place ? take(byPlace, std::make_pair(at, entry.crc32))
+                     : take(byName, std::make_pair(std::string_view(entry.name), entry.crc32));
+    };
+    for (size_t i = 0; i < entries.size(); ++i) {
+        ZipEntry& entry = entries[i];
+        const uint64_t at = headerOffset(bytes, entry);
+        std::optional<size_t> k = match(entry, at, false);
+        if (!k && at != npos) {
+            k = match(entry, at, true);
+            if (k) {
+                result.addFinding(HeaderDamaged, Warning,
+                                  "ZIP entry name was damaged; the central directory names it: " + (*listing)[*k].name, at,
+                                  entry.localHeader.size(), true, 0.85);
+                entry.name = (*listing)[*k].name;
+            }
+        }
+        if (!k) {
+            unlisted.push_back(i);
+            continue;
+        }
+        found[*k] = true;
+        anchored = anchored || (*listing)[*k].offset == at;
+    }
+    if (!anchored)
+        return;
+    for (const size_t i : unlisted) {
+        ZipEntry& entry = entries[i];
+        entry.foreign = true;
+        const uint64_t at = headerOffset(bytes, entry);
+        result.addFinding(StructureInvalid, Warning,
+                          "ZIP entry is not part of this package (its central directory does not list it): " + entry.name,
+                          at == npos ? 0 : at, at == npos ? 0 : entry.localHeader.size() + entry.stored.size(), false, 0.9);
+    }
+    for (size_t k = 0; k < listing->size(); ++k) {
+        if (!found[k])
+            result.addFinding(Truncated, Warning,
+                              "ZIP entry the central directory lists was not found: " + (*listing)[k].name,
+                              (*listing)[k].offset, 0, false, 0.9);
+    }
+}
+
+// Leaves out the entries of another file; returns their names, for the note.
+std::string dropForeignEntries(std::vector<ZipEntry>& entries, RepairResult& result)
+{
+    std::string names;
+    size_t count = 0;
+    for (const ZipEntry& entry : entries) {
+        if (entry.foreign && ++count <= kListedDamaged)
+            names += (names.empty() ? "" : ", ") + readableText(entry.name, kListedNameLength);
+    }
+    if (count == 0)
+        return {};
+    if (count > kListedDamaged)
+        names += " and " + std::to_string(count - kListedDamaged) + " more";
+    std::erase_if(entries, [](const ZipEntry& entry) { return entry.foreign; });
+    result.addAction("drop-foreign-entries", "left out ZIP entries that hold another file's data", count);
+    return names;
+}
+
 // The analysis, keeping the salvaged entries for the repair: reading them twice would hold two
 // copies of every payload next to the input.
 RepairResult analyzeZip(const RepairRequest& request, ByteView bytes, std::vector<ZipEntry>& entries)
@@ -60,22 +160,27 @@ RepairResult analyzeZip(const RepairRequest& request, ByteView bytes, std::vecto
         return result;
     }
     check.finish(entries, result);
+    markForeignEntries(bytes, entries, result);
     // The end record follows the entries: a signature inside an entry's data is not one.
     const std::span<const uint8_t> last = entries.back().stored;
     const uint64_t afterEntries = static_cast<uint64_t>(last.data() + last.size() - bytes.data());
     if (findLastZipEndRecord(bytes, afterEntries) == npos)
         result.addFinding(IndexDamaged, Warning, "ZIP EOCD record is missing", bytes.size(), 0, true, 0.92);
+    // Another file's entries are no part of this package.
+    const auto hasEntry = [&](const std::string& name) {
+        return std::any_of(entries.begin(), entries.end(), [&](const ZipEntry& e) { return !e.foreign && e.name == name; });
+    };
     if (isOfficeOpenXmlExtension(result.format)) {
-        if (!hasZipEntry(entries, "[Content_Types].xml"))
+        if (!hasEntry("[Content_Types].xml"))
             result.addFinding(MetadataMissing, Warning, "OOXML package content types are missing", 0, 0, true, 0.85);
-        if (!hasZipEntry(entries, "_rels/.rels"))
+        if (!hasEntry("_rels/.rels"))
             result.addFinding(MetadataMissing, Warning, "OOXML package root relationships are missing", 0, 0, true, 0.85);
     }
     for (const auto& part : ooxmlCorePartNames(result.format)) {
-        if (!hasZipEntry(entries, part))
+        if (!hasEntry(part))
             result.addFinding(MetadataMissing, Warning, "OOXML core part is missing: " + part, 0, 0, true, 0.78);
     }
-    if (isOpenDocumentExtension(result.format) && !hasZipEntry(entries, "content.xml"))
+    if (isOpenDocumentExtension(result.format) && !hasEntry("content.xml"))
         result.addFinding(MetadataMissing, Warning, "OpenDocument content part is missing: content.xml", 0, 0, false, 0.78);
     result.confidence = result.findings.empty() ? 1.0 : 0.76;
     return result;
@@ -95,6 +200,9 @@ RepairResult repairZipDocument(const RepairRequest& request, ByteView bytes)
     RepairResult result = analyzeZip(request, bytes, entries);
     if (!result.status.ok)
         return result;
+    const std::string foreign = dropForeignEntries(entries, result);
+    if (!foreign.empty())
+        result.notes.push_back("ZIP entries that hold another file's data were left out: " + foreign);
     // A damaged part the document cannot be opened without keeps what can be read of it. A main
     // part of which nothing can be read fails the repair: an empty stand-in would be no repair of
     // it; a sheet or slide of which nothing reads is left out, as before.

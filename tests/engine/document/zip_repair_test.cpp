@@ -1499,3 +1499,83 @@ TEST(ZipRepair, APackageWhoseContentCannotBeFoundIsNoRepair)
         }
     }
 }
+
+TEST(ZipRepair, AnotherWorkbooksClusterIsNotTheDocument)
+{
+    // A workbook whose first 4 KiB came from another workbook (a cluster of another file): the
+    // parts in it are sound, but they are the other file's. The central directory at the end is
+    // the user's: the parts it does not list are left out and named, the user's parts it lists
+    // that were lost are named, and every part the result holds is the user's own, its sheets
+    // reachable from the workbook that stands in for the lost one.
+    REQUIRE_TOOL("unzip");
+    TempDir dir;
+    const auto make = [&](const fs::path& path, int seed) {
+        const auto made = runPython(
+            "import sys, random, zipfile\n"
+            "rng = random.Random(int(sys.argv[2]))\n"
+            "S = 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'\n"
+            "R = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'\n"
+            "O = 'application/vnd.openxmlformats-officedocument.'\n"
+            "def rels(links): return ('<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">'\n"
+            "    + ''.join('<Relationship Id=\"%s\" Type=\"%s/%s\" Target=\"%s\"/>' % (i, R, t, g) for i, t, g in links) + '</Relationships>')\n"
+            "sheets = ['xl/worksheets/sheet%d.xml' % k for k in range(1, 7)]\n"
+            "types = ('<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">'\n"
+            "    '<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/>'\n"
+            "    + ''.join('<Override PartName=\"/%s\" ContentType=\"%s%s\"/>' % p for p in [('xl/workbook.xml', O, 'spreadsheetml.sheet.main+xml'), ('xl/styles.xml', O, 'spreadsheetml.styles+xml'),\n"
+            "      ('xl/sharedStrings.xml', O, 'spreadsheetml.sharedStrings+xml'), ('xl/theme/theme1.xml', O, 'theme+xml'), ('xl/calcChain%s.xml' % sys.argv[2], O, 'spreadsheetml.calcChain+xml')]\n"
+            "    + [(s, O, 'spreadsheetml.worksheet+xml') for s in sheets]) + '</Types>')\n"
+            "word = lambda: ''.join(rng.choice('abcdefghijklmnopqrstuvwxyz') for _ in range(rng.randint(3, 9)))\n"
+            "parts = [('[Content_Types].xml', types), ('_rels/.rels', rels([('rId1', 'officeDocument', 'xl/workbook.xml')])),\n"
+            "         ('xl/workbook.xml', '<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"%s\" xmlns:r=\"%s\"><sheets>%s</sheets></workbook>' % (S, R, ''.join('<sheet name=\"%s\" sheetId=\"%d\" r:id=\"rId%d\"/>' % (word(), k, k) for k in range(1, 7)))),\n"
+            "         ('xl/_rels/workbook.xml.rels', rels([('rId%d' % k, 'worksheet', 'worksheets/sheet%d.xml' % k) for k in range(1, 7)] + [('rId7', 'styles', 'styles.xml'), ('rId8', 'sharedStrings', 'sharedStrings.xml'), ('rId9', 'theme', 'theme/theme1.xml')]))]\n"
+            "parts += [(s, '<worksheet xmlns=\"%s\"><sheetData>%s</sheetData></worksheet>' % (S, ''.join('<row r=\"%d\"><c r=\"A%d\" t=\"inlineStr\"><is><t>%s %s</t></is></c><c r=\"B%d\"><v>%d</v></c></row>' % (i, i, word(), word(), i, rng.randint(0, 10**6)) for i in range(1, 41)))) for s in sheets]\n"
+            "parts += [('xl/theme/theme1.xml', '<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" name=\"%s\"/>' % word()),\n"
+            "          ('xl/styles.xml', '<styleSheet xmlns=\"%s\"><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"%s\"/></numFmts></styleSheet>' % (S, word())),\n"
+            "          ('xl/sharedStrings.xml', '<sst xmlns=\"%s\">%s</sst>' % (S, ''.join('<si><t>%s</t></si>' % word() for _ in range(60))))]\n"
+            "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+            "    for name, text in parts: z.writestr(name, text)\n",
+            {path.string(), std::to_string(seed)});
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+    };
+    const auto own = dir / "own.xlsx";
+    const auto other = dir / "other.xlsx";
+    make(own, 1);
+    make(other, 2);
+    ByteBuffer mixed = readAll(own);
+    const ByteBuffer theirs = readAll(other);
+    ASSERT_GT(mixed.size(), 2u * 4096);
+    std::copy(theirs.begin(), theirs.begin() + 4096, mixed.begin());
+    const auto input = dir.write("mixed.xlsx", mixed);
+
+    const auto result = repairFile(input);
+    ASSERT_TRUE(result.outputWritten) << describe(result);
+    EXPECT_EQ(archiveComplaints(result.output.path), "");
+    EXPECT_TRUE(hasFindingStartingWith(result, "ZIP entry is not part of this package (its central directory does not list it): "
+                                               "[Content_Types].xml"))
+        << describe(result);
+    EXPECT_TRUE(hasFindingStartingWith(result, "ZIP entry the central directory lists was not found: xl/workbook.xml"))
+        << describe(result);
+    EXPECT_TRUE(hasAction(result, "drop-foreign-entries")) << describe(result);
+    const auto opc = checkOpc(result.output.path, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
+    EXPECT_EQ(opc.exitCode, 0) << opc.output << describe(result);
+    // Every part is the user's own or one restored in place of a lost one; no byte of the other
+    // workbook's parts is in it, and the user's sheets that survived are all reachable.
+    const auto judged = runPython(
+        "import sys, posixpath, zipfile, xml.dom.minidom as m\n"
+        "own, other, out = (zipfile.ZipFile(p) for p in sys.argv[1:4])\n"
+        "restored = set(sys.argv[4].split(','))\n"
+        "theirs = {other.read(n) for n in other.namelist()} - {own.read(n) for n in own.namelist()}\n"
+        "for n in out.namelist():\n"
+        "    data = out.read(n)\n"
+        "    assert data not in theirs, 'the other file: ' + n\n"
+        "    assert n in restored or data == own.read(n), 'not the user part: ' + n\n"
+        "book = m.parseString(out.read('xl/workbook.xml'))\n"
+        "links = {r.getAttribute('Id'): r.getAttribute('Target') for r in m.parseString(out.read('xl/_rels/workbook.xml.rels')).getElementsByTagName('Relationship')}\n"
+        "shown = {posixpath.join('xl', links[s.getAttribute('r:id')]) for s in book.getElementsByTagName('sheet')}\n"
+        "kept = {n for n in out.namelist() if n.startswith('xl/worksheets/')}\n"
+        "assert kept and shown == kept, (shown, kept)\n"
+        "print(sorted(kept))\n",
+        {own.string(), other.string(), result.output.path,
+         "[Content_Types].xml,_rels/.rels,xl/workbook.xml,xl/_rels/workbook.xml.rels"});
+    EXPECT_EQ(judged.exitCode, 0) << judged.output << describe(result);
+}
