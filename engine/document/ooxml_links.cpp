@@ -422,6 +422,7 @@ void removeDanglingLinks(std::vector<ZipEntry>& entries, RepairResult& report)
     for (const ZipEntry& e : entries)
         present.insert(lowerAscii(e.name));
     std::vector<std::string> removed;
+    std::map<std::string, std::set<std::string>> removedIds; // by the part that used them
     for (ZipEntry& entry : entries) {
         const auto source = relationshipSource(entry.name);
         // The links of a part the package does not hold are read by no one.
@@ -452,6 +453,7 @@ void removeDanglingLinks(std::vector<ZipEntry>& entries, RepairResult& report)
             from = end;
             changed = true;
             removed.push_back(entry.name + " -> " + (target.empty() ? tag.attribute("Target") : target));
+            removedIds[source->second].insert(tag.attribute("Id"));
         }
         if (!changed)
             continue;
@@ -461,6 +463,33 @@ void removeDanglingLinks(std::vector<ZipEntry>& entries, RepairResult& report)
     }
     if (removed.empty())
         return;
+    // The elements that named a removed link by its id go too: a slide, sheet or master list
+    // entry without its part is refused as readily as the link itself.
+    static const std::set<std::string_view> listElements = {
+        "sldId", "sldMasterId", "notesMasterId", "handoutMasterId", "sheet",
+        "embedRegular", "embedBold", "embedItalic", "embedBoldItalic"};
+    for (ZipEntry& entry : entries) {
+        const auto ids = removedIds.find(entry.name);
+        if (ids == removedIds.end())
+            continue;
+        const std::optional<std::string> text = zipPartText(entry, kMaxLinkPartBytes);
+        if (!text)
+            continue;
+        std::string kept;
+        size_t from = 0;
+        for (const Tag& tag : startTags(*text)) {
+            if (!tag.empty || listElements.count(localName(tag.name)) == 0 ||
+                ids->second.count(tag.prefixedAttribute("id")) == 0)
+                continue;
+            kept.append(*text, from, tag.begin - from);
+            from = tag.end;
+        }
+        if (from == 0)
+            continue;
+        kept.append(*text, from, std::string::npos);
+        const std::string name = entry.name;
+        entry = makeStoredZipEntry(name, kept);
+    }
     std::string listed;
     for (size_t i = 0; i < removed.size() && i < kListedLinks; ++i)
         listed += (i == 0 ? "" : ", ") + readableText(removed[i], 120);

@@ -1450,6 +1450,31 @@ TEST(ZipRepair, LinksToPartsTheRepairLeftOutAreRemoved)
                                 "assert b'example.com' in b.read('word/_rels/fontTable.xml.rels')\n",
                                 {sound.string(), result.output.path});
     EXPECT_EQ(text.exitCode, 0) << text.output;
+
+    // A presentation with bits flipped in one slide's data: the slide is left out, and with it
+    // its link and its place in the slide list, so every id the presentation names resolves.
+    const auto show = dir / "show.pptx";
+    makeLinkedPackage(show, "pptx");
+    ByteBuffer flipped = readAll(show);
+    const uint64_t slide = entryData(flipped, "ppt/slides/slide2.xml");
+    ASSERT_NE(slide, npos);
+    for (const uint64_t at : {10, 25, 40})
+        flipped[slide + at] ^= 0x11;
+    const auto damagedShow = dir.write("flipped.pptx", flipped);
+    const auto shown = repairFile(damagedShow);
+    ASSERT_TRUE(shown.outputWritten) << describe(shown);
+    const auto showOpc = checkOpc(shown.output.path,
+                                  "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml");
+    EXPECT_EQ(showOpc.exitCode, 0) << showOpc.output << describe(shown);
+    const auto slides = runPython(
+        "import sys, zipfile, xml.dom.minidom as m\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "links = {r.getAttribute('Id'): r.getAttribute('Target') for r in m.parseString(z.read('ppt/_rels/presentation.xml.rels')).getElementsByTagName('Relationship')}\n"
+        "show = m.parseString(z.read('ppt/presentation.xml'))\n"
+        "listed = [links[e.getAttribute('r:id')] for n in ('p:sldId', 'p:sldMasterId') for e in show.getElementsByTagName(n)]\n"
+        "assert listed == ['slides/slide1.xml', 'slides/slide3.xml', 'slideMasters/slideMaster1.xml'], listed\n",
+        {shown.output.path});
+    EXPECT_EQ(slides.exitCode, 0) << slides.output << describe(shown);
 }
 
 TEST(ZipRepair, APackageWhoseContentCannotBeFoundIsNoRepair)
