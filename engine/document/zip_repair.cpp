@@ -53,7 +53,8 @@ uint64_t headerOffset(ByteView bytes, const ZipEntry& entry)
 // directory is the package's: an entry it does not list (by name and CRC) holds another file's
 // bytes that took the place of the package's own (a cluster from elsewhere), and an entry it lists
 // that no salvaged entry matches was lost. An entry whose name alone was damaged keeps the name
-// the directory gives the entry at its place.
+// the directory gives the entry at its place; one whose data fails its records is the package's
+// own where the directory lists its name and size at its place.
 void markForeignEntries(ByteView bytes, std::vector<ZipEntry>& entries, RepairResult& result)
 {
     const std::optional<std::vector<ListedZipEntry>> listing = readWholeCentralDirectory(bytes);
@@ -64,10 +65,12 @@ void markForeignEntries(ByteView bytes, std::vector<ZipEntry>& entries, RepairRe
     bool anchored = false;
     std::multimap<std::pair<std::string_view, uint32_t>, size_t> byName;
     std::multimap<std::pair<uint64_t, uint32_t>, size_t> byPlace;
+    std::multimap<uint64_t, size_t> byOffset;
     for (size_t k = 0; k < listing->size(); ++k) {
         const ListedZipEntry& listed = (*listing)[k];
         byName.emplace(std::make_pair(std::string_view(listed.name), listed.crc32), k);
         byPlace.emplace(std::make_pair(listed.offset, listed.crc32), k);
+        byOffset.emplace(listed.offset, k);
     }
     const auto take = [&](auto& index, const auto& key) -> std::optional<size_t> {
         for (auto [it, end] = index.equal_range(key); it != end; ++it) {
@@ -91,6 +94,15 @@ void markForeignEntries(ByteView bytes, std::vector<ZipEntry>& entries, RepairRe
                                   "ZIP entry name was damaged; the central directory names it: " + (*listing)[*k].name, at,
                                   entry.localHeader.size(), true, 0.85);
                 entry.name = (*listing)[*k].name;
+            }
+        }
+        // Data that fails its own record at the place, name and size the directory gives: the
+        // package's own entry, damaged (a record's CRC or the data), not another file's.
+        if (!k && at != npos && entry.damaged) {
+            for (auto [it, end] = byOffset.equal_range(at); it != end && !k; ++it) {
+                const ListedZipEntry& listed = (*listing)[it->second];
+                if (!found[it->second] && listed.name == entry.name && listed.compressedSize == entry.compressedSize)
+                    k = it->second;
             }
         }
         if (!k) {

@@ -1603,4 +1603,22 @@ TEST(ZipRepair, AnotherWorkbooksClusterIsNotTheDocument)
         {own.string(), other.string(), result.output.path,
          "[Content_Types].xml,_rels/.rels,xl/workbook.xml,xl/_rels/workbook.xml.rels"});
     EXPECT_EQ(judged.exitCode, 0) << judged.output << describe(result);
+
+    // The package's own entry whose local header's CRC lost a bit is no other file's: its data
+    // still reads, whole.
+    const auto sound = dir / "long.docx";
+    makeLongDocument(sound, "docx", 120);
+    ByteBuffer flipped = readAll(sound);
+    const uint64_t body = entryData(flipped, "word/document.xml");
+    ASSERT_NE(body, npos);
+    flipped[body - 30 - std::string("word/document.xml").size() + 15] ^= 0x08;
+    const auto crcFlipped = repairFile(dir.write("crc.docx", flipped));
+    ASSERT_TRUE(crcFlipped.outputWritten) << describe(crcFlipped);
+    EXPECT_FALSE(hasAction(crcFlipped, "drop-foreign-entries")) << describe(crcFlipped);
+    EXPECT_FALSE(hasAction(crcFlipped, "restore-word-root")) << describe(crcFlipped);
+    const auto same = runPython("import sys, zipfile\n"
+                                "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
+                                "assert a.read('word/document.xml') == b.read('word/document.xml')\n",
+                                {sound.string(), crcFlipped.output.path});
+    EXPECT_EQ(same.exitCode, 0) << same.output << describe(crcFlipped);
 }
