@@ -9,6 +9,7 @@
 #include <set>
 #include <string_view>
 
+#include "data_repair/checkpoint.h"
 #include "document/document_formats.h"
 #include "document/zip_archive.h"
 
@@ -23,6 +24,9 @@ constexpr const char* kRelTypes = "http://schemas.openxmlformats.org/officeDocum
 constexpr uint64_t kMaxLinkPartBytes = uint64_t{16} << 20;
 // Links named one by one in the action's description; the rest are counted.
 constexpr size_t kListedLinks = 10;
+// What all relationship parts of a package may inflate to while their links are followed: a
+// package of many parts that each claim megabytes is not read past it.
+constexpr uint64_t kLinkReadingBudget = uint64_t{64} << 20;
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -423,14 +427,17 @@ void removeDanglingLinks(std::vector<ZipEntry>& entries, RepairResult& report)
         present.insert(lowerAscii(e.name));
     std::vector<std::string> removed;
     std::map<std::string, std::set<std::string>> removedIds; // by the part that used them
+    uint64_t budget = kLinkReadingBudget;
     for (ZipEntry& entry : entries) {
         const auto source = relationshipSource(entry.name);
         // The links of a part the package does not hold are read by no one.
         if (!source || (entry.name != "_rels/.rels" && present.count(lowerAscii(source->second)) == 0))
             continue;
-        const std::optional<std::string> text = zipPartText(entry, kMaxLinkPartBytes);
+        checkpoint(kLinkReadingBudget - budget, kLinkReadingBudget);
+        const std::optional<std::string> text = zipPartText(entry, std::min(kMaxLinkPartBytes, budget));
         if (!text)
             continue;
+        budget -= text->size();
         std::string kept;
         size_t from = 0;
         bool changed = false;
@@ -472,7 +479,7 @@ void removeDanglingLinks(std::vector<ZipEntry>& entries, RepairResult& report)
         const auto ids = removedIds.find(entry.name);
         if (ids == removedIds.end())
             continue;
-        const std::optional<std::string> text = zipPartText(entry, kMaxLinkPartBytes);
+        const std::optional<std::string> text = zipPartText(entry, std::min(kMaxLinkPartBytes, budget));
         if (!text)
             continue;
         std::string kept;
@@ -484,6 +491,7 @@ void removeDanglingLinks(std::vector<ZipEntry>& entries, RepairResult& report)
             kept.append(*text, from, tag.begin - from);
             from = tag.end;
         }
+        budget -= text->size();
         if (from == 0)
             continue;
         kept.append(*text, from, std::string::npos);
