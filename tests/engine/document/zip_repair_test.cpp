@@ -1401,6 +1401,28 @@ TEST(ZipRepair, LostRelationshipsAreRebuiltWithTheIdsTheMainPartUses)
         const auto links = sameLinks(sound, result.output.path, mainPart);
         EXPECT_EQ(links.exitCode, 0) << links.output << describe(result);
     }
+
+    // A Word document's links lost the same way: the parts its body uses without naming them
+    // (styles) are linked again, under ids its body does not use.
+    const auto report = dir / "linked.docx";
+    makeZip(report, kDocxParts);
+    ByteBuffer damaged = readAll(report);
+    const uint64_t data = entryData(damaged, "word/_rels/document.xml.rels");
+    ASSERT_NE(data, npos);
+    for (const uint64_t at : {20, 33, 61})
+        damaged[data + at] ^= 0x24;
+    const auto result = repairFile(dir.write("flipped.docx", damaged));
+    ASSERT_TRUE(result.outputWritten) << describe(result);
+    EXPECT_TRUE(hasAction(result, "restore-word-relationships")) << describe(result);
+    const auto opc = checkOpc(result.output.path, "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
+    EXPECT_EQ(opc.exitCode, 0) << opc.output;
+    const auto styles = runPython(
+        "import sys, zipfile, xml.dom.minidom as m\n"
+        "rels = m.parseString(zipfile.ZipFile(sys.argv[1]).read('word/_rels/document.xml.rels')).getElementsByTagName('Relationship')\n"
+        "got = [(r.getAttribute('Type').rsplit('/', 1)[-1], r.getAttribute('Target')) for r in rels]\n"
+        "assert got == [('styles', 'styles.xml')], got\n",
+        {result.output.path});
+    EXPECT_EQ(styles.exitCode, 0) << styles.output;
 }
 
 TEST(ZipRepair, LinksToPartsTheRepairLeftOutAreRemoved)
