@@ -145,6 +145,8 @@ std::optional<std::vector<ListedZipEntry>> readWholeCentralDirectory(ByteView da
 
 // Position of the last end-of-central-directory signature at or after `from`, or npos.
 uint64_t findLastZipEndRecord(ByteView data, uint64_t from = 0);
+// The same among the signatures that start before `before`.
+uint64_t findZipEndRecordBefore(ByteView data, uint64_t from, uint64_t before);
 
 // Smallest position at or after start where a local header, central directory header, end
 // record or data descriptor signature begins; npos when none.

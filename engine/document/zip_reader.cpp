@@ -183,19 +183,23 @@ public:
         std::string name;
     };
 
-    explicit CentralDirectory(const InputWindow& source)
+    // The directory the last end record near the end of the data leads to, or the one the end
+    // record at `endRecord` does.
+    explicit CentralDirectory(const InputWindow& source, uint64_t endRecord = npos)
     {
         InputWindow input(source, 64 << 10);
         const uint64_t n = input.size();
-        const uint64_t tail = std::min<uint64_t>(n, (64 << 10) + 22);
-        const ByteView bytes = input.view(n - tail, tail);
-        const uint64_t at = rfindBytes(bytes, "PK\x05\x06");
+        const uint64_t tail = endRecord != npos ? std::min<uint64_t>(n - std::min(n, endRecord), 22)
+                                                : std::min<uint64_t>(n, (64 << 10) + 22);
+        const uint64_t from = endRecord != npos ? std::min(n, endRecord) : n - tail;
+        const ByteView bytes = input.view(from, tail);
+        const uint64_t at = endRecord != npos ? (readLe32(bytes, 0) == 0x06054B50 ? 0 : npos) : rfindBytes(bytes, "PK\x05\x06");
         if (at == npos || !fits(bytes, at, 22))
             return;
         uint64_t size = readLe32(bytes, at + 12);
         uint64_t offset = readLe32(bytes, at + 16);
         uint64_t count = readLe16(bytes, at + 10);
-        uint64_t directoryEnd = n - tail + at;
+        uint64_t directoryEnd = from + at;
         if (readLe16(bytes, at + 10) == 0xFFFF || size == kMax32 || offset == kMax32) {
             // ZIP64: the locator right before the end record, the ZIP64 end record before it.
             if (directoryEnd < 20 + 56 || readLe32(input.view(directoryEnd - 20, 4), 0) != 0x07064B50)
@@ -749,10 +753,33 @@ std::vector<ZipEntry> readZipEntries(ByteView data, RepairResult* report, Deflat
 
 std::optional<std::vector<ListedZipEntry>> readWholeCentralDirectory(ByteView data)
 {
+    // The last end record first; where another file was appended, its directory counts from
+    // where that file starts, and the package's own stands before it: a few end records further
+    // towards the front are tried.
+    constexpr int kEndRecordsTried = 8;
     const InputWindow input(data);
-    const CentralDirectory directory(input);
-    if (!directory.complete() || directory.shift() != 0 || directory.entries().empty())
+    std::optional<CentralDirectory> found;
+    uint64_t end = data.size();
+    for (int tried = 0; tried < kEndRecordsTried && !found; ++tried) {
+        const uint64_t at = tried == 0 ? npos : findZipEndRecordBefore(data, 0, end);
+        if (tried > 0 && at == npos)
+            break;
+        CentralDirectory directory(input, at);
+        if (directory.complete() && directory.shift() == 0 && !directory.entries().empty())
+            found.emplace(std::move(directory));
+        if (tried == 0) {
+            // The next one tried stands before the last end record.
+            const uint64_t last = findLastZipEndRecord(data);
+            if (last == npos)
+                break;
+            end = last;
+        } else {
+            end = at;
+        }
+    }
+    if (!found)
         return std::nullopt;
+    const CentralDirectory& directory = *found;
     std::vector<ListedZipEntry> listed;
     listed.reserve(directory.entries().size());
     for (const CentralDirectory::Entry& e : directory.entries())
@@ -760,12 +787,14 @@ std::optional<std::vector<ListedZipEntry>> readWholeCentralDirectory(ByteView da
     return listed;
 }
 
-uint64_t findLastZipEndRecord(ByteView data, uint64_t from)
+uint64_t findLastZipEndRecord(ByteView data, uint64_t from) { return findZipEndRecordBefore(data, from, data.size()); }
+
+uint64_t findZipEndRecordBefore(ByteView data, uint64_t from, uint64_t before)
 {
     // From the end, window by window (see InputWindow); each window reaches three bytes into the
     // one after it, so a signature across the seam is found.
     InputWindow input(data);
-    for (uint64_t end = data.size(); end > from;) {
+    for (uint64_t end = std::min<uint64_t>(before, data.size()); end > from;) {
         const uint64_t start = end - from > input.windowSize() ? end - input.windowSize() : from;
         checkpoint(data.size() - end, data.size());
         const uint64_t at = rfindBytes(input.view(start, end - start + 3), "PK\x05\x06");

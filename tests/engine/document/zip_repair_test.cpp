@@ -1626,6 +1626,22 @@ TEST(ZipRepair, AnotherWorkbooksClusterIsNotTheDocument)
          "[Content_Types].xml,_rels/.rels,xl/workbook.xml,xl/_rels/workbook.xml.rels"});
     EXPECT_EQ(judged.exitCode, 0) << judged.output << describe(result);
 
+    // Another workbook appended after the user's: its directory counts from where it starts, and
+    // the user's own stands before it. The result is the user's workbook, every part as it was.
+    ByteBuffer appended = readAll(own);
+    appended.insert(appended.end(), theirs.begin(), theirs.end());
+    const auto both = repairFile(dir.write("appended.xlsx", appended));
+    ASSERT_TRUE(both.outputWritten) << describe(both);
+    EXPECT_TRUE(hasFindingStartingWith(both, "ZIP entry is not part of this package (its central directory does not list it): "
+                                             "xl/workbook.xml"))
+        << describe(both);
+    const auto whole = runPython("import sys, zipfile\n"
+                                 "own, out = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
+                                 "assert out.namelist() == own.namelist(), out.namelist()\n"
+                                 "for n in own.namelist(): assert own.read(n) == out.read(n), n\n",
+                                 {own.string(), both.output.path});
+    EXPECT_EQ(whole.exitCode, 0) << whole.output << describe(both);
+
     // The package's own entry whose local header's CRC lost a bit is no other file's: its data
     // still reads, whole.
     const auto sound = dir / "long.docx";
