@@ -266,7 +266,8 @@ RepairResult repairZipDocument(const RepairRequest& request, ByteView bytes)
     writeZipArchive(std::move(entries), result.format, result, archive);
     const std::string extension = (result.format.empty() || result.format == "unknown") ? "zip" : result.format;
     const bool archiveKind = result.kind == Archive;
-    double confidence = losses.empty() ? 0.82 : 0.6;
+    // Parts lost or taken by another file's: what is left is the user's, but not all of it.
+    double confidence = losses.empty() && foreign.empty() ? 0.82 : 0.6;
     // A main part no entry held at all stands in empty: the document's content is not in it.
     bool presentationRestored = false;
     for (const auto& action : result.actions) {

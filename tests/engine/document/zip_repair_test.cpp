@@ -1603,6 +1603,7 @@ TEST(ZipRepair, AnotherWorkbooksClusterIsNotTheDocument)
     EXPECT_TRUE(hasFindingStartingWith(result, "ZIP entry the central directory lists was not found: xl/workbook.xml"))
         << describe(result);
     EXPECT_TRUE(hasAction(result, "drop-foreign-entries")) << describe(result);
+    EXPECT_LT(result.confidence, 0.82);
     const auto opc = checkOpc(result.output.path, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
     EXPECT_EQ(opc.exitCode, 0) << opc.output << describe(result);
     // Every part is the user's own or one restored in place of a lost one; no byte of the other
