@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QXmlStreamReader>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QtEndian>
 
@@ -315,6 +316,10 @@ private:
                 continue;
             const QXmlStreamAttributes attributes = reader.attributes();
             if (attributes.value(QLatin1String("TargetMode")).compare(u"External", Qt::CaseInsensitive) == 0)
+                continue;
+            // "http:", "mailto:": a link out of the package, whatever its TargetMode says.
+            static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+            if (scheme.match(attributes.value(QLatin1String("Target"))).hasMatch())
                 continue;
             const QString target = resolveTarget(folder, attributes.value(QLatin1String("Target")).toString());
             if (target.isEmpty() || find(target, Qt::CaseInsensitive) == nullptr)

@@ -179,6 +179,17 @@ std::string lowerAscii(std::string_view text)
     return out;
 }
 
+// "http:", "mailto:", "file:": a link out of the package, whatever its TargetMode says.
+bool hasUriScheme(std::string_view target)
+{
+    const size_t colon = target.find(':');
+    if (colon == std::string_view::npos || colon < 2 || target.substr(0, colon).find('/') != std::string_view::npos)
+        return false;
+    return std::all_of(target.begin(), target.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+    });
+}
+
 // The folder of the part a relationship part belongs to ("word/" for word/_rels/document.xml.rels,
 // "" for _rels/.rels) and that part's name; nullopt when the name is no relationship part's.
 std::optional<std::pair<std::string, std::string>> relationshipSource(const std::string& name)
@@ -442,7 +453,8 @@ void removeDanglingLinks(std::vector<ZipEntry>& entries, RepairResult& report)
         size_t from = 0;
         bool changed = false;
         for (const Tag& tag : startTags(*text)) {
-            if (localName(tag.name) != "Relationship" || lowerAscii(tag.attribute("TargetMode")) == "external")
+            if (localName(tag.name) != "Relationship" || lowerAscii(tag.attribute("TargetMode")) == "external" ||
+                hasUriScheme(tag.attribute("Target")))
                 continue;
             const std::string target = resolvePartName(source->first, tag.attribute("Target"));
             if (!target.empty() && present.count(lowerAscii(target)) != 0)
