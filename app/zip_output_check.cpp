@@ -1,7 +1,8 @@
 // ZIP packages (Office Open XML, OpenDocument, plain ZIP) are judged as unzip -t and an office
 // suite would: every entry's data inflates to its declared size and matches its CRC-32, streamed
 // through zlib in small blocks whatever the entry's size, and the package's manifest and main part
-// parse as XML. Sizes only bound the reading; no entry or count limit decides the verdict. What may
+// parse as XML. An Office Open XML package's relationships must each lead to a part the package
+// holds: an office suite refuses a package that links a missing part. Sizes only bound the reading; no entry or count limit decides the verdict. What may
 // be inflated in all follows the package's own size (a ratio and a fixed allowance), so a small
 // package that claims gigabytes is not verifiable within the limits rather than an hour's work.
 
@@ -12,6 +13,8 @@
 
 #include <QFile>
 #include <QXmlStreamReader>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -31,6 +34,8 @@ constexpr quint32 kLocalSignature = 0x04034B50;
 constexpr qint64 kBlockSize = 262144;
 // Relationship files are small; a larger one is no package's.
 constexpr qint64 kMaxRelationshipBytes = 4194304;
+// All relationship files of a package together; past it the package is not verifiable.
+constexpr qint64 kMaxAllRelationshipBytes = 16777216;
 // The bytes all entries may inflate to: this allowance plus this many times the package's size.
 constexpr quint64 kInflateAllowance = 268435456; // 256 MiB
 constexpr quint64 kInflateRatio = 128; // XML parts seldom compress past 100:1
@@ -82,6 +87,9 @@ private:
         }
         const PackageKind kind = packageKind(file_.suffix);
         QByteArray relationships;
+        // Every relationship part of an Office Open XML package, by name, to follow its links.
+        QList<std::pair<QString, QByteArray>> relationshipParts;
+        qint64 relationshipBytes = 0;
         // Every entry is tried, so the entries that inflate to their CRC-32 are counted even in a
         // package that fails.
         bool intact = true;
@@ -91,9 +99,18 @@ private:
                 return false;
             const bool manifest = (kind == PackageKind::OfficeOpenXml && entry.name == u"[Content_Types].xml")
                 || (kind == PackageKind::OpenDocument && entry.name == u"META-INF/manifest.xml");
-            const bool rels = kind == PackageKind::OfficeOpenXml && entry.name == u"_rels/.rels";
+            const bool rels = kind == PackageKind::OfficeOpenXml && isRelationshipPart(entry.name);
             XmlStreamCheck xml;
-            const bool inflated = inflateEntry(entry, manifest || rels ? &xml : nullptr, rels ? &relationships : nullptr);
+            QByteArray kept;
+            const bool inflated = inflateEntry(entry, manifest || rels ? &xml : nullptr, rels ? &kept : nullptr);
+            if (rels && inflated) {
+                relationshipBytes += kept.size();
+                if (entry.uncompressedSize > quint64(kMaxRelationshipBytes) || relationshipBytes > kMaxAllRelationshipBytes)
+                    overBudget_ = true;
+                if (entry.name == u"_rels/.rels")
+                    relationships = kept;
+                relationshipParts.append({entry.name, std::move(kept)});
+            }
             if (xml.overLimit())
                 overBudget_ = true;
             if (overBudget_ || mustStop())
@@ -116,6 +133,10 @@ private:
         const ZipDirectoryEntry* mainEntry = mainPart.isEmpty() ? nullptr : find(mainPart);
         if (manifestEntry == nullptr || mainEntry == nullptr)
             return false;
+        for (const auto& [name, part] : relationshipParts) {
+            if (!linksResolve(name, part))
+                return false;
+        }
         XmlStreamCheck xml;
         xml.countWords();
         const bool parsed = inflateEntry(*mainEntry, &xml, nullptr) && xml.finish();
@@ -143,9 +164,10 @@ private:
             overBudget_ = true;
         return overBudget_ || control_.isCancelled();
     }
-    const ZipDirectoryEntry* find(const QString& name) const
+    const ZipDirectoryEntry* find(const QString& name, Qt::CaseSensitivity cs = Qt::CaseSensitive) const
     {
-        const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const ZipDirectoryEntry& e) { return e.name == name; });
+        const auto it = std::find_if(entries_.begin(), entries_.end(),
+                                     [&](const ZipDirectoryEntry& e) { return e.name.compare(name, cs) == 0; });
         return it == entries_.end() ? nullptr : &*it;
     }
 
@@ -271,6 +293,62 @@ private:
         if (deflated)
             inflateEnd(&stream);
         return ok && ended && produced == entry.uncompressedSize && crc == entry.crc32;
+    }
+
+    static bool isRelationshipPart(const QString& name)
+    {
+        return name.endsWith(u".rels") && (name.startsWith(u"_rels/") || name.contains(u"/_rels/"));
+    }
+
+    // Whether every internal link of the relationship part `name` leads to a part the package holds
+    // (names compared without regard to case, as packages name their parts). The links of a part
+    // the package does not hold are no reader's concern.
+    bool linksResolve(const QString& name, const QByteArray& part) const
+    {
+        const qsizetype folderEnd = name.lastIndexOf(u"_rels/");
+        const QString folder = name.left(folderEnd);
+        const QString source = folder + name.mid(folderEnd + 6).chopped(5);
+        if (name != u"_rels/.rels" && find(source) == nullptr)
+            return true;
+        QXmlStreamReader reader(part);
+        while (!reader.atEnd()) {
+            if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"Relationship")
+                continue;
+            const QXmlStreamAttributes attributes = reader.attributes();
+            if (attributes.value(QLatin1String("TargetMode")).compare(u"External", Qt::CaseInsensitive) == 0)
+                continue;
+            // "http:", "mailto:": a link out of the package, whatever its TargetMode says.
+            static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+            if (scheme.match(attributes.value(QLatin1String("Target"))).hasMatch())
+                continue;
+            const QString target = resolveTarget(folder, attributes.value(QLatin1String("Target")).toString());
+            if (target.isEmpty() || find(target, Qt::CaseInsensitive) == nullptr)
+                return false;
+        }
+        return !reader.hasError();
+    }
+
+    // A link's target as a part name: relative to the folder of the part that links it, or to the
+    // package's root when it starts with '/'; empty when it leads nowhere inside the package.
+    static QString resolveTarget(const QString& folder, const QString& target)
+    {
+        QString path = QUrl::fromPercentEncoding(target.section(u'#', 0, 0).toUtf8());
+        if (path.isEmpty())
+            return {};
+        path = path.startsWith(u'/') ? path.mid(1) : folder + path;
+        QStringList segments;
+        for (const QString& segment : path.split(u'/', Qt::SkipEmptyParts)) {
+            if (segment == u".")
+                continue;
+            if (segment == u"..") {
+                if (segments.isEmpty())
+                    return {};
+                segments.removeLast();
+                continue;
+            }
+            segments.append(segment);
+        }
+        return segments.join(u'/');
     }
 
     // The main part named by the package relationships (type ".../officeDocument"), without its

@@ -282,6 +282,7 @@ void restoreOoxmlParts(std::vector<ZipEntry>& entries, const std::string& format
         const char* description;
     };
     std::vector<Restored> parts;
+    const auto missing = [&](const std::string& name) { return !hasZipEntry(entries, name); };
     auto add = [&](std::string name, std::string text, const char* action, const char* description) {
         if (!hasZipEntry(entries, name))
             parts.push_back(Restored{std::move(name), std::move(text), action, description});
@@ -292,16 +293,35 @@ void restoreOoxmlParts(std::vector<ZipEntry>& entries, const std::string& format
             std::string(kXmlDecl) + "<w:document xmlns:w=\"" + kWordNs +
                 "\"><w:body><w:p><w:r><w:t>Recovered Word document shell</w:t></w:r></w:p></w:body></w:document>",
             "restore-word-root", "restored minimal Word document body");
+        if (const auto rebuilt = missing("word/_rels/document.xml.rels") ? rebuiltRelationships(entries, "word/document.xml") : std::nullopt)
+            add("word/_rels/document.xml.rels", *rebuilt, "restore-word-relationships",
+                "rebuilt Word document relationships to the parts it uses");
     } else if (key == "xlsx") {
+        // A lost workbook gives the sheets that remain a home, each under its number.
+        const std::optional<StandIn> standIn = missing("xl/workbook.xml") ? standInWorkbook(entries) : std::nullopt;
+        const std::optional<std::string> workbook = standIn ? std::optional<std::string>(standIn->text) : std::nullopt;
+        // Links that name none of the sheets that remain are made again for the ones that do.
+        if (standIn && !standIn->linksKept)
+            std::erase_if(entries, [](const ZipEntry& e) { return e.name == "xl/_rels/workbook.xml.rels"; });
         add("xl/workbook.xml",
-            std::string(kXmlDecl) + "<workbook xmlns=\"" + kSheetNs + "\" xmlns:r=\"" + kRelationshipsNs +
-                "\"><sheets><sheet name=\"Recovered\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>",
+            workbook ? *workbook
+                     : std::string(kXmlDecl) + "<workbook xmlns=\"" + kSheetNs + "\" xmlns:r=\"" + kRelationshipsNs +
+                           "\"><sheets><sheet name=\"Recovered\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>",
             "restore-excel-workbook", "restored minimal Excel workbook");
-        add("xl/_rels/workbook.xml.rels", partRelationships(kWorksheetRel, "worksheets/sheet1.xml"),
-            "restore-excel-relationships", "restored minimal Excel workbook relationships");
-        add("xl/worksheets/sheet1.xml",
-            std::string(kXmlDecl) + "<worksheet xmlns=\"" + kSheetNs + "\"><sheetData/></worksheet>",
-            "restore-excel-sheet", "restored minimal Excel worksheet");
+        if (const auto rebuilt = missing("xl/_rels/workbook.xml.rels")
+                                     ? rebuiltRelationships(entries, "xl/workbook.xml", workbook)
+                                     : std::nullopt)
+            add("xl/_rels/workbook.xml.rels", *rebuilt, "restore-excel-relationships",
+                "rebuilt Excel workbook relationships from the ids the workbook uses");
+        else
+            add("xl/_rels/workbook.xml.rels", partRelationships(kWorksheetRel, "worksheets/sheet1.xml"),
+                "restore-excel-relationships", "restored minimal Excel workbook relationships");
+        // An empty first sheet stands in only where a workbook of the user's links it, or where no
+        // sheet is left at all: beside the user's other sheets it would be made up.
+        if (!standIn)
+            add("xl/worksheets/sheet1.xml",
+                std::string(kXmlDecl) + "<worksheet xmlns=\"" + kSheetNs + "\"><sheetData/></worksheet>",
+                "restore-excel-sheet", "restored minimal Excel worksheet");
     } else {
         // notesSz and the group-shape properties are required by the PresentationML schema.
         add("ppt/presentation.xml",
@@ -309,8 +329,12 @@ void restoreOoxmlParts(std::vector<ZipEntry>& entries, const std::string& format
                 "\"><p:sldIdLst><p:sldId id=\"256\" r:id=\"rId1\"/></p:sldIdLst>"
                 "<p:notesSz cx=\"6858000\" cy=\"9144000\"/></p:presentation>",
             "restore-ppt-presentation", "restored minimal PowerPoint presentation");
-        add("ppt/_rels/presentation.xml.rels", partRelationships(kSlideRel, "slides/slide1.xml"),
-            "restore-ppt-relationships", "restored minimal PowerPoint relationships");
+        if (const auto rebuilt = missing("ppt/_rels/presentation.xml.rels") ? rebuiltRelationships(entries, "ppt/presentation.xml") : std::nullopt)
+            add("ppt/_rels/presentation.xml.rels", *rebuilt, "restore-ppt-relationships",
+                "rebuilt PowerPoint relationships from the ids the presentation uses");
+        else
+            add("ppt/_rels/presentation.xml.rels", partRelationships(kSlideRel, "slides/slide1.xml"),
+                "restore-ppt-relationships", "restored minimal PowerPoint relationships");
         add("ppt/slides/slide1.xml",
             std::string(kXmlDecl) + "<p:sld xmlns:p=\"" + kPresentationNs + "\" xmlns:a=\"" + kDrawingNs +
                 "\"><p:cSld><p:spTree><p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/>"
@@ -334,6 +358,9 @@ void restoreOoxmlParts(std::vector<ZipEntry>& entries, const std::string& format
         entries.push_back(makeStoredZipEntry(part.name, part.text));
         report.addAction(part.action, part.description, 1);
     }
+    // A link to a part that was lost (left out as damaged, or never found) makes office suites
+    // refuse the whole package.
+    removeDanglingLinks(entries, report);
 }
 
 } // namespace data_repair

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ struct ZipEntry {
     bool streamChecked = false;
     // The payload fails the CRC its records give: the repair leaves the entry out.
     bool damaged = false;
+    // The package's own central directory does not list it: the bytes of another file that
+    // took the place of the package's (a cluster from elsewhere). The repair leaves it out.
+    bool foreign = false;
 };
 
 // The entry's payload bytes: the view into the input, or the bytes it holds itself.
@@ -127,8 +131,22 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// One entry as the central directory lists it.
+struct ListedZipEntry {
+    std::string name;
+    uint32_t crc32 = 0;
+    uint64_t compressedSize = 0;
+    uint64_t offset = 0; // of its local header
+};
+// The central directory's entries, where the end record near the end of the data leads to a
+// directory read whole (every entry the end record counts) whose offsets count from the data's
+// first byte; nullopt otherwise.
+std::optional<std::vector<ListedZipEntry>> readWholeCentralDirectory(ByteView data);
+
 // Position of the last end-of-central-directory signature at or after `from`, or npos.
 uint64_t findLastZipEndRecord(ByteView data, uint64_t from = 0);
+// The same among the signatures that start before `before`.
+uint64_t findZipEndRecordBefore(ByteView data, uint64_t from, uint64_t before);
 
 // Smallest position at or after start where a local header, central directory header, end
 // record or data descriptor signature begins; npos when none.
@@ -161,6 +179,39 @@ bool isMainDocumentPart(const std::string& format, const std::string& name);
 PartSalvage salvageXmlPart(ZipEntry& entry, uint64_t limit);
 
 bool hasZipEntry(const std::vector<ZipEntry>& entries, const std::string& name);
+// The text an entry holds, inflated where it is deflated; nullopt when it cannot be read whole or
+// holds more than `limit` bytes.
+std::optional<std::string> zipPartText(const ZipEntry& entry, uint64_t limit);
+// A relationship target as a part name: relative to `folder` (the linking part's, with its
+// trailing slash), or to the package's root when it starts with '/'; percent escapes decoded.
+// Empty when it leads out of the package.
+std::string resolvePartName(const std::string& folder, const std::string& target);
+// The relationship part of `mainPart` rebuilt from the ids it uses: its sheets, slides and masters
+// matched in order with the parts of their kind the package holds, and the parts it uses without
+// an id (styles, shared strings, theme, settings) under ids it does not use. nullopt when the
+// part cannot be read or links nothing.
+// `mainText`, when given, is the main part's text (a part about to be restored).
+std::optional<std::string> rebuiltRelationships(const std::vector<ZipEntry>& entries, const std::string& mainPart,
+                                                const std::optional<std::string>& mainText = std::nullopt);
+// A workbook to stand in for a lost one: it lists the worksheets the workbook's relationship part
+// still links, under their ids (linksKept), or else every worksheet the package holds, in the
+// order of their numbers, under ids rId1 onwards (its relationships are then to be rebuilt);
+// nullopt when the package holds no worksheet.
+struct StandIn {
+    std::string text;
+    bool linksKept = false;
+};
+std::optional<StandIn> standInWorkbook(const std::vector<ZipEntry>& entries);
+// Takes every internal link to a part the package does not hold out of its relationship part,
+// with an action and a note naming them.
+void removeDanglingLinks(std::vector<ZipEntry>& entries, RepairResult& report);
+bool isOpenDocumentExtension(const std::string& format);
+// The part without which there is no document of the format (its body, workbook, presentation or
+// content); empty for a plain archive.
+std::string documentMainPart(const std::string& format);
+// Whether any entry holds the user's content rather than what every package of its kind carries
+// (manifest, links, properties, thumbnail, styles, settings, themes).
+bool holdsDocumentContent(const std::vector<ZipEntry>& entries);
 ZipEntry makeStoredZipEntry(const std::string& name, const std::string& text);
 std::vector<std::string> ooxmlCorePartNames(const std::string& format);
 void restoreOoxmlParts(std::vector<ZipEntry>& entries, const std::string& format, RepairResult& report);

@@ -282,7 +282,7 @@ ByteBuffer deflateText(std::string_view text)
 
 bool isMainDocumentPart(const std::string& format, const std::string& name)
 {
-    if (format == "odt" || format == "ods" || format == "odp")
+    if (isOpenDocumentExtension(format))
         return name == "content.xml";
     const std::vector<std::string> core = ooxmlCorePartNames(format);
     return !core.empty() && name == core.front();
@@ -290,7 +290,7 @@ bool isMainDocumentPart(const std::string& format, const std::string& name)
 
 bool isNeededDocumentPart(const std::string& format, const std::string& name)
 {
-    if (format == "odt" || format == "ods" || format == "odp")
+    if (isOpenDocumentExtension(format))
         return name == "content.xml";
     const std::vector<std::string> core = ooxmlCorePartNames(format);
     if (core.empty())

@@ -183,18 +183,23 @@ public:
         std::string name;
     };
 
-    explicit CentralDirectory(const InputWindow& source)
+    // The directory the last end record near the end of the data leads to, or the one the end
+    // record at `endRecord` does.
+    explicit CentralDirectory(const InputWindow& source, uint64_t endRecord = npos)
     {
         InputWindow input(source, 64 << 10);
         const uint64_t n = input.size();
-        const uint64_t tail = std::min<uint64_t>(n, (64 << 10) + 22);
-        const ByteView bytes = input.view(n - tail, tail);
-        const uint64_t at = rfindBytes(bytes, "PK\x05\x06");
+        const uint64_t tail = endRecord != npos ? std::min<uint64_t>(n - std::min(n, endRecord), 22)
+                                                : std::min<uint64_t>(n, (64 << 10) + 22);
+        const uint64_t from = endRecord != npos ? std::min(n, endRecord) : n - tail;
+        const ByteView bytes = input.view(from, tail);
+        const uint64_t at = endRecord != npos ? (readLe32(bytes, 0) == 0x06054B50 ? 0 : npos) : rfindBytes(bytes, "PK\x05\x06");
         if (at == npos || !fits(bytes, at, 22))
             return;
         uint64_t size = readLe32(bytes, at + 12);
         uint64_t offset = readLe32(bytes, at + 16);
-        uint64_t directoryEnd = n - tail + at;
+        uint64_t count = readLe16(bytes, at + 10);
+        uint64_t directoryEnd = from + at;
         if (readLe16(bytes, at + 10) == 0xFFFF || size == kMax32 || offset == kMax32) {
             // ZIP64: the locator right before the end record, the ZIP64 end record before it.
             if (directoryEnd < 20 + 56 || readLe32(input.view(directoryEnd - 20, 4), 0) != 0x07064B50)
@@ -205,6 +210,7 @@ public:
                 return;
             size = readLe64(wide, 40);
             offset = readLe64(wide, 48);
+            count = readLe64(wide, 32);
             directoryEnd = record;
         }
         if (size > directoryEnd)
@@ -214,6 +220,7 @@ public:
         // Made at about its size instead of growing through copies of itself: as many entries as
         // fit in the directory, up to as many as an end record without ZIP64 can count.
         entries_.reserve(static_cast<size_t>(std::min<uint64_t>(size / 46, 0xFFFF)));
+        uint64_t directoryRead = start;
         for (uint64_t p = start; p + 46 <= directoryEnd;) {
             checkpoint(p, n);
             ByteView header = input.view(p, 46);
@@ -235,8 +242,11 @@ public:
             readWideFields(header.subspan(static_cast<size_t>(46 + nameLength)), entry);
             entries_.push_back(std::move(entry));
             p += length;
+            directoryRead = p;
         }
-        const auto byOffset = [](const Entry& a, const Entry& b) { return a.offset < b.offset; };
+        // Every entry the end record counts, up to the directory's end: the directory is read whole.
+        complete_ = entries_.size() == count && directoryRead == directoryEnd;
+                const auto byOffset = [](const Entry& a, const Entry& b) { return a.offset < b.offset; };
         if (!std::is_sorted(entries_.begin(), entries_.end(), byOffset))
             std::stable_sort(entries_.begin(), entries_.end(), byOffset);
     }
@@ -256,6 +266,12 @@ public:
         }
         return nullptr;
     }
+
+    bool complete() const { return complete_; }
+    // Bytes before the archive the directory describes (modulo 2^64, so bytes missing from its
+    // front read as a huge value): 0 where its offsets count from the data's first byte.
+    uint64_t shift() const { return shift_; }
+    const std::vector<Entry>& entries() const { return entries_; }
 
 private:
     // The ZIP64 extended information fills the fields that read FFFFFFFF, in this order.
@@ -281,6 +297,7 @@ private:
 
     std::vector<Entry> entries_;
     uint64_t shift_ = 0;
+    bool complete_ = false;
 };
 
 // The ZIP64 extended-information record of a local header's extra field (`data`) fills the
@@ -734,12 +751,50 @@ std::vector<ZipEntry> readZipEntries(ByteView data, RepairResult* report, Deflat
     return entries;
 }
 
-uint64_t findLastZipEndRecord(ByteView data, uint64_t from)
+std::optional<std::vector<ListedZipEntry>> readWholeCentralDirectory(ByteView data)
+{
+    // The last end record first; where another file was appended, its directory counts from
+    // where that file starts, and the package's own stands before it: a few end records further
+    // towards the front are tried.
+    constexpr int kEndRecordsTried = 8;
+    const InputWindow input(data);
+    std::optional<CentralDirectory> found;
+    uint64_t end = data.size();
+    for (int tried = 0; tried < kEndRecordsTried && !found; ++tried) {
+        const uint64_t at = tried == 0 ? npos : findZipEndRecordBefore(data, 0, end);
+        if (tried > 0 && at == npos)
+            break;
+        CentralDirectory directory(input, at);
+        if (directory.complete() && directory.shift() == 0 && !directory.entries().empty())
+            found.emplace(std::move(directory));
+        if (tried == 0) {
+            // The next one tried stands before the last end record.
+            const uint64_t last = findLastZipEndRecord(data);
+            if (last == npos)
+                break;
+            end = last;
+        } else {
+            end = at;
+        }
+    }
+    if (!found)
+        return std::nullopt;
+    const CentralDirectory& directory = *found;
+    std::vector<ListedZipEntry> listed;
+    listed.reserve(directory.entries().size());
+    for (const CentralDirectory::Entry& e : directory.entries())
+        listed.push_back(ListedZipEntry{e.name, e.crc, e.compressed, e.offset});
+    return listed;
+}
+
+uint64_t findLastZipEndRecord(ByteView data, uint64_t from) { return findZipEndRecordBefore(data, from, data.size()); }
+
+uint64_t findZipEndRecordBefore(ByteView data, uint64_t from, uint64_t before)
 {
     // From the end, window by window (see InputWindow); each window reaches three bytes into the
     // one after it, so a signature across the seam is found.
     InputWindow input(data);
-    for (uint64_t end = data.size(); end > from;) {
+    for (uint64_t end = std::min<uint64_t>(before, data.size()); end > from;) {
         const uint64_t start = end - from > input.windowSize() ? end - input.windowSize() : from;
         checkpoint(data.size() - end, data.size());
         const uint64_t at = rfindBytes(input.view(start, end - start + 3), "PK\x05\x06");

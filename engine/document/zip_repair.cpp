@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "data_repair/output_writer.h"
@@ -11,6 +14,9 @@ namespace {
 
 // Damaged entries named in the note; the rest are counted.
 constexpr size_t kListedDamaged = 20;
+// A name read from damaged data can run into kilobytes of compressed bytes: the note shows its
+// start.
+constexpr size_t kListedNameLength = 80;
 
 // Leaves out every entry whose data fails its CRC: written with either CRC, readers refuse it or
 // take damaged data for sound. Returns the names left out, for the note.
@@ -22,7 +28,7 @@ std::string dropDamagedEntries(std::vector<ZipEntry>& entries, RepairResult& res
         if (!entry.damaged)
             continue;
         if (++count <= kListedDamaged)
-            names += (names.empty() ? "" : ", ") + entry.name;
+            names += (names.empty() ? "" : ", ") + readableText(entry.name, kListedNameLength);
     }
     if (count == 0)
         return {};
@@ -30,6 +36,115 @@ std::string dropDamagedEntries(std::vector<ZipEntry>& entries, RepairResult& res
         names += " and " + std::to_string(count - kListedDamaged) + " more";
     std::erase_if(entries, [](const ZipEntry& entry) { return entry.damaged; });
     result.addAction("drop-damaged-entries", "left out ZIP entries whose data fails its CRC", count);
+    return names;
+}
+
+// Where an entry's local header stands in the input; npos for an entry not read from it.
+uint64_t headerOffset(ByteView bytes, const ZipEntry& entry)
+{
+    if (entry.localHeader.empty() || entry.stored.data() == nullptr)
+        return npos;
+    const auto dataStart = static_cast<uint64_t>(entry.stored.data() - bytes.data());
+    return dataStart >= entry.localHeader.size() ? dataStart - entry.localHeader.size() : npos;
+}
+
+// A package's central directory, read whole and counting from the file's first byte, lists the
+// package's own entries. Where at least one salvaged entry stands exactly where it lists one, the
+// directory is the package's: an entry it does not list (by name and CRC) holds another file's
+// bytes that took the place of the package's own (a cluster from elsewhere), and an entry it lists
+// that no salvaged entry matches was lost. An entry whose name alone was damaged keeps the name
+// the directory gives the entry at its place; one whose data fails its records is the package's
+// own where the directory lists its name and size at its place.
+void markForeignEntries(ByteView bytes, std::vector<ZipEntry>& entries, RepairResult& result)
+{
+    const std::optional<std::vector<ListedZipEntry>> listing = readWholeCentralDirectory(bytes);
+    if (!listing)
+        return;
+    std::vector<bool> found(listing->size(), false);
+    std::vector<size_t> unlisted;
+    bool anchored = false;
+    std::multimap<std::pair<std::string_view, uint32_t>, size_t> byName;
+    std::multimap<std::pair<uint64_t, uint32_t>, size_t> byPlace;
+    std::multimap<uint64_t, size_t> byOffset;
+    for (size_t k = 0; k < listing->size(); ++k) {
+        const ListedZipEntry& listed = (*listing)[k];
+        byName.emplace(std::make_pair(std::string_view(listed.name), listed.crc32), k);
+        byPlace.emplace(std::make_pair(listed.offset, listed.crc32), k);
+        byOffset.emplace(listed.offset, k);
+    }
+    const auto take = [&](auto& index, const auto& key) -> std::optional<size_t> {
+        for (auto [it, end] = index.equal_range(key); it != end; ++it) {
+            if (!found[it->second])
+                return it->second;
+        }
+        return std::nullopt;
+    };
+    const auto match = [&](const ZipEntry& entry, uint64_t at, bool place) {
+        return place ? take(byPlace, std::make_pair(at, entry.crc32))
+                     : take(byName, std::make_pair(std::string_view(entry.name), entry.crc32));
+    };
+    for (size_t i = 0; i < entries.size(); ++i) {
+        ZipEntry& entry = entries[i];
+        const uint64_t at = headerOffset(bytes, entry);
+        std::optional<size_t> k = match(entry, at, false);
+        if (!k && at != npos) {
+            k = match(entry, at, true);
+            if (k) {
+                result.addFinding(HeaderDamaged, Warning,
+                                  "ZIP entry name was damaged; the central directory names it: " + (*listing)[*k].name, at,
+                                  entry.localHeader.size(), true, 0.85);
+                entry.name = (*listing)[*k].name;
+            }
+        }
+        // Data that fails its own record at the place, name and size the directory gives: the
+        // package's own entry, damaged (a record's CRC or the data), not another file's.
+        if (!k && at != npos && entry.damaged) {
+            for (auto [it, end] = byOffset.equal_range(at); it != end && !k; ++it) {
+                const ListedZipEntry& listed = (*listing)[it->second];
+                if (!found[it->second] && listed.name == entry.name && listed.compressedSize == entry.compressedSize)
+                    k = it->second;
+            }
+        }
+        if (!k) {
+            unlisted.push_back(i);
+            continue;
+        }
+        found[*k] = true;
+        anchored = anchored || (*listing)[*k].offset == at;
+    }
+    if (!anchored)
+        return;
+    for (const size_t i : unlisted) {
+        ZipEntry& entry = entries[i];
+        entry.foreign = true;
+        const uint64_t at = headerOffset(bytes, entry);
+        result.addFinding(StructureInvalid, Warning,
+                          "ZIP entry is not part of this package (its central directory does not list it): " + entry.name,
+                          at == npos ? 0 : at, at == npos ? 0 : entry.localHeader.size() + entry.stored.size(), false, 0.9);
+    }
+    for (size_t k = 0; k < listing->size(); ++k) {
+        if (!found[k])
+            result.addFinding(Truncated, Warning,
+                              "ZIP entry the central directory lists was not found: " + (*listing)[k].name,
+                              (*listing)[k].offset, 0, false, 0.9);
+    }
+}
+
+// Leaves out the entries of another file; returns their names, for the note.
+std::string dropForeignEntries(std::vector<ZipEntry>& entries, RepairResult& result)
+{
+    std::string names;
+    size_t count = 0;
+    for (const ZipEntry& entry : entries) {
+        if (entry.foreign && ++count <= kListedDamaged)
+            names += (names.empty() ? "" : ", ") + readableText(entry.name, kListedNameLength);
+    }
+    if (count == 0)
+        return {};
+    if (count > kListedDamaged)
+        names += " and " + std::to_string(count - kListedDamaged) + " more";
+    std::erase_if(entries, [](const ZipEntry& entry) { return entry.foreign; });
+    result.addAction("drop-foreign-entries", "left out ZIP entries that hold another file's data", count);
     return names;
 }
 
@@ -57,21 +172,28 @@ RepairResult analyzeZip(const RepairRequest& request, ByteView bytes, std::vecto
         return result;
     }
     check.finish(entries, result);
+    markForeignEntries(bytes, entries, result);
     // The end record follows the entries: a signature inside an entry's data is not one.
     const std::span<const uint8_t> last = entries.back().stored;
     const uint64_t afterEntries = static_cast<uint64_t>(last.data() + last.size() - bytes.data());
     if (findLastZipEndRecord(bytes, afterEntries) == npos)
         result.addFinding(IndexDamaged, Warning, "ZIP EOCD record is missing", bytes.size(), 0, true, 0.92);
+    // Another file's entries are no part of this package.
+    const auto hasEntry = [&](const std::string& name) {
+        return std::any_of(entries.begin(), entries.end(), [&](const ZipEntry& e) { return !e.foreign && e.name == name; });
+    };
     if (isOfficeOpenXmlExtension(result.format)) {
-        if (!hasZipEntry(entries, "[Content_Types].xml"))
+        if (!hasEntry("[Content_Types].xml"))
             result.addFinding(MetadataMissing, Warning, "OOXML package content types are missing", 0, 0, true, 0.85);
-        if (!hasZipEntry(entries, "_rels/.rels"))
+        if (!hasEntry("_rels/.rels"))
             result.addFinding(MetadataMissing, Warning, "OOXML package root relationships are missing", 0, 0, true, 0.85);
     }
     for (const auto& part : ooxmlCorePartNames(result.format)) {
-        if (!hasZipEntry(entries, part))
+        if (!hasEntry(part))
             result.addFinding(MetadataMissing, Warning, "OOXML core part is missing: " + part, 0, 0, true, 0.78);
     }
+    if (isOpenDocumentExtension(result.format) && !hasEntry("content.xml"))
+        result.addFinding(MetadataMissing, Warning, "OpenDocument content part is missing: content.xml", 0, 0, false, 0.78);
     result.confidence = result.findings.empty() ? 1.0 : 0.76;
     return result;
 }
@@ -90,6 +212,9 @@ RepairResult repairZipDocument(const RepairRequest& request, ByteView bytes)
     RepairResult result = analyzeZip(request, bytes, entries);
     if (!result.status.ok)
         return result;
+    const std::string foreign = dropForeignEntries(entries, result);
+    if (!foreign.empty())
+        result.notes.push_back("ZIP entries that hold another file's data were left out: " + foreign);
     // A damaged part the document cannot be opened without keeps what can be read of it. A main
     // part of which nothing can be read fails the repair: an empty stand-in would be no repair of
     // it; a sheet or slide of which nothing reads is left out, as before.
@@ -122,6 +247,14 @@ RepairResult repairZipDocument(const RepairRequest& request, ByteView bytes)
         result.setStatus(RepairStatus::failure(kDocZipNoEntries, "no recoverable ZIP entries"));
         return result;
     }
+    // A package without its main part and without anything else of the user's (only its manifest,
+    // links, properties, styles) would be an empty shell: no repair of the document.
+    const std::string mainPart = documentMainPart(result.format);
+    if (!mainPart.empty() && !hasZipEntry(entries, mainPart) && !holdsDocumentContent(entries)) {
+        result.setStatus(RepairStatus::failure(
+            kDocZipNoEntries, "the document's content could not be found or read: " + mainPart));
+        return result;
+    }
     if (!dropped.empty())
         result.notes.push_back("damaged ZIP entries were left out, their content is lost: " + dropped);
     result.notes.insert(result.notes.end(), losses.begin(), losses.end());
@@ -133,7 +266,8 @@ RepairResult repairZipDocument(const RepairRequest& request, ByteView bytes)
     writeZipArchive(std::move(entries), result.format, result, archive);
     const std::string extension = (result.format.empty() || result.format == "unknown") ? "zip" : result.format;
     const bool archiveKind = result.kind == Archive;
-    double confidence = losses.empty() ? 0.82 : 0.6;
+    // Parts lost or taken by another file's: what is left is the user's, but not all of it.
+    double confidence = losses.empty() && foreign.empty() ? 0.82 : 0.6;
     // A main part no entry held at all stands in empty: the document's content is not in it.
     bool presentationRestored = false;
     for (const auto& action : result.actions) {

@@ -514,6 +514,36 @@ private slots:
             "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
             "    z.writestr('mimetype', 'application/vnd.oasis.opendocument.spreadsheet')\n"
             "    z.writestr('META-INF/manifest.xml', '<m/>')\n") << false;
+
+        // Presentations whose relationships lead to parts the package holds, or not: an office
+        // suite refuses a package with a link to a missing part (a slide left out of a repair).
+        const QString pptx = QStringLiteral(
+            "import sys, zipfile\n"
+            "R = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'\n"
+            "def rels(links): return ('<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">'\n"
+            "    + ''.join('<Relationship Id=\"rId%d\" Type=\"%s/%s\" Target=\"%s\"%s/>' % (i + 1, R, t, g, m) for i, (t, g, m) in enumerate(links)) + '</Relationships>')\n"
+            "ct = '<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>'\n"
+            "show = '<p:presentation xmlns:p=\"p\" xmlns:r=\"' + R + '\"><p:sldIdLst><p:sldId id=\"256\" r:id=\"rId1\"/><p:sldId id=\"257\" r:id=\"rId2\"/></p:sldIdLst></p:presentation>'\n"
+            "slide = '<p:sld xmlns:p=\"p\" xmlns:a=\"a\"><p:cSld><p:spTree><a:p><a:r><a:t>Slide</a:t></a:r></a:p></p:spTree></p:cSld></p:sld>'\n"
+            "links = [('slide', 'slides/slide1.xml', ''), ('slide', 'slides/slide%202.xml', '')]\n"
+            "slideLinks = [('slideLayout', '../slideLayouts/slideLayout1.xml', ''), ('hyperlink', 'http://example.com/a', ' TargetMode=\"External\"')]\n"
+            "parts = {'ppt/slides/slide1.xml': slide, 'ppt/slides/slide 2.xml': slide, 'ppt/slideLayouts/slideLayout1.xml': '<p:sldLayout xmlns:p=\"p\"/>'}\n"
+            "%1\n"
+            "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+            "    z.writestr('[Content_Types].xml', ct)\n"
+            "    z.writestr('_rels/.rels', rels([('officeDocument', '/ppt/presentation.xml', '')]))\n"
+            "    z.writestr('ppt/presentation.xml', show)\n"
+            "    z.writestr('ppt/_rels/presentation.xml.rels', rels(links))\n"
+            "    z.writestr('ppt/slides/_rels/slide1.xml.rels', rels(slideLinks))\n"
+            "    z.writestr('ppt/notesSlides/_rels/notesSlide9.xml.rels', rels([('slide', '../slides/slide9.xml', '')]))\n"
+            "    for name, data in parts.items(): z.writestr(name, data)\n");
+        QTest::newRow("pptx every link resolves") << "links.pptx" << pptx.arg(QString()) << true;
+        QTest::newRow("pptx slide left out") << "slide-lost.pptx"
+            << pptx.arg(QStringLiteral("del parts['ppt/slides/slide 2.xml']")) << false;
+        QTest::newRow("pptx layout left out") << "layout-lost.pptx"
+            << pptx.arg(QStringLiteral("del parts['ppt/slideLayouts/slideLayout1.xml']")) << false;
+        QTest::newRow("pptx link above the package") << "above.pptx"
+            << pptx.arg(QStringLiteral("slideLinks[0] = ('slideLayout', '../../../slideLayout1.xml', '')")) << false;
     }
 
     void zipPackages()
@@ -527,6 +557,22 @@ private slots:
             QCOMPARE(runTool(QStringLiteral("unzip"), {"-tqq", path}).exitCode, 0);
         const OutputValidationResult result = validation::validateOutput(path);
         QVERIFY2(result.valid == valid, qPrintable(result.message.toString()));
+        // An Open Packaging reader's own test of the links agrees: every internal link of a part
+        // the package holds leads to a part it holds.
+        if (name.endsWith(QLatin1String(".pptx")))
+            QCOMPARE(python(QStringLiteral(
+                "import sys, zipfile, posixpath, urllib.parse, xml.dom.minidom as m\n"
+                "z = zipfile.ZipFile(sys.argv[1]); names = {n.lower() for n in z.namelist()}\n"
+                "for n in z.namelist():\n"
+                "    if not n.endswith('.rels'): continue\n"
+                "    folder = posixpath.dirname(posixpath.dirname(n))\n"
+                "    source = posixpath.join(folder, posixpath.basename(n)[:-5])\n"
+                "    if n != '_rels/.rels' and source.lower() not in names: continue\n"
+                "    for r in m.parseString(z.read(n)).getElementsByTagName('Relationship'):\n"
+                "        if r.getAttribute('TargetMode') == 'External': continue\n"
+                "        t = urllib.parse.unquote(r.getAttribute('Target'))\n"
+                "        t = t[1:] if t.startswith('/') else posixpath.join(folder, t)\n"
+                "        if posixpath.normpath(t).startswith('..') or posixpath.normpath(t).lower() not in names: sys.exit(1)\n"), {path}).exitCode == 0, valid);
     }
 
     // A package whose [Content_Types].xml data was cut short and zero-filled inside an otherwise

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace data_repair {
@@ -140,6 +141,15 @@ struct RepairResult {
     void addGeneralFinding(int32_t category, int32_t severity, std::string message, bool repairable,
                            double confidence);
 };
+
+// A finding's message holds at most this many bytes of text: a name read from damaged data (an
+// entry name that runs into compressed bytes) is cut there, so the window shows a readable line.
+inline constexpr size_t kMaxFindingText = 240;
+
+// The text as a reader can show it: every control character and every byte that is not part of
+// well-formed UTF-8 becomes '?', and a text longer than `limit` bytes is cut at a character
+// boundary and ends in "...".
+std::string readableText(std::string_view text, size_t limit = kMaxFindingText);
 
 // A result holds at most this many findings and one summary of the rest, so a file with millions
 // of small faults cannot exhaust memory; the application lists the same number.

@@ -78,3 +78,40 @@ TEST(Records, FindingsBeyondTheCapAreSummedUpInOneFinding)
     EXPECT_EQ(exact.findings.size(), kMaxFindings);
     EXPECT_EQ(exact.omittedFindings, 0u);
 }
+
+TEST(Records, FindingTextsAreReadableAndOfReadableLength)
+{
+    // A name read from damaged data carries control bytes, broken UTF-8 and thousands of bytes of
+    // compressed data: the finding keeps the words, marks what cannot be shown and is cut short.
+    const std::string chinese = "\xE6\x8A\xA5\xE5\x91\x8A.docx"; // 报告.docx
+    const struct {
+        std::string message;
+        std::string shown;
+    } cases[] = {
+        {"ZIP entry: " + chinese, "ZIP entry: " + chinese},
+        {std::string("name\x00\x01\tend", 10), "name???end"},
+        {"bad \xC3( and \xE0\x80\xAF and \xC2\x85 and \x7F", "bad ?( and ??? and ?? and ?"},
+        {std::string(kMaxFindingText, 'a'), std::string(kMaxFindingText, 'a')},
+        {std::string(kMaxFindingText + 1, 'a'), std::string(kMaxFindingText - 3, 'a') + "..."},
+        // The cut never splits a character.
+        {std::string(kMaxFindingText - 4, 'a') + chinese, std::string(kMaxFindingText - 4, 'a') + "..."},
+    };
+    for (const auto& c : cases) {
+        RepairResult result;
+        result.addFinding(IndexDamaged, Warning, c.message, 0, 0, true, 0.5);
+        EXPECT_EQ(result.findings.at(0).message, c.shown);
+        EXPECT_LE(result.findings[0].message.size(), kMaxFindingText);
+    }
+    // 2,573 bytes of deflated data after an entry name's first letters.
+    std::string garbage = "ZIP entry size was repaired from package boundary: content.xml";
+    for (int i = 0; i < 2573; ++i)
+        garbage += static_cast<char>((i * 37 + 11) % 256);
+    RepairResult result;
+    result.addFinding(IndexDamaged, Warning, garbage, 0, 0, true, 0.5);
+    const std::string& shown = result.findings.at(0).message;
+    EXPECT_LE(shown.size(), kMaxFindingText);
+    EXPECT_TRUE(shown.starts_with("ZIP entry size was repaired from package boundary: content.xml")) << shown;
+    EXPECT_TRUE(shown.ends_with("...")) << shown;
+    for (const char c : shown)
+        EXPECT_FALSE(static_cast<uint8_t>(c) < 0x20) << shown;
+}

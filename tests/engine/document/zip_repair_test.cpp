@@ -497,7 +497,8 @@ TEST(OoxmlRestore, ContentTypesAreBuiltFromThePartsPresent)
          {"restore-content-types"}},
         {"lost.docx", without(kDocxParts, {"[Content_Types].xml", "_rels/.rels", "word/document.xml"}), docxMain,
          {"restore-content-types", "restore-relationships", "restore-word-root"}},
-        {"book.xlsx", "[('xl/styles.xml', '<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>', 8)]",
+        {"book.xlsx", "[('xl/styles.xml', '<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>', 8),"
+                      " ('xl/media/image1.png', b'\\x89PNG\\r\\n\\x1a\\n' + bytes(range(256)), 0)]",
          "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml",
          {"restore-content-types", "restore-relationships", "restore-excel-workbook", "restore-excel-relationships",
           "restore-excel-sheet"}},
@@ -1007,11 +1008,13 @@ TEST(ZipRepair, DamagedMainPartsKeepWhatInflatesOfThem)
 
 TEST(ZipRepair, MainPartNoEntryHoldsIsNamedAsLost)
 {
-    // A Word package without its body: the empty stand-in keeps the package openable, and the
-    // result says the document's content is not in it.
+    // A Word package without its body but with a picture of the user's: the empty stand-in keeps
+    // the package openable, and the result says the document's content is not in it. Without
+    // anything of the user's beside its manifest and links, an empty shell is no repair: it fails.
     TempDir dir;
     const auto input = dir / "bodiless.docx";
-    makeZip(input, "[('[Content_Types].xml', '<Types/>', 8), ('_rels/.rels', '<Relationships/>', 8)]");
+    makeZip(input, "[('[Content_Types].xml', '<Types/>', 8), ('_rels/.rels', '<Relationships/>', 8),"
+                   " ('word/media/image1.png', b'\\x89PNG\\r\\n\\x1a\\n' + bytes(range(256)), 0)]");
     const auto result = repairFile(input);
     ASSERT_TRUE(result.outputWritten) << describe(result);
     ASSERT_TRUE(hasAction(result, "restore-word-root"));
@@ -1021,6 +1024,14 @@ TEST(ZipRepair, MainPartNoEntryHoldsIsNamedAsLost)
                                  "restored minimal Word document body";
     EXPECT_TRUE(noted) << describe(result);
     EXPECT_LE(result.confidence, 0.5);
+
+    const auto shell = dir / "shell.docx";
+    makeZip(shell, "[('[Content_Types].xml', '<Types/>', 8), ('_rels/.rels', '<Relationships/>', 8),"
+                   " ('docProps/core.xml', '<cp:coreProperties xmlns:cp=\"c\"/>', 8), ('word/styles.xml', '<w:styles xmlns:w=\"w\"/>', 8)]");
+    const auto empty = repairFile(shell);
+    EXPECT_FALSE(empty.status.ok) << describe(empty);
+    EXPECT_FALSE(empty.outputWritten);
+    EXPECT_EQ(empty.status.message, "the document's content could not be found or read: word/document.xml");
 }
 
 namespace {
@@ -1278,4 +1289,375 @@ TEST(ZipRepair, OneUnreadableSlideAmongSoundOnesIsLeftOut)
                                   "assert 'ppt/slides/slide1.xml' in n and 'ppt/slides/slide2.xml' not in n, n\n",
                                   {result.output.path});
     EXPECT_EQ(listed.exitCode, 0) << listed.output;
+}
+
+namespace {
+
+// A workbook of eight sheets as office suites write it: styles under rId1, the sheets rId2 to
+// rId9, shared strings and theme after them; or a presentation with its master under rId1 and
+// three slides. kind: xlsx or pptx.
+void makeLinkedPackage(const fs::path& path, const std::string& kind)
+{
+    const auto made = runPython(
+        "import sys, zipfile\n"
+        "path, kind = sys.argv[1], sys.argv[2]\n"
+        "R = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'\n"
+        "S = 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'\n"
+        "P = 'http://schemas.openxmlformats.org/presentationml/2006/main'\n"
+        "A = 'http://schemas.openxmlformats.org/drawingml/2006/main'\n"
+        "O = 'application/vnd.openxmlformats-officedocument.'\n"
+        "def rels(links): return ('<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">'\n"
+        "    + ''.join('<Relationship Id=\"%s\" Type=\"%s/%s\" Target=\"%s\"/>' % (i, R, t, g) for i, t, g in links) + '</Relationships>')\n"
+        "def types(parts): return ('<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">'\n"
+        "    '<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/>'\n"
+        "    + ''.join('<Override PartName=\"/%s\" ContentType=\"%s%s\"/>' % (n, O, t) for n, t in parts) + '</Types>')\n"
+        "if kind == 'xlsx':\n"
+        "    words = ['word%d' % i for i in range(400)]\n"
+        "    sheets = ['xl/worksheets/sheet%d.xml' % k for k in range(1, 9)]\n"
+        "    parts = [('[Content_Types].xml', types([('xl/workbook.xml', 'spreadsheetml.sheet.main+xml'), ('xl/styles.xml', 'spreadsheetml.styles+xml'),\n"
+        "                  ('xl/sharedStrings.xml', 'spreadsheetml.sharedStrings+xml'), ('xl/theme/theme1.xml', 'theme+xml')] + [(s, 'spreadsheetml.worksheet+xml') for s in sheets])),\n"
+        "             ('_rels/.rels', rels([('rId1', 'officeDocument', 'xl/workbook.xml')])),\n"
+        "             ('xl/workbook.xml', '<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"%s\" xmlns:r=\"%s\"><sheets>%s</sheets></workbook>'\n"
+        "                  % (S, R, ''.join('<sheet name=\"Sheet%d\" sheetId=\"%d\" state=\"visible\" r:id=\"rId%d\"/>' % (k, k, k + 1) for k in range(1, 9)))),\n"
+        "             ('xl/_rels/workbook.xml.rels', rels([('rId1', 'styles', 'styles.xml')] + [('rId%d' % (k + 1), 'worksheet', 'worksheets/sheet%d.xml' % k) for k in range(1, 9)]\n"
+        "                  + [('rId10', 'sharedStrings', 'sharedStrings.xml'), ('rId11', 'theme', 'theme/theme1.xml')])),\n"
+        "             ('xl/styles.xml', '<styleSheet xmlns=\"%s\"/>' % S),\n"
+        "             ('xl/theme/theme1.xml', '<a:theme xmlns:a=\"%s\" name=\"Office\"/>' % A),\n"
+        "             ('xl/sharedStrings.xml', '<sst xmlns=\"%s\" count=\"400\" uniqueCount=\"400\">%s</sst>' % (S, ''.join('<si><t>%s</t></si>' % w for w in words)))]\n"
+        "    parts += [(s, '<worksheet xmlns=\"%s\"><sheetData>%s</sheetData></worksheet>' % (S, ''.join('<row r=\"%d\"><c r=\"A%d\" t=\"s\"><v>%d</v></c></row>' % (i + 1, i + 1, (k * 50 + i) % 400) for i in range(50)))) for k, s in enumerate(sheets)]\n"
+        "else:\n"
+        "    slides = ['ppt/slides/slide%d.xml' % k for k in range(1, 4)]\n"
+        "    parts = [('[Content_Types].xml', types([('ppt/presentation.xml', 'presentationml.presentation.main+xml'), ('ppt/slideMasters/slideMaster1.xml', 'presentationml.slideMaster+xml'),\n"
+        "                  ('ppt/presProps.xml', 'presentationml.presProps+xml')] + [(s, 'presentationml.slide+xml') for s in slides])),\n"
+        "             ('_rels/.rels', rels([('rId1', 'officeDocument', 'ppt/presentation.xml')])),\n"
+        "             ('ppt/presentation.xml', '<?xml version=\"1.0\" encoding=\"UTF-8\"?><p:presentation xmlns:p=\"%s\" xmlns:r=\"%s\"><p:sldMasterIdLst><p:sldMasterId id=\"2147483648\" r:id=\"rId1\"/></p:sldMasterIdLst>'\n"
+        "                  '<p:sldIdLst>%s</p:sldIdLst><p:notesSz cx=\"6858000\" cy=\"9144000\"/></p:presentation>' % (P, R, ''.join('<p:sldId id=\"%d\" r:id=\"rId%d\"/>' % (255 + k, k + 1) for k in range(1, 4)))),\n"
+        "             ('ppt/_rels/presentation.xml.rels', rels([('rId1', 'slideMaster', 'slideMasters/slideMaster1.xml')] + [('rId%d' % (k + 1), 'slide', 'slides/slide%d.xml' % k) for k in range(1, 4)]\n"
+        "                  + [('rId5', 'presProps', 'presProps.xml')])),\n"
+        "             ('ppt/presProps.xml', '<p:presentationPr xmlns:p=\"%s\"/>' % P),\n"
+        "             ('ppt/slideMasters/slideMaster1.xml', '<p:sldMaster xmlns:p=\"%s\"><p:cSld><p:spTree/></p:cSld></p:sldMaster>' % P)]\n"
+        "    parts += [(s, '<p:sld xmlns:p=\"%s\" xmlns:a=\"%s\"><p:cSld><p:spTree><p:sp><p:txBody><a:p><a:r><a:t>Slide %d</a:t></a:r></a:p></p:txBody></p:sp></p:spTree></p:cSld></p:sld>' % (P, A, k + 1)) for k, s in enumerate(slides)]\n"
+        "with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+        "    for name, text in parts: z.writestr(name, text)\n",
+        {path.string(), kind});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+}
+
+// Every id the main part names leads, through its relationship part, to the part of the sound
+// package that held it under that id, with the same type.
+test_support::CommandResult sameLinks(const fs::path& sound, const fs::path& repaired, const std::string& mainPart)
+{
+    return runPython(
+        "import sys, posixpath, zipfile, xml.dom.minidom as m\n"
+        "sound, repaired, main = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2]), sys.argv[3]\n"
+        "rels = posixpath.join(posixpath.dirname(main), '_rels', posixpath.basename(main) + '.rels')\n"
+        "def links(z): return {r.getAttribute('Id'): (r.getAttribute('Type'), posixpath.normpath(posixpath.join(posixpath.dirname(main), r.getAttribute('Target'))))\n"
+        "                      for r in m.parseString(z.read(rels)).getElementsByTagName('Relationship')}\n"
+        "a, b = links(sound), links(repaired)\n"
+        "ids = [v for e in m.parseString(repaired.read(main)).getElementsByTagName('*') for k, v in e.attributes.items() if k == 'r:id']\n"
+        "assert ids, 'no ids'\n"
+        "for i in ids: assert b.get(i) == a[i], (i, b.get(i), a[i])\n"
+        "kept = {t for t, _ in b.values()}\n"
+        "for t, target in a.values():\n"
+        "    if target in repaired.namelist(): assert (t, target) in b.values(), ('unlinked', t, target)\n"
+        "for n in sound.namelist():\n"
+        "    if n != rels: assert sound.read(n) == repaired.read(n), n\n",
+        {sound.string(), repaired.string(), mainPart});
+}
+
+} // namespace
+
+TEST(ZipRepair, LostRelationshipsAreRebuiltWithTheIdsTheMainPartUses)
+{
+    // Bits flipped in the workbook's (the presentation's) relationship part: it fails its CRC and
+    // is left out. The part rebuilt in its place gives every sheet, slide and master the id the
+    // main part names it by, and links the styles, shared strings and theme again, so the package
+    // shows every sheet with its text rather than one empty sheet.
+    REQUIRE_TOOL("unzip");
+    TempDir dir;
+    for (const auto& [kind, mainPart] : std::vector<std::pair<std::string, std::string>>{
+             {"xlsx", "xl/workbook.xml"}, {"pptx", "ppt/presentation.xml"}}) {
+        SCOPED_TRACE(kind);
+        const auto sound = dir / ("linked." + kind);
+        makeLinkedPackage(sound, kind);
+        const std::string relsName =
+            mainPart.substr(0, mainPart.find('/')) + "/_rels/" + mainPart.substr(mainPart.find('/') + 1) + ".rels";
+        ByteBuffer damaged = readAll(sound);
+        const uint64_t data = entryData(damaged, relsName);
+        ASSERT_NE(data, npos);
+        for (const uint64_t at : {20, 33, 61})
+            damaged[data + at] ^= 0x24;
+        const auto input = dir.write("flipped." + kind, damaged);
+        ASSERT_NE(archiveComplaints(input), "") << "the fixture must be damaged for unzip";
+
+        const auto result = repairFile(input);
+        ASSERT_TRUE(result.outputWritten) << describe(result);
+        EXPECT_EQ(archiveComplaints(result.output.path), "");
+        const std::string mainType = kind == "xlsx"
+                                         ? "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"
+                                         : "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml";
+        const auto opc = checkOpc(result.output.path, mainType);
+        EXPECT_EQ(opc.exitCode, 0) << opc.output;
+        const auto links = sameLinks(sound, result.output.path, mainPart);
+        EXPECT_EQ(links.exitCode, 0) << links.output << describe(result);
+    }
+
+    // A Word document's links lost the same way: the parts its body uses without naming them
+    // (styles) are linked again, under ids its body does not use.
+    const auto report = dir / "linked.docx";
+    makeZip(report, kDocxParts);
+    ByteBuffer damaged = readAll(report);
+    const uint64_t data = entryData(damaged, "word/_rels/document.xml.rels");
+    ASSERT_NE(data, npos);
+    for (const uint64_t at : {20, 33, 61})
+        damaged[data + at] ^= 0x24;
+    const auto result = repairFile(dir.write("flipped.docx", damaged));
+    ASSERT_TRUE(result.outputWritten) << describe(result);
+    EXPECT_TRUE(hasAction(result, "restore-word-relationships")) << describe(result);
+    const auto opc = checkOpc(result.output.path, "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
+    EXPECT_EQ(opc.exitCode, 0) << opc.output;
+    const auto styles = runPython(
+        "import sys, zipfile, xml.dom.minidom as m\n"
+        "rels = m.parseString(zipfile.ZipFile(sys.argv[1]).read('word/_rels/document.xml.rels')).getElementsByTagName('Relationship')\n"
+        "got = [(r.getAttribute('Type').rsplit('/', 1)[-1], r.getAttribute('Target')) for r in rels]\n"
+        "assert got == [('styles', 'styles.xml')], got\n",
+        {result.output.path});
+    EXPECT_EQ(styles.exitCode, 0) << styles.output;
+}
+
+TEST(ZipRepair, LinksToPartsTheRepairLeftOutAreRemoved)
+{
+    // A Word document cut at half: its font table links an embedded font whose data the cut ran
+    // through. The font is left out, and so is the link to it, so the package links no part it
+    // lacks (office suites refuse a package that does); the text is whole.
+    REQUIRE_TOOL("unzip");
+    TempDir dir;
+    const auto sound = dir / "fonts.docx";
+    const std::string w = "xmlns:w=\\\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\\\" "
+                          "xmlns:r=\\\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\\\"";
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    makeZip(sound,
+            "[('[Content_Types].xml', '<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+            "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+            "<Default Extension=\"xml\" ContentType=\"application/xml\"/><Default Extension=\"odttf\" ContentType=\"application/vnd.openxmlformats-officedocument.obfuscatedFont\"/>"
+            "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>', 8),"
+            " ('_rels/.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"" + rel +
+                "officeDocument\" Target=\"word/document.xml\"/></Relationships>', 8),"
+            " ('word/document.xml', '<w:document " + w + "><w:body>' + ''.join('<w:p><w:r><w:t>Paragraph %d of the text</w:t></w:r></w:p>' % i for i in range(200)) + '</w:body></w:document>', 8),"
+            " ('word/_rels/document.xml.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"" + rel +
+                "fontTable\" Target=\"fontTable.xml\"/></Relationships>', 8),"
+            " ('word/fontTable.xml', '<w:fonts " + w + "><w:font w:name=\"Embedded\"><w:embedRegular r:id=\"rId1\" w:fontKey=\"{00000000-0000-0000-0000-000000000000}\"/></w:font></w:fonts>', 8),"
+            " ('word/_rels/fontTable.xml.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"" + rel +
+                "font\" Target=\"fonts/font1.odttf\"/><Relationship Id=\"rId2\" Type=\"" + rel + "hyperlink\" Target=\"http://example.com/\" TargetMode=\"External\"/></Relationships>', 8),"
+            " ('word/fonts/font1.odttf', __import__('random').Random(5).randbytes(60000), 0)]");
+    const ByteBuffer whole = readAll(sound);
+    const auto input = dir.write("half.docx", ByteBuffer(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)));
+    const auto before = checkOpc(sound, "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
+    ASSERT_EQ(before.exitCode, 0) << before.output;
+
+    const auto result = repairFile(input);
+    ASSERT_TRUE(result.outputWritten) << describe(result);
+    EXPECT_EQ(archiveComplaints(result.output.path), "");
+    const auto opc = checkOpc(result.output.path, "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
+    EXPECT_EQ(opc.exitCode, 0) << opc.output << describe(result);
+    EXPECT_TRUE(hasAction(result, "remove-dangling-links")) << describe(result);
+    bool noted = false;
+    for (const auto& note : result.notes)
+        noted = noted || note == "links to parts that could not be recovered were removed: "
+                                 "word/_rels/fontTable.xml.rels -> word/fonts/font1.odttf";
+    EXPECT_TRUE(noted) << describe(result);
+    const auto text = runPython("import sys, zipfile\n"
+                                "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
+                                "assert a.read('word/document.xml') == b.read('word/document.xml')\n"
+                                "assert b'example.com' in b.read('word/_rels/fontTable.xml.rels')\n",
+                                {sound.string(), result.output.path});
+    EXPECT_EQ(text.exitCode, 0) << text.output;
+
+    // A presentation with bits flipped in one slide's data: the slide is left out, and with it
+    // its link and its place in the slide list, so every id the presentation names resolves.
+    const auto show = dir / "show.pptx";
+    makeLinkedPackage(show, "pptx");
+    ByteBuffer flipped = readAll(show);
+    const uint64_t slide = entryData(flipped, "ppt/slides/slide2.xml");
+    ASSERT_NE(slide, npos);
+    for (const uint64_t at : {10, 25, 40})
+        flipped[slide + at] ^= 0x11;
+    const auto damagedShow = dir.write("flipped.pptx", flipped);
+    const auto shown = repairFile(damagedShow);
+    ASSERT_TRUE(shown.outputWritten) << describe(shown);
+    const auto showOpc = checkOpc(shown.output.path,
+                                  "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml");
+    EXPECT_EQ(showOpc.exitCode, 0) << showOpc.output << describe(shown);
+    const auto slides = runPython(
+        "import sys, zipfile, xml.dom.minidom as m\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "links = {r.getAttribute('Id'): r.getAttribute('Target') for r in m.parseString(z.read('ppt/_rels/presentation.xml.rels')).getElementsByTagName('Relationship')}\n"
+        "show = m.parseString(z.read('ppt/presentation.xml'))\n"
+        "listed = [links[e.getAttribute('r:id')] for n in ('p:sldId', 'p:sldMasterId') for e in show.getElementsByTagName(n)]\n"
+        "assert listed == ['slides/slide1.xml', 'slides/slide3.xml', 'slideMasters/slideMaster1.xml'], listed\n",
+        {shown.output.path});
+    EXPECT_EQ(slides.exitCode, 0) << slides.output << describe(shown);
+}
+
+TEST(ZipRepair, APackageWhoseContentCannotBeFoundIsNoRepair)
+{
+    // A spreadsheet whose local headers each lost a byte (a CR taken out, as a line-ending
+    // conversion does): the names of content.xml, styles.xml and meta.xml now run into their
+    // compressed data and their entries fail their CRCs. What is left is the package's manifest,
+    // settings and thumbnail: an empty shell, so the repair fails and says what is missing. No
+    // finding shows the compressed bytes read as a name.
+    TempDir dir;
+    const auto sound = dir / "sheet.ods";
+    const auto made = runPython(
+        "import sys, zipfile, random\n"
+        "rng = random.Random(4)\n"
+        "T = 'urn:oasis:names:tc:opendocument:xmlns:table:1.0'\n"
+        "cells = ''.join('<table:table-row><table:table-cell><text:p>%s</text:p></table:table-cell></table:table-row>' % ' '.join(rng.choice(['alpha', 'beta', 'gamma']) for _ in range(12)) for i in range(300))\n"
+        "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+        "    z.writestr('mimetype', 'application/vnd.oasis.opendocument.spreadsheet')\n"
+        "    z.writestr('content.xml', '<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" xmlns:table=\"%s\" xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet><table:table>%s</table:table></office:spreadsheet></office:body></office:document-content>' % (T, cells), zipfile.ZIP_DEFLATED)\n"
+        "    z.writestr('styles.xml', '<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\"/>' + ' ' * 3000, zipfile.ZIP_DEFLATED)\n"
+        "    z.writestr('meta.xml', '<office:document-meta xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\"/>', zipfile.ZIP_DEFLATED)\n"
+        "    z.writestr('settings.xml', '<office:document-settings xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\"/>', zipfile.ZIP_DEFLATED)\n"
+        "    z.writestr('Thumbnails/thumbnail.png', b'\\x89PNG\\r\\n\\x1a\\n' + bytes(200))\n"
+        "    z.writestr('META-INF/manifest.xml', '<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\"/>', zipfile.ZIP_DEFLATED)\n",
+        {sound.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    ByteBuffer damaged = readAll(sound);
+    for (const std::string name : {"meta.xml", "styles.xml", "content.xml"}) {
+        const uint64_t data = entryData(damaged, name);
+        ASSERT_NE(data, npos);
+        const uint64_t header = data - 30 - name.size();
+        damaged.erase(damaged.begin() + static_cast<std::ptrdiff_t>(header + 15));
+    }
+    const auto input = dir.write("lf.ods", damaged);
+
+    const auto analysis = analyzeFile(input);
+    EXPECT_TRUE(hasFindingStartingWith(analysis, "OpenDocument content part is missing: content.xml")) << describe(analysis);
+    const auto result = repairFile(input);
+    EXPECT_FALSE(result.status.ok) << describe(result);
+    EXPECT_FALSE(result.outputWritten);
+    EXPECT_EQ(result.status.message, "the document's content could not be found or read: content.xml");
+    for (const auto* report : {&analysis, &result}) {
+        for (const auto& finding : report->findings) {
+            EXPECT_LE(finding.message.size(), kMaxFindingText) << finding.message;
+            for (const char c : finding.message)
+                ASSERT_GE(static_cast<uint8_t>(c), 0x20) << finding.message;
+        }
+    }
+}
+
+TEST(ZipRepair, AnotherWorkbooksClusterIsNotTheDocument)
+{
+    // A workbook whose first 4 KiB came from another workbook (a cluster of another file): the
+    // parts in it are sound, but they are the other file's. The central directory at the end is
+    // the user's: the parts it does not list are left out and named, the user's parts it lists
+    // that were lost are named, and every part the result holds is the user's own, its sheets
+    // reachable from the workbook that stands in for the lost one.
+    REQUIRE_TOOL("unzip");
+    TempDir dir;
+    const auto make = [&](const fs::path& path, int seed) {
+        const auto made = runPython(
+            "import sys, random, zipfile\n"
+            "rng = random.Random(int(sys.argv[2]))\n"
+            "S = 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'\n"
+            "R = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'\n"
+            "O = 'application/vnd.openxmlformats-officedocument.'\n"
+            "def rels(links): return ('<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">'\n"
+            "    + ''.join('<Relationship Id=\"%s\" Type=\"%s/%s\" Target=\"%s\"/>' % (i, R, t, g) for i, t, g in links) + '</Relationships>')\n"
+            "sheets = ['xl/worksheets/sheet%d.xml' % k for k in range(1, 7)]\n"
+            "types = ('<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">'\n"
+            "    '<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/>'\n"
+            "    + ''.join('<Override PartName=\"/%s\" ContentType=\"%s%s\"/>' % p for p in [('xl/workbook.xml', O, 'spreadsheetml.sheet.main+xml'), ('xl/styles.xml', O, 'spreadsheetml.styles+xml'),\n"
+            "      ('xl/sharedStrings.xml', O, 'spreadsheetml.sharedStrings+xml'), ('xl/theme/theme1.xml', O, 'theme+xml'), ('xl/calcChain%s.xml' % sys.argv[2], O, 'spreadsheetml.calcChain+xml')]\n"
+            "    + [(s, O, 'spreadsheetml.worksheet+xml') for s in sheets]) + '</Types>')\n"
+            "word = lambda: ''.join(rng.choice('abcdefghijklmnopqrstuvwxyz') for _ in range(rng.randint(3, 9)))\n"
+            "parts = [('[Content_Types].xml', types), ('_rels/.rels', rels([('rId1', 'officeDocument', 'xl/workbook.xml')])),\n"
+            "         ('xl/workbook.xml', '<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"%s\" xmlns:r=\"%s\"><sheets>%s</sheets></workbook>' % (S, R, ''.join('<sheet name=\"%s\" sheetId=\"%d\" r:id=\"rId%d\"/>' % (word(), k, k) for k in range(1, 7)))),\n"
+            "         ('xl/_rels/workbook.xml.rels', rels([('rId%d' % k, 'worksheet', 'worksheets/sheet%d.xml' % k) for k in range(1, 7)] + [('rId7', 'styles', 'styles.xml'), ('rId8', 'sharedStrings', 'sharedStrings.xml'), ('rId9', 'theme', 'theme/theme1.xml')]))]\n"
+            "parts += [(s, '<worksheet xmlns=\"%s\"><sheetData>%s</sheetData></worksheet>' % (S, ''.join('<row r=\"%d\"><c r=\"A%d\" t=\"inlineStr\"><is><t>%s %s</t></is></c><c r=\"B%d\"><v>%d</v></c></row>' % (i, i, word(), word(), i, rng.randint(0, 10**6)) for i in range(1, 41)))) for s in sheets]\n"
+            "parts += [('xl/theme/theme1.xml', '<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" name=\"%s\"/>' % word()),\n"
+            "          ('xl/styles.xml', '<styleSheet xmlns=\"%s\"><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"%s\"/></numFmts></styleSheet>' % (S, word())),\n"
+            "          ('xl/sharedStrings.xml', '<sst xmlns=\"%s\">%s</sst>' % (S, ''.join('<si><t>%s</t></si>' % word() for _ in range(60))))]\n"
+            "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+            "    for name, text in parts: z.writestr(name, text)\n",
+            {path.string(), std::to_string(seed)});
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+    };
+    const auto own = dir / "own.xlsx";
+    const auto other = dir / "other.xlsx";
+    make(own, 1);
+    make(other, 2);
+    ByteBuffer mixed = readAll(own);
+    const ByteBuffer theirs = readAll(other);
+    ASSERT_GT(mixed.size(), 2u * 4096);
+    std::copy(theirs.begin(), theirs.begin() + 4096, mixed.begin());
+    const auto input = dir.write("mixed.xlsx", mixed);
+
+    const auto result = repairFile(input);
+    ASSERT_TRUE(result.outputWritten) << describe(result);
+    EXPECT_EQ(archiveComplaints(result.output.path), "");
+    EXPECT_TRUE(hasFindingStartingWith(result, "ZIP entry is not part of this package (its central directory does not list it): "
+                                               "[Content_Types].xml"))
+        << describe(result);
+    EXPECT_TRUE(hasFindingStartingWith(result, "ZIP entry the central directory lists was not found: xl/workbook.xml"))
+        << describe(result);
+    EXPECT_TRUE(hasAction(result, "drop-foreign-entries")) << describe(result);
+    EXPECT_LT(result.confidence, 0.82);
+    const auto opc = checkOpc(result.output.path, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
+    EXPECT_EQ(opc.exitCode, 0) << opc.output << describe(result);
+    // Every part is the user's own or one restored in place of a lost one; no byte of the other
+    // workbook's parts is in it, and the user's sheets that survived are all reachable.
+    const auto judged = runPython(
+        "import sys, posixpath, zipfile, xml.dom.minidom as m\n"
+        "own, other, out = (zipfile.ZipFile(p) for p in sys.argv[1:4])\n"
+        "restored = set(sys.argv[4].split(','))\n"
+        "theirs = {other.read(n) for n in other.namelist()} - {own.read(n) for n in own.namelist()}\n"
+        "for n in out.namelist():\n"
+        "    data = out.read(n)\n"
+        "    assert data not in theirs, 'the other file: ' + n\n"
+        "    assert n in restored or data == own.read(n), 'not the user part: ' + n\n"
+        "book = m.parseString(out.read('xl/workbook.xml'))\n"
+        "links = {r.getAttribute('Id'): r.getAttribute('Target') for r in m.parseString(out.read('xl/_rels/workbook.xml.rels')).getElementsByTagName('Relationship')}\n"
+        "shown = {posixpath.join('xl', links[s.getAttribute('r:id')]) for s in book.getElementsByTagName('sheet')}\n"
+        "kept = {n for n in out.namelist() if n.startswith('xl/worksheets/')}\n"
+        "assert kept and shown == kept, (shown, kept)\n"
+        "print(sorted(kept))\n",
+        {own.string(), other.string(), result.output.path,
+         "[Content_Types].xml,_rels/.rels,xl/workbook.xml,xl/_rels/workbook.xml.rels"});
+    EXPECT_EQ(judged.exitCode, 0) << judged.output << describe(result);
+
+    // Another workbook appended after the user's: its directory counts from where it starts, and
+    // the user's own stands before it. The result is the user's workbook, every part as it was.
+    ByteBuffer appended = readAll(own);
+    appended.insert(appended.end(), theirs.begin(), theirs.end());
+    const auto both = repairFile(dir.write("appended.xlsx", appended));
+    ASSERT_TRUE(both.outputWritten) << describe(both);
+    EXPECT_TRUE(hasFindingStartingWith(both, "ZIP entry is not part of this package (its central directory does not list it): "
+                                             "xl/workbook.xml"))
+        << describe(both);
+    const auto whole = runPython("import sys, zipfile\n"
+                                 "own, out = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
+                                 "assert out.namelist() == own.namelist(), out.namelist()\n"
+                                 "for n in own.namelist(): assert own.read(n) == out.read(n), n\n",
+                                 {own.string(), both.output.path});
+    EXPECT_EQ(whole.exitCode, 0) << whole.output << describe(both);
+
+    // The package's own entry whose local header's CRC lost a bit is no other file's: its data
+    // still reads, whole.
+    const auto sound = dir / "long.docx";
+    makeLongDocument(sound, "docx", 120);
+    ByteBuffer flipped = readAll(sound);
+    const uint64_t body = entryData(flipped, "word/document.xml");
+    ASSERT_NE(body, npos);
+    flipped[body - 30 - std::string("word/document.xml").size() + 15] ^= 0x08;
+    const auto crcFlipped = repairFile(dir.write("crc.docx", flipped));
+    ASSERT_TRUE(crcFlipped.outputWritten) << describe(crcFlipped);
+    EXPECT_FALSE(hasAction(crcFlipped, "drop-foreign-entries")) << describe(crcFlipped);
+    EXPECT_FALSE(hasAction(crcFlipped, "restore-word-root")) << describe(crcFlipped);
+    const auto same = runPython("import sys, zipfile\n"
+                                "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
+                                "assert a.read('word/document.xml') == b.read('word/document.xml')\n",
+                                {sound.string(), crcFlipped.output.path});
+    EXPECT_EQ(same.exitCode, 0) << same.output << describe(crcFlipped);
 }
