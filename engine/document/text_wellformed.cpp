@@ -29,6 +29,26 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
            });
 }
 
+// Encodings in which a reader takes bytes 00-7F as the ASCII characters they are: a declaration of
+// one of them over a text of ASCII bytes reads the text exactly as these bytes hold it. UTF-7 (whose
+// "+" starts an escape), UTF-16/32 and EBCDIC are not among them.
+bool readsAsciiAsIs(std::string_view encoding)
+{
+    static constexpr std::string_view kNames[] = {
+        "US-ASCII", "ASCII", "ISO646-US", "ANSI_X3.4-1968", "ANSI_X3.4-1986", "CP367", "IBM367", "US",
+        "macintosh", "MacRoman", "Shift_JIS", "SJIS", "CP932", "CP936", "CP949", "CP950", "GBK", "GB2312",
+        "GB18030", "Big5", "Big5-HKSCS", "TIS-620", "ISO-2022-JP", "ISO-2022-KR", "ISO-2022-CN"};
+    static constexpr std::string_view kFamilies[] = {"ISO-8859-", "ISO8859-", "ISO_8859-", "latin", "windows-",
+                                                     "CP125", "KOI8-", "EUC-"};
+    for (const std::string_view name : kNames)
+        if (equalsIgnoringCase(encoding, name))
+            return true;
+    for (const std::string_view family : kFamilies)
+        if (encoding.size() > family.size() && equalsIgnoringCase(encoding.substr(0, family.size()), family))
+            return true;
+    return false;
+}
+
 class XmlCheck {
 public:
     XmlCheck(ByteView b, bool fromUtf16) : b_(b), n_(b.size()), fromUtf16_(fromUtf16) {}
@@ -138,8 +158,8 @@ private:
             const bool ascii = std::all_of(b_.begin(), b_.end(), [](uint8_t c) { return c < 0x80; });
             const bool readsAsIs = fromUtf16_ ? equalsIgnoringCase(encoding, "UTF-16")
                                               : equalsIgnoringCase(encoding, "UTF-8") ||
-                                                    (ascii && (equalsIgnoringCase(encoding, "US-ASCII") ||
-                                                               equalsIgnoringCase(encoding, "ISO-8859-1")));
+                                                    equalsIgnoringCase(encoding, "UTF8") ||
+                                                    (ascii && readsAsciiAsIs(encoding));
             if (!readsAsIs)
                 return false;
         }

@@ -327,6 +327,35 @@ TEST(TextRepair, SoundXmlAndJsonAreKeptByteForByte)
     }
 }
 
+// A document declared in an encoding that reads its ASCII bytes as they are is as sound as one
+// declared UTF-8: xmllint reads it, and it comes back byte for byte.
+TEST(TextRepair, SoundXmlInAnyAsciiReadingEncodingIsKeptByteForByte)
+{
+    REQUIRE_TOOL("xmllint");
+    TempDir dir;
+    for (const std::string encoding : {"ascii", "US-ASCII", "latin1", "ISO-8859-15", "windows-1252", "Shift_JIS",
+                                       "EUC-JP", "GB2312", "KOI8-R", "utf8"}) {
+        SCOPED_TRACE(encoding);
+        const std::string content = "<?xml version='1.0' encoding='" + encoding +
+                                    "'?>\n<catalog><book id=\"b1\"><title>Notes &amp; Queries</title></book></catalog>\n";
+        const auto input = dir.write("books.xml", content);
+        ASSERT_EQ(run("xmllint --noout " + quote(input.string())).exitCode, 0); // sound to begin with
+        const auto result = repairFile(input);
+        ASSERT_TRUE(result.status.ok) << describe(result);
+        EXPECT_TRUE(result.actions.empty()) << describe(result);
+        EXPECT_EQ(text(readAll(result.output.path)), content);
+        EXPECT_EQ(run("xmllint --noout " + quote(result.output.path)).exitCode, 0);
+    }
+    // Bytes a reader would not take as they are in the declared encoding still go into the envelope.
+    for (const std::string encoding : {"UTF-7", "UTF-16", "IBM037"}) {
+        SCOPED_TRACE(encoding);
+        const auto result = repairFile(dir.write("odd.xml", "<?xml version='1.0' encoding='" + encoding + "'?><r/>"));
+        ASSERT_TRUE(result.outputWritten) << describe(result);
+        EXPECT_TRUE(hasAction(result, "wrap-recovered-xml")) << describe(result);
+        EXPECT_EQ(run("xmllint --noout " + quote(result.output.path)).exitCode, 0);
+    }
+}
+
 TEST(TextRepair, ZeroFilledBlocksAreLeftOutNotReplaced)
 {
     TempDir dir;
