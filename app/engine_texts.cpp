@@ -267,6 +267,9 @@ UiText engineErrorUserMessage(const std::string& message)
             .arg((decoded + kMiB - 1) / kMiB)
             .arg(limit / kMiB);
     }
+    // A recording whose header is gone but whose data may be whole (WAV).
+    if (containsAny(text, {"a healthy sample recorded with the same settings is needed"}))
+        return uiTr("文件头已缺失，但音频数据可能仍完整；需要一个以相同设置录制的正常样本，请进入高级修复并选择样本");
     if (containsAny(text, {"chunk offsets do not point at"}))
         return uiTr("文件索引（moov）中的数据块位置与媒体数据不符，需要同一设备录制的正常样本；请进入高级修复并选择样本");
     if (containsAny(text, {"a healthy sample file recorded by the same device is needed"}))

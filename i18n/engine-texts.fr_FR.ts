@@ -148,6 +148,10 @@
         <translation>L'image est trop grande pour être récupérée : environ %1 Mo décodés, la limite est de %2 Mo</translation>
     </message>
     <message>
+        <source>文件头已缺失，但音频数据可能仍完整；需要一个以相同设置录制的正常样本，请进入高级修复并选择样本</source>
+        <translation>L'en-tête du fichier est perdu, mais les données audio peuvent être encore entières ; un échantillon sain enregistré avec les mêmes réglages est nécessaire. Ouvrez la réparation avancée et choisissez l'échantillon</translation>
+    </message>
+    <message>
         <source>文件缺少播放所需的索引（moov），需要同一设备录制的正常样本；请进入高级修复并选择样本</source>
         <translation>Il manque au fichier l'index (moov) nécessaire à la lecture ; un échantillon sain enregistré par le même appareil est nécessaire. Ouvrez la réparation avancée et choisissez l'échantillon</translation>
     </message>

@@ -176,6 +176,10 @@ private slots:
             << "M4A chunk offsets do not point at the audio frames and could not be moved onto them; a healthy "
                "sample file recorded by the same device is needed to rebuild the index"
             << misplacedOffsets;
+        QTest::newRow("wav needs sample")
+            << "WAV header not found: the audio may survive, but its sample rate, channels and sample format are not "
+               "known without it; a healthy sample recorded with the same settings is needed"
+            << QStringLiteral("文件头已缺失，但音频数据可能仍完整；需要一个以相同设置录制的正常样本，请进入高级修复并选择样本");
         QTest::newRow("mp4 sample mismatch") << "the sample file does not match this recording: its moov index does not "
                                                 "fit the media data and the sample tables could not be rebuilt from it"
                                              << otherRecording;
