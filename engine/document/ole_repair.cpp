@@ -338,19 +338,41 @@ private:
     uint64_t sectors_ = 0;
 };
 
-// Follows a chain through `table` from `start`; false when it leaves the table or the area
-// (`limit` entries), or is longer than the table (a loop).
-bool followChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t limit, std::vector<uint32_t>& chain)
+// The first `count` links of a chain through `table` from `start`, as a reader takes them: what
+// follows the last one (an end mark, or anything else) is not looked at. False when a link leaves
+// the table or the area (`limit` entries), the chain ends early, or it comes back to a sector
+// (which also bounds the walk by the table's size).
+bool readChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t count, uint64_t limit,
+               std::vector<uint32_t>& chain)
 {
     chain.clear();
-    for (uint32_t at = start; at != kEndOfChain;) {
-        if (at >= table.size() || at >= limit || chain.size() >= table.size())
+    if (count > table.size() || count > limit)
+        return false;
+    std::vector<bool> seen(static_cast<size_t>(std::min<uint64_t>(table.size(), limit)), false);
+    uint32_t at = start;
+    for (uint64_t i = 0; i < count; ++i) {
+        if (at >= table.size() || at >= limit || seen[at])
             return false;
+        seen[at] = true;
         chain.push_back(at);
         at = table[at];
     }
     return true;
 }
+
+// A chain of unknown length (the directory): followed to its end mark, or to the first link that
+// leaves the table or comes back, where a reader stops too.
+void readOpenChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t limit, std::vector<uint32_t>& chain)
+{
+    chain.clear();
+    std::vector<bool> seen(static_cast<size_t>(std::min<uint64_t>(table.size(), limit)), false);
+    for (uint32_t at = start; at < table.size() && at < limit && !seen[at]; at = table[at]) {
+        seen[at] = true;
+        chain.push_back(at);
+    }
+}
+
+uint64_t unitsFor(uint64_t size, uint64_t unit) { return size / unit + (size % unit != 0 ? 1 : 0); }
 
 std::string entryName(ByteView bytes, uint64_t entry)
 {
@@ -382,15 +404,17 @@ MiniStreams readMiniStreams(ByteView bytes, const CompoundFile& file, const std:
     MiniStreams mini;
     std::vector<uint32_t> chain;
     mini.size = version == 3 ? readLe32(bytes, rootEntry + 120) : readLe64(bytes, rootEntry + 120);
-    if (!followChain(table, readLe32(bytes, rootEntry + 116), file.sectors(), chain)
-        || uint64_t(chain.size()) * file.sectorSize() < mini.size)
+    if (!readChain(table, readLe32(bytes, rootEntry + 116), unitsFor(mini.size, file.sectorSize()), file.sectors(), chain))
         return mini;
+    // The mini table is as long as the header says; only the entries of mini sectors the mini
+    // stream holds count.
     std::vector<uint32_t> tableAt;
-    if (!followChain(table, readLe32(bytes, 60), file.sectors(), tableAt))
+    if (!readChain(table, readLe32(bytes, 60), readLe32(bytes, 64), file.sectors(), tableAt))
         return mini;
     const uint64_t perSector = file.sectorSize() / 4;
+    const uint64_t used = unitsFor(mini.size, kMiniSectorSize);
     for (const uint32_t sector : tableAt)
-        for (uint64_t i = 0; i < perSector; ++i)
+        for (uint64_t i = 0; i < perSector && mini.table.size() < used; ++i)
             mini.table.push_back(file.word(sector, i));
     mini.readable = true;
     return mini;
@@ -411,30 +435,32 @@ bool streamReadsWhole(ByteView bytes, const CompoundFile& file, const std::vecto
 {
     const uint64_t size = version == 3 ? readLe32(bytes, entry + 120) : readLe64(bytes, entry + 120);
     const uint32_t start = readLe32(bytes, entry + 116);
-    std::vector<uint32_t> chain;
     if (size == 0)
-        return mini.readable;
+        return true;
     const bool big = size >= kMiniStreamCutoff;
     const std::vector<uint32_t>& links = big ? table : mini.table;
-    const uint64_t limit = big ? file.sectors() : mini.size / kMiniSectorSize;
+    const uint64_t unit = big ? file.sectorSize() : kMiniSectorSize;
+    const uint64_t limit = big ? file.sectors() : unitsFor(mini.size, kMiniSectorSize);
     if (!big && !mini.readable)
         return false;
-    if (taken != nullptr) {
-        // Followed here, each sector taken as it is reached: a chain that loops or runs into a
-        // sector counted before stops there.
-        std::vector<bool>& used = big ? taken->file : taken->mini;
-        if (used.size() < links.size())
-            used.resize(links.size(), false);
-        uint64_t length = 0;
-        for (uint32_t at = start; at != kEndOfChain; at = links[at]) {
-            if (at >= links.size() || at >= limit || used[at])
-                return false;
-            used[at] = true;
-            ++length;
-        }
-        return length * (big ? file.sectorSize() : kMiniSectorSize) >= size;
+    const uint64_t count = unitsFor(size, unit);
+    if (taken == nullptr) {
+        std::vector<uint32_t> chain;
+        return readChain(links, start, count, limit, chain);
     }
-    return followChain(links, start, limit, chain) && uint64_t(chain.size()) * (big ? file.sectorSize() : kMiniSectorSize) >= size;
+    // Each sector is taken as it is reached: a chain that runs into a sector another stream
+    // counted before stops there.
+    std::vector<bool>& used = big ? taken->file : taken->mini;
+    if (used.size() < links.size())
+        used.resize(links.size(), false);
+    uint32_t at = start;
+    for (uint64_t i = 0; i < count; ++i) {
+        if (at >= links.size() || at >= limit || used[at])
+            return false;
+        used[at] = true;
+        at = links[at];
+    }
+    return true;
 }
 
 } // namespace
@@ -447,8 +473,8 @@ CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format, u
         return CompoundFileFault::Header;
     const uint16_t version = readLe16(bytes, 26);
     const uint16_t shift = readLe16(bytes, 30);
-    if (!((version == 3 && shift == 9) || (version == 4 && shift == 12)) || readLe16(bytes, 32) != 6
-        || readLe32(bytes, 56) != kMiniStreamCutoff)
+    // Readers take the mini-stream cutoff as 4096 whatever the field says.
+    if (!((version == 3 && shift == 9) || (version == 4 && shift == 12)) || readLe16(bytes, 32) != 6)
         return CompoundFileFault::Header;
     const CompoundFile file(bytes, sectorSize(shift));
     const uint64_t perSector = file.sectorSize() / 4;
@@ -481,7 +507,8 @@ CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format, u
 
     // The directory: its chain, then the tree of entries from the root's child.
     std::vector<uint32_t> chain;
-    if (!followChain(table, readLe32(bytes, 48), file.sectors(), chain) || chain.empty())
+    readOpenChain(table, readLe32(bytes, 48), file.sectors(), chain);
+    if (chain.empty())
         return CompoundFileFault::Chain;
     std::vector<uint64_t> entries;
     const uint64_t entriesPerSector = file.sectorSize() / kDirectoryEntrySize;
@@ -492,6 +519,7 @@ CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format, u
     if (entries.empty() || readU8(bytes, entries[0] + 66) != 5)
         return CompoundFileFault::Directory;
     std::vector<bool> seen(entries.size(), false);
+    seen[0] = true; // the root is no child of anything
     std::vector<uint32_t> pending{readLe32(bytes, entries[0] + 76)};
     std::vector<uint64_t> streams;
     while (!pending.empty()) {
@@ -499,18 +527,19 @@ CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format, u
         pending.pop_back();
         if (id == kNoStream)
             continue;
+        // As a reader walks the tree: a link out of the directory or to an entry already reached
+        // leads nowhere, and an entry that is neither a storage nor a stream (an unused one that
+        // writers of deleted objects left linked) is passed over with its siblings still walked.
         if (id >= entries.size() || seen[id])
-            return CompoundFileFault::Directory;
+            continue;
         seen[id] = true;
         const uint64_t entry = entries[id];
         const uint8_t type = readU8(bytes, entry + 66);
-        if (type != 1 && type != 2)
-            return CompoundFileFault::Directory;
         pending.push_back(readLe32(bytes, entry + 68));
         pending.push_back(readLe32(bytes, entry + 72));
         if (type == 1)
             pending.push_back(readLe32(bytes, entry + 76));
-        else
+        else if (type == 2)
             streams.push_back(entry);
     }
 

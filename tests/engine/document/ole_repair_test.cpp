@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "data_repair/compound_file.h"
@@ -38,6 +39,38 @@ void expectOlefileReads(const fs::path& path)
                                  "print(sorted('/'.join(p) for p in o.listdir()))\n",
                                  {path.string()});
     EXPECT_EQ(check.exitCode, 0) << check.output;
+}
+
+// A legacy Office file written by tests/engine/document/ole_files.py (see there for the kinds).
+ByteBuffer officeFile(const TempDir& dir, const std::string& kind, int seed = 1)
+{
+    const fs::path path = dir / (kind + "-" + std::to_string(seed) + ".made");
+    const auto made = test_support::run(python() + " " +
+                                        test_support::quote(fs::path(KORVEX_SOURCE_DIR) / "tests/engine/document/ole_files.py") +
+                                        " " + test_support::quote(path) + " " + kind + " " + std::to_string(seed));
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    return readAll(path);
+}
+
+// How many streams olefile lists, and how many of them read to their full size.
+std::pair<int, int> olefileStreams(const fs::path& path)
+{
+    const auto check = runPython("import sys, olefile\n"
+                                 "o = olefile.OleFileIO(sys.argv[1])\n"
+                                 "n = 0\n"
+                                 "for p in o.listdir():\n"
+                                 "    try:\n"
+                                 "        n += len(o.openstream(p).read()) == o.get_size(p)\n"
+                                 "    except Exception:\n"
+                                 "        pass\n"
+                                 "print(len(o.listdir()), n)\n",
+                                 {path.string()});
+    if (check.exitCode != 0)
+        return {-1, -1};
+    int listed = 0;
+    int whole = 0;
+    std::sscanf(check.output.c_str(), "%d %d", &listed, &whole);
+    return {listed, whole};
 }
 
 } // namespace
@@ -192,6 +225,15 @@ TEST(OleRepair, PowerPoint4FilesFromEarlyWritersAreSound)
         ASSERT_TRUE(result.outputWritten);
         EXPECT_EQ(readAll(result.output.path), file);
     }
+    // A deck with embedded objects, one of whose storages still links the empty entry of an object
+    // deleted before: olefile passes over it and reads all 26 streams, and so does the check.
+    const ByteBuffer objects = officeFile(dir, "pp40");
+    const auto withObjects = dir.write("objects.ppt", objects);
+    ASSERT_EQ(olefileStreams(withObjects), std::make_pair(26, 26));
+    EXPECT_EQ(checkCompoundFile(objects, "ppt"), CompoundFileFault::None);
+    const auto kept = repairFile(withObjects);
+    ASSERT_TRUE(kept.status.ok) << describe(kept);
+    EXPECT_EQ(readAll(kept.output.path), objects);
     // Moved tables are still named when their file does not check out.
     ByteBuffer moved = rootR;
     moved.insert(moved.begin() + 512, 512, 0x41);
