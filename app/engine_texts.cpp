@@ -252,6 +252,9 @@ UiText engineErrorUserMessage(const std::string& message)
     // A compound document cut short: padding cannot give back the sectors its streams need.
     if (containsAny(text, {"Office binary file is cut short"}))
         return uiTr("文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件");
+    // A compound document whose tables belong to another file, or whose data moved under them.
+    if (containsAny(text, {"Office binary streams cannot be read", "Office binary directory does not describe"}))
+        return uiTr("文档的分配表或目录与其数据不符（可能来自另一个文件，或数据已移位），无法读出文档内容");
     if (containsAny(text, {"not enough memory to process the file"}))
         return uiTr("内存不足，无法处理此文件，请关闭其他程序后重试");
     if (containsAny(text, {"unexpected engine error"}))

@@ -1,6 +1,7 @@
 #include "document/ole_repair.h"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 
 #include "data_repair/checkpoint.h"
@@ -238,6 +239,15 @@ RepairResult analyzeOleDocument(const RepairRequest& request, ByteView bytes)
             result.addFinding(StructureInvalid, Error,
                               "Office binary allocation table or directory is not where the header places it", a, 0,
                               false, 0.88);
+        if (layout == OleLayout::Sound &&
+            checkCompoundFile(bytes.subspan(static_cast<size_t>(a)), result.format) == CompoundFileFault::Content) {
+            static const std::string message =
+                "Office binary directory does not describe this file's data: the document's last edit is not where "
+                "its streams place it (a header or directory of another file, or data moved)";
+            result.addFinding(StructureInvalid, Error, message, a, 0, false, 0.88);
+            result.setStatus(RepairStatus::failure(kDocOleNoHeader, message));
+            return result;
+        }
         if (layout == OleLayout::Sound && sectorsPastEnd(bytes, a, sectorSize(shift))) {
             // Padding gives the last sector back its length, not the sectors the streams still need.
             static const std::string message = "Office binary file is cut short: sectors its streams use are missing";
@@ -288,6 +298,18 @@ RepairResult repairOleDocument(const RepairRequest& request, ByteView bytes)
         const uint64_t padding = size - body.size() % size;
         body.insert(body.end(), static_cast<size_t>(padding), 0);
         result.addAction("pad-partial-sector", "padded Office binary file to a complete sector boundary", padding);
+    }
+    // What is written must be a document a reader opens: its main stream read whole, where the
+    // file's own streams place it.
+    // (A body nothing was done to is the input itself, which the writer refuses as no repair.)
+    const CompoundFileFault fault = result.actions.empty() ? CompoundFileFault::None : checkCompoundFile(body, result.format);
+    if (fault != CompoundFileFault::None && fault != CompoundFileFault::MainStream) {
+        static const std::string message =
+            "Office binary streams cannot be read: the document's main stream does not read whole from its "
+            "allocation table and directory";
+        result.addFinding(StructureInvalid, Error, message, 0, 0, false, 0.85);
+        result.setStatus(RepairStatus::failure(kDocOleNoHeader, message));
+        return result;
     }
     const auto names = readOleDirectoryNames(body);
     if (request.writePreview)
@@ -463,6 +485,68 @@ bool streamReadsWhole(ByteView bytes, const CompoundFile& file, const std::vecto
     return true;
 }
 
+// `length` bytes of one stream from `from` on (fewer where the stream ends first; none when its
+// chain does not read whole). Only the chain is held, never the stream.
+ByteBuffer streamSlice(ByteView bytes, const CompoundFile& file, const std::vector<uint32_t>& table,
+                       const MiniStreams& mini, uint64_t rootEntry, uint64_t entry, uint16_t version, uint64_t from,
+                       uint64_t length)
+{
+    ByteBuffer out;
+    const uint64_t size = version == 3 ? readLe32(bytes, entry + 120) : readLe64(bytes, entry + 120);
+    if (from >= size)
+        return out;
+    length = std::min(length, size - from);
+    const bool big = size >= kMiniStreamCutoff;
+    std::vector<uint32_t> chain;
+    std::vector<uint32_t> root;
+    if (big) {
+        if (!readChain(table, readLe32(bytes, entry + 116), unitsFor(size, file.sectorSize()), file.sectors(), chain))
+            return out;
+    } else if (!mini.readable
+               || !readChain(mini.table, readLe32(bytes, entry + 116), unitsFor(size, kMiniSectorSize),
+                             unitsFor(mini.size, kMiniSectorSize), chain)
+               || !readChain(table, readLe32(bytes, rootEntry + 116), unitsFor(mini.size, file.sectorSize()),
+                             file.sectors(), root)) {
+        return out;
+    }
+    const uint64_t unit = big ? file.sectorSize() : kMiniSectorSize;
+    const uint64_t perSector = file.sectorSize() / kMiniSectorSize;
+    for (uint64_t at = from; at < from + length;) {
+        const uint32_t piece = chain[static_cast<size_t>(at / unit)];
+        // A mini sector lies in the mini stream, which lies in the sectors of the root's chain.
+        const uint64_t base = big ? file.offset(piece)
+                                  : file.offset(root[static_cast<size_t>(piece / perSector)]) + (piece % perSector) * unit;
+        const uint64_t take = std::min(unit - at % unit, from + length - at);
+        if (!fits(bytes, base + at % unit, take))
+            return {};
+        out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(base + at % unit),
+                   bytes.begin() + static_cast<std::ptrdiff_t>(base + at % unit + take));
+        at += take;
+    }
+    return out;
+}
+
+constexpr uint16_t kUserEditAtom = 0x0FF5;
+constexpr uint16_t kCurrentUserAtom = 0x0FF6;
+constexpr uint16_t kPersistDirectoryAtom = 0x1772;
+
+// A PowerPoint 97 deck is read from its last edit: "Current User" gives where it stands in the
+// presentation stream, and the edit gives where the persist directory stands. When they are not
+// there, the directory and the data belong to different files (a header or directory of another
+// deck, or sectors moved): no reader finds a slide.
+bool powerPointEditsFound(ByteView currentUser, const std::function<ByteBuffer(uint64_t, uint64_t)>& document)
+{
+    const uint32_t token = readLe32(currentUser, 12);
+    if (!fits(currentUser, 0, 20) || readLe16(currentUser, 2) != kCurrentUserAtom
+        || (token != 0xE391C05F && token != 0xF3D1C4DF))
+        return true; // no current-user atom to go by
+    const ByteBuffer edit = document(readLe32(currentUser, 16), 28);
+    if (!fits(edit, 0, 28) || readLe16(edit, 2) != kUserEditAtom)
+        return false;
+    const ByteBuffer persist = document(readLe32(edit, 20), 8);
+    return fits(persist, 0, 8) && readLe16(persist, 2) == kPersistDirectoryAtom;
+}
+
 } // namespace
 
 CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format, uint64_t* wholeStreams)
@@ -568,7 +652,22 @@ CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format, u
     }
     if (!found)
         return CompoundFileFault::MainStream;
-    return streamReadsWhole(bytes, file, table, mini, mainEntry, version) ? CompoundFileFault::None : CompoundFileFault::Chain;
+    if (!streamReadsWhole(bytes, file, table, mini, mainEntry, version))
+        return CompoundFileFault::Chain;
+    if (entryName(bytes, mainEntry) == "PowerPoint Document") {
+        for (const uint64_t entry : streams) {
+            if (entryName(bytes, entry) != "Current User" || !streamReadsWhole(bytes, file, table, mini, entry, version))
+                continue;
+            const ByteBuffer user = streamSlice(bytes, file, table, mini, entries[0], entry, version, 0, 64);
+            const auto document = [&](uint64_t from, uint64_t length) {
+                return streamSlice(bytes, file, table, mini, entries[0], mainEntry, version, from, length);
+            };
+            if (!powerPointEditsFound(user, document))
+                return CompoundFileFault::Content;
+            break;
+        }
+    }
+    return CompoundFileFault::None;
 }
 
 } // namespace data_repair

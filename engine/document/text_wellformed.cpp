@@ -158,7 +158,6 @@ private:
             const bool ascii = std::all_of(b_.begin(), b_.end(), [](uint8_t c) { return c < 0x80; });
             const bool readsAsIs = fromUtf16_ ? equalsIgnoringCase(encoding, "UTF-16")
                                               : equalsIgnoringCase(encoding, "UTF-8") ||
-                                                    equalsIgnoringCase(encoding, "UTF8") ||
                                                     (ascii && readsAsciiAsIs(encoding));
             if (!readsAsIs)
                 return false;

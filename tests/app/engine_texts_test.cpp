@@ -217,6 +217,16 @@ private slots:
                                           << "文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件";
         QTest::newRow("office tables lost") << "Office binary file is cut short: its allocation table or directory is lost"
                                             << "文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件";
+        const QString foreignTables =
+            QStringLiteral("文档的分配表或目录与其数据不符（可能来自另一个文件，或数据已移位），无法读出文档内容");
+        QTest::newRow("office streams unreadable")
+            << "Office binary streams cannot be read: the document's main stream does not read whole from its "
+               "allocation table and directory"
+            << foreignTables;
+        QTest::newRow("office directory of another file")
+            << "Office binary directory does not describe this file's data: the document's last edit is not where "
+               "its streams place it (a header or directory of another file, or data moved)"
+            << foreignTables;
         QTest::newRow("jpeg main header needs sample")
             << "JPEG header of the main image is missing (the file starts with its embedded thumbnail); a compatible "
                "normal sample is required"

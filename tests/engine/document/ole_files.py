@@ -5,6 +5,7 @@ KIND:
   ppt97  a PowerPoint 97 deck: "Current User" pointing at the last edit of a "PowerPoint Document"
          stream that holds the slide text (words seeded by SEED), a summary stream; the allocation
          table and directory at the end of the file, as PowerPoint writes them
+  ppt97-head  the same with the allocation table and directory right after the header
   pp40   a PowerPoint 4.0 deck with embedded objects: the root entry named "R" as writers of that
          time named it, its allocation table sector not marked as one, a "PP40" stream and six
          embedded objects, each a storage of four streams (26 streams in all), one of them also
@@ -142,7 +143,7 @@ def record(ver, inst, rtype, payload):
     return struct.pack('<HHI', ver | (inst << 4), rtype, len(payload)) + payload
 
 
-def ppt97(seed):
+def ppt97(seed, tables_at_end=True):
     rng = random.Random(seed)
     words = ['quarterly', 'figures', 'market', 'north', 'revenue', 'growth', 'team', 'plan', 'review', 'launch']
     slides = b''
@@ -154,14 +155,14 @@ def ppt97(seed):
     persist_at = len(document)
     persist = record(0, 0, 0x1772, struct.pack('<III', (1 << 20) | 1, 0, 0))
     edit_at = persist_at + len(persist)
-    edit = record(0, 0, 0x0FF5, struct.pack('<IIIIIHHI', 256, 0, persist_at, 1, 1, 0, 0, 0))
+    edit = record(0, 0, 0x0FF5, struct.pack('<IHBBIIIIHH', 256, 0, 0, 3, 0, persist_at, 1, 2, 1, 0))
     stream = document + persist + edit
     user = b'korvex'
     current = record(0, 0, 0x0FF6, struct.pack('<IIIHHBBH', 0x14, 0xE391C05F, edit_at, len(user), 0x03F4, 3, 0, 0)
                      + user + struct.pack('<I', 8))
     summary = b'\xfe\xff' + bytes(46) + bytes((seed + i) % 256 for i in range(200))
     return compound([(('Current User',), current), (('PowerPoint Document',), stream),
-                     (('\x05SummaryInformation',), summary)], tables_at_end=True)
+                     (('\x05SummaryInformation',), summary)], tables_at_end=tables_at_end)
 
 
 def pp40():
@@ -180,7 +181,7 @@ def pp40():
 def main():
     out, kind = sys.argv[1], sys.argv[2]
     seed = int(sys.argv[3]) if len(sys.argv) > 3 else 1
-    data = ppt97(seed) if kind == 'ppt97' else pp40()
+    data = ppt97(seed, kind == 'ppt97') if kind.startswith('ppt97') else pp40()
     with open(out, 'wb') as f:
         f.write(data)
 

@@ -274,3 +274,50 @@ TEST(OleRepair, StreamsThatReadWholeAreCountedAsAReaderReadsThem)
     checkCompoundFile(ByteBuffer(file.begin(), file.begin() + 256), "doc", &whole);
     EXPECT_EQ(whole, 0u);
 }
+
+// A deck whose first 4 KiB came from another deck, and decks with one byte deleted: olefile reads
+// the other deck's directory, or streams whose data moved, so PowerPoint finds no last edit where
+// "Current User" points. The repair fails plainly instead of handing the file back as a success.
+TEST(OleRepair, DecksWhoseDirectoryDoesNotDescribeTheirDataFailPlainly)
+{
+    TempDir dir;
+    // Whether PowerPoint's way in holds: the last edit and the persist directory where they are said to be.
+    const std::string lastEdit = "import sys, struct, olefile\n"
+                                 "o = olefile.OleFileIO(sys.argv[1])\n"
+                                 "u = o.openstream('Current User').read()\n"
+                                 "d = o.openstream('PowerPoint Document').read()\n"
+                                 "e = struct.unpack_from('<I', u, 16)[0]\n"
+                                 "assert struct.unpack_from('<H', d, e + 2)[0] == 0x0FF5\n"
+                                 "p = struct.unpack_from('<I', d, e + 20)[0]\n"
+                                 "assert struct.unpack_from('<H', d, p + 2)[0] == 0x1772\n";
+    for (const std::string kind : {"ppt97", "ppt97-head"}) {
+        SCOPED_TRACE(kind);
+        const ByteBuffer mine = officeFile(dir, kind, 1);
+        const ByteBuffer other = officeFile(dir, kind, 2);
+        const auto sound = dir.write(kind + "-sound.ppt", mine);
+        ASSERT_EQ(runPython(lastEdit, {sound.string()}).exitCode, 0);
+        const auto kept = repairFile(sound);
+        ASSERT_TRUE(kept.status.ok) << describe(kept);
+        EXPECT_EQ(readAll(kept.output.path), mine);
+
+        std::vector<std::pair<std::string, ByteBuffer>> damaged;
+        ByteBuffer foreign = mine;
+        std::copy(other.begin(), other.begin() + 4096, foreign.begin());
+        damaged.emplace_back("foreign-head", foreign);
+        for (const size_t at : {size_t(2600), mine.size() / 2, mine.size() - 2000}) {
+            ByteBuffer shorter = mine;
+            shorter.erase(shorter.begin() + static_cast<std::ptrdiff_t>(at));
+            damaged.emplace_back("deleted-" + std::to_string(at), shorter);
+        }
+        for (const auto& [name, bytes] : damaged) {
+            SCOPED_TRACE(name);
+            const auto input = dir.write(kind + "-" + name + ".ppt", bytes);
+            // Damage olefile and PowerPoint's way in confirm.
+            EXPECT_NE(runPython(lastEdit, {input.string()}).exitCode, 0);
+            const auto result = repairFile(input);
+            EXPECT_FALSE(result.status.ok) << describe(result);
+            EXPECT_FALSE(result.outputWritten);
+            EXPECT_FALSE(result.status.message.empty());
+        }
+    }
+}

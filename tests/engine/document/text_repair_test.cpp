@@ -334,7 +334,7 @@ TEST(TextRepair, SoundXmlInAnyAsciiReadingEncodingIsKeptByteForByte)
     REQUIRE_TOOL("xmllint");
     TempDir dir;
     for (const std::string encoding : {"ascii", "US-ASCII", "latin1", "ISO-8859-15", "windows-1252", "Shift_JIS",
-                                       "EUC-JP", "GB2312", "KOI8-R", "utf8"}) {
+                                       "EUC-JP", "GB2312", "KOI8-R"}) {
         SCOPED_TRACE(encoding);
         const std::string content = "<?xml version='1.0' encoding='" + encoding +
                                     "'?>\n<catalog><book id=\"b1\"><title>Notes &amp; Queries</title></book></catalog>\n";
