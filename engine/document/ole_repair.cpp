@@ -124,7 +124,165 @@ bool sectorsPastEnd(ByteView b, uint64_t a, uint64_t size)
     return false;
 }
 
+constexpr uint32_t kChainEndMark = 0xFFFFFFFE;
+constexpr uint64_t kSmallStreamCutoff = 4096;
+constexpr uint64_t kMiniUnit = 64;
+
+bool isTableWord(uint32_t word, uint64_t sectors) { return word < sectors || word >= kDifSectorMark; }
+
+// The tables a lost header pointed at, found again from what they hold, for a file that starts
+// where its header stood (`size`-byte sectors, the header taking the first one).
+struct FoundTables {
+    std::vector<uint32_t> fatSectors;
+    uint32_t directory = kNoSector;
+    uint32_t miniTable = kChainEndMark;
+    uint32_t miniTableSectors = 0;
+};
+
+bool findOleTables(ByteView b, uint64_t size, FoundTables& found)
+{
+    if (b.size() <= 2 * size)
+        return false;
+    const uint64_t sectors = (b.size() - size + size - 1) / size;
+    const uint64_t perSector = size / 4;
+    const auto offset = [&](uint64_t sector) { return (sector + 1) * size; };
+    const auto word = [&](uint64_t sector, uint64_t i) {
+        return fits(b, offset(sector) + 4 * i, 4) ? readLe32(b, offset(sector) + 4 * i) : kFreeSectorMark;
+    };
+    static const ByteBuffer rootName = utf16le("Root Entry", false);
+    // Allocation table sectors hold sector numbers and marks only, one of them a table's own mark;
+    // the directory starts with the root entry, which has no siblings.
+    std::vector<uint32_t> candidates;
+    for (uint64_t sector = 0; sector < sectors; ++sector) {
+        checkpointStep(sector, sectors);
+        const uint64_t at = offset(sector);
+        if (found.directory == kNoSector && fits(b, at, 128) && readU8(b, at + 66) == 5 &&
+            readLe32(b, at + 68) == kFreeSectorMark && readLe32(b, at + 72) == kFreeSectorMark &&
+            readLe16(b, at + 64) >= 4 && readLe16(b, at + 64) <= 64 && readLe16(b, at + 64) % 2 == 0 &&
+            (matchesAt(b, at, rootName) || readU8(b, at + 1) == 0))
+            found.directory = static_cast<uint32_t>(sector);
+        bool table = fits(b, at, size);
+        bool marked = false;
+        for (uint64_t i = 0; table && i < perSector; ++i) {
+            table = isTableWord(word(sector, i), sectors);
+            marked = marked || word(sector, i) == kFatSectorMark;
+        }
+        if (table && marked)
+            candidates.push_back(static_cast<uint32_t>(sector));
+    }
+    // As many table sectors as cover the file, taken in the order of the file (as writers list
+    // them), each marking itself in the table they make.
+    const uint64_t needed = (sectors + perSector - 1) / perSector;
+    if (found.directory == kNoSector || needed == 0 || needed > 109 || candidates.size() < needed)
+        return false;
+    found.fatSectors.assign(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(needed));
+    std::vector<uint32_t> fat;
+    for (const uint32_t sector : found.fatSectors)
+        for (uint64_t i = 0; i < perSector; ++i)
+            fat.push_back(word(sector, i));
+    uint64_t marks = 0;
+    for (uint64_t i = 0; i < fat.size() && i < sectors; ++i)
+        marks += fat[i] == kFatSectorMark ? 1 : 0;
+    for (const uint32_t sector : found.fatSectors)
+        if (fat[sector] != kFatSectorMark)
+            return false;
+    if (marks != needed)
+        return false;
+    // The mini table is the one chain that nothing else names: not the directory's, nor the
+    // root's (the mini stream), nor a large stream's.
+    std::vector<bool> named(static_cast<size_t>(sectors), false);
+    for (uint64_t i = 0; i < sectors; ++i)
+        if (fat[i] < sectors)
+            named[fat[i]] = true;
+    named[found.directory] = true;
+    std::vector<bool> seen(static_cast<size_t>(sectors), false);
+    for (uint64_t sector = found.directory; sector < sectors && !seen[sector]; sector = fat[sector]) {
+        seen[sector] = true;
+        for (uint64_t i = 0; i < size / 128; ++i) {
+            const uint64_t entry = offset(sector) + 128 * i;
+            const uint8_t type = readU8(b, entry + 66);
+            const uint32_t start = readLe32(b, entry + 116);
+            if ((type == 5 || (type == 2 && readLe32(b, entry + 120) >= kSmallStreamCutoff)) && start < sectors)
+                named[start] = true;
+        }
+    }
+    const uint64_t rootSize = readLe32(b, offset(found.directory) + 120);
+    const uint64_t miniSectors = (rootSize + kMiniUnit - 1) / kMiniUnit;
+    const uint64_t miniTableSectors = (miniSectors + perSector - 1) / perSector;
+    // Chain lengths, each sector's counted once (chains that merge share their tail; a loop counts
+    // as no chain), so the search stays linear in the file.
+    std::vector<uint64_t> length(static_cast<size_t>(sectors), 0);
+    std::vector<uint8_t> state(static_cast<size_t>(sectors), 0); // 0 new, 1 on the path, 2 known
+    std::vector<uint64_t> path;
+    const auto chainLength = [&](uint64_t from) {
+        path.clear();
+        uint64_t at = from;
+        while (at < sectors && state[at] == 0) {
+            state[at] = 1;
+            path.push_back(at);
+            at = fat[at];
+        }
+        uint64_t tail = at < sectors ? (state[at] == 2 ? length[at] : 0) : 0;
+        const bool loop = at < sectors && state[at] == 1;
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            tail = loop ? 0 : tail + 1;
+            length[*it] = tail;
+            state[*it] = 2;
+        }
+        return length[from];
+    };
+    uint64_t heads = 0;
+    for (uint64_t i = 0; i < sectors; ++i) {
+        if (named[i] || !(fat[i] < sectors || fat[i] == kChainEndMark))
+            continue;
+        const uint64_t chain = chainLength(i);
+        if (chain == 0 || chain < miniTableSectors)
+            continue;
+        ++heads;
+        found.miniTable = static_cast<uint32_t>(i);
+        found.miniTableSectors = static_cast<uint32_t>(chain);
+    }
+    if (miniTableSectors == 0) {
+        // No small streams: chains nothing names are a writer's leftovers, not a mini table.
+        found.miniTable = kChainEndMark;
+        found.miniTableSectors = 0;
+        return true;
+    }
+    return heads == 1;
+}
+
 } // namespace
+
+ByteBuffer rebuildOleHeader(ByteView bytes, const std::string& format)
+{
+    for (const uint64_t size : {uint64_t(512), uint64_t(4096)}) {
+        FoundTables found;
+        if (!findOleTables(bytes, size, found))
+            continue;
+        ByteBuffer header(static_cast<size_t>(size), 0);
+        const ByteView signature = oleSignature();
+        std::copy(signature.begin(), signature.end(), header.begin());
+        putLe16(header, 24, 0x3E);
+        putLe16(header, 26, size == 4096 ? 4 : 3);
+        putLe16(header, 28, 0xFFFE);
+        putLe16(header, 30, size == 4096 ? 12 : 9);
+        putLe16(header, 32, 6);
+        putLe32(header, 44, static_cast<uint32_t>(found.fatSectors.size()));
+        putLe32(header, 48, found.directory);
+        putLe32(header, 56, static_cast<uint32_t>(kSmallStreamCutoff));
+        putLe32(header, 60, found.miniTableSectors > 0 ? found.miniTable : kChainEndMark);
+        putLe32(header, 64, found.miniTableSectors);
+        putLe32(header, 68, kChainEndMark);
+        for (uint64_t i = 0; i < 109; ++i)
+            putLe32(header, 76 + 4 * i, i < found.fatSectors.size() ? found.fatSectors[i] : kFreeSectorMark);
+        ByteBuffer whole = header;
+        whole.insert(whole.end(), bytes.begin() + static_cast<std::ptrdiff_t>(size), bytes.end());
+        // Only a header under which the document's main stream reads whole stands for the lost one.
+        if (checkCompoundFile(whole, format) == CompoundFileFault::None)
+            return header;
+    }
+    return {};
+}
 
 std::vector<std::string> scanOleStreamNames(ByteView bytes)
 {
@@ -207,6 +365,16 @@ RepairResult analyzeOleDocument(const RepairRequest& request, ByteView bytes)
     }
     const uint64_t a = findOleSignature(bytes);
     if (a == npos) {
+        const ByteBuffer header = rebuildOleHeader(bytes, result.format);
+        if (!header.empty()) {
+            // A zero-filled or overwritten header: the tables it pointed at are all still there.
+            result.addFinding(HeaderMissing, Warning,
+                              "Office binary/OLE header is lost; it can be rebuilt from the allocation table and "
+                              "directory that survive",
+                              0, header.size(), true, 0.85);
+            result.confidence = 0.6;
+            return result;
+        }
         result.addFinding(HeaderMissing, Error, "Office binary/OLE header was not found", 0, 0, false, 0.96);
         result.setStatus(RepairStatus::failure(kDocOleNoHeader, "unsupported or severely damaged Office binary document"));
         return result;
@@ -275,8 +443,18 @@ RepairResult repairOleDocument(const RepairRequest& request, ByteView bytes)
     if (!result.status.ok)
         return result;
     const uint64_t a = findOleSignature(bytes);
-    ByteBuffer body = copyBytes(bytes.subspan(static_cast<size_t>(a)));
-    if (a > 0)
+    ByteBuffer body;
+    if (a == npos) {
+        // The analysis found the tables a new header can point at.
+        body = rebuildOleHeader(bytes, result.format);
+        const uint64_t header = body.size();
+        body.insert(body.end(), bytes.begin() + static_cast<std::ptrdiff_t>(header), bytes.end());
+        result.addAction("rebuild-ole-header", "rebuilt the lost Office binary header from its allocation table and directory",
+                         header);
+    } else {
+        body = copyBytes(bytes.subspan(static_cast<size_t>(a)));
+    }
+    if (a != npos && a > 0)
         result.addAction("trim-prefix", "removed bytes before Office binary/OLE header", a);
     if (!byteOrderOk(body, 0)) {
         putU8(body, 28, 0xFE);

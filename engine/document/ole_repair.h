@@ -13,6 +13,10 @@ namespace data_repair {
 // raw-search fallback when they cannot be read.
 std::vector<std::string> readOleDirectoryNames(ByteView bytes);
 std::vector<std::string> scanOleStreamNames(ByteView bytes);
+// A header for a compound file whose header was lost (the file starting where it stood), made from
+// the allocation table and directory found in its sectors; empty unless the document's main stream
+// then reads whole.
+ByteBuffer rebuildOleHeader(ByteView bytes, const std::string& format);
 std::string expectedOleStream(const std::string& format);
 bool hasExpectedStreamName(const std::vector<std::string>& names, const std::string& expected);
 

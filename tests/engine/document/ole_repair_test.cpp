@@ -321,3 +321,42 @@ TEST(OleRepair, DecksWhoseDirectoryDoesNotDescribeTheirDataFailPlainly)
         }
     }
 }
+
+// A header sector zeroed: the allocation table marks its own sectors and the directory starts with
+// the root entry, so the header that pointed at them is written again, and olefile reads every
+// stream of the result.
+TEST(OleRepair, ZeroedHeaderIsRebuiltFromTheTablesThatSurvive)
+{
+    TempDir dir;
+    std::vector<std::pair<std::string, ByteBuffer>> files = {{"deck.ppt", officeFile(dir, "ppt97")},
+                                                             {"deck-head.ppt", officeFile(dir, "ppt97-head")},
+                                                             {"v3.doc", wordFile(3)},
+                                                             {"v4.doc", wordFile(4)}};
+    for (const auto& [name, file] : files) {
+        SCOPED_TRACE(name);
+        const uint64_t header = name == "v4.doc" ? 4096 : 512;
+        ByteBuffer damaged = file;
+        std::fill(damaged.begin(), damaged.begin() + static_cast<std::ptrdiff_t>(header), uint8_t{0});
+        const auto input = dir.write("zeroed-" + name, damaged);
+        const auto analysis = analyzeFile(input);
+        ASSERT_TRUE(analysis.status.ok) << describe(analysis);
+        EXPECT_TRUE(hasFindingStartingWith(analysis, "Office binary/OLE header is lost")) << describe(analysis);
+        const auto result = repairFile(input);
+        ASSERT_TRUE(result.status.ok) << describe(result);
+        const auto rebuilt = findAction(result, "rebuild-ole-header");
+        ASSERT_NE(rebuilt, nullptr) << describe(result);
+        EXPECT_EQ(rebuilt->amount, header);
+        const auto [listed, whole] = olefileStreams(result.output.path);
+        EXPECT_GT(listed, 0);
+        EXPECT_EQ(whole, listed);
+        if (name.ends_with(".doc"))
+            expectOlefileReads(result.output.path);
+    }
+    // Without the table's own mark nothing says where the table is: refused as before.
+    ByteBuffer unmarked = wordFile(3);
+    putLe32(unmarked, 512, 0xFFFFFFFF);
+    std::fill(unmarked.begin(), unmarked.begin() + 512, uint8_t{0});
+    const auto refused = repairFile(dir.write("unmarked.doc", unmarked));
+    EXPECT_EQ(refused.status.code, 46) << describe(refused);
+    EXPECT_FALSE(refused.outputWritten);
+}
