@@ -124,6 +124,9 @@ bool sectorsPastEnd(ByteView b, uint64_t a, uint64_t size)
     return false;
 }
 
+constexpr const char* kHeaderOfOtherTables =
+    "Office binary/OLE header does not point at this file's allocation table and directory; it can be rebuilt "
+    "from the ones that survive";
 constexpr uint32_t kChainEndMark = 0xFFFFFFFE;
 constexpr uint64_t kSmallStreamCutoff = 4096;
 constexpr uint64_t kMiniUnit = 64;
@@ -137,6 +140,10 @@ struct FoundTables {
     uint32_t directory = kNoSector;
     uint32_t miniTable = kChainEndMark;
     uint32_t miniTableSectors = 0;
+    // Stream data sectors that share the header's 4 KiB (a disk's cluster), and how many of them
+    // hold only zeros.
+    uint64_t dataNearHeader = 0;
+    uint64_t zeroedNearHeader = 0;
 };
 
 bool findOleTables(ByteView b, uint64_t size, FoundTables& found)
@@ -246,19 +253,40 @@ bool findOleTables(ByteView b, uint64_t size, FoundTables& found)
         // No small streams: chains nothing names are a writer's leftovers, not a mini table.
         found.miniTable = kChainEndMark;
         found.miniTableSectors = 0;
-        return true;
+    } else if (heads != 1) {
+        return false;
     }
-    return heads == 1;
+    // What else the damage that took the header may have taken: the sectors in its cluster.
+    std::vector<bool> miniTable(static_cast<size_t>(sectors), false);
+    for (uint64_t at = found.miniTableSectors > 0 ? found.miniTable : sectors, k = 0;
+         at < sectors && k < found.miniTableSectors; at = fat[at], ++k)
+        miniTable[at] = true;
+    for (uint64_t sector = 0; sector < sectors && offset(sector) + size <= 4096; ++sector) {
+        const bool used = fat[sector] < sectors || fat[sector] == kChainEndMark;
+        const bool table = fat[sector] == kFatSectorMark || fat[sector] == kDifSectorMark || seen[sector] ||
+                           miniTable[sector];
+        if (!used || table)
+            continue;
+        ++found.dataNearHeader;
+        const auto from = b.begin() + static_cast<std::ptrdiff_t>(offset(sector));
+        if (fits(b, offset(sector), size) && std::all_of(from, from + static_cast<std::ptrdiff_t>(size), [](uint8_t v) { return v == 0; }))
+            ++found.zeroedNearHeader;
+    }
+    return true;
 }
 
 } // namespace
 
-ByteBuffer rebuildOleHeader(ByteView bytes, const std::string& format)
+ByteBuffer rebuildOleHeader(ByteView bytes, const std::string& format, OleHeaderRebuild* rebuild)
 {
     for (const uint64_t size : {uint64_t(512), uint64_t(4096)}) {
         FoundTables found;
         if (!findOleTables(bytes, size, found))
             continue;
+        if (rebuild != nullptr) {
+            rebuild->dataSectorsNearHeader = found.dataNearHeader;
+            rebuild->zeroedBytesNearHeader = found.zeroedNearHeader * size;
+        }
         ByteBuffer header(static_cast<size_t>(size), 0);
         const ByteView signature = oleSignature();
         std::copy(signature.begin(), signature.end(), header.begin());
@@ -365,13 +393,20 @@ RepairResult analyzeOleDocument(const RepairRequest& request, ByteView bytes)
     }
     const uint64_t a = findOleSignature(bytes);
     if (a == npos) {
-        const ByteBuffer header = rebuildOleHeader(bytes, result.format);
+        OleHeaderRebuild rebuild;
+        const ByteBuffer header = rebuildOleHeader(bytes, result.format, &rebuild);
         if (!header.empty()) {
             // A zero-filled or overwritten header: the tables it pointed at are all still there.
             result.addFinding(HeaderMissing, Warning,
                               "Office binary/OLE header is lost; it can be rebuilt from the allocation table and "
                               "directory that survive",
                               0, header.size(), true, 0.85);
+            if (rebuild.zeroedBytesNearHeader > 0)
+                result.addFinding(Truncated, Warning,
+                                  "the document data stored beside the header was zero-filled with it: " +
+                                      std::to_string(rebuild.zeroedBytesNearHeader) +
+                                      " bytes of its streams are lost and stay zero",
+                                  header.size(), rebuild.zeroedBytesNearHeader, false, 0.8);
             result.confidence = 0.6;
             return result;
         }
@@ -397,6 +432,19 @@ RepairResult analyzeOleDocument(const RepairRequest& request, ByteView bytes)
         // quick test but check out when their tables are followed.
         const bool sound = layout == OleLayout::Moved &&
                            checkCompoundFile(bytes.subspan(static_cast<size_t>(a)), result.format) == CompoundFileFault::None;
+        const bool content = layout == OleLayout::Sound &&
+                             checkCompoundFile(bytes.subspan(static_cast<size_t>(a)), result.format) == CompoundFileFault::Content;
+        OleHeaderRebuild rebuild;
+        if ((layout == OleLayout::Cut || (layout == OleLayout::Moved && !sound) || content) &&
+            !rebuildOleHeader(bytes.subspan(static_cast<size_t>(a)), result.format, &rebuild).empty() &&
+            rebuild.dataSectorsNearHeader == 0) {
+            // A header of another file, or one whose pointers were damaged, over tables that are
+            // all still there: the header that pointed at them is written again. Not when stream
+            // data shares its 4 KiB: what took the header may have put another file's data there.
+            result.addFinding(HeaderDamaged, Warning, kHeaderOfOtherTables, a, kHeaderSize, true, 0.85);
+            result.confidence = 0.6;
+            return result;
+        }
         if (layout == OleLayout::Cut) {
             result.addFinding(Truncated, Error, "Office binary file is cut short: its allocation table or directory is lost",
                               bytes.size(), 0, false, 0.9);
@@ -407,8 +455,7 @@ RepairResult analyzeOleDocument(const RepairRequest& request, ByteView bytes)
             result.addFinding(StructureInvalid, Error,
                               "Office binary allocation table or directory is not where the header places it", a, 0,
                               false, 0.88);
-        if (layout == OleLayout::Sound &&
-            checkCompoundFile(bytes.subspan(static_cast<size_t>(a)), result.format) == CompoundFileFault::Content) {
+        if (content) {
             static const std::string message =
                 "Office binary directory does not describe this file's data: the document's last edit is not where "
                 "its streams place it (a header or directory of another file, or data moved)";
@@ -444,11 +491,14 @@ RepairResult repairOleDocument(const RepairRequest& request, ByteView bytes)
         return result;
     const uint64_t a = findOleSignature(bytes);
     ByteBuffer body;
-    if (a == npos) {
+    const bool otherTables = std::any_of(result.findings.begin(), result.findings.end(),
+                                         [](const Finding& f) { return f.message == kHeaderOfOtherTables; });
+    if (a == npos || otherTables) {
         // The analysis found the tables a new header can point at.
-        body = rebuildOleHeader(bytes, result.format);
+        const ByteView from = a == npos ? bytes : bytes.subspan(static_cast<size_t>(a));
+        body = rebuildOleHeader(from, result.format);
         const uint64_t header = body.size();
-        body.insert(body.end(), bytes.begin() + static_cast<std::ptrdiff_t>(header), bytes.end());
+        body.insert(body.end(), from.begin() + static_cast<std::ptrdiff_t>(header), from.end());
         result.addAction("rebuild-ole-header", "rebuilt the lost Office binary header from its allocation table and directory",
                          header);
     } else {

@@ -3,9 +3,11 @@
 usage: ole_files.py OUT KIND [SEED]
 KIND:
   ppt97  a PowerPoint 97 deck: "Current User" pointing at the last edit of a "PowerPoint Document"
-         stream that holds the slide text (words seeded by SEED), a summary stream; the allocation
+         stream that holds the slide text (its slides and words seeded by SEED), a summary stream; the allocation
          table and directory at the end of the file, as PowerPoint writes them
   ppt97-head  the same with the allocation table and directory right after the header
+  ppt97-objects  the same with six embedded objects in an "ObjectPool" storage, its directory
+         (nine sectors) right after the header and the allocation table
   pp40   a PowerPoint 4.0 deck with embedded objects: the root entry named "R" as writers of that
          time named it, its allocation table sector not marked as one, a "PP40" stream and six
          embedded objects, each a storage of four streams (26 streams in all), one of them also
@@ -143,11 +145,11 @@ def record(ver, inst, rtype, payload):
     return struct.pack('<HHI', ver | (inst << 4), rtype, len(payload)) + payload
 
 
-def ppt97(seed, tables_at_end=True):
+def ppt97(seed, tables_at_end=True, objects=0):
     rng = random.Random(seed)
     words = ['quarterly', 'figures', 'market', 'north', 'revenue', 'growth', 'team', 'plan', 'review', 'launch']
     slides = b''
-    for s in range(40):
+    for s in range(30 + 5 * seed):
         text = ' '.join(rng.choice(words) for _ in range(36)) + ' slide %d %d' % (s, seed)
         slides += record(0, 0, 0x0F9F, struct.pack('<I', 1))  # TextHeaderAtom
         slides += record(0, 0, 0x0FA8, text.encode('latin-1'))  # TextBytesAtom
@@ -161,8 +163,14 @@ def ppt97(seed, tables_at_end=True):
     current = record(0, 0, 0x0FF6, struct.pack('<IIIHHBBH', 0x14, 0xE391C05F, edit_at, len(user), 0x03F4, 3, 0, 0)
                      + user + struct.pack('<I', 8))
     summary = b'\xfe\xff' + bytes(46) + bytes((seed + i) % 256 for i in range(200))
-    return compound([(('Current User',), current), (('PowerPoint Document',), stream),
-                     (('\x05SummaryInformation',), summary)], tables_at_end=tables_at_end)
+    entries = [(('Current User',), current), (('PowerPoint Document',), stream), (('\x05SummaryInformation',), summary)]
+    for k in range(objects):
+        storage = ('ObjectPool', '_%010d' % (1200 + k))
+        entries += [(storage + ('\x01CompObj',), bytes(rng.randrange(256) for _ in range(90))),
+                    (storage + ('\x01Ole',), bytes(20)),
+                    (storage + ('\x03ObjInfo',), bytes(6)),
+                    (storage + ('\x01Ole10Native',), bytes(rng.randrange(256) for _ in range(4500 + 300 * k)))]
+    return compound(entries, tables_at_end=tables_at_end)
 
 
 def pp40():
@@ -181,7 +189,7 @@ def pp40():
 def main():
     out, kind = sys.argv[1], sys.argv[2]
     seed = int(sys.argv[3]) if len(sys.argv) > 3 else 1
-    data = ppt97(seed, kind == 'ppt97') if kind.startswith('ppt97') else pp40()
+    data = ppt97(seed, kind == 'ppt97', 6 if kind == 'ppt97-objects' else 0) if kind.startswith('ppt97') else pp40()
     with open(out, 'wb') as f:
         f.write(data)
 

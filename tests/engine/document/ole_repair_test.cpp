@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <tuple>
 
 #include "data_repair/compound_file.h"
 #include "document/ole_repair.h"
@@ -322,10 +323,10 @@ TEST(OleRepair, DecksWhoseDirectoryDoesNotDescribeTheirDataFailPlainly)
     }
 }
 
-// A header sector zeroed: the allocation table marks its own sectors and the directory starts with
-// the root entry, so the header that pointed at them is written again, and olefile reads every
-// stream of the result.
-TEST(OleRepair, ZeroedHeaderIsRebuiltFromTheTablesThatSurvive)
+// A header sector zeroed, or taken from another file: the allocation table marks its own sectors
+// and the directory starts with the root entry, so the header that pointed at them is written
+// again, and olefile reads every stream of the result.
+TEST(OleRepair, LostHeaderIsRebuiltFromTheTablesThatSurvive)
 {
     TempDir dir;
     std::vector<std::pair<std::string, ByteBuffer>> files = {{"deck.ppt", officeFile(dir, "ppt97")},
@@ -352,6 +353,37 @@ TEST(OleRepair, ZeroedHeaderIsRebuiltFromTheTablesThatSurvive)
         if (name.ends_with(".doc"))
             expectOlefileReads(result.output.path);
     }
+    // The header sector of another deck (its tables elsewhere) over a deck whose first 4 KiB hold
+    // only its tables: the deck's own header is written again, byte for byte. Where stream data
+    // shares the header's 4 KiB, that data may be another file's too: refused plainly.
+    const ByteBuffer objects = officeFile(dir, "ppt97-objects", 1);
+    const ByteBuffer plain = officeFile(dir, "ppt97", 1);
+    const ByteBuffer other = officeFile(dir, "ppt97", 3);
+    ASSERT_NE(plain.size(), other.size());
+    for (const auto& [name, own, foreign, mended] :
+         {std::tuple{"objects", objects, plain, true}, std::tuple{"data-beside", plain, other, false}}) {
+        SCOPED_TRACE(name);
+        ByteBuffer damaged = own;
+        std::copy(foreign.begin(), foreign.begin() + 512, damaged.begin());
+        const auto input = dir.write(std::string("other-header-") + name + ".ppt", damaged);
+        const auto result = repairFile(input);
+        ASSERT_EQ(result.status.ok, mended) << describe(result);
+        if (!mended) {
+            EXPECT_FALSE(result.outputWritten);
+            continue;
+        }
+        EXPECT_TRUE(hasAction(result, "rebuild-ole-header")) << describe(result);
+        EXPECT_EQ(readAll(result.output.path), own);
+        const auto [listed, whole] = olefileStreams(result.output.path);
+        EXPECT_EQ(listed, 27);
+        EXPECT_EQ(whole, 27);
+    }
+    // A zeroed 4 KiB cluster took stream data with the header: the repair says how much is lost.
+    ByteBuffer cluster = officeFile(dir, "ppt97", 1);
+    std::fill(cluster.begin(), cluster.begin() + 4096, uint8_t{0});
+    const auto zeroedCluster = analyzeFile(dir.write("zeroed-cluster.ppt", cluster));
+    EXPECT_TRUE(hasFindingStartingWith(zeroedCluster, "the document data stored beside the header was zero-filled"))
+        << describe(zeroedCluster);
     // Without the table's own mark nothing says where the table is: refused as before.
     ByteBuffer unmarked = wordFile(3);
     putLe32(unmarked, 512, 0xFFFFFFFF);
