@@ -395,7 +395,11 @@ RepairResult analyzeOleDocument(const RepairRequest& request, ByteView bytes)
     if (a == npos) {
         OleHeaderRebuild rebuild;
         const ByteBuffer header = rebuildOleHeader(bytes, result.format, &rebuild);
-        if (!header.empty()) {
+        // A header overwritten with other bytes (not zeroed) may have taken the stream data beside
+        // it from the same other file: that is not the user's.
+        const bool zeroed = !header.empty() && std::all_of(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(header.size()),
+                                                          [](uint8_t v) { return v == 0; });
+        if (!header.empty() && (zeroed || rebuild.dataSectorsNearHeader == 0)) {
             // A zero-filled or overwritten header: the tables it pointed at are all still there.
             result.addFinding(HeaderMissing, Warning,
                               "Office binary/OLE header is lost; it can be rebuilt from the allocation table and "

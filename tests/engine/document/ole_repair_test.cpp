@@ -378,6 +378,19 @@ TEST(OleRepair, LostHeaderIsRebuiltFromTheTablesThatSurvive)
         EXPECT_EQ(listed, 27);
         EXPECT_EQ(whole, 27);
     }
+    // A header overwritten with another file's bytes (no signature left): rebuilt where only tables
+    // share its 4 KiB, refused where stream data does.
+    for (const auto& [name, own, mended] : {std::tuple{"objects", objects, true}, std::tuple{"data-beside", plain, false}}) {
+        SCOPED_TRACE(std::string("overwritten ") + name);
+        ByteBuffer damaged = own;
+        std::fill(damaged.begin(), damaged.begin() + 512, uint8_t{0x41});
+        const auto result = repairFile(dir.write(std::string("overwritten-") + name + ".ppt", damaged));
+        ASSERT_EQ(result.status.ok, mended) << describe(result);
+        if (mended)
+            EXPECT_EQ(readAll(result.output.path), own);
+        else
+            EXPECT_FALSE(result.outputWritten);
+    }
     // A zeroed 4 KiB cluster took stream data with the header: the repair says how much is lost.
     ByteBuffer cluster = officeFile(dir, "ppt97", 1);
     std::fill(cluster.begin(), cluster.begin() + 4096, uint8_t{0});
