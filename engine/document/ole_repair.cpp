@@ -592,38 +592,44 @@ private:
     uint64_t sectors_ = 0;
 };
 
-// The first `count` links of a chain through `table` from `start`, as a reader takes them: what
-// follows the last one (an end mark, or anything else) is not looked at. False when a link leaves
-// the table or the area (`limit` entries), the chain ends early, or it comes back to a sector
-// (which also bounds the walk by the table's size).
+// A chain through `table` from `start`, as a reader takes it: it ends at the first link that is no
+// sector of the area (`limit` entries) - the end mark, or anything else a writer left there - and
+// must hold at least `count` sectors. False when it is shorter, or comes back to a sector (a loop,
+// which no writer makes; it also bounds the walk by the table's size).
 bool readChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t count, uint64_t limit,
                std::vector<uint32_t>& chain)
 {
     chain.clear();
-    if (count > table.size() || count > limit)
+    const uint64_t area = std::min<uint64_t>(table.size(), limit);
+    if (count > area)
         return false;
-    std::vector<bool> seen(static_cast<size_t>(std::min<uint64_t>(table.size(), limit)), false);
-    uint32_t at = start;
-    for (uint64_t i = 0; i < count; ++i) {
-        if (at >= table.size() || at >= limit || seen[at])
+    std::vector<bool> seen(static_cast<size_t>(area), false);
+    for (uint32_t at = start; at < area; at = table[at]) {
+        if (seen[at])
             return false;
         seen[at] = true;
         chain.push_back(at);
-        at = table[at];
     }
+    if (chain.size() < count)
+        return false;
+    chain.resize(static_cast<size_t>(count));
     return true;
 }
 
-// A chain of unknown length (the directory): followed to its end mark, or to the first link that
-// leaves the table or comes back, where a reader stops too.
-void readOpenChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t limit, std::vector<uint32_t>& chain)
+// A chain of unknown length (the directory): followed to its first link that is no sector of the
+// area, where a reader stops too; false when it comes back to a sector.
+bool readOpenChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t limit, std::vector<uint32_t>& chain)
 {
     chain.clear();
-    std::vector<bool> seen(static_cast<size_t>(std::min<uint64_t>(table.size(), limit)), false);
-    for (uint32_t at = start; at < table.size() && at < limit && !seen[at]; at = table[at]) {
+    const uint64_t area = std::min<uint64_t>(table.size(), limit);
+    std::vector<bool> seen(static_cast<size_t>(area), false);
+    for (uint32_t at = start; at < area; at = table[at]) {
+        if (seen[at])
+            return false;
         seen[at] = true;
         chain.push_back(at);
     }
+    return true;
 }
 
 uint64_t unitsFor(uint64_t size, uint64_t unit) { return size / unit + (size % unit != 0 ? 1 : 0); }
@@ -707,14 +713,14 @@ bool streamReadsWhole(ByteView bytes, const CompoundFile& file, const std::vecto
     std::vector<bool>& used = big ? taken->file : taken->mini;
     if (used.size() < links.size())
         used.resize(links.size(), false);
-    uint32_t at = start;
-    for (uint64_t i = 0; i < count; ++i) {
-        if (at >= links.size() || at >= limit || used[at])
+    uint64_t length = 0;
+    for (uint32_t at = start; at < links.size() && at < limit; at = links[at]) {
+        if (used[at])
             return false;
         used[at] = true;
-        at = links[at];
+        ++length;
     }
-    return true;
+    return length >= count;
 }
 
 // `length` bytes of one stream from `from` on (fewer where the stream ends first; none when its
@@ -823,8 +829,7 @@ CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format, u
 
     // The directory: its chain, then the tree of entries from the root's child.
     std::vector<uint32_t> chain;
-    readOpenChain(table, readLe32(bytes, 48), file.sectors(), chain);
-    if (chain.empty())
+    if (!readOpenChain(table, readLe32(bytes, 48), file.sectors(), chain) || chain.empty())
         return CompoundFileFault::Chain;
     std::vector<uint64_t> entries;
     const uint64_t entriesPerSector = file.sectorSize() / kDirectoryEntrySize;
