@@ -51,7 +51,10 @@ bool readsAsciiAsIs(std::string_view encoding)
 
 class XmlCheck {
 public:
-    XmlCheck(ByteView b, bool fromUtf16) : b_(b), n_(b.size()), fromUtf16_(fromUtf16) {}
+    XmlCheck(ByteView b, bool fromUtf16, bool bigEndian)
+        : b_(b), n_(b.size()), fromUtf16_(fromUtf16), bigEndian_(bigEndian)
+    {
+    }
 
     bool run()
     {
@@ -156,7 +159,9 @@ private:
         std::string_view encoding;
         if (pseudoAttribute("encoding", encoding)) {
             const bool ascii = std::all_of(b_.begin(), b_.end(), [](uint8_t c) { return c < 0x80; });
-            const bool readsAsIs = fromUtf16_ ? equalsIgnoringCase(encoding, "UTF-16")
+            // UTF-16 may name its byte order, which must then be the byte-order mark's.
+            const bool readsAsIs = fromUtf16_ ? equalsIgnoringCase(encoding, "UTF-16") ||
+                                                    equalsIgnoringCase(encoding, bigEndian_ ? "UTF-16BE" : "UTF-16LE")
                                               : equalsIgnoringCase(encoding, "UTF-8") ||
                                                     (ascii && readsAsciiAsIs(encoding));
             if (!readsAsIs)
@@ -388,6 +393,7 @@ private:
     ByteView b_;
     uint64_t n_;
     bool fromUtf16_;
+    bool bigEndian_;
     uint64_t pos_ = 0;
     std::vector<std::string_view> attributes_;
 };
@@ -558,7 +564,10 @@ private:
 
 } // namespace
 
-bool isWellFormedXml(ByteView text, bool fromUtf16) { return XmlCheck(text, fromUtf16).run(); }
+bool isWellFormedXml(ByteView text, bool fromUtf16, bool bigEndian)
+{
+    return XmlCheck(text, fromUtf16, bigEndian).run();
+}
 
 bool isValidJson(ByteView text) { return JsonCheck(text).run(); }
 

@@ -346,6 +346,23 @@ TEST(TextRepair, SoundXmlInAnyAsciiReadingEncodingIsKeptByteForByte)
         EXPECT_EQ(text(readAll(result.output.path)), content);
         EXPECT_EQ(run("xmllint --noout " + quote(result.output.path)).exitCode, 0);
     }
+    // UTF-16 declared with its byte order, as the byte-order mark says it.
+    for (const bool little : {true, false}) {
+        SCOPED_TRACE(little ? "UTF-16LE" : "UTF-16BE");
+        ByteBuffer content = little ? ByteBuffer{0xFF, 0xFE} : ByteBuffer{0xFE, 0xFF};
+        const std::u16string text = std::u16string(u"<?xml version=\"1.0\" encoding=\"") + (little ? u"UTF-16LE" : u"UTF-16BE") +
+                                    u"\"?><r a=\"\u4E2D\"/>";
+        for (char16_t c : text) {
+            content.push_back(static_cast<uint8_t>(little ? c & 0xFF : c >> 8));
+            content.push_back(static_cast<uint8_t>(little ? c >> 8 : c & 0xFF));
+        }
+        const auto input = dir.write("wide.xml", content);
+        ASSERT_EQ(run("xmllint --noout " + quote(input.string())).exitCode, 0);
+        const auto result = repairFile(input);
+        ASSERT_TRUE(result.status.ok) << describe(result);
+        EXPECT_TRUE(result.actions.empty()) << describe(result);
+        EXPECT_EQ(readAll(result.output.path), content);
+    }
     // Bytes a reader would not take as they are in the declared encoding still go into the envelope.
     for (const std::string encoding : {"UTF-7", "UTF-16", "IBM037"}) {
         SCOPED_TRACE(encoding);
