@@ -470,8 +470,8 @@ private slots:
     }
 
     // Sound files the engine hands back as they are pass the check too: a BigTIFF (as tiffinfo
-    // reads it), XML declared in an encoding that reads its ASCII bytes as they are (as xmllint
-    // reads it), a PowerPoint 4.0 deck with embedded objects (as olefile reads it). A deck whose
+    // reads it), XML declared in an encoding that reads its ASCII bytes as they are, or in UTF-16
+    // with its byte order (as xmllint reads them), a PowerPoint 4.0 deck with embedded objects (as olefile reads it). A deck whose
     // first 4 KiB came from another deck does not: PowerPoint finds no last edit where it looks.
     void soundFilesKeptAsTheyArePass()
     {
@@ -491,6 +491,15 @@ private slots:
                                   "<?xml version='1.0' encoding='ascii'?>\n<catalog><book id=\"b1\">Notes</book></catalog>\n");
         QCOMPARE(runTool(QStringLiteral("xmllint"), {"--noout", xml}).exitCode, 0);
         result = validation::validateOutput(xml);
+        QVERIFY2(result.valid, qPrintable(result.message.toString()));
+        QByteArray wideText("\xFF\xFE");
+        for (const QChar c : QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16LE\"?><r a=\"\u4E2D\"/>")) {
+            wideText.append(char(c.unicode() & 0xFF));
+            wideText.append(char(c.unicode() >> 8));
+        }
+        const QString wide = write(QStringLiteral("wide.xml"), wideText);
+        QCOMPARE(runTool(QStringLiteral("xmllint"), {"--noout", wide}).exitCode, 0);
+        result = validation::validateOutput(wide);
         QVERIFY2(result.valid, qPrintable(result.message.toString()));
 
         const QString writer = qEnvironmentVariable("KORVEX_SOURCE_DIR") + QStringLiteral("/tests/engine/document/ole_files.py");
