@@ -16,6 +16,9 @@ namespace {
 
 constexpr uint64_t kHeaderSize = 512;
 constexpr uint32_t kNoSector = 0xFFFFFFFF;
+constexpr uint32_t kEndOfChain = 0xFFFFFFFE;
+constexpr uint64_t kMiniSectorSize = 64;
+constexpr uint64_t kMiniStreamCutoff = 4096; // smaller streams live in the mini stream
 
 // Shift 12 means 4096-byte sectors, anything else 512. A version-4 file pads its header to a
 // whole 4096-byte sector, so sector n starts at (n + 1) sector sizes from the signature in both
@@ -124,12 +127,11 @@ bool sectorsPastEnd(ByteView b, uint64_t a, uint64_t size)
     return false;
 }
 
+constexpr const char* kLostHeader =
+    "Office binary/OLE header is lost; it can be rebuilt from the allocation table and directory that survive";
 constexpr const char* kHeaderOfOtherTables =
     "Office binary/OLE header does not point at this file's allocation table and directory; it can be rebuilt "
     "from the ones that survive";
-constexpr uint32_t kChainEndMark = 0xFFFFFFFE;
-constexpr uint64_t kSmallStreamCutoff = 4096;
-constexpr uint64_t kMiniUnit = 64;
 
 bool isTableWord(uint32_t word, uint64_t sectors) { return word < sectors || word >= kDifSectorMark; }
 
@@ -138,15 +140,18 @@ bool isTableWord(uint32_t word, uint64_t sectors) { return word < sectors || wor
 struct FoundTables {
     std::vector<uint32_t> fatSectors;
     uint32_t directory = kNoSector;
-    uint32_t miniTable = kChainEndMark;
+    uint32_t miniTable = kEndOfChain;
     uint32_t miniTableSectors = 0;
     // Stream data sectors that share the header's 4 KiB (a disk's cluster), and how many of them
     // hold only zeros.
     uint64_t dataNearHeader = 0;
     uint64_t zeroedNearHeader = 0;
+    uint64_t roots = 0; // root entries seen at sector starts
 };
 
-bool findOleTables(ByteView b, uint64_t size, FoundTables& found)
+// `choice` picks which root entry to take for the directory's start, in file order: a compound
+// file stored whole inside a stream (an embedded package) holds one of its own.
+bool findOleTables(ByteView b, uint64_t size, uint64_t choice, FoundTables& found)
 {
     if (b.size() <= 2 * size)
         return false;
@@ -160,13 +165,14 @@ bool findOleTables(ByteView b, uint64_t size, FoundTables& found)
     // Allocation table sectors hold sector numbers and marks only, one of them a table's own mark;
     // the directory starts with the root entry, which has no siblings.
     std::vector<uint32_t> candidates;
+    uint64_t& roots = found.roots;
     for (uint64_t sector = 0; sector < sectors; ++sector) {
         checkpointStep(sector, sectors);
         const uint64_t at = offset(sector);
-        if (found.directory == kNoSector && fits(b, at, 128) && readU8(b, at + 66) == 5 &&
-            readLe32(b, at + 68) == kFreeSectorMark && readLe32(b, at + 72) == kFreeSectorMark &&
-            readLe16(b, at + 64) >= 4 && readLe16(b, at + 64) <= 64 && readLe16(b, at + 64) % 2 == 0 &&
-            (matchesAt(b, at, rootName) || readU8(b, at + 1) == 0))
+        if (fits(b, at, 128) && readU8(b, at + 66) == 5 && readLe32(b, at + 68) == kFreeSectorMark &&
+            readLe32(b, at + 72) == kFreeSectorMark && readLe16(b, at + 64) >= 4 && readLe16(b, at + 64) <= 64 &&
+            readLe16(b, at + 64) % 2 == 0 && (matchesAt(b, at, rootName) || readU8(b, at + 1) == 0) &&
+            roots++ == choice)
             found.directory = static_cast<uint32_t>(sector);
         bool table = fits(b, at, size);
         bool marked = false;
@@ -177,23 +183,29 @@ bool findOleTables(ByteView b, uint64_t size, FoundTables& found)
         if (table && marked)
             candidates.push_back(static_cast<uint32_t>(sector));
     }
-    // As many table sectors as cover the file, taken in the order of the file (as writers list
-    // them), each marking itself in the table they make.
+    // As many table sectors as cover the file, in the order of the file (as writers list them),
+    // each marking itself in the table they make and no other sector marked. A run of candidates
+    // is tried after another: a compound file kept whole in a stream brings a table of its own.
     const uint64_t needed = (sectors + perSector - 1) / perSector;
     if (found.directory == kNoSector || needed == 0 || needed > 109 || candidates.size() < needed)
         return false;
-    found.fatSectors.assign(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(needed));
+    constexpr uint64_t kRunsTried = 16;
     std::vector<uint32_t> fat;
-    for (const uint32_t sector : found.fatSectors)
-        for (uint64_t i = 0; i < perSector; ++i)
-            fat.push_back(word(sector, i));
-    uint64_t marks = 0;
-    for (uint64_t i = 0; i < fat.size() && i < sectors; ++i)
-        marks += fat[i] == kFatSectorMark ? 1 : 0;
-    for (const uint32_t sector : found.fatSectors)
-        if (fat[sector] != kFatSectorMark)
-            return false;
-    if (marks != needed)
+    bool tableFound = false;
+    for (uint64_t first = 0; !tableFound && first + needed <= candidates.size() && first < kRunsTried; ++first) {
+        found.fatSectors.assign(candidates.begin() + static_cast<std::ptrdiff_t>(first),
+                                candidates.begin() + static_cast<std::ptrdiff_t>(first + needed));
+        fat.clear();
+        for (const uint32_t sector : found.fatSectors)
+            for (uint64_t i = 0; i < perSector; ++i)
+                fat.push_back(word(sector, i));
+        uint64_t marks = 0;
+        for (uint64_t i = 0; i < sectors; ++i)
+            marks += fat[i] == kFatSectorMark ? 1 : 0;
+        tableFound = marks == needed && std::all_of(found.fatSectors.begin(), found.fatSectors.end(),
+                                                    [&](uint32_t sector) { return fat[sector] == kFatSectorMark; });
+    }
+    if (!tableFound)
         return false;
     // The mini table is the one chain that nothing else names: not the directory's, nor the
     // root's (the mini stream), nor a large stream's.
@@ -209,12 +221,12 @@ bool findOleTables(ByteView b, uint64_t size, FoundTables& found)
             const uint64_t entry = offset(sector) + 128 * i;
             const uint8_t type = readU8(b, entry + 66);
             const uint32_t start = readLe32(b, entry + 116);
-            if ((type == 5 || (type == 2 && readLe32(b, entry + 120) >= kSmallStreamCutoff)) && start < sectors)
+            if ((type == 5 || (type == 2 && readLe32(b, entry + 120) >= kMiniStreamCutoff)) && start < sectors)
                 named[start] = true;
         }
     }
     const uint64_t rootSize = readLe32(b, offset(found.directory) + 120);
-    const uint64_t miniSectors = (rootSize + kMiniUnit - 1) / kMiniUnit;
+    const uint64_t miniSectors = (rootSize + kMiniSectorSize - 1) / kMiniSectorSize;
     const uint64_t miniTableSectors = (miniSectors + perSector - 1) / perSector;
     // Chain lengths, each sector's counted once (chains that merge share their tail; a loop counts
     // as no chain), so the search stays linear in the file.
@@ -240,7 +252,7 @@ bool findOleTables(ByteView b, uint64_t size, FoundTables& found)
     };
     uint64_t heads = 0;
     for (uint64_t i = 0; i < sectors; ++i) {
-        if (named[i] || !(fat[i] < sectors || fat[i] == kChainEndMark))
+        if (named[i] || !(fat[i] < sectors || fat[i] == kEndOfChain))
             continue;
         const uint64_t chain = chainLength(i);
         if (chain == 0 || chain < miniTableSectors)
@@ -251,7 +263,7 @@ bool findOleTables(ByteView b, uint64_t size, FoundTables& found)
     }
     if (miniTableSectors == 0) {
         // No small streams: chains nothing names are a writer's leftovers, not a mini table.
-        found.miniTable = kChainEndMark;
+        found.miniTable = kEndOfChain;
         found.miniTableSectors = 0;
     } else if (heads != 1) {
         return false;
@@ -262,7 +274,7 @@ bool findOleTables(ByteView b, uint64_t size, FoundTables& found)
          at < sectors && k < found.miniTableSectors; at = fat[at], ++k)
         miniTable[at] = true;
     for (uint64_t sector = 0; sector < sectors && offset(sector) + size <= 4096; ++sector) {
-        const bool used = fat[sector] < sectors || fat[sector] == kChainEndMark;
+        const bool used = fat[sector] < sectors || fat[sector] == kEndOfChain;
         const bool table = fat[sector] == kFatSectorMark || fat[sector] == kDifSectorMark || seen[sector] ||
                            miniTable[sector];
         if (!used || table)
@@ -279,10 +291,15 @@ bool findOleTables(ByteView b, uint64_t size, FoundTables& found)
 
 ByteBuffer rebuildOleHeader(ByteView bytes, const std::string& format, OleHeaderRebuild* rebuild)
 {
-    for (const uint64_t size : {uint64_t(512), uint64_t(4096)}) {
+    constexpr uint64_t kRootChoices = 8;
+    for (uint64_t attempt = 0; attempt < 2 * kRootChoices; ++attempt) {
+        const uint64_t size = attempt < kRootChoices ? 512 : 4096;
         FoundTables found;
-        if (!findOleTables(bytes, size, found))
+        if (!findOleTables(bytes, size, attempt % kRootChoices, found)) {
+            if (found.roots <= attempt % kRootChoices + 1) // no further root entry at this sector size
+                attempt = attempt < kRootChoices ? kRootChoices - 1 : 2 * kRootChoices;
             continue;
+        }
         if (rebuild != nullptr) {
             rebuild->dataSectorsNearHeader = found.dataNearHeader;
             rebuild->zeroedBytesNearHeader = found.zeroedNearHeader * size;
@@ -297,10 +314,10 @@ ByteBuffer rebuildOleHeader(ByteView bytes, const std::string& format, OleHeader
         putLe16(header, 32, 6);
         putLe32(header, 44, static_cast<uint32_t>(found.fatSectors.size()));
         putLe32(header, 48, found.directory);
-        putLe32(header, 56, static_cast<uint32_t>(kSmallStreamCutoff));
-        putLe32(header, 60, found.miniTableSectors > 0 ? found.miniTable : kChainEndMark);
+        putLe32(header, 56, static_cast<uint32_t>(kMiniStreamCutoff));
+        putLe32(header, 60, found.miniTableSectors > 0 ? found.miniTable : kEndOfChain);
         putLe32(header, 64, found.miniTableSectors);
-        putLe32(header, 68, kChainEndMark);
+        putLe32(header, 68, kEndOfChain);
         for (uint64_t i = 0; i < 109; ++i)
             putLe32(header, 76 + 4 * i, i < found.fatSectors.size() ? found.fatSectors[i] : kFreeSectorMark);
         ByteBuffer whole = header;
@@ -392,7 +409,9 @@ RepairResult analyzeOleDocument(const RepairRequest& request, ByteView bytes)
         result.format = isOfficeBinaryExtension(ext) ? ext : "doc";
     }
     const uint64_t a = findOleSignature(bytes);
-    if (a == npos) {
+    // No header at the start: the file's own tables are looked for before a signature further on
+    // is taken for the file's start, which may be a compound file kept whole in one of its streams.
+    if (a != 0) {
         OleHeaderRebuild rebuild;
         const ByteBuffer header = rebuildOleHeader(bytes, result.format, &rebuild);
         // A header overwritten with other bytes (not zeroed) may have taken the stream data beside
@@ -401,10 +420,7 @@ RepairResult analyzeOleDocument(const RepairRequest& request, ByteView bytes)
                                                           [](uint8_t v) { return v == 0; });
         if (!header.empty() && (zeroed || rebuild.dataSectorsNearHeader == 0)) {
             // A zero-filled or overwritten header: the tables it pointed at are all still there.
-            result.addFinding(HeaderMissing, Warning,
-                              "Office binary/OLE header is lost; it can be rebuilt from the allocation table and "
-                              "directory that survive",
-                              0, header.size(), true, 0.85);
+            result.addFinding(HeaderMissing, Warning, kLostHeader, 0, header.size(), true, 0.85);
             if (rebuild.zeroedBytesNearHeader > 0)
                 result.addFinding(Truncated, Warning,
                                   "the document data stored beside the header was zero-filled with it: " +
@@ -414,6 +430,8 @@ RepairResult analyzeOleDocument(const RepairRequest& request, ByteView bytes)
             result.confidence = 0.6;
             return result;
         }
+    }
+    if (a == npos) {
         result.addFinding(HeaderMissing, Error, "Office binary/OLE header was not found", 0, 0, false, 0.96);
         result.setStatus(RepairStatus::failure(kDocOleNoHeader, "unsupported or severely damaged Office binary document"));
         return result;
@@ -493,13 +511,16 @@ RepairResult repairOleDocument(const RepairRequest& request, ByteView bytes)
     RepairResult result = analyzeOleDocument(request, bytes);
     if (!result.status.ok)
         return result;
-    const uint64_t a = findOleSignature(bytes);
+    const auto found = [&](const char* message) {
+        return std::any_of(result.findings.begin(), result.findings.end(),
+                           [&](const Finding& f) { return f.message == message; });
+    };
+    const bool lostHeader = found(kLostHeader);
+    const uint64_t a = lostHeader ? 0 : findOleSignature(bytes);
     ByteBuffer body;
-    const bool otherTables = std::any_of(result.findings.begin(), result.findings.end(),
-                                         [](const Finding& f) { return f.message == kHeaderOfOtherTables; });
-    if (a == npos || otherTables) {
+    if (lostHeader || found(kHeaderOfOtherTables)) {
         // The analysis found the tables a new header can point at.
-        const ByteView from = a == npos ? bytes : bytes.subspan(static_cast<size_t>(a));
+        const ByteView from = bytes.subspan(static_cast<size_t>(a));
         body = rebuildOleHeader(from, result.format);
         const uint64_t header = body.size();
         body.insert(body.end(), from.begin() + static_cast<std::ptrdiff_t>(header), from.end());
@@ -559,12 +580,9 @@ namespace data_repair {
 
 namespace {
 
-constexpr uint32_t kEndOfChain = 0xFFFFFFFE;
 constexpr uint32_t kFreeSector = 0xFFFFFFFF;
 constexpr uint32_t kNoStream = 0xFFFFFFFF;
 constexpr uint64_t kDirectoryEntrySize = 128;
-constexpr uint64_t kMiniSectorSize = 64;
-constexpr uint64_t kMiniStreamCutoff = 4096;
 constexpr uint64_t kHeaderTableEntries = 109;
 
 // The file as its sectors: sector n starts at (n + 1) sector sizes.

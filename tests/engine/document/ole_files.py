@@ -8,6 +8,8 @@ KIND:
   ppt97-head  the same with the allocation table and directory right after the header
   ppt97-objects  the same with six embedded objects in an "ObjectPool" storage, its directory
          (nine sectors) right after the header and the allocation table
+  ppt97-package  the first with one embedded package: a whole compound file (another deck) kept
+         in a stream, so its root entry stands in the file before the deck's own directory
   pp40   a PowerPoint 4.0 deck with embedded objects: the root entry named "R" as writers of that
          time named it, its allocation table sector not marked as one, a "PP40" stream and six
          embedded objects, each a storage of four streams (26 streams in all), one of them also
@@ -145,7 +147,7 @@ def record(ver, inst, rtype, payload):
     return struct.pack('<HHI', ver | (inst << 4), rtype, len(payload)) + payload
 
 
-def ppt97(seed, tables_at_end=True, objects=0):
+def ppt97(seed, tables_at_end=True, objects=0, package=False):
     rng = random.Random(seed)
     words = ['quarterly', 'figures', 'market', 'north', 'revenue', 'growth', 'team', 'plan', 'review', 'launch']
     slides = b''
@@ -170,6 +172,8 @@ def ppt97(seed, tables_at_end=True, objects=0):
                     (storage + ('\x01Ole',), bytes(20)),
                     (storage + ('\x03ObjInfo',), bytes(6)),
                     (storage + ('\x01Ole10Native',), bytes(rng.randrange(256) for _ in range(4500 + 300 * k)))]
+    if package:
+        entries.append((('ObjectPool', '_0000001300', '\x01Ole10Native'), ppt97(seed + 10, False)))
     return compound(entries, tables_at_end=tables_at_end)
 
 
@@ -189,7 +193,8 @@ def pp40():
 def main():
     out, kind = sys.argv[1], sys.argv[2]
     seed = int(sys.argv[3]) if len(sys.argv) > 3 else 1
-    data = ppt97(seed, kind == 'ppt97', 6 if kind == 'ppt97-objects' else 0) if kind.startswith('ppt97') else pp40()
+    data = (ppt97(seed, kind in ('ppt97', 'ppt97-package'), 6 if kind == 'ppt97-objects' else 0, kind == 'ppt97-package')
+            if kind.startswith('ppt97') else pp40())
     with open(out, 'wb') as f:
         f.write(data)
 

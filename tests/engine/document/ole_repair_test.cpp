@@ -329,8 +329,10 @@ TEST(OleRepair, DecksWhoseDirectoryDoesNotDescribeTheirDataFailPlainly)
 TEST(OleRepair, LostHeaderIsRebuiltFromTheTablesThatSurvive)
 {
     TempDir dir;
+    // (The package deck keeps a whole other compound file in a stream, ahead of its own directory.)
     std::vector<std::pair<std::string, ByteBuffer>> files = {{"deck.ppt", officeFile(dir, "ppt97")},
                                                              {"deck-head.ppt", officeFile(dir, "ppt97-head")},
+                                                             {"package.ppt", officeFile(dir, "ppt97-package")},
                                                              {"v3.doc", wordFile(3)},
                                                              {"v4.doc", wordFile(4)}};
     for (const auto& [name, file] : files) {
@@ -352,6 +354,8 @@ TEST(OleRepair, LostHeaderIsRebuiltFromTheTablesThatSurvive)
         EXPECT_EQ(whole, listed);
         if (name.ends_with(".doc"))
             expectOlefileReads(result.output.path);
+        else // the deck itself, not the one its package keeps
+            EXPECT_EQ(readAll(result.output.path), file);
     }
     // The header sector of another deck (its tables elsewhere) over a deck whose first 4 KiB hold
     // only its tables: the deck's own header is written again, byte for byte. Where stream data
