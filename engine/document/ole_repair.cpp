@@ -127,6 +127,42 @@ bool sectorsPastEnd(ByteView b, uint64_t a, uint64_t size)
     return false;
 }
 
+// A root directory entry at a 512-byte sector start from `from` on: the directory of a compound
+// file that starts before it.
+bool rootEntryAfter(ByteView b, uint64_t from)
+{
+    static const ByteBuffer rootName = utf16le("Root Entry", false);
+    for (uint64_t at = (from + 511) / 512 * 512; fits(b, at, 128); at += 512) {
+        checkpointStep(at, b.size());
+        if (readU8(b, at + 66) == 5 && readLe32(b, at + 68) == kFreeSectorMark && readLe32(b, at + 72) == kFreeSectorMark &&
+            matchesAt(b, at, rootName))
+            return true;
+    }
+    return false;
+}
+
+// Where the compound file that starts at `a` ends by its own allocation table: after the last
+// sector the table puts in use (the header's 109 table sectors only; 0 when they cannot be read).
+uint64_t compoundFileExtent(ByteView b, uint64_t a, uint64_t size)
+{
+    const uint64_t perSector = size / 4;
+    const uint64_t tableSectors = std::min<uint64_t>(readLe32(b, a + 44), 109);
+    uint64_t last = 0;
+    bool any = false;
+    for (uint64_t k = 0; k < tableSectors; ++k) {
+        const uint32_t sector = readLe32(b, a + 76 + 4 * k);
+        uint64_t at = 0;
+        if (!checkedAdd(a + size, uint64_t(sector) * size, at) || !fits(b, at, size))
+            return 0;
+        for (uint64_t i = 0; i < perSector; ++i)
+            if (readLe32(b, at + 4 * i) != kFreeSectorMark) {
+                last = k * perSector + i;
+                any = true;
+            }
+    }
+    return any ? (last + 2) * size : 0;
+}
+
 constexpr const char* kLostHeader =
     "Office binary/OLE header is lost; it can be rebuilt from the allocation table and directory that survive";
 constexpr const char* kHeaderOfOtherTables =
@@ -449,6 +485,17 @@ RepairResult analyzeOleDocument(const RepairRequest& request, ByteView bytes)
     if (shift != 9 && shift != 12)
         result.addFinding(HeaderDamaged, Warning, "Office binary sector size field is invalid", a + 30, 2, true, 0.78);
     if (byteOrderOk(bytes, a) && (shift == 9 || shift == 12)) {
+        const uint64_t extent = compoundFileExtent(bytes, a, sectorSize(shift));
+        if (a > 0 && extent > 0 && rootEntryAfter(bytes, a + extent)) {
+            // Past where the compound file found ends, the file holds a directory of its own: that
+            // one is kept inside this file (an embedded package), and the file's own start is lost.
+            static const std::string message =
+                "Office binary header of this file is lost: the compound file found inside it is another file kept "
+                "in one of its streams, not its start";
+            result.addFinding(HeaderMissing, Error, message, a, extent, false, 0.88);
+            result.setStatus(RepairStatus::failure(kDocOleNoHeader, message));
+            return result;
+        }
         const OleLayout layout = oleLayout(bytes, a, sectorSize(shift));
         // Files of early writers (a root entry named "R", table sectors not marked as such) fail the
         // quick test but check out when their tables are followed.

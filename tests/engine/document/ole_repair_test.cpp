@@ -408,4 +408,14 @@ TEST(OleRepair, LostHeaderIsRebuiltFromTheTablesThatSurvive)
     const auto refused = repairFile(dir.write("unmarked.doc", unmarked));
     EXPECT_EQ(refused.status.code, 46) << describe(refused);
     EXPECT_FALSE(refused.outputWritten);
+    // So too a deck whose header cannot be rebuilt but which keeps a whole other deck in a stream:
+    // that deck is not the user's, and is not handed back as the repair.
+    ByteBuffer package = officeFile(dir, "ppt97-package");
+    const uint32_t table = readLe32(package, 76);
+    ASSERT_LT(table, 128u);
+    putLe32(package, 512 + 512 * uint64_t{table} + 4 * uint64_t{table}, 0xFFFFFFFF);
+    std::fill(package.begin(), package.begin() + 512, uint8_t{0});
+    const auto kept = repairFile(dir.write("package-unmarked.ppt", package));
+    EXPECT_FALSE(kept.status.ok) << describe(kept);
+    EXPECT_FALSE(kept.outputWritten);
 }
