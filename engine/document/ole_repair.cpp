@@ -490,7 +490,7 @@ RepairResult analyzeOleDocument(const RepairRequest& request, ByteView bytes)
             // Past where the compound file found ends, the file holds a directory of its own: that
             // one is kept inside this file (an embedded package), and the file's own start is lost.
             static const std::string message =
-                "Office binary header of this file is lost: the compound file found inside it is another file kept "
+                "Office binary header of this file is missing: the compound file found inside it is another file kept "
                 "in one of its streams, not its start";
             result.addFinding(HeaderMissing, Error, message, a, extent, false, 0.88);
             result.setStatus(RepairStatus::failure(kDocOleNoHeader, message));

@@ -227,6 +227,10 @@ private slots:
             << "Office binary directory does not describe this file's data: the document's last edit is not where "
                "its streams place it (a header or directory of another file, or data moved)"
             << foreignTables;
+        QTest::newRow("office package inside")
+            << "Office binary header of this file is missing: the compound file found inside it is another file kept "
+               "in one of its streams, not its start"
+            << damaged;
         QTest::newRow("jpeg main header needs sample")
             << "JPEG header of the main image is missing (the file starts with its embedded thumbnail); a compatible "
                "normal sample is required"
