@@ -283,6 +283,9 @@ UiText engineErrorUserMessage(const std::string& message)
     // A compound document cut short: padding cannot give back the sectors its streams need.
     if (containsAny(text, {"Office binary file is cut short"}))
         return uiTr("文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件");
+    // A compound document whose tables belong to another file, or whose data moved under them.
+    if (containsAny(text, {"Office binary streams cannot be read", "Office binary directory does not describe"}))
+        return uiTr("文档的分配表或目录与其数据不符（可能来自另一个文件，或数据已移位），无法读出文档内容");
     if (containsAny(text, {"not enough memory to process the file"}))
         return uiTr("内存不足，无法处理此文件，请关闭其他程序后重试");
     if (containsAny(text, {"unexpected engine error"}))
@@ -298,6 +301,9 @@ UiText engineErrorUserMessage(const std::string& message)
             .arg((decoded + kMiB - 1) / kMiB)
             .arg(limit / kMiB);
     }
+    // A recording whose header is gone but whose data may be whole (WAV).
+    if (containsAny(text, {"a healthy sample recorded with the same settings is needed"}))
+        return uiTr("文件头已缺失，但音频数据可能仍完整；需要一个以相同设置录制的正常样本，请进入高级修复并选择样本");
     if (containsAny(text, {"chunk offsets do not point at"}))
         return uiTr("文件索引（moov）中的数据块位置与媒体数据不符，需要同一设备录制的正常样本；请进入高级修复并选择样本");
     if (containsAny(text, {"a healthy sample file recorded by the same device is needed"}))

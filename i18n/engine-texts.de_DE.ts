@@ -156,6 +156,14 @@
         <translation>Das Bild ist zu groß für eine Rettung: etwa %1 MB dekodiert, die Grenze liegt bei %2 MB</translation>
     </message>
     <message>
+        <source>文件头已缺失，但音频数据可能仍完整；需要一个以相同设置录制的正常样本，请进入高级修复并选择样本</source>
+        <translation>Der Dateikopf ist verloren, die Audiodaten können aber noch vollständig sein; eine intakte Beispieldatei, die mit denselben Einstellungen aufgenommen wurde, wird benötigt. Öffnen Sie die erweiterte Reparatur und wählen Sie die Beispieldatei</translation>
+    </message>
+    <message>
+        <source>文档的分配表或目录与其数据不符（可能来自另一个文件，或数据已移位），无法读出文档内容</source>
+        <translation>Zuordnungstabelle oder Verzeichnis des Dokuments passen nicht zu seinen Daten (sie stammen womöglich aus einer anderen Datei, oder die Daten sind verschoben); der Inhalt des Dokuments kann nicht gelesen werden</translation>
+    </message>
+    <message>
         <source>文件缺少播放所需的索引（moov），需要同一设备录制的正常样本；请进入高级修复并选择样本</source>
         <translation>Der Datei fehlt der für die Wiedergabe nötige Index (moov); eine intakte Beispieldatei vom selben Gerät wird benötigt. Öffnen Sie die erweiterte Reparatur und wählen Sie die Beispieldatei</translation>
     </message>

@@ -156,6 +156,14 @@
         <translation>The image is too large to salvage: about %1 MB decoded, the limit is %2 MB</translation>
     </message>
     <message>
+        <source>文件头已缺失，但音频数据可能仍完整；需要一个以相同设置录制的正常样本，请进入高级修复并选择样本</source>
+        <translation>The file header is lost, but the audio data may still be whole; a healthy sample recorded with the same settings is needed. Open the advanced repair and choose the sample</translation>
+    </message>
+    <message>
+        <source>文档的分配表或目录与其数据不符（可能来自另一个文件，或数据已移位），无法读出文档内容</source>
+        <translation>The document's allocation table or directory does not match its data (it may come from another file, or the data has shifted); the document's content cannot be read</translation>
+    </message>
+    <message>
         <source>文件缺少播放所需的索引（moov），需要同一设备录制的正常样本；请进入高级修复并选择样本</source>
         <translation>The file lacks the index (moov) needed for playback; a healthy sample recorded by the same device is needed. Open the advanced repair and choose the sample</translation>
     </message>

@@ -156,6 +156,14 @@
         <translation>La imagen es demasiado grande para recuperarla: unos %1 MB decodificados, el límite es de %2 MB</translation>
     </message>
     <message>
+        <source>文件头已缺失，但音频数据可能仍完整；需要一个以相同设置录制的正常样本，请进入高级修复并选择样本</source>
+        <translation>El encabezado del archivo se ha perdido, pero los datos de audio pueden seguir completos; se necesita una muestra sana grabada con la misma configuración. Abra la reparación avanzada y elija la muestra</translation>
+    </message>
+    <message>
+        <source>文档的分配表或目录与其数据不符（可能来自另一个文件，或数据已移位），无法读出文档内容</source>
+        <translation>La tabla de asignación o el directorio del documento no coincide con sus datos (puede proceder de otro archivo, o los datos se han desplazado); no se puede leer el contenido del documento</translation>
+    </message>
+    <message>
         <source>文件缺少播放所需的索引（moov），需要同一设备录制的正常样本；请进入高级修复并选择样本</source>
         <translation>Al archivo le falta el índice (moov) necesario para la reproducción; se necesita una muestra sana grabada con el mismo dispositivo. Abra la reparación avanzada y elija la muestra</translation>
     </message>

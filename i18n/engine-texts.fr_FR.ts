@@ -156,6 +156,14 @@
         <translation>L'image est trop grande pour être récupérée : environ %1 Mo décodés, la limite est de %2 Mo</translation>
     </message>
     <message>
+        <source>文件头已缺失，但音频数据可能仍完整；需要一个以相同设置录制的正常样本，请进入高级修复并选择样本</source>
+        <translation>L'en-tête du fichier est perdu, mais les données audio peuvent être encore entières ; un échantillon sain enregistré avec les mêmes réglages est nécessaire. Ouvrez la réparation avancée et choisissez l'échantillon</translation>
+    </message>
+    <message>
+        <source>文档的分配表或目录与其数据不符（可能来自另一个文件，或数据已移位），无法读出文档内容</source>
+        <translation>La table d'allocation ou le répertoire du document ne correspond pas à ses données (ils proviennent peut-être d'un autre fichier, ou les données sont décalées) ; le contenu du document ne peut pas être lu</translation>
+    </message>
+    <message>
         <source>文件缺少播放所需的索引（moov），需要同一设备录制的正常样本；请进入高级修复并选择样本</source>
         <translation>Il manque au fichier l'index (moov) nécessaire à la lecture ; un échantillon sain enregistré par le même appareil est nécessaire. Ouvrez la réparation avancée et choisissez l'échantillon</translation>
     </message>

@@ -156,6 +156,14 @@
         <translation>L'immagine è troppo grande per essere recuperata: circa %1 MB decodificati, il limite è %2 MB</translation>
     </message>
     <message>
+        <source>文件头已缺失，但音频数据可能仍完整；需要一个以相同设置录制的正常样本，请进入高级修复并选择样本</source>
+        <translation>L'intestazione del file è andata persa, ma i dati audio potrebbero essere ancora integri; serve un campione integro registrato con le stesse impostazioni. Aprire la riparazione avanzata e scegliere il campione</translation>
+    </message>
+    <message>
+        <source>文档的分配表或目录与其数据不符（可能来自另一个文件，或数据已移位），无法读出文档内容</source>
+        <translation>La tabella di allocazione o la directory del documento non corrisponde ai suoi dati (potrebbe provenire da un altro file, oppure i dati sono spostati); il contenuto del documento non può essere letto</translation>
+    </message>
+    <message>
         <source>文件缺少播放所需的索引（moov），需要同一设备录制的正常样本；请进入高级修复并选择样本</source>
         <translation>Al file manca l'indice (moov) necessario per la riproduzione; serve un campione integro registrato dallo stesso dispositivo. Aprire la riparazione avanzata e scegliere il campione</translation>
     </message>

@@ -156,6 +156,14 @@
         <translation>圖像過大，無法搶救：解碼後約 %1 MB，上限為 %2 MB</translation>
     </message>
     <message>
+        <source>文件头已缺失，但音频数据可能仍完整；需要一个以相同设置录制的正常样本，请进入高级修复并选择样本</source>
+        <translation>檔案標頭已遺失，但音訊資料可能仍完整；需要一個以相同設定錄製的正常樣本，請進入進階修復並選擇樣本</translation>
+    </message>
+    <message>
+        <source>文档的分配表或目录与其数据不符（可能来自另一个文件，或数据已移位），无法读出文档内容</source>
+        <translation>文件的配置表或目錄與其資料不符（可能來自另一個檔案，或資料已移位），無法讀出文件內容</translation>
+    </message>
+    <message>
         <source>文件缺少播放所需的索引（moov），需要同一设备录制的正常样本；请进入高级修复并选择样本</source>
         <translation>檔案缺少播放所需的索引（moov），需要同一裝置錄製的正常樣本；請進入進階修復並選擇樣本</translation>
     </message>

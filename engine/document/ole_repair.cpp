@@ -1,6 +1,7 @@
 #include "document/ole_repair.h"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 
 #include "data_repair/checkpoint.h"
@@ -15,6 +16,9 @@ namespace {
 
 constexpr uint64_t kHeaderSize = 512;
 constexpr uint32_t kNoSector = 0xFFFFFFFF;
+constexpr uint32_t kEndOfChain = 0xFFFFFFFE;
+constexpr uint64_t kMiniSectorSize = 64;
+constexpr uint64_t kMiniStreamCutoff = 4096; // smaller streams live in the mini stream
 
 // Shift 12 means 4096-byte sectors, anything else 512. A version-4 file pads its header to a
 // whole 4096-byte sector, so sector n starts at (n + 1) sector sizes from the signature in both
@@ -123,7 +127,243 @@ bool sectorsPastEnd(ByteView b, uint64_t a, uint64_t size)
     return false;
 }
 
+// A root directory entry at a 512-byte sector start from `from` on: the directory of a compound
+// file that starts before it.
+bool rootEntryAfter(ByteView b, uint64_t from)
+{
+    static const ByteBuffer rootName = utf16le("Root Entry", false);
+    for (uint64_t at = (from + 511) / 512 * 512; fits(b, at, 128); at += 512) {
+        checkpointStep(at, b.size());
+        if (readU8(b, at + 66) == 5 && readLe32(b, at + 68) == kFreeSectorMark && readLe32(b, at + 72) == kFreeSectorMark &&
+            matchesAt(b, at, rootName))
+            return true;
+    }
+    return false;
+}
+
+// Where the compound file that starts at `a` ends by its own allocation table: after the last
+// sector the table puts in use (the header's 109 table sectors only; 0 when they cannot be read).
+uint64_t compoundFileExtent(ByteView b, uint64_t a, uint64_t size)
+{
+    const uint64_t perSector = size / 4;
+    const uint64_t tableSectors = std::min<uint64_t>(readLe32(b, a + 44), 109);
+    uint64_t last = 0;
+    bool any = false;
+    for (uint64_t k = 0; k < tableSectors; ++k) {
+        const uint32_t sector = readLe32(b, a + 76 + 4 * k);
+        uint64_t at = 0;
+        if (!checkedAdd(a + size, uint64_t(sector) * size, at) || !fits(b, at, size))
+            return 0;
+        for (uint64_t i = 0; i < perSector; ++i)
+            if (readLe32(b, at + 4 * i) != kFreeSectorMark) {
+                last = k * perSector + i;
+                any = true;
+            }
+    }
+    return any ? (last + 2) * size : 0;
+}
+
+constexpr const char* kLostHeader =
+    "Office binary/OLE header is lost; it can be rebuilt from the allocation table and directory that survive";
+constexpr const char* kHeaderOfOtherTables =
+    "Office binary/OLE header does not point at this file's allocation table and directory; it can be rebuilt "
+    "from the ones that survive";
+
+bool isTableWord(uint32_t word, uint64_t sectors) { return word < sectors || word >= kDifSectorMark; }
+
+// The tables a lost header pointed at, found again from what they hold, for a file that starts
+// where its header stood (`size`-byte sectors, the header taking the first one).
+struct FoundTables {
+    std::vector<uint32_t> fatSectors;
+    uint32_t directory = kNoSector;
+    uint32_t miniTable = kEndOfChain;
+    uint32_t miniTableSectors = 0;
+    // Stream data sectors that share the header's 4 KiB (a disk's cluster), and how many of them
+    // hold only zeros.
+    uint64_t dataNearHeader = 0;
+    uint64_t zeroedNearHeader = 0;
+    uint64_t roots = 0; // root entries seen at sector starts
+};
+
+// `choice` picks which root entry to take for the directory's start, in file order: a compound
+// file stored whole inside a stream (an embedded package) holds one of its own.
+bool findOleTables(ByteView b, uint64_t size, uint64_t choice, FoundTables& found)
+{
+    if (b.size() <= 2 * size)
+        return false;
+    const uint64_t sectors = (b.size() - size + size - 1) / size;
+    const uint64_t perSector = size / 4;
+    const auto offset = [&](uint64_t sector) { return (sector + 1) * size; };
+    const auto word = [&](uint64_t sector, uint64_t i) {
+        return fits(b, offset(sector) + 4 * i, 4) ? readLe32(b, offset(sector) + 4 * i) : kFreeSectorMark;
+    };
+    static const ByteBuffer rootName = utf16le("Root Entry", false);
+    // Allocation table sectors hold sector numbers and marks only, one of them a table's own mark;
+    // the directory starts with the root entry, which has no siblings.
+    std::vector<uint32_t> candidates;
+    uint64_t& roots = found.roots;
+    for (uint64_t sector = 0; sector < sectors; ++sector) {
+        checkpointStep(sector, sectors);
+        const uint64_t at = offset(sector);
+        if (fits(b, at, 128) && readU8(b, at + 66) == 5 && readLe32(b, at + 68) == kFreeSectorMark &&
+            readLe32(b, at + 72) == kFreeSectorMark && readLe16(b, at + 64) >= 4 && readLe16(b, at + 64) <= 64 &&
+            readLe16(b, at + 64) % 2 == 0 && (matchesAt(b, at, rootName) || readU8(b, at + 1) == 0) &&
+            roots++ == choice)
+            found.directory = static_cast<uint32_t>(sector);
+        bool table = fits(b, at, size);
+        bool marked = false;
+        for (uint64_t i = 0; table && i < perSector; ++i) {
+            table = isTableWord(word(sector, i), sectors);
+            marked = marked || word(sector, i) == kFatSectorMark;
+        }
+        if (table && marked)
+            candidates.push_back(static_cast<uint32_t>(sector));
+    }
+    // As many table sectors as cover the file, in the order of the file (as writers list them),
+    // each marking itself in the table they make and no other sector marked. A run of candidates
+    // is tried after another: a compound file kept whole in a stream brings a table of its own.
+    const uint64_t needed = (sectors + perSector - 1) / perSector;
+    if (found.directory == kNoSector || needed == 0 || needed > 109 || candidates.size() < needed)
+        return false;
+    constexpr uint64_t kRunsTried = 16;
+    std::vector<uint32_t> fat;
+    bool tableFound = false;
+    for (uint64_t first = 0; !tableFound && first + needed <= candidates.size() && first < kRunsTried; ++first) {
+        found.fatSectors.assign(candidates.begin() + static_cast<std::ptrdiff_t>(first),
+                                candidates.begin() + static_cast<std::ptrdiff_t>(first + needed));
+        fat.clear();
+        for (const uint32_t sector : found.fatSectors)
+            for (uint64_t i = 0; i < perSector; ++i)
+                fat.push_back(word(sector, i));
+        uint64_t marks = 0;
+        for (uint64_t i = 0; i < sectors; ++i)
+            marks += fat[i] == kFatSectorMark ? 1 : 0;
+        tableFound = marks == needed && std::all_of(found.fatSectors.begin(), found.fatSectors.end(),
+                                                    [&](uint32_t sector) { return fat[sector] == kFatSectorMark; });
+    }
+    if (!tableFound)
+        return false;
+    // The mini table is the one chain that nothing else names: not the directory's, nor the
+    // root's (the mini stream), nor a large stream's.
+    std::vector<bool> named(static_cast<size_t>(sectors), false);
+    for (uint64_t i = 0; i < sectors; ++i)
+        if (fat[i] < sectors)
+            named[fat[i]] = true;
+    named[found.directory] = true;
+    std::vector<bool> seen(static_cast<size_t>(sectors), false);
+    for (uint64_t sector = found.directory; sector < sectors && !seen[sector]; sector = fat[sector]) {
+        seen[sector] = true;
+        for (uint64_t i = 0; i < size / 128; ++i) {
+            const uint64_t entry = offset(sector) + 128 * i;
+            const uint8_t type = readU8(b, entry + 66);
+            const uint32_t start = readLe32(b, entry + 116);
+            if ((type == 5 || (type == 2 && readLe32(b, entry + 120) >= kMiniStreamCutoff)) && start < sectors)
+                named[start] = true;
+        }
+    }
+    const uint64_t rootSize = readLe32(b, offset(found.directory) + 120);
+    const uint64_t miniSectors = (rootSize + kMiniSectorSize - 1) / kMiniSectorSize;
+    const uint64_t miniTableSectors = (miniSectors + perSector - 1) / perSector;
+    // Chain lengths, each sector's counted once (chains that merge share their tail; a loop counts
+    // as no chain), so the search stays linear in the file.
+    std::vector<uint64_t> length(static_cast<size_t>(sectors), 0);
+    std::vector<uint8_t> state(static_cast<size_t>(sectors), 0); // 0 new, 1 on the path, 2 known
+    std::vector<uint64_t> path;
+    const auto chainLength = [&](uint64_t from) {
+        path.clear();
+        uint64_t at = from;
+        while (at < sectors && state[at] == 0) {
+            state[at] = 1;
+            path.push_back(at);
+            at = fat[at];
+        }
+        uint64_t tail = at < sectors ? (state[at] == 2 ? length[at] : 0) : 0;
+        const bool loop = at < sectors && state[at] == 1;
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            tail = loop ? 0 : tail + 1;
+            length[*it] = tail;
+            state[*it] = 2;
+        }
+        return length[from];
+    };
+    uint64_t heads = 0;
+    for (uint64_t i = 0; i < sectors; ++i) {
+        if (named[i] || !(fat[i] < sectors || fat[i] == kEndOfChain))
+            continue;
+        const uint64_t chain = chainLength(i);
+        if (chain == 0 || chain < miniTableSectors)
+            continue;
+        ++heads;
+        found.miniTable = static_cast<uint32_t>(i);
+        found.miniTableSectors = static_cast<uint32_t>(chain);
+    }
+    if (miniTableSectors == 0) {
+        // No small streams: chains nothing names are a writer's leftovers, not a mini table.
+        found.miniTable = kEndOfChain;
+        found.miniTableSectors = 0;
+    } else if (heads != 1) {
+        return false;
+    }
+    // What else the damage that took the header may have taken: the sectors in its cluster.
+    std::vector<bool> miniTable(static_cast<size_t>(sectors), false);
+    for (uint64_t at = found.miniTableSectors > 0 ? found.miniTable : sectors, k = 0;
+         at < sectors && k < found.miniTableSectors; at = fat[at], ++k)
+        miniTable[at] = true;
+    for (uint64_t sector = 0; sector < sectors && offset(sector) + size <= 4096; ++sector) {
+        const bool used = fat[sector] < sectors || fat[sector] == kEndOfChain;
+        const bool table = fat[sector] == kFatSectorMark || fat[sector] == kDifSectorMark || seen[sector] ||
+                           miniTable[sector];
+        if (!used || table)
+            continue;
+        ++found.dataNearHeader;
+        const auto from = b.begin() + static_cast<std::ptrdiff_t>(offset(sector));
+        if (fits(b, offset(sector), size) && std::all_of(from, from + static_cast<std::ptrdiff_t>(size), [](uint8_t v) { return v == 0; }))
+            ++found.zeroedNearHeader;
+    }
+    return true;
+}
+
 } // namespace
+
+ByteBuffer rebuildOleHeader(ByteView bytes, const std::string& format, OleHeaderRebuild* rebuild)
+{
+    constexpr uint64_t kRootChoices = 8;
+    for (uint64_t attempt = 0; attempt < 2 * kRootChoices; ++attempt) {
+        const uint64_t size = attempt < kRootChoices ? 512 : 4096;
+        FoundTables found;
+        if (!findOleTables(bytes, size, attempt % kRootChoices, found)) {
+            if (found.roots <= attempt % kRootChoices + 1) // no further root entry at this sector size
+                attempt = attempt < kRootChoices ? kRootChoices - 1 : 2 * kRootChoices;
+            continue;
+        }
+        if (rebuild != nullptr) {
+            rebuild->dataSectorsNearHeader = found.dataNearHeader;
+            rebuild->zeroedBytesNearHeader = found.zeroedNearHeader * size;
+        }
+        ByteBuffer header(static_cast<size_t>(size), 0);
+        const ByteView signature = oleSignature();
+        std::copy(signature.begin(), signature.end(), header.begin());
+        putLe16(header, 24, 0x3E);
+        putLe16(header, 26, size == 4096 ? 4 : 3);
+        putLe16(header, 28, 0xFFFE);
+        putLe16(header, 30, size == 4096 ? 12 : 9);
+        putLe16(header, 32, 6);
+        putLe32(header, 44, static_cast<uint32_t>(found.fatSectors.size()));
+        putLe32(header, 48, found.directory);
+        putLe32(header, 56, static_cast<uint32_t>(kMiniStreamCutoff));
+        putLe32(header, 60, found.miniTableSectors > 0 ? found.miniTable : kEndOfChain);
+        putLe32(header, 64, found.miniTableSectors);
+        putLe32(header, 68, kEndOfChain);
+        for (uint64_t i = 0; i < 109; ++i)
+            putLe32(header, 76 + 4 * i, i < found.fatSectors.size() ? found.fatSectors[i] : kFreeSectorMark);
+        ByteBuffer whole = header;
+        whole.insert(whole.end(), bytes.begin() + static_cast<std::ptrdiff_t>(size), bytes.end());
+        // Only a header under which the document's main stream reads whole stands for the lost one.
+        if (checkCompoundFile(whole, format) == CompoundFileFault::None)
+            return header;
+    }
+    return {};
+}
 
 std::vector<std::string> scanOleStreamNames(ByteView bytes)
 {
@@ -205,6 +445,28 @@ RepairResult analyzeOleDocument(const RepairRequest& request, ByteView bytes)
         result.format = isOfficeBinaryExtension(ext) ? ext : "doc";
     }
     const uint64_t a = findOleSignature(bytes);
+    // No header at the start: the file's own tables are looked for before a signature further on
+    // is taken for the file's start, which may be a compound file kept whole in one of its streams.
+    if (a != 0) {
+        OleHeaderRebuild rebuild;
+        const ByteBuffer header = rebuildOleHeader(bytes, result.format, &rebuild);
+        // A header overwritten with other bytes (not zeroed) may have taken the stream data beside
+        // it from the same other file: that is not the user's.
+        const bool zeroed = !header.empty() && std::all_of(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(header.size()),
+                                                          [](uint8_t v) { return v == 0; });
+        if (!header.empty() && (zeroed || rebuild.dataSectorsNearHeader == 0)) {
+            // A zero-filled or overwritten header: the tables it pointed at are all still there.
+            result.addFinding(HeaderMissing, Warning, kLostHeader, 0, header.size(), true, 0.85);
+            if (rebuild.zeroedBytesNearHeader > 0)
+                result.addFinding(Truncated, Warning,
+                                  "the document data stored beside the header was zero-filled with it: " +
+                                      std::to_string(rebuild.zeroedBytesNearHeader) +
+                                      " bytes of its streams are lost and stay zero",
+                                  header.size(), rebuild.zeroedBytesNearHeader, false, 0.8);
+            result.confidence = 0.6;
+            return result;
+        }
+    }
     if (a == npos) {
         result.addFinding(HeaderMissing, Error, "Office binary/OLE header was not found", 0, 0, false, 0.96);
         result.setStatus(RepairStatus::failure(kDocOleNoHeader, "unsupported or severely damaged Office binary document"));
@@ -223,11 +485,35 @@ RepairResult analyzeOleDocument(const RepairRequest& request, ByteView bytes)
     if (shift != 9 && shift != 12)
         result.addFinding(HeaderDamaged, Warning, "Office binary sector size field is invalid", a + 30, 2, true, 0.78);
     if (byteOrderOk(bytes, a) && (shift == 9 || shift == 12)) {
+        const uint64_t extent = compoundFileExtent(bytes, a, sectorSize(shift));
+        if (a > 0 && extent > 0 && rootEntryAfter(bytes, a + extent)) {
+            // Past where the compound file found ends, the file holds a directory of its own: that
+            // one is kept inside this file (an embedded package), and the file's own start is lost.
+            static const std::string message =
+                "Office binary header of this file is missing: the compound file found inside it is another file kept "
+                "in one of its streams, not its start";
+            result.addFinding(HeaderMissing, Error, message, a, extent, false, 0.88);
+            result.setStatus(RepairStatus::failure(kDocOleNoHeader, message));
+            return result;
+        }
         const OleLayout layout = oleLayout(bytes, a, sectorSize(shift));
         // Files of early writers (a root entry named "R", table sectors not marked as such) fail the
         // quick test but check out when their tables are followed.
         const bool sound = layout == OleLayout::Moved &&
                            checkCompoundFile(bytes.subspan(static_cast<size_t>(a)), result.format) == CompoundFileFault::None;
+        const bool content = layout == OleLayout::Sound &&
+                             checkCompoundFile(bytes.subspan(static_cast<size_t>(a)), result.format) == CompoundFileFault::Content;
+        OleHeaderRebuild rebuild;
+        if ((layout == OleLayout::Cut || (layout == OleLayout::Moved && !sound) || content) &&
+            !rebuildOleHeader(bytes.subspan(static_cast<size_t>(a)), result.format, &rebuild).empty() &&
+            rebuild.dataSectorsNearHeader == 0) {
+            // A header of another file, or one whose pointers were damaged, over tables that are
+            // all still there: the header that pointed at them is written again. Not when stream
+            // data shares its 4 KiB: what took the header may have put another file's data there.
+            result.addFinding(HeaderDamaged, Warning, kHeaderOfOtherTables, a, kHeaderSize, true, 0.85);
+            result.confidence = 0.6;
+            return result;
+        }
         if (layout == OleLayout::Cut) {
             result.addFinding(Truncated, Error, "Office binary file is cut short: its allocation table or directory is lost",
                               bytes.size(), 0, false, 0.9);
@@ -238,6 +524,14 @@ RepairResult analyzeOleDocument(const RepairRequest& request, ByteView bytes)
             result.addFinding(StructureInvalid, Error,
                               "Office binary allocation table or directory is not where the header places it", a, 0,
                               false, 0.88);
+        if (content) {
+            static const std::string message =
+                "Office binary directory does not describe this file's data: the document's last edit is not where "
+                "its streams place it (a header or directory of another file, or data moved)";
+            result.addFinding(StructureInvalid, Error, message, a, 0, false, 0.88);
+            result.setStatus(RepairStatus::failure(kDocOleNoHeader, message));
+            return result;
+        }
         if (layout == OleLayout::Sound && sectorsPastEnd(bytes, a, sectorSize(shift))) {
             // Padding gives the last sector back its length, not the sectors the streams still need.
             static const std::string message = "Office binary file is cut short: sectors its streams use are missing";
@@ -264,9 +558,25 @@ RepairResult repairOleDocument(const RepairRequest& request, ByteView bytes)
     RepairResult result = analyzeOleDocument(request, bytes);
     if (!result.status.ok)
         return result;
-    const uint64_t a = findOleSignature(bytes);
-    ByteBuffer body = copyBytes(bytes.subspan(static_cast<size_t>(a)));
-    if (a > 0)
+    const auto found = [&](const char* message) {
+        return std::any_of(result.findings.begin(), result.findings.end(),
+                           [&](const Finding& f) { return f.message == message; });
+    };
+    const bool lostHeader = found(kLostHeader);
+    const uint64_t a = lostHeader ? 0 : findOleSignature(bytes);
+    ByteBuffer body;
+    if (lostHeader || found(kHeaderOfOtherTables)) {
+        // The analysis found the tables a new header can point at.
+        const ByteView from = bytes.subspan(static_cast<size_t>(a));
+        body = rebuildOleHeader(from, result.format);
+        const uint64_t header = body.size();
+        body.insert(body.end(), from.begin() + static_cast<std::ptrdiff_t>(header), from.end());
+        result.addAction("rebuild-ole-header", "rebuilt the lost Office binary header from its allocation table and directory",
+                         header);
+    } else {
+        body = copyBytes(bytes.subspan(static_cast<size_t>(a)));
+    }
+    if (a != npos && a > 0)
         result.addAction("trim-prefix", "removed bytes before Office binary/OLE header", a);
     if (!byteOrderOk(body, 0)) {
         putU8(body, 28, 0xFE);
@@ -289,6 +599,18 @@ RepairResult repairOleDocument(const RepairRequest& request, ByteView bytes)
         body.insert(body.end(), static_cast<size_t>(padding), 0);
         result.addAction("pad-partial-sector", "padded Office binary file to a complete sector boundary", padding);
     }
+    // What is written must be a document a reader opens: its main stream read whole, where the
+    // file's own streams place it.
+    // (A body nothing was done to is the input itself, which the writer refuses as no repair.)
+    const CompoundFileFault fault = result.actions.empty() ? CompoundFileFault::None : checkCompoundFile(body, result.format);
+    if (fault != CompoundFileFault::None && fault != CompoundFileFault::MainStream) {
+        static const std::string message =
+            "Office binary streams cannot be read: the document's main stream does not read whole from its "
+            "allocation table and directory";
+        result.addFinding(StructureInvalid, Error, message, 0, 0, false, 0.85);
+        result.setStatus(RepairStatus::failure(kDocOleNoHeader, message));
+        return result;
+    }
     const auto names = readOleDirectoryNames(body);
     if (request.writePreview)
         writeDocumentPreview(request, body, result.format, "document-preview", result);
@@ -305,12 +627,9 @@ namespace data_repair {
 
 namespace {
 
-constexpr uint32_t kEndOfChain = 0xFFFFFFFE;
 constexpr uint32_t kFreeSector = 0xFFFFFFFF;
 constexpr uint32_t kNoStream = 0xFFFFFFFF;
 constexpr uint64_t kDirectoryEntrySize = 128;
-constexpr uint64_t kMiniSectorSize = 64;
-constexpr uint64_t kMiniStreamCutoff = 4096;
 constexpr uint64_t kHeaderTableEntries = 109;
 
 // The file as its sectors: sector n starts at (n + 1) sector sizes.
@@ -338,19 +657,47 @@ private:
     uint64_t sectors_ = 0;
 };
 
-// Follows a chain through `table` from `start`; false when it leaves the table or the area
-// (`limit` entries), or is longer than the table (a loop).
-bool followChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t limit, std::vector<uint32_t>& chain)
+// A chain through `table` from `start`, as a reader takes it: it ends at the first link that is no
+// sector of the area (`limit` entries) - the end mark, or anything else a writer left there - and
+// must hold at least `count` sectors. False when it is shorter, or comes back to a sector (a loop,
+// which no writer makes; it also bounds the walk by the table's size).
+bool readChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t count, uint64_t limit,
+               std::vector<uint32_t>& chain)
 {
     chain.clear();
-    for (uint32_t at = start; at != kEndOfChain;) {
-        if (at >= table.size() || at >= limit || chain.size() >= table.size())
+    const uint64_t area = std::min<uint64_t>(table.size(), limit);
+    if (count > area)
+        return false;
+    std::vector<bool> seen(static_cast<size_t>(area), false);
+    for (uint32_t at = start; at < area; at = table[at]) {
+        if (seen[at])
             return false;
+        seen[at] = true;
         chain.push_back(at);
-        at = table[at];
+    }
+    if (chain.size() < count)
+        return false;
+    chain.resize(static_cast<size_t>(count));
+    return true;
+}
+
+// A chain of unknown length (the directory): followed to its first link that is no sector of the
+// area, where a reader stops too; false when it comes back to a sector.
+bool readOpenChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t limit, std::vector<uint32_t>& chain)
+{
+    chain.clear();
+    const uint64_t area = std::min<uint64_t>(table.size(), limit);
+    std::vector<bool> seen(static_cast<size_t>(area), false);
+    for (uint32_t at = start; at < area; at = table[at]) {
+        if (seen[at])
+            return false;
+        seen[at] = true;
+        chain.push_back(at);
     }
     return true;
 }
+
+uint64_t unitsFor(uint64_t size, uint64_t unit) { return size / unit + (size % unit != 0 ? 1 : 0); }
 
 std::string entryName(ByteView bytes, uint64_t entry)
 {
@@ -382,15 +729,17 @@ MiniStreams readMiniStreams(ByteView bytes, const CompoundFile& file, const std:
     MiniStreams mini;
     std::vector<uint32_t> chain;
     mini.size = version == 3 ? readLe32(bytes, rootEntry + 120) : readLe64(bytes, rootEntry + 120);
-    if (!followChain(table, readLe32(bytes, rootEntry + 116), file.sectors(), chain)
-        || uint64_t(chain.size()) * file.sectorSize() < mini.size)
+    if (!readChain(table, readLe32(bytes, rootEntry + 116), unitsFor(mini.size, file.sectorSize()), file.sectors(), chain))
         return mini;
+    // The mini table is as long as the header says; only the entries of mini sectors the mini
+    // stream holds count.
     std::vector<uint32_t> tableAt;
-    if (!followChain(table, readLe32(bytes, 60), file.sectors(), tableAt))
+    if (!readChain(table, readLe32(bytes, 60), readLe32(bytes, 64), file.sectors(), tableAt))
         return mini;
     const uint64_t perSector = file.sectorSize() / 4;
+    const uint64_t used = unitsFor(mini.size, kMiniSectorSize);
     for (const uint32_t sector : tableAt)
-        for (uint64_t i = 0; i < perSector; ++i)
+        for (uint64_t i = 0; i < perSector && mini.table.size() < used; ++i)
             mini.table.push_back(file.word(sector, i));
     mini.readable = true;
     return mini;
@@ -411,30 +760,94 @@ bool streamReadsWhole(ByteView bytes, const CompoundFile& file, const std::vecto
 {
     const uint64_t size = version == 3 ? readLe32(bytes, entry + 120) : readLe64(bytes, entry + 120);
     const uint32_t start = readLe32(bytes, entry + 116);
-    std::vector<uint32_t> chain;
     if (size == 0)
-        return mini.readable;
+        return true;
     const bool big = size >= kMiniStreamCutoff;
     const std::vector<uint32_t>& links = big ? table : mini.table;
-    const uint64_t limit = big ? file.sectors() : mini.size / kMiniSectorSize;
+    const uint64_t unit = big ? file.sectorSize() : kMiniSectorSize;
+    const uint64_t limit = big ? file.sectors() : unitsFor(mini.size, kMiniSectorSize);
     if (!big && !mini.readable)
         return false;
-    if (taken != nullptr) {
-        // Followed here, each sector taken as it is reached: a chain that loops or runs into a
-        // sector counted before stops there.
-        std::vector<bool>& used = big ? taken->file : taken->mini;
-        if (used.size() < links.size())
-            used.resize(links.size(), false);
-        uint64_t length = 0;
-        for (uint32_t at = start; at != kEndOfChain; at = links[at]) {
-            if (at >= links.size() || at >= limit || used[at])
-                return false;
-            used[at] = true;
-            ++length;
-        }
-        return length * (big ? file.sectorSize() : kMiniSectorSize) >= size;
+    const uint64_t count = unitsFor(size, unit);
+    if (taken == nullptr) {
+        std::vector<uint32_t> chain;
+        return readChain(links, start, count, limit, chain);
     }
-    return followChain(links, start, limit, chain) && uint64_t(chain.size()) * (big ? file.sectorSize() : kMiniSectorSize) >= size;
+    // Each sector is taken as it is reached: a chain that runs into a sector another stream
+    // counted before stops there.
+    std::vector<bool>& used = big ? taken->file : taken->mini;
+    if (used.size() < links.size())
+        used.resize(links.size(), false);
+    uint64_t length = 0;
+    for (uint32_t at = start; at < links.size() && at < limit; at = links[at]) {
+        if (used[at])
+            return false;
+        used[at] = true;
+        ++length;
+    }
+    return length >= count;
+}
+
+// `length` bytes of one stream from `from` on (fewer where the stream ends first; none when its
+// chain does not read whole). Only the chain is held, never the stream.
+ByteBuffer streamSlice(ByteView bytes, const CompoundFile& file, const std::vector<uint32_t>& table,
+                       const MiniStreams& mini, uint64_t rootEntry, uint64_t entry, uint16_t version, uint64_t from,
+                       uint64_t length)
+{
+    ByteBuffer out;
+    const uint64_t size = version == 3 ? readLe32(bytes, entry + 120) : readLe64(bytes, entry + 120);
+    if (from >= size)
+        return out;
+    length = std::min(length, size - from);
+    const bool big = size >= kMiniStreamCutoff;
+    std::vector<uint32_t> chain;
+    std::vector<uint32_t> root;
+    if (big) {
+        if (!readChain(table, readLe32(bytes, entry + 116), unitsFor(size, file.sectorSize()), file.sectors(), chain))
+            return out;
+    } else if (!mini.readable
+               || !readChain(mini.table, readLe32(bytes, entry + 116), unitsFor(size, kMiniSectorSize),
+                             unitsFor(mini.size, kMiniSectorSize), chain)
+               || !readChain(table, readLe32(bytes, rootEntry + 116), unitsFor(mini.size, file.sectorSize()),
+                             file.sectors(), root)) {
+        return out;
+    }
+    const uint64_t unit = big ? file.sectorSize() : kMiniSectorSize;
+    const uint64_t perSector = file.sectorSize() / kMiniSectorSize;
+    for (uint64_t at = from; at < from + length;) {
+        const uint32_t piece = chain[static_cast<size_t>(at / unit)];
+        // A mini sector lies in the mini stream, which lies in the sectors of the root's chain.
+        const uint64_t base = big ? file.offset(piece)
+                                  : file.offset(root[static_cast<size_t>(piece / perSector)]) + (piece % perSector) * unit;
+        const uint64_t take = std::min(unit - at % unit, from + length - at);
+        if (!fits(bytes, base + at % unit, take))
+            return {};
+        out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(base + at % unit),
+                   bytes.begin() + static_cast<std::ptrdiff_t>(base + at % unit + take));
+        at += take;
+    }
+    return out;
+}
+
+constexpr uint16_t kUserEditAtom = 0x0FF5;
+constexpr uint16_t kCurrentUserAtom = 0x0FF6;
+constexpr uint16_t kPersistDirectoryAtom = 0x1772;
+
+// A PowerPoint 97 deck is read from its last edit: "Current User" gives where it stands in the
+// presentation stream, and the edit gives where the persist directory stands. When they are not
+// there, the directory and the data belong to different files (a header or directory of another
+// deck, or sectors moved): no reader finds a slide.
+bool powerPointEditsFound(ByteView currentUser, const std::function<ByteBuffer(uint64_t, uint64_t)>& document)
+{
+    const uint32_t token = readLe32(currentUser, 12);
+    if (!fits(currentUser, 0, 20) || readLe16(currentUser, 2) != kCurrentUserAtom
+        || (token != 0xE391C05F && token != 0xF3D1C4DF))
+        return true; // no current-user atom to go by
+    const ByteBuffer edit = document(readLe32(currentUser, 16), 28);
+    if (!fits(edit, 0, 28) || readLe16(edit, 2) != kUserEditAtom)
+        return false;
+    const ByteBuffer persist = document(readLe32(edit, 20), 8);
+    return fits(persist, 0, 8) && readLe16(persist, 2) == kPersistDirectoryAtom;
 }
 
 } // namespace
@@ -447,8 +860,8 @@ CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format, u
         return CompoundFileFault::Header;
     const uint16_t version = readLe16(bytes, 26);
     const uint16_t shift = readLe16(bytes, 30);
-    if (!((version == 3 && shift == 9) || (version == 4 && shift == 12)) || readLe16(bytes, 32) != 6
-        || readLe32(bytes, 56) != kMiniStreamCutoff)
+    // Readers take the mini-stream cutoff as 4096 whatever the field says.
+    if (!((version == 3 && shift == 9) || (version == 4 && shift == 12)) || readLe16(bytes, 32) != 6)
         return CompoundFileFault::Header;
     const CompoundFile file(bytes, sectorSize(shift));
     const uint64_t perSector = file.sectorSize() / 4;
@@ -481,7 +894,7 @@ CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format, u
 
     // The directory: its chain, then the tree of entries from the root's child.
     std::vector<uint32_t> chain;
-    if (!followChain(table, readLe32(bytes, 48), file.sectors(), chain) || chain.empty())
+    if (!readOpenChain(table, readLe32(bytes, 48), file.sectors(), chain) || chain.empty())
         return CompoundFileFault::Chain;
     std::vector<uint64_t> entries;
     const uint64_t entriesPerSector = file.sectorSize() / kDirectoryEntrySize;
@@ -492,6 +905,7 @@ CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format, u
     if (entries.empty() || readU8(bytes, entries[0] + 66) != 5)
         return CompoundFileFault::Directory;
     std::vector<bool> seen(entries.size(), false);
+    seen[0] = true; // the root is no child of anything
     std::vector<uint32_t> pending{readLe32(bytes, entries[0] + 76)};
     std::vector<uint64_t> streams;
     while (!pending.empty()) {
@@ -499,18 +913,19 @@ CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format, u
         pending.pop_back();
         if (id == kNoStream)
             continue;
+        // As a reader walks the tree: a link out of the directory or to an entry already reached
+        // leads nowhere, and an entry that is neither a storage nor a stream (an unused one that
+        // writers of deleted objects left linked) is passed over with its siblings still walked.
         if (id >= entries.size() || seen[id])
-            return CompoundFileFault::Directory;
+            continue;
         seen[id] = true;
         const uint64_t entry = entries[id];
         const uint8_t type = readU8(bytes, entry + 66);
-        if (type != 1 && type != 2)
-            return CompoundFileFault::Directory;
         pending.push_back(readLe32(bytes, entry + 68));
         pending.push_back(readLe32(bytes, entry + 72));
         if (type == 1)
             pending.push_back(readLe32(bytes, entry + 76));
-        else
+        else if (type == 2)
             streams.push_back(entry);
     }
 
@@ -539,7 +954,22 @@ CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format, u
     }
     if (!found)
         return CompoundFileFault::MainStream;
-    return streamReadsWhole(bytes, file, table, mini, mainEntry, version) ? CompoundFileFault::None : CompoundFileFault::Chain;
+    if (!streamReadsWhole(bytes, file, table, mini, mainEntry, version))
+        return CompoundFileFault::Chain;
+    if (entryName(bytes, mainEntry) == "PowerPoint Document") {
+        for (const uint64_t entry : streams) {
+            if (entryName(bytes, entry) != "Current User" || !streamReadsWhole(bytes, file, table, mini, entry, version))
+                continue;
+            const ByteBuffer user = streamSlice(bytes, file, table, mini, entries[0], entry, version, 0, 64);
+            const auto document = [&](uint64_t from, uint64_t length) {
+                return streamSlice(bytes, file, table, mini, entries[0], mainEntry, version, from, length);
+            };
+            if (!powerPointEditsFound(user, document))
+                return CompoundFileFault::Content;
+            break;
+        }
+    }
+    return CompoundFileFault::None;
 }
 
 } // namespace data_repair

@@ -13,6 +13,14 @@ namespace data_repair {
 // raw-search fallback when they cannot be read.
 std::vector<std::string> readOleDirectoryNames(ByteView bytes);
 std::vector<std::string> scanOleStreamNames(ByteView bytes);
+// A header for a compound file whose header was lost (the file starting where it stood), made from
+// the allocation table and directory found in its sectors; empty unless the document's main stream
+// then reads whole.
+struct OleHeaderRebuild {
+    uint64_t dataSectorsNearHeader = 0; // stream data sectors within the header's 4 KiB
+    uint64_t zeroedBytesNearHeader = 0; // the bytes of those that hold only zeros
+};
+ByteBuffer rebuildOleHeader(ByteView bytes, const std::string& format, OleHeaderRebuild* rebuild = nullptr);
 std::string expectedOleStream(const std::string& format);
 bool hasExpectedStreamName(const std::vector<std::string>& names, const std::string& expected);
 

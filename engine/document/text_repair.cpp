@@ -281,10 +281,10 @@ ByteView viewOf(const std::string& text)
 }
 
 // True when the text is already a document of its kind that a reader accepts as it is.
-bool soundMarkup(const std::string& format, ByteView text, bool fromUtf16)
+bool soundMarkup(const std::string& format, ByteView text, bool fromUtf16, bool bigEndian = false)
 {
     if (format == "xml")
-        return isWellFormedXml(text, fromUtf16);
+        return isWellFormedXml(text, fromUtf16, bigEndian);
     // JSON is exchanged as UTF-8: a UTF-16 one is converted, not kept as it is.
     if (format == "json")
         return !fromUtf16 && isValidJson(text);
@@ -322,7 +322,8 @@ TextReading readText(ByteView bytes, const std::string& format, bool build)
         reading.replacements += lost;
         if (format == "xml")
             reading.replacements += replaceXmlNonCharacters(reading.text);
-        reading.sound = reading.replacements == 0 && reading.zeroBytes == 0 && soundMarkup(format, viewOf(reading.text), true);
+        reading.sound = reading.replacements == 0 && reading.zeroBytes == 0 &&
+                        soundMarkup(format, viewOf(reading.text), true, bytes[0] == 0xFE);
         return reading;
     }
     ByteBuffer kept;

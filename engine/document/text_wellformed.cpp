@@ -29,9 +29,32 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
            });
 }
 
+// Encodings in which a reader takes bytes 00-7F as the ASCII characters they are: a declaration of
+// one of them over a text of ASCII bytes reads the text exactly as these bytes hold it. UTF-7 (whose
+// "+" starts an escape), UTF-16/32 and EBCDIC are not among them.
+bool readsAsciiAsIs(std::string_view encoding)
+{
+    static constexpr std::string_view kNames[] = {
+        "US-ASCII", "ASCII", "ISO646-US", "ANSI_X3.4-1968", "ANSI_X3.4-1986", "CP367", "IBM367", "US",
+        "macintosh", "MacRoman", "Shift_JIS", "SJIS", "CP932", "CP936", "CP949", "CP950", "GBK", "GB2312",
+        "GB18030", "Big5", "Big5-HKSCS", "TIS-620", "ISO-2022-JP", "ISO-2022-KR", "ISO-2022-CN"};
+    static constexpr std::string_view kFamilies[] = {"ISO-8859-", "ISO8859-", "ISO_8859-", "latin", "windows-",
+                                                     "CP125", "KOI8-", "EUC-"};
+    for (const std::string_view name : kNames)
+        if (equalsIgnoringCase(encoding, name))
+            return true;
+    for (const std::string_view family : kFamilies)
+        if (encoding.size() > family.size() && equalsIgnoringCase(encoding.substr(0, family.size()), family))
+            return true;
+    return false;
+}
+
 class XmlCheck {
 public:
-    XmlCheck(ByteView b, bool fromUtf16) : b_(b), n_(b.size()), fromUtf16_(fromUtf16) {}
+    XmlCheck(ByteView b, bool fromUtf16, bool bigEndian)
+        : b_(b), n_(b.size()), fromUtf16_(fromUtf16), bigEndian_(bigEndian)
+    {
+    }
 
     bool run()
     {
@@ -136,10 +159,11 @@ private:
         std::string_view encoding;
         if (pseudoAttribute("encoding", encoding)) {
             const bool ascii = std::all_of(b_.begin(), b_.end(), [](uint8_t c) { return c < 0x80; });
-            const bool readsAsIs = fromUtf16_ ? equalsIgnoringCase(encoding, "UTF-16")
+            // UTF-16 may name its byte order, which must then be the byte-order mark's.
+            const bool readsAsIs = fromUtf16_ ? equalsIgnoringCase(encoding, "UTF-16") ||
+                                                    equalsIgnoringCase(encoding, bigEndian_ ? "UTF-16BE" : "UTF-16LE")
                                               : equalsIgnoringCase(encoding, "UTF-8") ||
-                                                    (ascii && (equalsIgnoringCase(encoding, "US-ASCII") ||
-                                                               equalsIgnoringCase(encoding, "ISO-8859-1")));
+                                                    (ascii && readsAsciiAsIs(encoding));
             if (!readsAsIs)
                 return false;
         }
@@ -369,6 +393,7 @@ private:
     ByteView b_;
     uint64_t n_;
     bool fromUtf16_;
+    bool bigEndian_;
     uint64_t pos_ = 0;
     std::vector<std::string_view> attributes_;
 };
@@ -539,7 +564,10 @@ private:
 
 } // namespace
 
-bool isWellFormedXml(ByteView text, bool fromUtf16) { return XmlCheck(text, fromUtf16).run(); }
+bool isWellFormedXml(ByteView text, bool fromUtf16, bool bigEndian)
+{
+    return XmlCheck(text, fromUtf16, bigEndian).run();
+}
 
 bool isValidJson(ByteView text) { return JsonCheck(text).run(); }
 

@@ -12,10 +12,10 @@ namespace data_repair {
 inline constexpr uint64_t kMaxMarkupDepth = 1024;
 
 // A well-formed XML 1.0 document, given as valid UTF-8 (a leading byte-order mark allowed); with
-// `fromUtf16` the text was read from UTF-16, which its declaration must then name. A document type
-// with an internal subset is refused: it may declare entities, whose references would have to be
-// expanded to be read.
-bool isWellFormedXml(ByteView text, bool fromUtf16 = false);
+// `fromUtf16` the text was read from UTF-16 (big-endian with `bigEndian`), which its declaration
+// must then name. A document type with an internal subset is refused: it may declare entities,
+// whose references would have to be expanded to be read.
+bool isWellFormedXml(ByteView text, bool fromUtf16 = false, bool bigEndian = false);
 
 // One JSON value (RFC 8259), given as valid UTF-8, surrounded by white space only (a leading
 // byte-order mark allowed).

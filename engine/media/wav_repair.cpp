@@ -14,6 +14,11 @@ namespace {
 
 constexpr uint64_t kMaxChunkSize = 0xFFFFFFFFull;
 
+// The failure of a file whose header and format chunk are gone but whose audio may be whole.
+constexpr const char* kWavNeedsSample =
+    "WAV header not found: the audio may survive, but its sample rate, channels and sample format are not known "
+    "without it; a healthy sample recorded with the same settings is needed";
+
 bool validChunkId(ByteView buffer, uint64_t pos)
 {
     if (!fits(buffer, pos, 4))
@@ -368,8 +373,12 @@ RepairResult analyzeWav(const RepairRequest& request, ByteView buffer)
     }
     if (!reportAudioStart(result, r,
                           {"RIFF/WAVE header was not found", 0.98, kAudioWavHeaderNotFound, "WAV header not found",
-                           "garbage bytes before RIFF/WAVE header"}))
+                           "garbage bytes before RIFF/WAVE header"})) {
+        // Not "no recoverable data": the verdict names the one road that mends it.
+        if (result.sampleRequired)
+            result.setStatus(RepairStatus::failure(kAudioWavHeaderNotFound, kWavNeedsSample));
         return result;
+    }
     if (!matchesAt(buffer, r, "RIFF"))
         result.addFinding(HeaderDamaged, Warning, "damaged RIFF marker of the WAV header can be restored", 0, 4, true,
                           0.9);

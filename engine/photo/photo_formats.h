@@ -316,6 +316,10 @@ struct TiffRawFacts {
 uint64_t tiffImageDataEnd(ByteView tiff);
 RepairResult analyzeTiffRaw(const RepairRequest& request, ByteView data, const std::string& ext,
                             TiffRawFacts* facts = nullptr);
+// BigTIFF ("II" 43 or "MM" 43, 64-bit offsets): its header at the start, and whether every
+// directory of its chain, every value and every strip or tile they name lies inside the file.
+bool hasBigTiffHeader(ByteView bytes);
+bool soundBigTiff(ByteView bytes);
 RepairResult repairTiffRaw(const RepairRequest& request, ByteView data, const std::string& ext);
 bool extractRawPreview(const RepairRequest& request, ByteView bytes, const JpegSpan& preview,
                        RepairResult& report);

@@ -142,7 +142,8 @@ bool plausibleBmpStart(ByteView b)
 
 bool tiffAtStart(ByteView b)
 {
-    return matchesAt(b, 0, ByteBuffer{0x49, 0x49, 0x2A, 0x00}) || matchesAt(b, 0, ByteBuffer{0x4D, 0x4D, 0x00, 0x2A});
+    return matchesAt(b, 0, ByteBuffer{0x49, 0x49, 0x2A, 0x00}) || matchesAt(b, 0, ByteBuffer{0x4D, 0x4D, 0x00, 0x2A}) ||
+           hasBigTiffHeader(b);
 }
 
 bool jpegAtStart(ByteView b) { return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF; }

@@ -195,6 +195,24 @@ RepairResult analyzeTiffRaw(const RepairRequest& request, ByteView data, const s
     facts.ext = ext;
     RepairResult result = beginPhotoResult(request, data);
     result.format = ext;
+    if (hasBigTiffHeader(data)) {
+        // Checked, not repaired: a sound one is kept as it is, a damaged one refused plainly.
+        if (soundBigTiff(data)) {
+            result.addFinding(StructureInvalid, Info, "BigTIFF file is sound and is kept unchanged", 0, data.size(),
+                              false, 0.95);
+            result.confidence = 0.92;
+        } else {
+            static const std::string message =
+                "BigTIFF file is damaged: its directories or image data do not fit the file, and BigTIFF files are "
+                "not repaired";
+            result.addFinding(StructureInvalid, Error, message, 0, 0, false, 0.9);
+            result.setStatus(RepairStatus::failure(kPhotoRawNothing, message));
+            result.confidence = 0.2;
+        }
+        if (factsOut != nullptr)
+            *factsOut = std::move(facts);
+        return result;
+    }
     facts.preview = findEmbeddedJpegSpan(data);
     const bool hasPreview = !facts.preview.empty();
     const uint64_t h = findTiffHeader(data);

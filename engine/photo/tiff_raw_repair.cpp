@@ -259,6 +259,12 @@ RepairResult repairTiffRaw(const RepairRequest& request, ByteView data, const st
     RepairResult report = analyzeTiffRaw(request, data, ext, &facts);
     if (!report.status.ok)
         return report;
+    if (hasBigTiffHeader(data)) {
+        // A sound BigTIFF, written back as it came.
+        if (!writesNoRepairedOutput(request, report))
+            writeRepairedOutput(report, request, data, ext, "repaired-raw-photo", kPhotoRawWrite);
+        return report;
+    }
     // Image data named past the end of a TIFF is completed with zeros only as far as the file
     // stands for; beyond that no reader would get a picture from the copy.
     if ((ext == "tif" || ext == "tiff") && facts.tiffHeader != npos &&

@@ -217,6 +217,10 @@ private slots:
             << "M4A chunk offsets do not point at the audio frames and could not be moved onto them; a healthy "
                "sample file recorded by the same device is needed to rebuild the index"
             << misplacedOffsets;
+        QTest::newRow("wav needs sample")
+            << "WAV header not found: the audio may survive, but its sample rate, channels and sample format are not "
+               "known without it; a healthy sample recorded with the same settings is needed"
+            << QStringLiteral("文件头已缺失，但音频数据可能仍完整；需要一个以相同设置录制的正常样本，请进入高级修复并选择样本");
         QTest::newRow("mp4 sample mismatch") << "the sample file does not match this recording: its moov index does not "
                                                 "fit the media data and the sample tables could not be rebuilt from it"
                                              << otherRecording;
@@ -254,6 +258,20 @@ private slots:
                                           << "文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件";
         QTest::newRow("office tables lost") << "Office binary file is cut short: its allocation table or directory is lost"
                                             << "文档被截断，其数据所在的扇区已丢失，无法恢复为可打开的文件";
+        const QString foreignTables =
+            QStringLiteral("文档的分配表或目录与其数据不符（可能来自另一个文件，或数据已移位），无法读出文档内容");
+        QTest::newRow("office streams unreadable")
+            << "Office binary streams cannot be read: the document's main stream does not read whole from its "
+               "allocation table and directory"
+            << foreignTables;
+        QTest::newRow("office directory of another file")
+            << "Office binary directory does not describe this file's data: the document's last edit is not where "
+               "its streams place it (a header or directory of another file, or data moved)"
+            << foreignTables;
+        QTest::newRow("office package inside")
+            << "Office binary header of this file is missing: the compound file found inside it is another file kept "
+               "in one of its streams, not its start"
+            << damaged;
         QTest::newRow("jpeg main header needs sample")
             << "JPEG header of the main image is missing (the file starts with its embedded thumbnail); a compatible "
                "normal sample is required"

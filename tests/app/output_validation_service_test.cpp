@@ -749,6 +749,54 @@ private slots:
         }
     }
 
+    // Sound files the engine hands back as they are pass the check too: a BigTIFF (as tiffinfo
+    // reads it), XML declared in an encoding that reads its ASCII bytes as they are, or in UTF-16
+    // with its byte order (as xmllint reads them), a PowerPoint 4.0 deck with embedded objects (as olefile reads it). A deck whose
+    // first 4 KiB came from another deck does not: PowerPoint finds no last edit where it looks.
+    void soundFilesKeptAsTheyArePass()
+    {
+        if (!toolAvailable(QStringLiteral("tiffcp")) || !toolAvailable(QStringLiteral("xmllint")))
+            QSKIP("tiffcp and xmllint are needed");
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(qRgb(20, 140, 60));
+        const QString classic = dir_.filePath(QStringLiteral("classic.tif"));
+        QVERIFY(image.save(classic, "TIFF"));
+        const QString big = dir_.filePath(QStringLiteral("big.tif"));
+        QCOMPARE(runTool(QStringLiteral("tiffcp"), {"-8", classic, big}).exitCode, 0);
+        QCOMPARE(runTool(QStringLiteral("tiffinfo"), {"-D", big}).exitCode, 0);
+        OutputValidationResult result = validation::validateOutput(big);
+        QVERIFY2(result.valid, qPrintable(result.message.toString()));
+
+        const QString xml = write(QStringLiteral("ascii.xml"),
+                                  "<?xml version='1.0' encoding='ascii'?>\n<catalog><book id=\"b1\">Notes</book></catalog>\n");
+        QCOMPARE(runTool(QStringLiteral("xmllint"), {"--noout", xml}).exitCode, 0);
+        result = validation::validateOutput(xml);
+        QVERIFY2(result.valid, qPrintable(result.message.toString()));
+        QByteArray wideText("\xFF\xFE");
+        for (const QChar c : QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16LE\"?><r a=\"\u4E2D\"/>")) {
+            wideText.append(char(c.unicode() & 0xFF));
+            wideText.append(char(c.unicode() >> 8));
+        }
+        const QString wide = write(QStringLiteral("wide.xml"), wideText);
+        QCOMPARE(runTool(QStringLiteral("xmllint"), {"--noout", wide}).exitCode, 0);
+        result = validation::validateOutput(wide);
+        QVERIFY2(result.valid, qPrintable(result.message.toString()));
+
+        const QString writer = qEnvironmentVariable("KORVEX_SOURCE_DIR") + QStringLiteral("/tests/engine/document/ole_files.py");
+        const QString deck = dir_.filePath(QStringLiteral("objects.ppt"));
+        QCOMPARE(runTool(QStringLiteral("/usr/bin/python3"), {writer, deck, "pp40"}).exitCode, 0);
+        result = validation::validateOutput(deck);
+        QVERIFY2(result.valid, qPrintable(result.message.toString()));
+
+        const QString mine = dir_.filePath(QStringLiteral("mine.ppt"));
+        const QString other = dir_.filePath(QStringLiteral("other.ppt"));
+        QCOMPARE(runTool(QStringLiteral("/usr/bin/python3"), {writer, mine, "ppt97", "1"}).exitCode, 0);
+        QCOMPARE(runTool(QStringLiteral("/usr/bin/python3"), {writer, other, "ppt97", "2"}).exitCode, 0);
+        QVERIFY(validation::validateOutput(mine).valid);
+        const QString foreign = write(QStringLiteral("foreign.ppt"), readAll(other).left(4096) + readAll(mine).mid(4096));
+        QVERIFY(!validation::validateOutput(foreign).valid);
+    }
+
     // A 70-megapixel photo is past the reader's allocation limit when decoded whole at full size:
     // it is read whole at a reduced size instead, not refused.
     void hugePhotosAreDecodedReduced()

@@ -425,6 +425,51 @@ private slots:
         QVERIFY(sampleGuard.unchanged());
     }
 
+    // A WAV whose header and format chunk were zeroed: the analysis says a sample of the same
+    // settings is needed (not "no recoverable data") and offers the advanced repair, which then
+    // restores the whole recording, as ffprobe reads it.
+    void wavWithoutHeaderNeedsASampleAndPlaysWithIt()
+    {
+        WORKFLOW_REQUIRE_TOOL("ffmpeg");
+        QTemporaryDir dir;
+        const QString input = dir.filePath(QStringLiteral("voice.wav"));
+        const QString sample = dir.filePath(QStringLiteral("sample.wav"));
+        const QString whole = dir.filePath(QStringLiteral("whole.wav"));
+        for (const auto& [path, seconds] : {std::pair{whole, QStringLiteral("3")}, std::pair{sample, QStringLiteral("1")}})
+            QCOMPARE(runTool(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                                        "sine=f=440:d=" + seconds, "-ar", "22050", "-ac", "1",
+                                                        "-c:a", "pcm_s16le", "-fflags", "+bitexact", path})
+                         .exitCode,
+                     0);
+        QByteArray damaged = readAll(whole);
+        damaged.replace(0, 44, QByteArray(44, '\0'));
+        QFile file(input);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(damaged) == damaged.size());
+        file.close();
+        const InputGuard inputGuard(input);
+
+        RepairWorkflowController c;
+        c.selectInput(QUrl::fromLocalFile(input));
+        c.analyze();
+        QVERIFY(waitIdle(c));
+        QVERIFY(c.sampleRequired());
+        QCOMPARE(c.status(),
+                 QStringLiteral("文件头已缺失，但音频数据可能仍完整；需要一个以相同设置录制的正常样本，请进入高级修复并选择样本"));
+        // Choosing the sample analyses the file again, now with it: the advanced repair can start.
+        c.selectSample(QUrl::fromLocalFile(sample));
+        QVERIFY(waitIdle(c));
+        QCOMPARE(state(c), WorkflowState::AnalysisCompleted);
+        c.repair(QStringLiteral("advanced"));
+        QVERIFY(waitIdle(c));
+        QVERIFY2(state(c) == WorkflowState::PreviewReady, qPrintable(c.status()));
+        QVERIFY(saveAndWait(c, QUrl::fromLocalFile(dir.path())));
+        const ToolRun probe = runTool(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "format=duration",
+                                                                  "-of", "csv=p=0", c.outputPath()});
+        QCOMPARE(probe.exitCode, 0);
+        QVERIFY2(qAbs(probe.output.trimmed().toDouble() - 3.0) < 0.01, qPrintable(probe.output));
+        QVERIFY(inputGuard.unchanged());
+    }
+
     void cancelMidJobKeepsItsFeedbackAndLeavesNothing()
     {
         QTemporaryDir dir;

@@ -17,6 +17,8 @@ enum class CompoundFileFault {
     Chain,         // a sector chain leaves the file, runs short of its stream, or loops
     Directory,     // the directory's tree names entries that are not there, or loops
     MainStream,    // the main stream of the kind is not in the directory
+    Content,       // the main stream does not hold what the file's other streams point to in it (a
+                   // directory of another file, or data moved): a PowerPoint deck's last edit
 };
 
 // `format` is the file's extension ("doc", "xls", "ppt", ...): the stream its kind needs

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <tuple>
 
 #include "data_repair/compound_file.h"
 #include "document/ole_repair.h"
@@ -38,6 +40,38 @@ void expectOlefileReads(const fs::path& path)
                                  "print(sorted('/'.join(p) for p in o.listdir()))\n",
                                  {path.string()});
     EXPECT_EQ(check.exitCode, 0) << check.output;
+}
+
+// A legacy Office file written by tests/engine/document/ole_files.py (see there for the kinds).
+ByteBuffer officeFile(const TempDir& dir, const std::string& kind, int seed = 1)
+{
+    const fs::path path = dir / (kind + "-" + std::to_string(seed) + ".made");
+    const auto made = test_support::run(python() + " " +
+                                        test_support::quote(fs::path(KORVEX_SOURCE_DIR) / "tests/engine/document/ole_files.py") +
+                                        " " + test_support::quote(path) + " " + kind + " " + std::to_string(seed));
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    return readAll(path);
+}
+
+// How many streams olefile lists, and how many of them read to their full size.
+std::pair<int, int> olefileStreams(const fs::path& path)
+{
+    const auto check = runPython("import sys, olefile\n"
+                                 "o = olefile.OleFileIO(sys.argv[1])\n"
+                                 "n = 0\n"
+                                 "for p in o.listdir():\n"
+                                 "    try:\n"
+                                 "        n += len(o.openstream(p).read()) == o.get_size(p)\n"
+                                 "    except Exception:\n"
+                                 "        pass\n"
+                                 "print(len(o.listdir()), n)\n",
+                                 {path.string()});
+    if (check.exitCode != 0)
+        return {-1, -1};
+    int listed = 0;
+    int whole = 0;
+    std::sscanf(check.output.c_str(), "%d %d", &listed, &whole);
+    return {listed, whole};
 }
 
 } // namespace
@@ -192,6 +226,15 @@ TEST(OleRepair, PowerPoint4FilesFromEarlyWritersAreSound)
         ASSERT_TRUE(result.outputWritten);
         EXPECT_EQ(readAll(result.output.path), file);
     }
+    // A deck with embedded objects, one of whose storages still links the empty entry of an object
+    // deleted before: olefile passes over it and reads all 26 streams, and so does the check.
+    const ByteBuffer objects = officeFile(dir, "pp40");
+    const auto withObjects = dir.write("objects.ppt", objects);
+    ASSERT_EQ(olefileStreams(withObjects), std::make_pair(26, 26));
+    EXPECT_EQ(checkCompoundFile(objects, "ppt"), CompoundFileFault::None);
+    const auto kept = repairFile(withObjects);
+    ASSERT_TRUE(kept.status.ok) << describe(kept);
+    EXPECT_EQ(readAll(kept.output.path), objects);
     // Moved tables are still named when their file does not check out.
     ByteBuffer moved = rootR;
     moved.insert(moved.begin() + 512, 512, 0x41);
@@ -231,4 +274,148 @@ TEST(OleRepair, StreamsThatReadWholeAreCountedAsAReaderReadsThem)
     }
     checkCompoundFile(ByteBuffer(file.begin(), file.begin() + 256), "doc", &whole);
     EXPECT_EQ(whole, 0u);
+}
+
+// A deck whose first 4 KiB came from another deck, and decks with one byte deleted: olefile reads
+// the other deck's directory, or streams whose data moved, so PowerPoint finds no last edit where
+// "Current User" points. The repair fails plainly instead of handing the file back as a success.
+TEST(OleRepair, DecksWhoseDirectoryDoesNotDescribeTheirDataFailPlainly)
+{
+    TempDir dir;
+    // Whether PowerPoint's way in holds: the last edit and the persist directory where they are said to be.
+    const std::string lastEdit = "import sys, struct, olefile\n"
+                                 "o = olefile.OleFileIO(sys.argv[1])\n"
+                                 "u = o.openstream('Current User').read()\n"
+                                 "d = o.openstream('PowerPoint Document').read()\n"
+                                 "e = struct.unpack_from('<I', u, 16)[0]\n"
+                                 "assert struct.unpack_from('<H', d, e + 2)[0] == 0x0FF5\n"
+                                 "p = struct.unpack_from('<I', d, e + 20)[0]\n"
+                                 "assert struct.unpack_from('<H', d, p + 2)[0] == 0x1772\n";
+    for (const std::string kind : {"ppt97", "ppt97-head"}) {
+        SCOPED_TRACE(kind);
+        const ByteBuffer mine = officeFile(dir, kind, 1);
+        const ByteBuffer other = officeFile(dir, kind, 2);
+        const auto sound = dir.write(kind + "-sound.ppt", mine);
+        ASSERT_EQ(runPython(lastEdit, {sound.string()}).exitCode, 0);
+        const auto kept = repairFile(sound);
+        ASSERT_TRUE(kept.status.ok) << describe(kept);
+        EXPECT_EQ(readAll(kept.output.path), mine);
+
+        std::vector<std::pair<std::string, ByteBuffer>> damaged;
+        ByteBuffer foreign = mine;
+        std::copy(other.begin(), other.begin() + 4096, foreign.begin());
+        damaged.emplace_back("foreign-head", foreign);
+        for (const size_t at : {size_t(2600), mine.size() / 2, mine.size() - 2000}) {
+            ByteBuffer shorter = mine;
+            shorter.erase(shorter.begin() + static_cast<std::ptrdiff_t>(at));
+            damaged.emplace_back("deleted-" + std::to_string(at), shorter);
+        }
+        for (const auto& [name, bytes] : damaged) {
+            SCOPED_TRACE(name);
+            const auto input = dir.write(kind + "-" + name + ".ppt", bytes);
+            // Damage olefile and PowerPoint's way in confirm.
+            EXPECT_NE(runPython(lastEdit, {input.string()}).exitCode, 0);
+            const auto result = repairFile(input);
+            EXPECT_FALSE(result.status.ok) << describe(result);
+            EXPECT_FALSE(result.outputWritten);
+            EXPECT_FALSE(result.status.message.empty());
+        }
+    }
+}
+
+// A header sector zeroed, or taken from another file: the allocation table marks its own sectors
+// and the directory starts with the root entry, so the header that pointed at them is written
+// again, and olefile reads every stream of the result.
+TEST(OleRepair, LostHeaderIsRebuiltFromTheTablesThatSurvive)
+{
+    TempDir dir;
+    // (The package deck keeps a whole other compound file in a stream, ahead of its own directory.)
+    std::vector<std::pair<std::string, ByteBuffer>> files = {{"deck.ppt", officeFile(dir, "ppt97")},
+                                                             {"deck-head.ppt", officeFile(dir, "ppt97-head")},
+                                                             {"package.ppt", officeFile(dir, "ppt97-package")},
+                                                             {"v3.doc", wordFile(3)},
+                                                             {"v4.doc", wordFile(4)}};
+    for (const auto& [name, file] : files) {
+        SCOPED_TRACE(name);
+        const uint64_t header = name == "v4.doc" ? 4096 : 512;
+        ByteBuffer damaged = file;
+        std::fill(damaged.begin(), damaged.begin() + static_cast<std::ptrdiff_t>(header), uint8_t{0});
+        const auto input = dir.write("zeroed-" + name, damaged);
+        const auto analysis = analyzeFile(input);
+        ASSERT_TRUE(analysis.status.ok) << describe(analysis);
+        EXPECT_TRUE(hasFindingStartingWith(analysis, "Office binary/OLE header is lost")) << describe(analysis);
+        const auto result = repairFile(input);
+        ASSERT_TRUE(result.status.ok) << describe(result);
+        const auto rebuilt = findAction(result, "rebuild-ole-header");
+        ASSERT_NE(rebuilt, nullptr) << describe(result);
+        EXPECT_EQ(rebuilt->amount, header);
+        const auto [listed, whole] = olefileStreams(result.output.path);
+        EXPECT_GT(listed, 0);
+        EXPECT_EQ(whole, listed);
+        if (name.ends_with(".doc"))
+            expectOlefileReads(result.output.path);
+        else // the deck itself, not the one its package keeps
+            EXPECT_EQ(readAll(result.output.path), file);
+    }
+    // The header sector of another deck (its tables elsewhere) over a deck whose first 4 KiB hold
+    // only its tables: the deck's own header is written again, byte for byte. Where stream data
+    // shares the header's 4 KiB, that data may be another file's too: refused plainly.
+    const ByteBuffer objects = officeFile(dir, "ppt97-objects", 1);
+    const ByteBuffer plain = officeFile(dir, "ppt97", 1);
+    const ByteBuffer other = officeFile(dir, "ppt97", 3);
+    ASSERT_NE(plain.size(), other.size());
+    for (const auto& [name, own, foreign, mended] :
+         {std::tuple{"objects", objects, plain, true}, std::tuple{"data-beside", plain, other, false}}) {
+        SCOPED_TRACE(name);
+        ByteBuffer damaged = own;
+        std::copy(foreign.begin(), foreign.begin() + 512, damaged.begin());
+        const auto input = dir.write(std::string("other-header-") + name + ".ppt", damaged);
+        const auto result = repairFile(input);
+        ASSERT_EQ(result.status.ok, mended) << describe(result);
+        if (!mended) {
+            EXPECT_FALSE(result.outputWritten);
+            continue;
+        }
+        EXPECT_TRUE(hasAction(result, "rebuild-ole-header")) << describe(result);
+        EXPECT_EQ(readAll(result.output.path), own);
+        const auto [listed, whole] = olefileStreams(result.output.path);
+        EXPECT_EQ(listed, 27);
+        EXPECT_EQ(whole, 27);
+    }
+    // A header overwritten with another file's bytes (no signature left): rebuilt where only tables
+    // share its 4 KiB, refused where stream data does.
+    for (const auto& [name, own, mended] : {std::tuple{"objects", objects, true}, std::tuple{"data-beside", plain, false}}) {
+        SCOPED_TRACE(std::string("overwritten ") + name);
+        ByteBuffer damaged = own;
+        std::fill(damaged.begin(), damaged.begin() + 512, uint8_t{0x41});
+        const auto result = repairFile(dir.write(std::string("overwritten-") + name + ".ppt", damaged));
+        ASSERT_EQ(result.status.ok, mended) << describe(result);
+        if (mended)
+            EXPECT_EQ(readAll(result.output.path), own);
+        else
+            EXPECT_FALSE(result.outputWritten);
+    }
+    // A zeroed 4 KiB cluster took stream data with the header: the repair says how much is lost.
+    ByteBuffer cluster = officeFile(dir, "ppt97", 1);
+    std::fill(cluster.begin(), cluster.begin() + 4096, uint8_t{0});
+    const auto zeroedCluster = analyzeFile(dir.write("zeroed-cluster.ppt", cluster));
+    EXPECT_TRUE(hasFindingStartingWith(zeroedCluster, "the document data stored beside the header was zero-filled"))
+        << describe(zeroedCluster);
+    // Without the table's own mark nothing says where the table is: refused as before.
+    ByteBuffer unmarked = wordFile(3);
+    putLe32(unmarked, 512, 0xFFFFFFFF);
+    std::fill(unmarked.begin(), unmarked.begin() + 512, uint8_t{0});
+    const auto refused = repairFile(dir.write("unmarked.doc", unmarked));
+    EXPECT_EQ(refused.status.code, 46) << describe(refused);
+    EXPECT_FALSE(refused.outputWritten);
+    // So too a deck whose header cannot be rebuilt but which keeps a whole other deck in a stream:
+    // that deck is not the user's, and is not handed back as the repair.
+    ByteBuffer package = officeFile(dir, "ppt97-package");
+    const uint32_t table = readLe32(package, 76);
+    ASSERT_LT(table, 128u);
+    putLe32(package, 512 + 512 * uint64_t{table} + 4 * uint64_t{table}, 0xFFFFFFFF);
+    std::fill(package.begin(), package.begin() + 512, uint8_t{0});
+    const auto kept = repairFile(dir.write("package-unmarked.ppt", package));
+    EXPECT_FALSE(kept.status.ok) << describe(kept);
+    EXPECT_FALSE(kept.outputWritten);
 }

@@ -327,6 +327,52 @@ TEST(TextRepair, SoundXmlAndJsonAreKeptByteForByte)
     }
 }
 
+// A document declared in an encoding that reads its ASCII bytes as they are is as sound as one
+// declared UTF-8: xmllint reads it, and it comes back byte for byte.
+TEST(TextRepair, SoundXmlInAnyAsciiReadingEncodingIsKeptByteForByte)
+{
+    REQUIRE_TOOL("xmllint");
+    TempDir dir;
+    for (const std::string encoding : {"ascii", "US-ASCII", "latin1", "ISO-8859-15", "windows-1252", "Shift_JIS",
+                                       "EUC-JP", "GB2312", "KOI8-R"}) {
+        SCOPED_TRACE(encoding);
+        const std::string content = "<?xml version='1.0' encoding='" + encoding +
+                                    "'?>\n<catalog><book id=\"b1\"><title>Notes &amp; Queries</title></book></catalog>\n";
+        const auto input = dir.write("books.xml", content);
+        ASSERT_EQ(run("xmllint --noout " + quote(input.string())).exitCode, 0); // sound to begin with
+        const auto result = repairFile(input);
+        ASSERT_TRUE(result.status.ok) << describe(result);
+        EXPECT_TRUE(result.actions.empty()) << describe(result);
+        EXPECT_EQ(text(readAll(result.output.path)), content);
+        EXPECT_EQ(run("xmllint --noout " + quote(result.output.path)).exitCode, 0);
+    }
+    // UTF-16 declared with its byte order, as the byte-order mark says it.
+    for (const bool little : {true, false}) {
+        SCOPED_TRACE(little ? "UTF-16LE" : "UTF-16BE");
+        ByteBuffer content = little ? ByteBuffer{0xFF, 0xFE} : ByteBuffer{0xFE, 0xFF};
+        const std::u16string text = std::u16string(u"<?xml version=\"1.0\" encoding=\"") + (little ? u"UTF-16LE" : u"UTF-16BE") +
+                                    u"\"?><r a=\"\u4E2D\"/>";
+        for (char16_t c : text) {
+            content.push_back(static_cast<uint8_t>(little ? c & 0xFF : c >> 8));
+            content.push_back(static_cast<uint8_t>(little ? c >> 8 : c & 0xFF));
+        }
+        const auto input = dir.write("wide.xml", content);
+        ASSERT_EQ(run("xmllint --noout " + quote(input.string())).exitCode, 0);
+        const auto result = repairFile(input);
+        ASSERT_TRUE(result.status.ok) << describe(result);
+        EXPECT_TRUE(result.actions.empty()) << describe(result);
+        EXPECT_EQ(readAll(result.output.path), content);
+    }
+    // Bytes a reader would not take as they are in the declared encoding still go into the envelope.
+    for (const std::string encoding : {"UTF-7", "UTF-16", "IBM037"}) {
+        SCOPED_TRACE(encoding);
+        const auto result = repairFile(dir.write("odd.xml", "<?xml version='1.0' encoding='" + encoding + "'?><r/>"));
+        ASSERT_TRUE(result.outputWritten) << describe(result);
+        EXPECT_TRUE(hasAction(result, "wrap-recovered-xml")) << describe(result);
+        EXPECT_EQ(run("xmllint --noout " + quote(result.output.path)).exitCode, 0);
+    }
+}
+
 TEST(TextRepair, ZeroFilledBlocksAreLeftOutNotReplaced)
 {
     TempDir dir;

@@ -494,6 +494,13 @@ TEST(WavRepair, LostHeaderIsRebuiltFromTheSamplesFormat)
         const RepairResult refused = repairAudio(input);
         EXPECT_EQ(refused.status.code, 74);
         EXPECT_TRUE(refused.sampleRequired);
+        // The verdict names the sample road, not "no recoverable data"; the analysis says the same.
+        EXPECT_NE(refused.status.message.find("a healthy sample recorded with the same settings is needed"),
+                  std::string::npos)
+            << refused.status.message;
+        const RepairResult analysis = analyzeAudio(input);
+        EXPECT_TRUE(analysis.sampleRequired);
+        EXPECT_EQ(analysis.status.message, refused.status.message);
         EXPECT_TRUE(hasFinding(refused, "WAV header is missing; a normal WAV sample recorded with the same sample "
                                         "rate, channels and sample format is needed to rebuild it"));
         EXPECT_FALSE(refused.outputWritten);

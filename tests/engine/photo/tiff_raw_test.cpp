@@ -94,6 +94,51 @@ TEST(PhotoTiff, IntactTiffIsWrittenUnchanged)
     }
 }
 
+// BigTIFF files (64-bit offsets) written by tiffcp: sound ones, strips or tiles, one page or two, in
+// either byte order, come back byte for byte; one whose strip lies past its end is refused plainly.
+TEST(PhotoTiff, SoundBigTiffIsKeptUnchanged)
+{
+    REQUIRE_TOOL("tiffinfo");
+    REQUIRE_TOOL("tiffcp");
+    TempDir dir;
+    const TiffLayout classic = makeTiff(true);
+    const auto source = dir.write("classic.tif", classic.bytes);
+    const auto twoPages = dir.path() / "two.tif";
+    ASSERT_EQ(run("tiffcp " + quote(source) + " " + quote(source) + " " + quote(twoPages) + " 2>&1").exitCode, 0);
+    struct Case {
+        std::string name;
+        std::string options;
+        fs::path from;
+    };
+    const std::vector<Case> cases = {{"strips-le", "-8 -L", source},      {"strips-be", "-8 -B", source},
+                                     {"lzw", "-8 -c lzw", source},        {"tiles", "-8 -t -w 16 -l 16", source},
+                                     {"two-pages", "-8", twoPages}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path big = dir.path() / (c.name + ".tif");
+        ASSERT_EQ(run("tiffcp " + c.options + " " + quote(c.from) + " " + quote(big) + " 2>&1").exitCode, 0);
+        const ByteBuffer bytes = readAll(big);
+        ASSERT_TRUE(bytes.size() > 4 && (bytes[2] == 43 || bytes[3] == 43)); // a BigTIFF header
+        expectTiffinfoOk(big.string());
+        const RepairResult analysis = analyzeWith(requestFor(big, Analyze));
+        ASSERT_TRUE(analysis.status.ok) << analysis.status.message;
+        for (const Finding& f : analysis.findings)
+            EXPECT_EQ(f.severity, Info) << f.message;
+        const RepairResult r = repairWith(requestFor(big));
+        ASSERT_TRUE(r.status.ok) << r.status.message;
+        EXPECT_TRUE(r.actions.empty());
+        EXPECT_EQ(readAll(r.output.path), bytes);
+        expectTiffinfoOk(r.output.path);
+    }
+    // Cut at half: its image data (or its directory) lies past the end; the repair refuses plainly.
+    const ByteBuffer whole = readAll(dir.path() / "strips-le.tif");
+    const ByteBuffer broken(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
+    const auto damaged = dir.write("broken.tif", broken);
+    const RepairResult refused = repairWith(requestFor(damaged));
+    EXPECT_FALSE(refused.status.ok);
+    EXPECT_FALSE(refused.outputWritten);
+}
+
 // A TIFF, or a DNG whose structure is sound, without an embedded preview is not damaged: the
 // missing preview is a note, so nothing asks for the user's attention. Where the preview was the
 // last hope (no container found) it stays a warning.

@@ -1,0 +1,203 @@
+"""Legacy Office files (OLE compound files) written byte by byte, for the OLE tests.
+
+usage: ole_files.py OUT KIND [SEED]
+KIND:
+  ppt97  a PowerPoint 97 deck: "Current User" pointing at the last edit of a "PowerPoint Document"
+         stream that holds the slide text (its slides and words seeded by SEED), a summary stream; the allocation
+         table and directory at the end of the file, as PowerPoint writes them
+  ppt97-head  the same with the allocation table and directory right after the header
+  ppt97-objects  the same with six embedded objects in an "ObjectPool" storage, its directory
+         (nine sectors) right after the header and the allocation table
+  ppt97-package  the first with one embedded package: a whole compound file (another deck) kept
+         in a stream, so its root entry stands in the file before the deck's own directory
+  pp40   a PowerPoint 4.0 deck with embedded objects: the root entry named "R" as writers of that
+         time named it, its allocation table sector not marked as one, a "PP40" stream and six
+         embedded objects, each a storage of four streams (26 streams in all), one of them also
+         linking an empty directory entry left behind by an object that was deleted
+olefile cannot write compound files, so the sectors, tables and directory are laid out here.
+"""
+
+import random
+import struct
+import sys
+
+SS = 512
+FREE, END, FATSECT = 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFD
+
+
+def compound(entries, root_name='Root Entry', tables_at_end=False, mark_fat=True, empty_links=()):
+    """entries: list of (path tuple, bytes or None for a storage). Returns the file's bytes."""
+    # Directory entries: root, then every storage and stream in the order given.
+    nodes = [{'name': root_name, 'type': 5, 'kids': [], 'data': b''}]
+    index = {(): 0}
+    for path, data in entries:
+        for depth in range(1, len(path) + 1):
+            key = tuple(path[:depth])
+            if key in index:
+                continue
+            last = depth == len(path)
+            node = {'name': key[-1], 'type': 2 if last and data is not None else 1, 'kids': [],
+                    'data': data if last and data is not None else b''}
+            index[key] = len(nodes)
+            nodes.append(node)
+            nodes[index[key[:-1]]]['kids'].append(index[key])
+    for storage, name in empty_links:
+        # An unused entry (type 0) that a storage still links as one of its children.
+        index[storage + (name,)] = len(nodes)
+        nodes.append({'name': name, 'type': 0, 'kids': [], 'data': b''})
+        nodes[index[storage]]['kids'].append(len(nodes) - 1)
+
+    # Small streams live in the mini stream, 64 bytes a mini sector.
+    mini = bytearray()
+    minifat = []
+    for node in nodes:
+        if node['type'] == 2 and len(node['data']) < 4096:
+            count = (len(node['data']) + 63) // 64
+            node['start'] = len(minifat) if count else END
+            for k in range(count):
+                minifat.append(len(minifat) + 1 if k + 1 < count else END)
+            mini += node['data'] + bytes(count * 64 - len(node['data']))
+    nodes[0]['data'] = bytes(mini)
+
+    # Sector runs: big streams, mini stream, mini table, directory, allocation table.
+    runs = []
+    for i, node in enumerate(nodes):
+        if (node['type'] == 2 and len(node['data']) >= 4096) or (i == 0 and mini):
+            runs.append(('stream', i, node['data']))
+    minifat_bytes = b''.join(struct.pack('<I', v) for v in minifat)
+    minifat_bytes += struct.pack('<I', FREE) * ((-len(minifat_bytes) // 4) % (SS // 4))
+    directory_count = (len(nodes) + 3) // 4
+    table_runs = [('minifat', None, minifat_bytes)] if minifat else []
+    table_runs.append(('dir', None, bytes(directory_count * SS)))
+    runs = table_runs + runs if not tables_at_end else runs + table_runs
+
+    def sectors_of(data):
+        return (len(data) + SS - 1) // SS
+
+    data_sectors = sum(sectors_of(r[2]) for r in runs)
+    fat_sectors = 1
+    while fat_sectors * (SS // 4) < data_sectors + fat_sectors:
+        fat_sectors += 1
+    fat = []
+    placed = {}
+    if not tables_at_end:
+        fat += [FATSECT] * fat_sectors
+    position = len(fat)
+    fat_at = list(range(fat_sectors)) if not tables_at_end else None
+    for kind, i, data in runs:
+        count = sectors_of(data)
+        placed[(kind, i)] = position
+        fat += [position + k + 1 if k + 1 < count else END for k in range(count)]
+        position += count
+    if tables_at_end:
+        fat_at = list(range(position, position + fat_sectors))
+        fat += [FATSECT] * fat_sectors
+    if not mark_fat:
+        fat[fat_at[0]] = FREE
+    fat += [FREE] * (fat_sectors * (SS // 4) - len(fat))
+
+    for i, node in enumerate(nodes):
+        if node['type'] == 2 and len(node['data']) >= 4096:
+            node['start'] = placed[('stream', i)]
+    nodes[0]['start'] = placed[('stream', 0)] if mini else END
+
+    def entry(node):
+        name = node['name'].encode('utf-16-le')
+        raw = name + bytes(64 - len(name))
+        size = len(node['data']) if node['type'] in (2, 5) else 0
+        start = node.get('start', END) if node['type'] in (2, 5) else 0
+        # Children as a chain of right siblings: a valid (if unbalanced) tree, all black.
+        return (raw + struct.pack('<HBB', len(name) + 2 if node['type'] else 0, node['type'], 1)
+                + struct.pack('<III', FREE, node['right'], node['child']) + bytes(16) + bytes(4) + bytes(16)
+                + struct.pack('<IQ', start, size))
+
+    for node in nodes:
+        node['right'] = FREE
+        node['child'] = node['kids'][0] if node['kids'] else FREE
+    for node in nodes:
+        for a, b in zip(node['kids'], node['kids'][1:]):
+            nodes[a]['right'] = b
+    directory = b''.join(entry(n) for n in nodes)
+    directory += (bytes(64) + struct.pack('<HBB', 0, 0, 0) + struct.pack("<III", FREE, FREE, FREE) + bytes(48)) * (
+        directory_count * 4 - len(nodes))
+
+    header = bytearray(SS)
+    header[0:8] = bytes.fromhex('d0cf11e0a1b11ae1')
+    struct.pack_into('<HHHHH', header, 24, 0x3E, 3, 0xFFFE, 9, 6)
+    struct.pack_into('<IIIIIIII', header, 40, 0, fat_sectors, placed[('dir', None)], 0, 4096,
+                     placed[('minifat', None)] if minifat else END, sectors_of(minifat_bytes) if minifat else 0, END)
+    struct.pack_into('<I', header, 72, 0)
+    for k in range(109):
+        struct.pack_into('<I', header, 76 + 4 * k, fat_at[k] if k < fat_sectors else FREE)
+
+    fat_bytes = b''.join(struct.pack('<I', v) for v in fat)
+    body = {}
+    for kind, i, data in runs:
+        body[placed[(kind, i)]] = (directory if kind == 'dir' else data) + bytes(
+            sectors_of(data) * SS - len(directory if kind == 'dir' else data))
+    for k, at in enumerate(fat_at):
+        body[at] = fat_bytes[k * SS:(k + 1) * SS]
+    out = bytearray(header)
+    for at in sorted(body):
+        out += body[at]
+    return bytes(out)
+
+
+def record(ver, inst, rtype, payload):
+    return struct.pack('<HHI', ver | (inst << 4), rtype, len(payload)) + payload
+
+
+def ppt97(seed, tables_at_end=True, objects=0, package=False):
+    rng = random.Random(seed)
+    words = ['quarterly', 'figures', 'market', 'north', 'revenue', 'growth', 'team', 'plan', 'review', 'launch']
+    slides = b''
+    for s in range(30 + 5 * seed):
+        text = ' '.join(rng.choice(words) for _ in range(36)) + ' slide %d %d' % (s, seed)
+        slides += record(0, 0, 0x0F9F, struct.pack('<I', 1))  # TextHeaderAtom
+        slides += record(0, 0, 0x0FA8, text.encode('latin-1'))  # TextBytesAtom
+    document = record(0xF, 0, 0x03E8, record(0, 0, 0x03E9, bytes(40)) + slides)
+    persist_at = len(document)
+    persist = record(0, 0, 0x1772, struct.pack('<III', (1 << 20) | 1, 0, 0))
+    edit_at = persist_at + len(persist)
+    edit = record(0, 0, 0x0FF5, struct.pack('<IHBBIIIIHH', 256, 0, 0, 3, 0, persist_at, 1, 2, 1, 0))
+    stream = document + persist + edit
+    user = b'korvex'
+    current = record(0, 0, 0x0FF6, struct.pack('<IIIHHBBH', 0x14, 0xE391C05F, edit_at, len(user), 0x03F4, 3, 0, 0)
+                     + user + struct.pack('<I', 8))
+    summary = b'\xfe\xff' + bytes(46) + bytes((seed + i) % 256 for i in range(200))
+    entries = [(('Current User',), current), (('PowerPoint Document',), stream), (('\x05SummaryInformation',), summary)]
+    for k in range(objects):
+        storage = ('ObjectPool', '_%010d' % (1200 + k))
+        entries += [(storage + ('\x01CompObj',), bytes(rng.randrange(256) for _ in range(90))),
+                    (storage + ('\x01Ole',), bytes(20)),
+                    (storage + ('\x03ObjInfo',), bytes(6)),
+                    (storage + ('\x01Ole10Native',), bytes(rng.randrange(256) for _ in range(4500 + 300 * k)))]
+    if package:
+        entries.append((('ObjectPool', '_0000001300', '\x01Ole10Native'), ppt97(seed + 10, False)))
+    return compound(entries, tables_at_end=tables_at_end)
+
+
+def pp40():
+    rng = random.Random(40)
+    entries = [(('PP40',), bytes(rng.randrange(256) for _ in range(30000))),
+               (('\x05SummaryInformation',), b'\xfe\xff' + bytes(300))]
+    for k in range(6):
+        storage = 'MBD%08X' % (0x2F1A0 + k)
+        entries += [((storage, '\x01CompObj'), bytes(rng.randrange(256) for _ in range(90))),
+                    ((storage, '\x01Ole'), bytes(20)),
+                    ((storage, '\x03ObjInfo'), bytes(6)),
+                    ((storage, '\x01Ole10Native'), bytes(rng.randrange(256) for _ in range(5000 + 700 * k)))]
+    return compound(entries, root_name='R', mark_fat=False, empty_links=[(('MBD%08X' % 0x2F1A2,), '')])
+
+
+def main():
+    out, kind = sys.argv[1], sys.argv[2]
+    seed = int(sys.argv[3]) if len(sys.argv) > 3 else 1
+    data = (ppt97(seed, kind in ('ppt97', 'ppt97-package'), 6 if kind == 'ppt97-objects' else 0, kind == 'ppt97-package')
+            if kind.startswith('ppt97') else pp40())
+    with open(out, 'wb') as f:
+        f.write(data)
+
+
+if __name__ == '__main__':
+    main()
