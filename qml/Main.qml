@@ -109,9 +109,10 @@ ApplicationWindow {
     // shows no ring: the user would not see where Enter goes. The control keeps the focus and
     // shows it as keyboard focus.
     function showReturnedFocus() {
+        // Any control: the toolkit's and ours alike carry a focus reason.
         const focused = window.activeFocusItem
-        if (focused && focused.focusReason === Qt.PopupFocusReason)
-            focused.focusReason = Qt.TabFocusReason
+        if (focused && focused.focusReason === Qt.PopupFocusReason) // qmllint disable type
+            focused.focusReason = Qt.TabFocusReason // qmllint disable type
     }
 
     onActiveFocusItemChanged: Qt.callLater(window.showReturnedFocus) // qmllint disable type

@@ -29,6 +29,10 @@ Item {
         }
     }
 
+    FontMetrics {
+        id: metrics
+    }
+
     TestCase {
         name: "TextFit"
         when: windowShown
@@ -97,6 +101,140 @@ Item {
             compare(workflow.state, "PreviewReady", workflow.status)
             compare(workflow.previewKind, kind)
             return page
+        }
+
+        function isCjk(code) {
+            return (code >= 0x3040 && code <= 0x30FF) || (code >= 0x3400 && code <= 0x9FFF)
+                || (code >= 0xFF00 && code <= 0xFFEF) || (code >= 0x3000 && code <= 0x303F)
+        }
+
+        // The pieces of a text no line may break inside: words between spaces, and in Chinese and
+        // Japanese the runs the text joined with word joiners (a lone character otherwise).
+        function unbreakable(text) {
+            const pieces = []
+            for (const word of text.split(/[\s\u200B]+/)) {
+                if (word === "")
+                    continue
+                let cjk = false
+                for (let i = 0; i < word.length && !cjk; ++i)
+                    cjk = isCjk(word.charCodeAt(i))
+                if (!cjk) {
+                    pieces.push(word)
+                    continue
+                }
+                let piece = ""
+                for (let i = 0; i < word.length; ++i) {
+                    const c = word[i]
+                    if (c === "\u2060") {
+                        piece += c
+                        continue
+                    }
+                    const joined = piece === "" || piece[piece.length - 1] === "\u2060"
+                    if (!joined && (isCjk(c.charCodeAt(0)) || isCjk(piece.charCodeAt(piece.length - 1)))) {
+                        pieces.push(piece)
+                        piece = ""
+                    }
+                    piece += c
+                }
+                if (piece !== "")
+                    pieces.push(piece)
+            }
+            return pieces
+        }
+
+        function isFlickable(item) {
+            return item.contentY !== undefined && item.flicking !== undefined
+        }
+
+        // Every text shown on the window: drawn whole inside its own box (nothing cut, nothing drawn
+        // over what lies below it), no word broken across lines, no elided text, and inside the
+        // clipping box it sits in.
+        function checkTexts(item, what, failures) {
+            if (!item.visible || item.opacity === 0)
+                return
+            if (item.text !== undefined && item.contentWidth !== undefined && item.wrapMode !== undefined
+                    && typeof item.text === "string" && item.text.trim() !== "" && item.width > 0 && item.height > 0
+                    && item.textFormat !== Text.RichText && item.textFormat !== Text.StyledText
+                    && item.textFormat !== Text.MarkdownText) {
+                const name = "\"" + item.text.replace(/\u2060/g, "").slice(0, 60) + "\""
+                if (item.truncated)
+                    failures.push(what + ": " + name + " is elided")
+                if (item.contentWidth > item.width + 1 && item.horizontalAlignment !== Text.AlignHCenter)
+                    failures.push(what + ": " + name + " is " + item.contentWidth + " px wide in " + item.width)
+                if (item.contentHeight > item.height + 1 && item.clip !== true)
+                    failures.push(what + ": " + name + " is " + item.contentHeight + " px high in " + item.height
+                                  + ", drawn over what lies below")
+                if (item.wrapMode !== Text.NoWrap && item.lineCount > 1) {
+                    metrics.font = item.font
+                    for (const piece of unbreakable(item.text)) {
+                        if (metrics.advanceWidth(piece) > item.width + 1) {
+                            failures.push(what + ": " + name + " breaks inside \"" + piece.replace(/\u2060/g, "") + "\"")
+                            break
+                        }
+                    }
+                }
+                for (let at = item.parent; at && !isFlickable(at); at = at.parent) {
+                    if (at.clip) {
+                        const box = item.mapToItem(at, 0, 0, item.width, Math.min(item.height, item.contentHeight))
+                        if (box.x < -1 || box.y < -1 || box.x + box.width > at.width + 1 || box.y + box.height > at.height + 1)
+                            failures.push(what + ": " + name + " is cut by " + (at.objectName || at))
+                        break
+                    }
+                }
+            }
+            for (let i = 0; i < item.children.length; ++i)
+                checkTexts(item.children[i], what, failures)
+        }
+
+        function pageFits(what) {
+            waitForRendering(window.contentItem)
+            const failures = []
+            checkTexts(window.contentItem, what, failures)
+            return failures
+        }
+
+        // Every page and stage at the smallest window in every language (and, in the second run, at
+        // a scale factor of 2).
+        function test_everyPageFits() {
+            const page = window.repairPage
+            const failures = []
+            const views = [
+                ["welcome", () => { window.currentPage = "repair" }],
+                ["settings-general", () => { window.currentPage = "settings"; window.settingsPage.section = "general" }],
+                ["settings-repair", () => { window.settingsPage.section = "repair" }],
+                ["settings-privacy", () => { window.settingsPage.section = "privacy" }],
+                ["settings-license", () => { window.settingsPage.section = "license" }],
+                ["settings-agreement", () => { window.settingsPage.section = "agreement" }],
+                ["settings-privacyPolicy", () => { window.settingsPage.section = "privacyPolicy" }],
+                ["account", () => { window.currentPage = "account" }],
+                ["help", () => { window.currentPage = "help" }]
+            ]
+            const visit = (list) => {
+                for (const code of codes) {
+                    settingsService.language = code
+                    for (const view of list) {
+                        view[1]()
+                        const found = pageFits(code + " " + view[0])
+                        for (const f of found)
+                            failures.push(f)
+                        if (found.length > 0)
+                            capture(code + "-fail-" + view[0])
+                    }
+                }
+            }
+            visit(views)
+            window.currentPage = "repair"
+            page.acceptInput("file://" + inputs + "/photo.jpg")
+            page.workflow.analyze()
+            tryVerify(() => !page.workflow.busy && page.workflow.state === "AnalysisCompleted", 30000)
+            visit([["analysis", () => { window.currentPage = "repair"; page.advancedRepairView = false }],
+                   ["advanced", () => { page.advancedRepairView = true }]])
+            page.advancedRepairView = false
+            page.workflow.repair("quick")
+            tryVerify(() => page.workflow.state === "PreviewReady" || page.workflow.state === "Failed", 60000)
+            compare(page.workflow.state, "PreviewReady", page.workflow.status)
+            visit([["result", () => { window.currentPage = "repair" }]])
+            verify(failures.length === 0, failures.length + " texts do not fit:\n" + failures.join("\n"))
         }
 
         function test_pdfPageBar() {
