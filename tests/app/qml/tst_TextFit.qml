@@ -29,8 +29,12 @@ Item {
         }
     }
 
-    FontMetrics {
-        id: metrics
+    // Lays a text out as a Text item does, to tell where its lines start.
+    TextEdit {
+        id: layoutProbe
+        visible: false
+        readOnly: true
+        textFormat: TextEdit.PlainText
     }
 
     TestCase {
@@ -108,38 +112,43 @@ Item {
                 || (code >= 0xFF00 && code <= 0xFFEF) || (code >= 0x3000 && code <= 0x303F)
         }
 
-        // The pieces of a text no line may break inside: words between spaces, and in Chinese and
-        // Japanese the runs the text joined with word joiners (a lone character otherwise).
-        function unbreakable(text) {
-            const pieces = []
-            for (const word of text.split(/[\s\u200B]+/)) {
-                if (word === "")
-                    continue
-                let cjk = false
-                for (let i = 0; i < word.length && !cjk; ++i)
-                    cjk = isCjk(word.charCodeAt(i))
-                if (!cjk) {
-                    pieces.push(word)
-                    continue
-                }
-                let piece = ""
-                for (let i = 0; i < word.length; ++i) {
-                    const c = word[i]
-                    if (c === "\u2060") {
-                        piece += c
-                        continue
-                    }
-                    const joined = piece === "" || piece[piece.length - 1] === "\u2060"
-                    if (!joined && (isCjk(c.charCodeAt(0)) || isCjk(piece.charCodeAt(piece.length - 1)))) {
-                        pieces.push(piece)
-                        piece = ""
-                    }
-                    piece += c
-                }
-                if (piece !== "")
-                    pieces.push(piece)
-            }
-            return pieces
+        // A Japanese word written in katakana (with its prolonged sound mark) is one word.
+        function isKatakana(code) {
+            return (code >= 0x30A0 && code <= 0x30FF) || (code >= 0x31F0 && code <= 0x31FF)
+        }
+
+        // Whether a line may start at `at`: after a space, a hyphen or a slash; in Chinese and
+        // Japanese between two characters unless the text joined them with a word joiner or, in a
+        // name or heading (no sentence punctuation), both belong to one word in katakana. Running
+        // Japanese text breaks between any two characters, as it is typeset.
+        function breakAllowed(text, at) {
+            const before = text[at - 1]
+            const after = text[at]
+            if (/[\s\u200B\-\/\u2010]/.test(before) || /\s/.test(after))
+                return true
+            if (before === "\u2060" || after === "\u2060")
+                return false
+            const b = before.charCodeAt(0)
+            const a = after.charCodeAt(0)
+            if (isKatakana(b) && isKatakana(a) && !/[。、]/.test(text))
+                return false
+            return isCjk(b) || isCjk(a)
+        }
+
+        // The offsets where the text's lines start, from a text edit laid out as the text is; null
+        // when the two are not laid out alike.
+        function lineStarts(item) {
+            layoutProbe.font = item.font
+            layoutProbe.width = item.width
+            layoutProbe.wrapMode = item.wrapMode
+            layoutProbe.text = item.text
+            if (layoutProbe.lineCount !== item.lineCount)
+                return null
+            const starts = []
+            const lineHeight = layoutProbe.contentHeight / layoutProbe.lineCount
+            for (let line = 1; line < layoutProbe.lineCount; ++line)
+                starts.push(layoutProbe.positionAt(0, (line + 0.5) * lineHeight))
+            return starts
         }
 
         function isFlickable(item) {
@@ -157,18 +166,23 @@ Item {
                     && item.textFormat !== Text.RichText && item.textFormat !== Text.StyledText
                     && item.textFormat !== Text.MarkdownText) {
                 const name = "\"" + item.text.replace(/\u2060/g, "").slice(0, 60) + "\""
-                if (item.truncated)
+                // A path is elided in its middle by design; any other elided text is cut.
+                if (item.truncated && item.elide !== Text.ElideMiddle)
                     failures.push(what + ": " + name + " is elided")
                 if (item.contentWidth > item.width + 1 && item.horizontalAlignment !== Text.AlignHCenter)
                     failures.push(what + ": " + name + " is " + item.contentWidth + " px wide in " + item.width)
                 if (item.contentHeight > item.height + 1 && item.clip !== true)
                     failures.push(what + ": " + name + " is " + item.contentHeight + " px high in " + item.height
                                   + ", drawn over what lies below")
-                if (item.wrapMode !== Text.NoWrap && item.lineCount > 1) {
-                    metrics.font = item.font
-                    for (const piece of unbreakable(item.text)) {
-                        if (metrics.advanceWidth(piece) > item.width + 1) {
-                            failures.push(what + ": " + name + " breaks inside \"" + piece.replace(/\u2060/g, "") + "\"")
+                if (item.wrapMode !== Text.NoWrap && item.lineCount > 1 && item.text.indexOf("\n") < 0) {
+                    const starts = lineStarts(item)
+                    if (starts === null)
+                        failures.push(what + ": " + name + " is laid out in " + item.lineCount + " lines, a text edit in "
+                                      + layoutProbe.lineCount)
+                    for (const at of starts || []) {
+                        if (at > 0 && at < item.text.length && !breakAllowed(item.text, at)) {
+                            failures.push(what + ": " + name + " breaks inside a word before \""
+                                          + item.text.slice(at, at + 12).replace(/\u2060/g, "") + "\"")
                             break
                         }
                     }
@@ -234,7 +248,9 @@ Item {
             tryVerify(() => page.workflow.state === "PreviewReady" || page.workflow.state === "Failed", 60000)
             compare(page.workflow.state, "PreviewReady", page.workflow.status)
             visit([["result", () => { window.currentPage = "repair" }]])
-            verify(failures.length === 0, failures.length + " texts do not fit:\n" + failures.join("\n"))
+            for (const f of failures)
+                console.warn(f)
+            verify(failures.length === 0, failures.length + " texts do not fit (listed above)")
         }
 
         function test_pdfPageBar() {
