@@ -29,6 +29,54 @@ Item {
         }
     }
 
+    // A repair under way, for the progress stage (a real one would be over before every language
+    // was looked at).
+    Component {
+        id: repairingWorkflow
+        QtObject {
+            property string state: "Repairing"
+            property bool busy: true
+            property string inputPath: "/tmp/photo.jpg"
+            property string inputName: "photo.jpg"
+            property string inputSizeText: "8.8 KB"
+            property string samplePath: ""
+            property bool sampleRequired: false
+            property string status: ""
+            property string repairability: ""
+            property int progress: 42
+            property int repairStep: 1
+            property var findings: []
+            property var warnings: []
+            property bool canAnalyze: false
+            property bool canRepair: false
+            property string previewKind: "none"
+            property url previewUrl
+            property string outputName: ""
+            property string outputPath: ""
+            property string outputSizeText: ""
+            property string category: ""
+            property string validationMessage: ""
+            property bool formatValid: true
+            property string contentLoss: ""
+            property string cacheFreeText: "12.0 GB"
+            property bool cacheSpaceEnough: true
+            readonly property bool hasUnsavedResult: false
+            readonly property bool saved: false
+            signal saveFinished(bool saved)
+            function selectInput(url) {}
+            function selectSample(url) {}
+            function clearSample() {}
+            function analyze() {}
+            function repair(mode) {}
+            function cancel() {}
+            function reset() {}
+            function repairAgain() {}
+            function revealResult() { return false }
+            function saveResult(folder) { return false }
+            function exportReport(folder) { return false }
+        }
+    }
+
     // Lays a text out as a Text item does, to tell where its lines start.
     TextEdit {
         id: layoutProbe
@@ -248,6 +296,9 @@ Item {
             tryVerify(() => page.workflow.state === "PreviewReady" || page.workflow.state === "Failed", 60000)
             compare(page.workflow.state, "PreviewReady", page.workflow.status)
             visit([["result", () => { window.currentPage = "repair" }]])
+            page.workflow = createTemporaryObject(repairingWorkflow, root)
+            visit([["progress", () => { window.currentPage = "repair" }]])
+            verify(findChild(page, "repairStage"), "no progress stage shown")
             for (const f of failures)
                 console.warn(f)
             verify(failures.length === 0, failures.length + " texts do not fit (listed above)")
