@@ -114,6 +114,7 @@ Item {
         id: link
         flat: true
         padding: 0
+        horizontalPadding: 0
         implicitHeight: 20
         implicitWidth: link.implicitContentWidth
         hoverEnabled: true

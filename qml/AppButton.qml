@@ -8,6 +8,9 @@ Button {
     property string variant: "primary"
     property bool compact: false
     property url iconSource: ""
+    // A label that may wrap breaks between words only, in Chinese and Japanese too (the text
+    // itself, and so the accessible name, stays as given).
+    property bool keepWords: false
 
     readonly property bool iconShown: String(control.iconSource) !== ""
     readonly property string look: control.variant === "primary" || control.variant === "danger"
@@ -66,7 +69,7 @@ Button {
             x: icon.width + parent.spacing
             anchors.verticalCenter: parent.verticalCenter
             width: Math.max(0, parent.width - x)
-            text: control.text
+            text: control.keepWords ? Theme.keepWords(control.text) : control.text
             font: control.font
             color: control.textColor
             horizontalAlignment: Text.AlignHCenter

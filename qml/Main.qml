@@ -105,6 +105,18 @@ ApplicationWindow {
         function onStateChanged() { window.handleWorkflowState() }
     }
 
+    // A closing dialog gives the focus back to the control that had it, as a popup's focus, which
+    // shows no ring: the user would not see where Enter goes. The control keeps the focus and
+    // shows it as keyboard focus.
+    function showReturnedFocus() {
+        // Any control: the toolkit's and ours alike carry a focus reason.
+        const focused = window.activeFocusItem
+        if (focused && focused.focusReason === Qt.PopupFocusReason) // qmllint disable type
+            focused.focusReason = Qt.TabFocusReason // qmllint disable type
+    }
+
+    onActiveFocusItemChanged: Qt.callLater(window.showReturnedFocus) // qmllint disable type
+
     Component.onCompleted: {
         window.handledWorkflowState = repairWorkflow.state
         if (String(window.startupFileUrl) !== "")

@@ -208,13 +208,16 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         spacing: 12
+        // The hint wraps where the box is narrow (the smallest window, long languages); the box
+        // grows with it.
         Rectangle {
             Layout.fillWidth: true
-            Layout.preferredHeight: 64
+            Layout.preferredHeight: Math.max(64, diskSpaceRow.implicitHeight + 26)
             radius: Theme.radiusInset
             color: Theme.subtleFill
             border.color: Theme.panelBorder
             RowLayout {
+                id: diskSpaceRow
                 anchors.fill: parent
                 anchors.margins: 13
                 spacing: 10
@@ -240,8 +243,9 @@ ColumnLayout {
                     }
                     Label {
                         Layout.fillWidth: true
+                        objectName: "diskSpaceHint"
                         text: qsTranslate("RepairPage", "写入应用私有缓存，完成后再由你选择保存位置")
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
                         color: Theme.textHint
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.fontCaption

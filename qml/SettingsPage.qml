@@ -33,6 +33,7 @@ Item {
         required property string key
         objectName: "sectionButton_" + sectionButton.key
         Layout.fillWidth: true
+        keepWords: true
     }
 
     // The two documents are one translatable text each, so every catalogue holds them whole.
@@ -92,7 +93,10 @@ Item {
             Layout.fillHeight: true
             spacing: 6
 
+            // One word in most languages, wider than the column in some at the smallest window:
+            // it is drawn smaller rather than broken.
             Label {
+                objectName: "settingsTitle"
                 Layout.fillWidth: true
                 Layout.bottomMargin: 14
                 text: qsTr("设置")
@@ -100,7 +104,9 @@ Item {
                 font.family: Theme.fontFamily
                 font.bold: true
                 font.pixelSize: Theme.fontPageTitle
-                wrapMode: Text.Wrap
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: Theme.fontEmphasis
+                wrapMode: Text.WordWrap
             }
 
             SectionButton {

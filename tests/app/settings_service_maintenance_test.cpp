@@ -144,6 +144,60 @@ private slots:
         held.unlock();
     }
 
+    // An unsaved result larger than the limit, as a repair leaves it: the sealed container and its
+    // decrypted preview in a task of this instance's session (or of a bare task folder). Older
+    // sessions go; the result stays, the cache stays over the limit, and the status says so.
+    void unsavedResultLargerThanTheLimit_data()
+    {
+        QTest::addColumn<bool>("heldSession");
+        QTest::newRow("in the running session") << true;
+        QTest::newRow("in a bare task folder") << false;
+    }
+
+    void unsavedResultLargerThanTheLimit()
+    {
+        QFETCH(bool, heldSession);
+        const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-3);
+        const QString older = makeSession(sessionName(1), 100 * MiB, old);
+        SessionHandle live;
+        QString task;
+        if (heldSession) {
+            live = SessionHandle::create();
+            QVERIFY(live.isValid());
+            task = live.directory() + QStringLiteral("/00000000-0000-4000-8000-0000000000aa");
+        } else {
+            task = QDir(repairOutputPath()).filePath(QStringLiteral("00000000-0000-4000-8000-0000000000bb"));
+        }
+        const auto cleanup = qScopeGuard([&live] { live.release(); });
+        QVERIFY(makePrivateCacheFolder(task + QStringLiteral("/preview")));
+        QFile stamp(task + QStringLiteral("/.created"));
+        QVERIFY(stamp.open(QIODevice::WriteOnly) && stamp.write("2026-01-01T00:00:00Z") > 0);
+        stamp.close();
+        QFile sealed(task + QStringLiteral("/result.drcache"));
+        QVERIFY(sealed.open(QIODevice::WriteOnly) && sealed.resize(909 * MiB));
+        sealed.close();
+        QFile preview(task + QStringLiteral("/preview/clip.mp4"));
+        QVERIFY(preview.open(QIODevice::WriteOnly) && preview.resize(900 * MiB));
+        preview.close();
+        // The task folder a repair just made is as new as the result; the older session is not.
+        setTime(task, QDateTime::currentDateTimeUtc());
+
+        SettingsService service;
+        QCOMPARE(service.cacheLimitMb(), 512);
+        QVERIFY(service.waitForCacheWork(60000));
+        service.enforceCacheLimit(task + QStringLiteral("/result.drcache"));
+        QVERIFY(service.waitForCacheWork(60000));
+        QCOMPARE(service.status(), QStringLiteral("已清理 1 个旧任务；当前未保存结果受保护，缓存暂时超过上限"));
+        QVERIFY(!QFileInfo::exists(older));
+        QVERIFY(QFileInfo::exists(task + QStringLiteral("/result.drcache")));
+        QCOMPARE(service.cacheSizeText(), QStringLiteral("1.77 GB"));
+
+        // Asked again with nothing left to remove: still over the limit, never "within".
+        service.enforceCacheLimit(task + QStringLiteral("/result.drcache"));
+        QVERIFY(service.waitForCacheWork(60000));
+        QCOMPARE(service.status(), QStringLiteral("已清理 0 个旧任务；当前未保存结果受保护，缓存暂时超过上限"));
+    }
+
     void clearExpiredCacheRemovesOnlyOldUnprotectedSessions()
     {
         const QDateTime now = QDateTime::currentDateTimeUtc();

@@ -29,6 +29,62 @@ Item {
         }
     }
 
+    // A repair under way, for the progress stage (a real one would be over before every language
+    // was looked at).
+    Component {
+        id: repairingWorkflow
+        QtObject {
+            property string state: "Repairing"
+            property bool busy: true
+            property string inputPath: "/tmp/photo.jpg"
+            property string inputName: "photo.jpg"
+            property string inputSizeText: "8.8 KB"
+            property string samplePath: ""
+            property bool sampleRequired: false
+            property string status: ""
+            property string repairability: ""
+            property int progress: 42
+            property int repairStep: 1
+            property var findings: []
+            property var warnings: []
+            property bool canAnalyze: false
+            property bool canRepair: false
+            property string previewKind: "none"
+            property url previewUrl
+            property string outputName: ""
+            property string outputPath: ""
+            property string outputSizeText: ""
+            property string category: ""
+            property string validationMessage: ""
+            property bool formatValid: true
+            property string contentLoss: ""
+            property string cacheFreeText: "12.0 GB"
+            property bool cacheSpaceEnough: true
+            readonly property bool hasUnsavedResult: false
+            readonly property bool saved: false
+            signal saveFinished(bool saved)
+            function selectInput(url) {}
+            function selectSample(url) {}
+            function clearSample() {}
+            function analyze() {}
+            function repair(mode) {}
+            function cancel() {}
+            function reset() {}
+            function repairAgain() {}
+            function revealResult() { return false }
+            function saveResult(folder) { return false }
+            function exportReport(folder) { return false }
+        }
+    }
+
+    // Lays a text out as a Text item does, to tell where its lines start.
+    TextEdit {
+        id: layoutProbe
+        visible: false
+        readOnly: true
+        textFormat: TextEdit.PlainText
+    }
+
     TestCase {
         name: "TextFit"
         when: windowShown
@@ -97,6 +153,155 @@ Item {
             compare(workflow.state, "PreviewReady", workflow.status)
             compare(workflow.previewKind, kind)
             return page
+        }
+
+        function isCjk(code) {
+            return (code >= 0x3040 && code <= 0x30FF) || (code >= 0x3400 && code <= 0x9FFF)
+                || (code >= 0xFF00 && code <= 0xFFEF) || (code >= 0x3000 && code <= 0x303F)
+        }
+
+        // A Japanese word written in katakana (with its prolonged sound mark) is one word.
+        function isKatakana(code) {
+            return (code >= 0x30A0 && code <= 0x30FF) || (code >= 0x31F0 && code <= 0x31FF)
+        }
+
+        // Whether a line may start at `at`: after a space, a hyphen or a slash; in Chinese and
+        // Japanese between two characters unless the text joined them with a word joiner or, in a
+        // name or heading (no sentence punctuation), both belong to one word in katakana. Running
+        // Japanese text breaks between any two characters, as it is typeset.
+        function breakAllowed(text, at) {
+            const before = text[at - 1]
+            const after = text[at]
+            if (/[\s\u200B\-\/\u2010]/.test(before) || /\s/.test(after))
+                return true
+            if (before === "\u2060" || after === "\u2060")
+                return false
+            const b = before.charCodeAt(0)
+            const a = after.charCodeAt(0)
+            if (isKatakana(b) && isKatakana(a) && !/[。、]/.test(text))
+                return false
+            return isCjk(b) || isCjk(a)
+        }
+
+        // The offsets where the text's lines start, from a text edit laid out as the text is; null
+        // when the two are not laid out alike.
+        function lineStarts(item) {
+            layoutProbe.font = item.font
+            layoutProbe.width = item.width
+            layoutProbe.wrapMode = item.wrapMode
+            layoutProbe.text = item.text
+            if (layoutProbe.lineCount !== item.lineCount)
+                return null
+            const starts = []
+            const lineHeight = layoutProbe.contentHeight / layoutProbe.lineCount
+            for (let line = 1; line < layoutProbe.lineCount; ++line)
+                starts.push(layoutProbe.positionAt(0, (line + 0.5) * lineHeight))
+            return starts
+        }
+
+        function isFlickable(item) {
+            return item.contentY !== undefined && item.flicking !== undefined
+        }
+
+        // Every text shown on the window: drawn whole inside its own box (nothing cut, nothing drawn
+        // over what lies below it), no word broken across lines, no elided text, and inside the
+        // clipping box it sits in.
+        function checkTexts(item, what, failures) {
+            if (!item.visible || item.opacity === 0)
+                return
+            if (item.text !== undefined && item.contentWidth !== undefined && item.wrapMode !== undefined
+                    && typeof item.text === "string" && item.text.trim() !== "" && item.width > 0 && item.height > 0
+                    && item.textFormat !== Text.RichText && item.textFormat !== Text.StyledText
+                    && item.textFormat !== Text.MarkdownText) {
+                const name = "\"" + item.text.replace(/\u2060/g, "").slice(0, 60) + "\""
+                // A path is elided in its middle by design; any other elided text is cut.
+                if (item.truncated && item.elide !== Text.ElideMiddle)
+                    failures.push(what + ": " + name + " is elided")
+                if (item.contentWidth > item.width + 1 && item.horizontalAlignment !== Text.AlignHCenter)
+                    failures.push(what + ": " + name + " is " + item.contentWidth + " px wide in " + item.width)
+                if (item.contentHeight > item.height + 1 && item.clip !== true)
+                    failures.push(what + ": " + name + " is " + item.contentHeight + " px high in " + item.height
+                                  + ", drawn over what lies below")
+                if (item.wrapMode !== Text.NoWrap && item.lineCount > 1 && item.text.indexOf("\n") < 0) {
+                    const starts = lineStarts(item)
+                    if (starts === null)
+                        failures.push(what + ": " + name + " is laid out in " + item.lineCount + " lines, a text edit in "
+                                      + layoutProbe.lineCount)
+                    for (const at of starts || []) {
+                        if (at > 0 && at < item.text.length && !breakAllowed(item.text, at)) {
+                            failures.push(what + ": " + name + " breaks inside a word before \""
+                                          + item.text.slice(at, at + 12).replace(/\u2060/g, "") + "\"")
+                            break
+                        }
+                    }
+                }
+                for (let at = item.parent; at && !isFlickable(at); at = at.parent) {
+                    if (at.clip) {
+                        const box = item.mapToItem(at, 0, 0, item.width, Math.min(item.height, item.contentHeight))
+                        if (box.x < -1 || box.y < -1 || box.x + box.width > at.width + 1 || box.y + box.height > at.height + 1)
+                            failures.push(what + ": " + name + " is cut by " + (at.objectName || at))
+                        break
+                    }
+                }
+            }
+            for (let i = 0; i < item.children.length; ++i)
+                checkTexts(item.children[i], what, failures)
+        }
+
+        function pageFits(what) {
+            waitForRendering(window.contentItem)
+            const failures = []
+            checkTexts(window.contentItem, what, failures)
+            return failures
+        }
+
+        // Every page and stage at the smallest window in every language (and, in the second run, at
+        // a scale factor of 2).
+        function test_everyPageFits() {
+            const page = window.repairPage
+            const failures = []
+            const views = [
+                ["welcome", () => { window.currentPage = "repair" }],
+                ["settings-general", () => { window.currentPage = "settings"; window.settingsPage.section = "general" }],
+                ["settings-repair", () => { window.settingsPage.section = "repair" }],
+                ["settings-privacy", () => { window.settingsPage.section = "privacy" }],
+                ["settings-license", () => { window.settingsPage.section = "license" }],
+                ["settings-agreement", () => { window.settingsPage.section = "agreement" }],
+                ["settings-privacyPolicy", () => { window.settingsPage.section = "privacyPolicy" }],
+                ["account", () => { window.currentPage = "account" }],
+                ["help", () => { window.currentPage = "help" }]
+            ]
+            const visit = (list) => {
+                for (const code of codes) {
+                    settingsService.language = code
+                    for (const view of list) {
+                        view[1]()
+                        const found = pageFits(code + " " + view[0])
+                        for (const f of found)
+                            failures.push(f)
+                        if (found.length > 0)
+                            capture(code + "-fail-" + view[0])
+                    }
+                }
+            }
+            visit(views)
+            window.currentPage = "repair"
+            page.acceptInput("file://" + inputs + "/photo.jpg")
+            page.workflow.analyze()
+            tryVerify(() => !page.workflow.busy && page.workflow.state === "AnalysisCompleted", 30000)
+            visit([["analysis", () => { window.currentPage = "repair"; page.advancedRepairView = false }],
+                   ["advanced", () => { page.advancedRepairView = true }]])
+            page.advancedRepairView = false
+            page.workflow.repair("quick")
+            tryVerify(() => page.workflow.state === "PreviewReady" || page.workflow.state === "Failed", 60000)
+            compare(page.workflow.state, "PreviewReady", page.workflow.status)
+            visit([["result", () => { window.currentPage = "repair" }]])
+            page.workflow = createTemporaryObject(repairingWorkflow, root)
+            visit([["progress", () => { window.currentPage = "repair" }]])
+            verify(findChild(page, "repairStage"), "no progress stage shown")
+            for (const f of failures)
+                console.warn(f)
+            verify(failures.length === 0, failures.length + " texts do not fit (listed above)")
         }
 
         function test_pdfPageBar() {
