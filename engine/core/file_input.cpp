@@ -1,3 +1,7 @@
+// Reading inputs: whole files read or mapped read-only, windows over a mapped input read from the
+// file, and the record of whole-file reads that lets the writer copy an input's stretches from
+// the file itself.
+
 #include "data_repair/file_access.h"
 
 #include <fcntl.h>
