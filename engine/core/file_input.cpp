@@ -2,7 +2,7 @@
 // file, and the record of whole-file reads that lets the writer copy an input's stretches from
 // the file itself.
 
-#include "data_repair/file_access.h"
+#include "data_repair/file_input.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

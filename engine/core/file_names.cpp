@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "data_repair/file_access.h"
+#include "data_repair/file_names.h"
 #include "data_repair/output_stage.h"
 #include "data_repair/records.h"
 

@@ -21,7 +21,8 @@
 
 #include "core/file_access_internal.h"
 #include "data_repair/checkpoint.h"
-#include "data_repair/file_access.h"
+#include "data_repair/file_names.h"
+#include "data_repair/file_output.h"
 #include "data_repair/output_stage.h"
 
 namespace fs = std::filesystem;
