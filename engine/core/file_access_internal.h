@@ -1,8 +1,8 @@
 #pragma once
 
-// What reading and writing files share inside the engine: the error text setter, an owned
-// descriptor, the regular-file open, and the lookup that tells the writer whether a buffer is a
-// file's content as read (so its parts can be copied from the file).
+// What reading and writing files share inside the engine: the error text setter, the regular-file
+// open, and the lookup that tells the writer whether a buffer is a file's content as read (so its
+// parts can be copied from the file).
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,28 +19,6 @@ inline void setError(std::string* error, const std::string& text)
     if (error != nullptr)
         *error = text;
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    int release()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
 
 // Opens a regular file for reading without blocking on FIFOs or devices.
 int openRegularForReading(const std::filesystem::path& path, uint64_t& size, struct stat* status = nullptr);

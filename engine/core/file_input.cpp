@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "core/file_access_internal.h"
+#include "core/scoped_fd.h"
 #include "core/mapped_input.h"
 #include "data_repair/checkpoint.h"
 #include "data_repair/records.h"
@@ -214,7 +215,7 @@ ByteBuffer readFile(const fs::path& path, std::string* error)
 {
     uint64_t size = 0;
     struct stat before {};
-    FileDescriptor fd(openInput(path, size, &before, error));
+    ScopedFd fd(openInput(path, size, &before, error));
     if (fd.get() < 0)
         return {};
     ByteBuffer bytes = readOpened(fd.get(), size, error);
@@ -284,7 +285,7 @@ InputFile openInputFile(const fs::path& path, std::string* error)
 {
     uint64_t size = 0;
     struct stat before {};
-    FileDescriptor fd(openInput(path, size, &before, error));
+    ScopedFd fd(openInput(path, size, &before, error));
     if (fd.get() < 0)
         return {};
     InputFile file;
@@ -372,7 +373,7 @@ ByteView InputWindow::view(uint64_t pos, uint64_t length)
 ByteBuffer readFileHead(const fs::path& path, uint64_t maxBytes, std::string* error)
 {
     uint64_t size = 0;
-    FileDescriptor fd(openInput(path, size, nullptr, error));
+    ScopedFd fd(openInput(path, size, nullptr, error));
     if (fd.get() < 0)
         return {};
     return readOpened(fd.get(), std::min(size, maxBytes), error);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/file_access_internal.h"
+#include "core/scoped_fd.h"
 #include "data_repair/checkpoint.h"
 #include "data_repair/file_names.h"
 #include "data_repair/file_output.h"
@@ -59,8 +60,8 @@ ssize_t copyShiftedRange(int in, off_t* inOffset, int out, size_t length)
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return 0;
-    const FileDescriptor from(ends[0]);
-    const FileDescriptor to(ends[1]);
+    const ScopedFd from(ends[0]);
+    const ScopedFd to(ends[1]);
     if (::fcntl(to.get(), F_SETPIPE_SZ, kPipeBytes) < kPipeBytes)
         return 0;
     size_t done = 0;
@@ -267,7 +268,7 @@ bool cloned(int fd, const InputSource* source, uint64_t size)
     if (source == nullptr || source->sameBytes.empty() || size == 0)
         return false;
     uint64_t copySize = 0;
-    FileDescriptor copy(openRegularForReading(source->sameBytes, copySize));
+    ScopedFd copy(openRegularForReading(source->sameBytes, copySize));
     return copy.get() >= 0 && copySize == size && detail::cloneFile(fd, copy.get()) == 0;
 }
 
@@ -513,12 +514,12 @@ bool copyFile(const fs::path& source, const fs::path& destination, bool overwrit
         return fail(EEXIST);
     }
     uint64_t size = 0;
-    FileDescriptor in(openRegularForReading(source, size));
+    ScopedFd in(openRegularForReading(source, size));
     if (in.get() < 0)
         return fail(errno != 0 ? errno : ENOENT);
     // The copy is made beside the destination, which it replaces only once complete.
     fs::path target;
-    FileDescriptor out(createTemporaryBeside(destination, target));
+    ScopedFd out(createTemporaryBeside(destination, target));
     if (out.get() < 0)
         return fail(errno);
     int failure = 0;
