@@ -485,12 +485,6 @@ CopyRangeFunction copyRange = systemCopyRange;
 CloneFunction cloneFile = systemClone;
 } // namespace detail
 
-bool writeTextFile(const fs::path& path, const std::string& text, std::string* error, bool replaceExisting)
-{
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    return writeParts(path, {std::span<const uint8_t>(bytes, text.size())}, error, replaceExisting);
-}
-
 bool copyFile(const fs::path& source, const fs::path& destination, bool overwrite, std::string* error)
 {
     auto fail = [&](int code) {

@@ -69,8 +69,6 @@ std::vector<std::string> writeFileCopies(const std::vector<std::filesystem::path
 // Parts shorter than 64 KiB are gathered and written together through one buffer of at most this
 // many bytes per output; longer parts go out on their own.
 inline constexpr uint64_t kOutputGatherBytes = uint64_t{4} << 20;
-bool writeTextFile(const std::filesystem::path& path, const std::string& text, std::string* error,
-                   bool replaceExisting = true);
 // Copies a regular file the same way: the copy is made under a temporary name and moved into
 // place once complete, so an existing destination is touched only by a finished copy, and a link
 // at the destination is replaced itself, never written through. The error is the system's
