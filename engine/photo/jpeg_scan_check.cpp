@@ -172,7 +172,7 @@ JpegScanFit fitJpegScanData(ByteView b, const JpegMarkerScan& s, const std::arra
             vMax = std::max<uint32_t>(vMax, l.scan[i].v);
             fit.sampling[i] = (*sampling)[i];
         }
-        l.mcus = ((l.width + 8 * hMax - 1) / (8 * hMax)) * static_cast<uint64_t>((l.height + 8 * vMax - 1) / (8 * vMax));
+        l.mcus = interleavedMcus(l.width, l.height, hMax, vMax);
     }
     fit.mcus = l.mcus;
     const McuCount count = countMcus(b, s, l);

@@ -75,6 +75,48 @@ bool readFrameHeader(ByteView b, const JpegMarkerScan& s, AcceptFrame acceptFram
     return frame && h.width != 0 && h.height != 0;
 }
 
+uint64_t interleavedMcus(uint32_t width, uint32_t height, uint32_t hMax, uint32_t vMax)
+{
+    return ((width + 8 * hMax - 1) / (8 * hMax)) * static_cast<uint64_t>((height + 8 * vMax - 1) / (8 * vMax));
+}
+
+namespace {
+
+// The components a scan header at `sos` lists (`count` of them, their bytes known to fit), each
+// as the frame has it, with the tables the scan codes it with; false for one the frame lacks.
+bool readScanComponents(ByteView b, uint64_t sos, const FrameHeader& h, uint64_t count, std::array<Component, 4>& scan)
+{
+    for (uint64_t i = 0; i < count; ++i) {
+        const uint8_t id = b[sos + 5 + 2 * i];
+        const uint8_t tdTa = b[sos + 6 + 2 * i];
+        bool found = false;
+        for (int c = 0; c < h.frameComponents && !found; ++c)
+            if (h.frame[c].id == id) {
+                scan[i] = h.frame[c];
+                found = true;
+            }
+        if (!found)
+            return false;
+        scan[i].dc = static_cast<uint8_t>(tdTa >> 4);
+        scan[i].ac = static_cast<uint8_t>(tdTa & 15);
+    }
+    return true;
+}
+
+// The MCUs of a scan of `count` components of the frame `h`: one block each for a single
+// component (its sampling in `scan` then counts as one block), else the frame's sampling grid.
+uint64_t scanUnits(const FrameHeader& h, uint64_t count, std::array<Component, 4>& scan)
+{
+    if (count != 1)
+        return interleavedMcus(h.width, h.height, h.hMax, h.vMax);
+    const uint64_t componentWidth = (static_cast<uint64_t>(h.width) * scan[0].h + h.hMax - 1) / h.hMax;
+    const uint64_t componentHeight = (static_cast<uint64_t>(h.height) * scan[0].v + h.vMax - 1) / h.vMax;
+    scan[0].h = scan[0].v = 1;
+    return ((componentWidth + 7) / 8) * ((componentHeight + 7) / 8);
+}
+
+} // namespace
+
 // Reads the header segments up to the first scan, as the marker walk has found them whole; false
 // when the scan is not one this check follows.
 bool readScanLayout(ByteView b, const JpegMarkerScan& s, ScanLayout& l)
@@ -85,8 +127,6 @@ bool readScanLayout(ByteView b, const JpegMarkerScan& s, ScanLayout& l)
     const auto sequentialHuffman = [](uint8_t m) { return m == 0xC0 || m == 0xC1; };
     if (!readFrameHeader(b, s, sequentialHuffman, l) || !checkedMul(l.width, l.height, l.pixels))
         return false;
-    const uint32_t width = l.width, height = l.height, hMax = l.hMax, vMax = l.vMax;
-    const std::array<Component, 4>& frame = l.frame;
 
     // The scan header: which components, with which tables.
     const uint64_t sos = s.sosOffset;
@@ -95,30 +135,14 @@ bool readScanLayout(ByteView b, const JpegMarkerScan& s, ScanLayout& l)
     l.count = b[sos + 4];
     if (l.count < 1 || l.count > 4 || sos + 5 + 2 * l.count > s.scanDataOffset)
         return false;
+    if (!readScanComponents(b, sos, l, l.count, l.scan))
+        return false;
     for (uint64_t i = 0; i < l.count; ++i) {
-        const uint8_t id = b[sos + 5 + 2 * i];
-        const uint8_t tdTa = b[sos + 6 + 2 * i];
-        bool found = false;
-        for (int c = 0; c < l.frameComponents && !found; ++c)
-            if (frame[c].id == id) {
-                l.scan[i] = frame[c];
-                found = true;
-            }
-        l.scan[i].dc = static_cast<uint8_t>(tdTa >> 4);
-        l.scan[i].ac = static_cast<uint8_t>(tdTa & 15);
-        if (!found || l.scan[i].dc > 3 || l.scan[i].ac > 3 || !l.tables[l.scan[i].dc].defined ||
+        if (l.scan[i].dc > 3 || l.scan[i].ac > 3 || !l.tables[l.scan[i].dc].defined ||
             !l.tables[4 + l.scan[i].ac].defined)
             return false;
     }
-    // MCUs of the scan: one block each for a single component, else the frame's sampling grid.
-    if (l.count == 1) {
-        const uint64_t w = (static_cast<uint64_t>(width) * l.scan[0].h + hMax - 1) / hMax;
-        const uint64_t h = (static_cast<uint64_t>(height) * l.scan[0].v + vMax - 1) / vMax;
-        l.mcus = ((w + 7) / 8) * ((h + 7) / 8);
-        l.scan[0].h = l.scan[0].v = 1;
-    } else {
-        l.mcus = ((width + 8 * hMax - 1) / (8 * hMax)) * static_cast<uint64_t>((height + 8 * vMax - 1) / (8 * vMax));
-    }
+    l.mcus = scanUnits(l, l.count, l.scan);
     return true;
 }
 
@@ -131,20 +155,8 @@ bool readProgressiveScanHeader(ByteView b, uint64_t sos, uint64_t end, Progressi
     p.count = b[sos + 4];
     if (p.count < 1 || p.count > 4 || sos + 8 + 2 * p.count > end)
         return false;
-    for (uint64_t i = 0; i < p.count; ++i) {
-        const uint8_t id = b[sos + 5 + 2 * i];
-        const uint8_t tdTa = b[sos + 6 + 2 * i];
-        bool found = false;
-        for (int c = 0; c < p.frameComponents && !found; ++c)
-            if (p.frame[c].id == id) {
-                p.scan[i] = p.frame[c];
-                found = true;
-            }
-        if (!found)
-            return false;
-        p.scan[i].dc = static_cast<uint8_t>(tdTa >> 4);
-        p.scan[i].ac = static_cast<uint8_t>(tdTa & 15);
-    }
+    if (!readScanComponents(b, sos, p, p.count, p.scan))
+        return false;
     const uint64_t sel = sos + 5 + 2 * p.count;
     p.ss = b[sel];
     p.se = b[sel + 1];
@@ -160,15 +172,7 @@ bool readProgressiveScanHeader(ByteView b, uint64_t sos, uint64_t end, Progressi
         if (p.ss != 0 && !p.tables[4 + p.scan[i].ac].defined)
             return false;
     }
-    if (p.count == 1) {
-        const uint64_t w = (static_cast<uint64_t>(p.width) * p.scan[0].h + p.hMax - 1) / p.hMax;
-        const uint64_t h = (static_cast<uint64_t>(p.height) * p.scan[0].v + p.vMax - 1) / p.vMax;
-        p.units = ((w + 7) / 8) * ((h + 7) / 8);
-        p.scan[0].h = p.scan[0].v = 1;
-    } else {
-        p.units = ((p.width + 8 * p.hMax - 1) / (8 * p.hMax)) *
-                  static_cast<uint64_t>((p.height + 8 * p.vMax - 1) / (8 * p.vMax));
-    }
+    p.units = scanUnits(p, p.count, p.scan);
     return true;
 }
 

@@ -46,6 +46,9 @@ using AcceptFrame = bool (*)(uint8_t marker);
 // when one does not parse or the frame is not of a kind `acceptFrame` takes (by its marker).
 bool readFrameHeader(ByteView b, const JpegMarkerScan& s, AcceptFrame acceptFrame, FrameHeader& h);
 
+// The MCUs of an interleaved scan of a frame of the size and largest sampling given.
+uint64_t interleavedMcus(uint32_t width, uint32_t height, uint32_t hMax, uint32_t vMax);
+
 // The first scan of a sequential Huffman JPEG as its headers describe it.
 struct ScanLayout : FrameHeader {
     std::array<Component, 4> scan{}; // the scan's components, sampling and tables
