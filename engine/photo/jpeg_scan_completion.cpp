@@ -83,123 +83,142 @@ uint64_t intervalResumedAt(ByteView b, const JpegMarkerScan& s, const ScanLayout
     return resumed != 0 && first == 0xD0 + ((resumed - 1) & 7) ? resumed : 0;
 }
 
-} // namespace
-
-JpegScanCompletion completeJpegScan(ByteView b, const JpegMarkerScan& s)
-{
-    JpegScanCompletion c;
-    ScanLayout l;
-    // Only a scan holding every component of the picture can be completed alone.
-    if (!readScanLayout(b, s, l) || l.count != static_cast<uint64_t>(l.frameComponents))
-        return c;
-    // A flat block needs an end-of-block code, and a DC difference of 0 at least.
-    uint64_t blocksPerMcu = 0;
-    for (uint64_t i = 0; i < l.count; ++i) {
-        if (l.tables[l.scan[i].dc].lengthOf[0] == 0 || l.tables[4 + l.scan[i].ac].lengthOf[0] == 0)
-            return c;
-        blocksPerMcu += static_cast<uint64_t>(l.scan[i].h * l.scan[i].v);
-    }
-
-    // The MCUs that decode, up to a cut, a code no table defines, a marker out of place or restart
-    // markers out of sequence; with each component's DC value where they end.
+// A sequential scan on its way to completion: its layout, how far its MCUs decode whole, and
+// where the scan picks up again after damage, when it does.
+struct SequentialCompletion {
+    // The reading position after an MCU, with each component's DC value there.
     struct Point {
         BitReader in;
         std::array<int32_t, 4> dc{};
         uint64_t mcus = 0;
     };
-    const uint64_t ri = l.restartInterval;
-    BitReader in(b, s.scanDataOffset, scanDataEnd(b, s));
-    std::array<int32_t, 4> dc{};
-    Point good{in, dc, 0};
+
+    SequentialCompletion(ByteView b, const JpegMarkerScan& s)
+        : reader(b, s.scanDataOffset, scanDataEnd(b, s)), good{reader, {}, 0}
+    {
+    }
+
+    ScanLayout layout;
+    uint64_t blocksPerMcu = 0;
+    BitReader reader; // where the MCUs stopped decoding
+    Point good;       // after the last MCU kept
     bool zeroFilled = false; // the last MCU kept read zero bits where its data ended, as decoders do
-    bool dataEnds = true;
+    bool dataEnds = true;    // the data ends (rather than turning into damage) where decoding stopped
+    uint64_t resumeAt = npos; // the restart marker the scan picks up at after damage
+    uint64_t resumeInterval = 0;
+};
+
+// The layout of a scan that can be completed alone (it holds every component of the picture),
+// with the codes a flat block needs: an end-of-block code, and a DC difference of 0 at least.
+bool readCompletableLayout(ByteView b, const JpegMarkerScan& s, SequentialCompletion& state)
+{
+    ScanLayout& l = state.layout;
+    if (!readScanLayout(b, s, l) || l.count != static_cast<uint64_t>(l.frameComponents))
+        return false;
+    for (uint64_t i = 0; i < l.count; ++i) {
+        if (l.tables[l.scan[i].dc].lengthOf[0] == 0 || l.tables[4 + l.scan[i].ac].lengthOf[0] == 0)
+            return false;
+        state.blocksPerMcu += static_cast<uint64_t>(l.scan[i].h * l.scan[i].v);
+    }
+    return true;
+}
+
+// The MCUs that decode, up to a cut, a code no table defines, a marker out of place or restart
+// markers out of sequence; with each component's DC value where they end. False when the data
+// runs past the check's limit first.
+bool followWholeMcus(const JpegMarkerScan& s, SequentialCompletion& state)
+{
+    const ScanLayout& l = state.layout;
+    const uint64_t ri = l.restartInterval;
+    BitReader& in = state.reader;
+    std::array<int32_t, 4> dc{};
     for (uint64_t mcu = 0; mcu < l.mcus; ++mcu) {
         checkpointStep(mcu, l.mcus);
         if (in.position() - s.scanDataOffset > kCheckedScanBytes)
-            return c;
+            return false;
         if (ri != 0 && mcu != 0 && mcu % ri == 0) {
             in.align();
             const uint64_t extra = in.skipToMarker();
             if (!in.atMarker()) // the data ends with the interval
                 break;
             if (extra != 0 || in.takeMarker() != 0xD0 + ((mcu / ri - 1) & 7)) {
-                dataEnds = false;
+                state.dataEnds = false;
                 break;
             }
             dc.fill(0);
         }
         uint64_t at = 0;
-        const bool whole = skipMcu(in, l, at, dc.data());
-        if (whole && !in.exhausted()) {
-            good = {in, dc, mcu + 1};
+        const bool decoded = skipMcu(in, l, at, dc.data());
+        if (decoded && !in.exhausted()) {
+            state.good = {in, dc, mcu + 1};
             continue;
         }
         // An MCU that ran into a marker, even the restart marker due after it, read bits its
         // data lacks, which readers warn of: the zero bits it read are written out for it.
-        dataEnds = in.exhausted() && !in.atMarker();
-        if (whole && in.exhausted()) {
-            good = {in, dc, mcu + 1};
-            zeroFilled = true;
+        state.dataEnds = in.exhausted() && !in.atMarker();
+        if (decoded && in.exhausted()) {
+            state.good = {in, dc, mcu + 1};
+            state.zeroFilled = true;
         }
         break;
     }
-    if (good.mcus == 0)
-        return c;
-    // Damage in a scan with restart intervals: where a later restart marker leads to data that
-    // decodes whole to the end, the scan picks up there, and only the intervals between are lost.
-    uint64_t resumeAt = npos;
-    uint64_t resumeInterval = 0;
-    if (!dataEnds && ri != 0 && s.eoiOffset != npos && s.eoiOffset > in.position()) {
-        const uint64_t intervalCount = (l.mcus + ri - 1) / ri;
-        const uint64_t firstInterval = std::max<uint64_t>((good.mcus + ri - 1) / ri, 1);
-        uint64_t spent = 0;
-        int tries = 0;
-        for (uint64_t p = good.in.position(); p + 1 < s.eoiOffset && tries < kResumeCandidates; ++p) {
-            checkpoint(p, s.eoiOffset);
-            const void* hit = std::memchr(b.data() + p, 0xFF, s.eoiOffset - 1 - p);
-            if (hit == nullptr)
-                break;
-            p = static_cast<uint64_t>(static_cast<const uint8_t*>(hit) - b.data());
-            if (b[p + 1] < 0xD0 || b[p + 1] > 0xD7)
-                continue;
-            ++tries;
-            uint64_t intervals = 0, read = 0;
-            const uint64_t j = intervalResumedAt(b, s, l, p, intervals, read);
-            spent += read;
-            const bool found = j >= firstInterval && j < intervalCount;
-            if (found) {
-                resumeAt = p;
-                resumeInterval = j;
-            }
-            if (found || intervals != 0 || spent > kCheckedScanBytes)
-                break;
-        }
-    }
-    const uint64_t resumeMcu = resumeAt == npos ? l.mcus : resumeInterval * ri;
-    const uint64_t lost = resumeMcu - good.mcus;
-    // A flat block takes at most a DC code with its bits and an end-of-block code; every byte may
-    // take a stuffed 00 besides.
-    if (lost > kCompletionLimit / 16 / std::max<uint64_t>(blocksPerMcu, 1))
-        return c;
-    // Nor more flat blocks (at least two bits each) than the data that survived can stand for.
-    uint64_t flatBlocks = 0;
-    if (!checkedMul(lost, blocksPerMcu, flatBlocks) || !fillJustified(b.size(), flatBlocks / 4, l.pixels))
-        return c;
+    return true;
+}
 
+// Damage in a scan with restart intervals: where a later restart marker leads to data that
+// decodes whole to the end, the scan picks up there, and only the intervals between are lost.
+void findResumePoint(ByteView b, const JpegMarkerScan& s, SequentialCompletion& state)
+{
+    const ScanLayout& l = state.layout;
+    const uint64_t ri = l.restartInterval;
+    if (state.dataEnds || ri == 0 || s.eoiOffset == npos || s.eoiOffset <= state.reader.position())
+        return;
+    const uint64_t intervalCount = (l.mcus + ri - 1) / ri;
+    const uint64_t firstInterval = std::max<uint64_t>((state.good.mcus + ri - 1) / ri, 1);
+    uint64_t spent = 0;
+    int tries = 0;
+    for (uint64_t p = state.good.in.position(); p + 1 < s.eoiOffset && tries < kResumeCandidates; ++p) {
+        checkpoint(p, s.eoiOffset);
+        const void* hit = std::memchr(b.data() + p, 0xFF, s.eoiOffset - 1 - p);
+        if (hit == nullptr)
+            break;
+        p = static_cast<uint64_t>(static_cast<const uint8_t*>(hit) - b.data());
+        if (b[p + 1] < 0xD0 || b[p + 1] > 0xD7)
+            continue;
+        ++tries;
+        uint64_t intervals = 0, read = 0;
+        const uint64_t resumed = intervalResumedAt(b, s, l, p, intervals, read);
+        spent += read;
+        const bool found = resumed >= firstInterval && resumed < intervalCount;
+        if (found) {
+            state.resumeAt = p;
+            state.resumeInterval = resumed;
+        }
+        if (found || intervals != 0 || spent > kCheckedScanBytes)
+            break;
+    }
+}
+
+// The completion's tail: the bits of the last MCU kept, flat blocks of DC value 0 (as decoders
+// show the blocks whose data is lost) up to `resumeMcu` with the restart markers due among them,
+// and the end marker when the scan does not pick up again.
+void writeFlatMcus(SequentialCompletion& state, uint64_t resumeMcu, JpegScanCompletion& c)
+{
+    const ScanLayout& l = state.layout;
+    const uint64_t ri = l.restartInterval;
     BitWriter out(c.tail);
-    if (zeroFilled) {
-        c.keep = good.in.position();
-        for (uint64_t i = good.in.fillBitsRead(); i > 0; --i)
+    if (state.zeroFilled) {
+        c.keep = state.good.in.position();
+        for (uint64_t i = state.good.in.fillBitsRead(); i > 0; --i)
             out.put(0, 1);
     } else {
         uint32_t bits = 0;
         int count = 0;
-        c.keep = good.in.readUpTo(bits, count);
+        c.keep = state.good.in.readUpTo(bits, count);
         out.put(bits, count);
     }
-    // Flat blocks of DC value 0, as decoders show the blocks whose data is lost.
-    dc = good.dc;
-    for (uint64_t mcu = good.mcus; mcu < resumeMcu; ++mcu) {
+    std::array<int32_t, 4> dc = state.good.dc;
+    for (uint64_t mcu = state.good.mcus; mcu < resumeMcu; ++mcu) {
         checkpointStep(mcu, resumeMcu);
         if (ri != 0 && mcu % ri == 0) {
             out.finishByte();
@@ -211,23 +230,47 @@ JpegScanCompletion completeJpegScan(ByteView b, const JpegMarkerScan& s)
             const HuffmanTable& dcTable = l.tables[l.scan[i].dc];
             const HuffmanTable& acTable = l.tables[4 + l.scan[i].ac];
             for (int k = 0; k < l.scan[i].h * l.scan[i].v; ++k) {
-                putFlatDc(out, dcTable, dc[i]); // its code for 0 was made sure of above
+                putFlatDc(out, dcTable, dc[i]); // its code for 0 was made sure of with the layout
                 out.put(acTable.codeOf[0], acTable.lengthOf[0]);
             }
         }
     }
     out.finishByte();
-    if (resumeAt == npos) {
+    if (state.resumeAt == npos) {
         c.tail.push_back(0xFF);
         c.tail.push_back(0xD9);
     }
+}
+
+} // namespace
+
+JpegScanCompletion completeJpegScan(ByteView b, const JpegMarkerScan& s)
+{
+    JpegScanCompletion c;
+    SequentialCompletion state(b, s);
+    if (!readCompletableLayout(b, s, state) || !followWholeMcus(s, state) || state.good.mcus == 0)
+        return c;
+    findResumePoint(b, s, state);
+    const ScanLayout& l = state.layout;
+    const uint64_t resumeMcu = state.resumeAt == npos ? l.mcus : state.resumeInterval * l.restartInterval;
+    const uint64_t lost = resumeMcu - state.good.mcus;
+    // A flat block takes at most a DC code with its bits and an end-of-block code; every byte may
+    // take a stuffed 00 besides.
+    if (lost > kCompletionLimit / 16 / std::max<uint64_t>(state.blocksPerMcu, 1))
+        return c;
+    // Nor more flat blocks (at least two bits each) than the data that survived can stand for.
+    uint64_t flatBlocks = 0;
+    if (!checkedMul(lost, state.blocksPerMcu, flatBlocks) || !fillJustified(b.size(), flatBlocks / 4, l.pixels))
+        return c;
+
+    writeFlatMcus(state, resumeMcu, c);
     c.possible = true;
-    c.resumeAt = resumeAt;
-    c.resumeEnd = resumeAt == npos ? npos : s.eoiOffset + 2;
+    c.resumeAt = state.resumeAt;
+    c.resumeEnd = state.resumeAt == npos ? npos : s.eoiOffset + 2;
     c.mcusKept = l.mcus - lost;
     c.mcus = l.mcus;
-    c.restartMarkers = ri != 0;
-    c.stoppedAtEnd = dataEnds;
+    c.restartMarkers = l.restartInterval != 0;
+    c.stoppedAtEnd = state.dataEnds;
     return c;
 }
 
