@@ -352,189 +352,242 @@ constexpr uint64_t kHistoryBlocks = 1ull << 27;
 // file may claim a vast frame, or many scans of empty data).
 constexpr uint64_t kHistoryBlocksPerByte = 64;
 
+// A progressive picture cut inside a scan, on its way to completion: its frame, the scan the cut
+// falls in with the tables in force there, and what the earlier scans of that scan's band set.
+struct ProgressiveCompletion {
+    ProgressiveScan header; // the frame, with the tables set before the first scan
+    uint64_t pixels = 0;
+    ProgressiveScan cut;    // the scan the cut falls in
+    uint64_t cutSos = npos; // its header
+    uint64_t lastWhole = npos; // where the segments after the last whole scan begin
+    bool followable = false;   // the cut scan is one the completion can follow
+    std::vector<uint64_t> nonzero; // a refinement's coefficients set before, per block (bit k: zig-zag k)
+};
+
+// The reading position after a unit of the cut scan, with the DC values and end-of-band run there.
+struct ProgressivePoint {
+    BitReader in;
+    std::array<int32_t, 4> dc{};
+    uint64_t eobrun = 0;
+    uint64_t units = 0;
+};
+
+// The frame and the scans up to the one the cut falls in. False when the picture is not a
+// progressive Huffman JPEG cut short.
+bool readCutScan(ByteView b, const JpegMarkerScan& s, ProgressiveCompletion& state)
+{
+    if (s.sosOffset == npos || s.soiOffset == npos || s.eoiOffset != npos || s.structureError || s.invalidMarker)
+        return false;
+    const auto progressive = [](uint8_t m) { return m == 0xC2; };
+    if (!readFrameHeader(b, s, progressive, state.header) ||
+        !checkedMul(state.header.width, state.header.height, state.pixels))
+        return false;
+    state.cut = state.header;
+    state.cutSos = walkProgressiveScans(b, s.sosOffset, state.cut, state.lastWhole,
+                                        [](uint64_t, uint64_t) { return true; });
+    state.followable = state.cutSos != npos &&
+                       readProgressiveScanHeader(b, state.cutSos, scanDataBegin(b, state.cutSos), state.cut);
+    return true;
+}
+
+// A refinement of a band: which coefficients of each block the earlier scans of its component
+// set, read from those scans. The cut scan is not followed when they cannot be read.
+void readRefinementHistory(ByteView b, const JpegMarkerScan& s, ProgressiveCompletion& state)
+{
+    const ProgressiveScan& p = state.cut;
+    if (!state.followable || p.ss == 0 || p.ah == 0)
+        return;
+    const uint64_t n = b.size();
+    const uint64_t sos = state.cutSos;
+    bool& followable = state.followable;
+    std::vector<uint64_t>& nonzero = state.nonzero;
+    uint64_t bytes = 0;
+    followable = checkedMul(p.units, 8, bytes) && bytes <= kHistoryLimit && p.units / kHistoryBlocksPerByte <= n;
+    if (!followable)
+        return;
+    nonzero.assign(static_cast<size_t>(p.units), 0);
+    const uint8_t id = p.scan[0].id;
+    ProgressiveScan earlier = state.header;
+    uint64_t ignored = npos;
+    uint64_t blocks = 0;
+    walkProgressiveScans(b, s.sosOffset, earlier, ignored, [&](uint64_t at, uint64_t stop) {
+        if (at == sos || !followable)
+            return false;
+        if (!readProgressiveScanHeader(b, at, scanDataBegin(b, at), earlier)) {
+            followable = false;
+            return false;
+        }
+        if (earlier.ss == 0 || earlier.scan[0].id != id)
+            return true;
+        blocks += earlier.units;
+        if (earlier.units != p.units || blocks > kHistoryBlocks || blocks / kHistoryBlocksPerByte > n) {
+            followable = false;
+            return false;
+        }
+        BitReader in(b, scanDataBegin(b, at), stop);
+        uint64_t eobrun = 0;
+        for (uint64_t u = 0; u < earlier.units; ++u) {
+            checkpointStep(u, earlier.units);
+            if (earlier.restartInterval != 0 && u != 0 && u % earlier.restartInterval == 0) {
+                in.align();
+                in.skipToMarker();
+                in.takeMarker();
+                eobrun = 0;
+            }
+            if (!readAcBlock(in, earlier.tables[4 + earlier.scan[0].ac], earlier.ss, earlier.se, earlier.ah != 0,
+                             nonzero[u], eobrun)) {
+                followable = false;
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+// The cut scan followed as far as its units come whole.
+ProgressivePoint followWholeUnits(ByteView b, ProgressiveCompletion& state)
+{
+    const ProgressiveScan& p = state.cut;
+    const bool ac = p.ss != 0;
+    const bool refine = p.ah != 0;
+    const uint64_t ri = p.restartInterval;
+    const HuffmanTable& acTable = p.tables[4 + p.scan[0].ac];
+    BitReader in(b, scanDataBegin(b, state.cutSos), b.size());
+    std::array<int32_t, 4> dc{};
+    uint64_t eobrun = 0;
+    uint64_t scratch = 0;
+    ProgressivePoint good{in, dc, 0, 0};
+    for (uint64_t u = 0; u < p.units; ++u) {
+        checkpointStep(u, p.units);
+        if (ri != 0 && u != 0 && u % ri == 0) {
+            in.align();
+            if (in.skipToMarker() != 0 || !in.atMarker() || in.takeMarker() != 0xD0 + ((u / ri - 1) & 7))
+                break;
+            dc.fill(0);
+            eobrun = 0;
+        }
+        uint64_t& mask = state.nonzero.empty() ? scratch : state.nonzero[u];
+        const uint64_t before = mask;
+        const bool read = ac ? readAcBlock(in, acTable, p.ss, p.se, refine, mask, eobrun) : readDcUnit(in, p, dc);
+        if (!read || in.exhausted()) {
+            mask = before; // the block is written again from its start
+            break;
+        }
+        good = {in, dc, eobrun, u + 1};
+    }
+    return good;
+}
+
+// Empty blocks for the units after `good` (at least two bits each), no more than the data can
+// stand for.
+bool lostUnitsFit(ByteView b, const ProgressiveCompletion& state, const ProgressivePoint& good)
+{
+    const ProgressiveScan& p = state.cut;
+    uint64_t blocksPerUnit = 0;
+    for (uint64_t i = 0; i < p.count; ++i)
+        blocksPerUnit += static_cast<uint64_t>(p.scan[i].h * p.scan[i].v);
+    uint64_t lost = 0;
+    return checkedMul(p.units - good.units, blocksPerUnit, lost) && lost <= kCompletionLimit / 16 &&
+           fillJustified(b.size(), lost / 4, state.pixels);
+}
+
+// The completion's tail: the bits of the last unit kept, then units with nothing in them up to the
+// scan's end, with the restart markers due among them. False where a table lacks a code they need.
+bool writeEmptyUnits(const ProgressiveCompletion& state, const ProgressivePoint& good, JpegScanCompletion& c)
+{
+    const ProgressiveScan& p = state.cut;
+    const bool ac = p.ss != 0;
+    const bool refine = p.ah != 0;
+    const uint64_t ri = p.restartInterval;
+    const HuffmanTable& acTable = p.tables[4 + p.scan[0].ac];
+    BitWriter out(c.tail);
+    uint32_t bits = 0;
+    int count = 0;
+    c.keep = good.in.readUpTo(bits, count);
+    out.put(bits, count);
+    std::array<int32_t, 4> dc = good.dc;
+    uint64_t eobrun = good.eobrun;
+    bool completed = true;
+    for (uint64_t u = good.units; u < p.units && completed; ++u) {
+        checkpointStep(u, p.units);
+        if (ri != 0 && u % ri == 0) {
+            out.finishByte();
+            c.tail.push_back(0xFF);
+            c.tail.push_back(static_cast<uint8_t>(0xD0 + ((u / ri - 1) & 7)));
+            dc.fill(0);
+            eobrun = 0;
+        }
+        if (ac) {
+            // No coefficient in the band: end-of-band runs as far as the interval goes, and
+            // in a refinement a zero correction bit for each coefficient set before.
+            if (eobrun == 0) {
+                const uint64_t intervalEnd = ri == 0 ? p.units : std::min(p.units, (u / ri + 1) * ri);
+                const uint64_t left = intervalEnd - u;
+                int r = 14;
+                while (r >= 0 && (acTable.lengthOf[static_cast<size_t>(r << 4)] == 0 || left < (1ull << r)))
+                    --r;
+                if (r < 0) {
+                    completed = false;
+                    break;
+                }
+                const uint64_t run = std::min<uint64_t>(left, (2ull << r) - 1);
+                out.put(acTable.codeOf[static_cast<size_t>(r << 4)], acTable.lengthOf[static_cast<size_t>(r << 4)]);
+                out.put(static_cast<uint32_t>(run - (1ull << r)), r);
+                eobrun = run;
+            }
+            if (refine)
+                for (int k = p.ss; k <= p.se; ++k)
+                    if ((state.nonzero[u] >> k) & 1)
+                        out.put(0, 1);
+            --eobrun;
+            continue;
+        }
+        for (uint64_t i = 0; i < p.count; ++i) {
+            for (int k = 0; k < p.scan[i].h * p.scan[i].v; ++k) {
+                if (refine) { // no correction bit
+                    out.put(0, 1);
+                    continue;
+                }
+                if (!putFlatDc(out, p.tables[p.scan[i].dc], dc[i]))
+                    completed = false;
+            }
+        }
+    }
+    if (completed) {
+        out.finishByte();
+        c.mcusKept = good.units;
+        c.mcus = p.units;
+    }
+    return completed;
+}
+
 } // namespace
 
 JpegScanCompletion completeProgressiveScan(ByteView b, const JpegMarkerScan& s)
 {
     JpegScanCompletion c;
-    if (s.sosOffset == npos || s.soiOffset == npos || s.eoiOffset != npos || s.structureError || s.invalidMarker)
+    ProgressiveCompletion state;
+    if (!readCutScan(b, s, state))
         return c;
-    const uint64_t n = b.size();
-    ProgressiveScan header;
-    uint64_t pixels = 0;
-    const auto progressive = [](uint8_t m) { return m == 0xC2; };
-    if (!readFrameHeader(b, s, progressive, header) || !checkedMul(header.width, header.height, pixels))
-        return c;
-
-    // The scans up to the one the cut falls in.
-    ProgressiveScan p = header;
-    uint64_t lastWhole = npos;
-    const uint64_t sos = walkProgressiveScans(b, s.sosOffset, p, lastWhole, [](uint64_t, uint64_t) { return true; });
-    bool followable = sos != npos && readProgressiveScanHeader(b, sos, scanDataBegin(b, sos), p);
-    const bool ac = p.ss != 0;
-    const bool refine = p.ah != 0;
-    // A refinement of a band: which coefficients of each block the earlier scans of its component
-    // set, read from those scans.
-    std::vector<uint64_t> nonzero;
-    if (followable && ac && refine) {
-        uint64_t bytes = 0;
-        followable = checkedMul(p.units, 8, bytes) && bytes <= kHistoryLimit && p.units / kHistoryBlocksPerByte <= n;
-        if (followable) {
-            nonzero.assign(static_cast<size_t>(p.units), 0);
-            const uint8_t id = p.scan[0].id;
-            ProgressiveScan q = header;
-            uint64_t ignored = npos;
-            uint64_t blocks = 0;
-            walkProgressiveScans(b, s.sosOffset, q, ignored, [&](uint64_t at, uint64_t stop) {
-                if (at == sos || !followable)
-                    return false;
-                if (!readProgressiveScanHeader(b, at, scanDataBegin(b, at), q)) {
-                    followable = false;
-                    return false;
-                }
-                if (q.ss == 0 || q.scan[0].id != id)
-                    return true;
-                blocks += q.units;
-                if (q.units != p.units || blocks > kHistoryBlocks || blocks / kHistoryBlocksPerByte > n) {
-                    followable = false;
-                    return false;
-                }
-                BitReader in(b, scanDataBegin(b, at), stop);
-                uint64_t eobrun = 0;
-                for (uint64_t u = 0; u < q.units; ++u) {
-                    checkpointStep(u, q.units);
-                    if (q.restartInterval != 0 && u != 0 && u % q.restartInterval == 0) {
-                        in.align();
-                        in.skipToMarker();
-                        in.takeMarker();
-                        eobrun = 0;
-                    }
-                    if (!readAcBlock(in, q.tables[4 + q.scan[0].ac], q.ss, q.se, q.ah != 0, nonzero[u], eobrun)) {
-                        followable = false;
-                        return false;
-                    }
-                }
-                return true;
-            });
-        }
-    }
-
-    // The scan the cut falls in, followed as far as its units come whole.
-    BitWriter out(c.tail);
+    readRefinementHistory(b, s, state);
     bool completed = false;
-    if (followable) {
-        const uint64_t ri = p.restartInterval;
-        const HuffmanTable& acTable = p.tables[4 + p.scan[0].ac];
-        BitReader in(b, scanDataBegin(b, sos), n);
-        std::array<int32_t, 4> dc{};
-        uint64_t eobrun = 0;
-        uint64_t scratch = 0;
-        struct Point {
-            BitReader in;
-            std::array<int32_t, 4> dc{};
-            uint64_t eobrun = 0;
-            uint64_t units = 0;
-        };
-        Point good{in, dc, 0, 0};
-        for (uint64_t u = 0; u < p.units; ++u) {
-            checkpointStep(u, p.units);
-            if (ri != 0 && u != 0 && u % ri == 0) {
-                in.align();
-                if (in.skipToMarker() != 0 || !in.atMarker() || in.takeMarker() != 0xD0 + ((u / ri - 1) & 7))
-                    break;
-                dc.fill(0);
-                eobrun = 0;
-            }
-            uint64_t& mask = nonzero.empty() ? scratch : nonzero[u];
-            const uint64_t before = mask;
-            const bool read = ac ? readAcBlock(in, acTable, p.ss, p.se, refine, mask, eobrun) : readDcUnit(in, p, dc);
-            if (!read || in.exhausted()) {
-                mask = before; // the block is written again from its start
-                break;
-            }
-            good = {in, dc, eobrun, u + 1};
-        }
-        // Empty blocks for the rest (at least two bits each), no more than the data can stand for.
-        uint64_t blocksPerUnit = 0;
-        for (uint64_t i = 0; i < p.count; ++i)
-            blocksPerUnit += static_cast<uint64_t>(p.scan[i].h * p.scan[i].v);
-        uint64_t lost = 0;
-        const bool fits = checkedMul(p.units - good.units, blocksPerUnit, lost) && lost <= kCompletionLimit / 16 &&
-                          fillJustified(n, lost / 4, pixels);
-        if (good.units > 0 && fits) {
-            uint32_t bits = 0;
-            int count = 0;
-            c.keep = good.in.readUpTo(bits, count);
-            out.put(bits, count);
-            dc = good.dc;
-            eobrun = good.eobrun;
-            completed = true;
-            for (uint64_t u = good.units; u < p.units && completed; ++u) {
-                checkpointStep(u, p.units);
-                if (ri != 0 && u % ri == 0) {
-                    out.finishByte();
-                    c.tail.push_back(0xFF);
-                    c.tail.push_back(static_cast<uint8_t>(0xD0 + ((u / ri - 1) & 7)));
-                    dc.fill(0);
-                    eobrun = 0;
-                }
-                if (ac) {
-                    // No coefficient in the band: end-of-band runs as far as the interval goes, and
-                    // in a refinement a zero correction bit for each coefficient set before.
-                    if (eobrun == 0) {
-                        const uint64_t intervalEnd = ri == 0 ? p.units : std::min(p.units, (u / ri + 1) * ri);
-                        const uint64_t left = intervalEnd - u;
-                        int r = 14;
-                        while (r >= 0 && (acTable.lengthOf[static_cast<size_t>(r << 4)] == 0 || left < (1ull << r)))
-                            --r;
-                        if (r < 0) {
-                            completed = false;
-                            break;
-                        }
-                        const uint64_t run = std::min<uint64_t>(left, (2ull << r) - 1);
-                        out.put(acTable.codeOf[static_cast<size_t>(r << 4)],
-                                acTable.lengthOf[static_cast<size_t>(r << 4)]);
-                        out.put(static_cast<uint32_t>(run - (1ull << r)), r);
-                        eobrun = run;
-                    }
-                    if (refine)
-                        for (int k = p.ss; k <= p.se; ++k)
-                            if ((nonzero[u] >> k) & 1)
-                                out.put(0, 1);
-                    --eobrun;
-                    continue;
-                }
-                for (uint64_t i = 0; i < p.count; ++i) {
-                    for (int k = 0; k < p.scan[i].h * p.scan[i].v; ++k) {
-                        if (refine) { // no correction bit
-                            out.put(0, 1);
-                            continue;
-                        }
-                        if (!putFlatDc(out, p.tables[p.scan[i].dc], dc[i]))
-                            completed = false;
-                    }
-                }
-            }
-            if (completed) {
-                out.finishByte();
-                c.mcusKept = good.units;
-                c.mcus = p.units;
-            }
-        }
+    if (state.followable) {
+        const ProgressivePoint good = followWholeUnits(b, state);
+        completed = good.units > 0 && lostUnitsFit(b, state, good) && writeEmptyUnits(state, good, c);
     }
     if (!completed) {
         // A scan not followed: the picture ends with the last whole scan.
-        if (lastWhole == npos)
+        if (state.lastWhole == npos)
             return {};
         c.tail.clear();
-        c.keep = lastWhole;
+        c.keep = state.lastWhole;
         c.scanLeftOut = true;
     }
     c.tail.push_back(0xFF);
     c.tail.push_back(0xD9);
     c.possible = true;
     c.progressive = true;
-    c.restartMarkers = p.restartInterval != 0;
+    c.restartMarkers = state.cut.restartInterval != 0;
     c.stoppedAtEnd = true;
     return c;
 }
