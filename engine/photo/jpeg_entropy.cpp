@@ -74,7 +74,8 @@ bool putFlatDc(BitWriter& out, const HuffmanTable& table, int32_t& dc)
 // correction bits for the coefficients `nonzero` (bit k: zig-zag index k) already holds, to which
 // the coefficients it adds are added. `eobrun`: the blocks of the end-of-band run still to come.
 // False at a code no table defines or a coefficient outside the band.
-bool readAcBlock(BitReader& in, const HuffmanTable& t, int ss, int se, bool refine, uint64_t& nonzero, uint64_t& eobrun)
+bool readAcBlock(BitReader& in, const HuffmanTable& table, int ss, int se, bool refine, uint64_t& nonzero,
+                 uint64_t& eobrun)
 {
     int k = ss;
     if (!refine) {
@@ -83,7 +84,7 @@ bool readAcBlock(BitReader& in, const HuffmanTable& t, int ss, int se, bool refi
             return true;
         }
         for (; k <= se; ++k) {
-            const int rs = decodeSymbol(in, t);
+            const int rs = decodeSymbol(in, table);
             if (rs < 0)
                 return false;
             const int run = rs >> 4, size = rs & 15;
@@ -104,7 +105,7 @@ bool readAcBlock(BitReader& in, const HuffmanTable& t, int ss, int se, bool refi
     }
     if (eobrun == 0) {
         for (; k <= se; ++k) {
-            const int rs = decodeSymbol(in, t);
+            const int rs = decodeSymbol(in, table);
             if (rs < 0)
                 return false;
             int run = rs >> 4;

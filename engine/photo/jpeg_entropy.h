@@ -154,13 +154,13 @@ private:
     bool exhausted_ = false;
 };
 
-inline int decodeSymbol(BitReader& in, const HuffmanTable& t)
+inline int decodeSymbol(BitReader& in, const HuffmanTable& table)
 {
     int32_t code = 0;
     for (int length = 1; length <= 16; ++length) {
         code = (code << 1) | in.bit();
-        if (t.maxCode[length] >= 0 && code <= t.maxCode[length])
-            return t.values[static_cast<size_t>(code + t.valueIndex[length])];
+        if (table.maxCode[length] >= 0 && code <= table.maxCode[length])
+            return table.values[static_cast<size_t>(code + table.valueIndex[length])];
     }
     return -1;
 }
@@ -204,6 +204,7 @@ bool putFlatDc(BitWriter& out, const HuffmanTable& table, int32_t& dc);
 // correction bits for the coefficients `nonzero` (bit k: zig-zag index k) already holds, to which
 // the coefficients it adds are added. `eobrun`: the blocks of the end-of-band run still to come.
 // False at a code no table defines or a coefficient outside the band.
-bool readAcBlock(BitReader& in, const HuffmanTable& t, int ss, int se, bool refine, uint64_t& nonzero, uint64_t& eobrun);
+bool readAcBlock(BitReader& in, const HuffmanTable& table, int ss, int se, bool refine, uint64_t& nonzero,
+                 uint64_t& eobrun);
 
 } // namespace data_repair::jpeg

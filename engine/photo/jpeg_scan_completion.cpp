@@ -95,15 +95,14 @@ struct SequentialCompletion {
 
     SequentialCompletion(ByteView b, const JpegMarkerScan& s)
         : reader(b, s.scanDataOffset, scanDataEnd(b, s)), good{reader, {}, 0}
-    {
-    }
+    {}
 
     ScanLayout layout;
     uint64_t blocksPerMcu = 0;
-    BitReader reader; // where the MCUs stopped decoding
-    Point good;       // after the last MCU kept
-    bool zeroFilled = false; // the last MCU kept read zero bits where its data ended, as decoders do
-    bool dataEnds = true;    // the data ends (rather than turning into damage) where decoding stopped
+    BitReader reader;         // where the MCUs stopped decoding
+    Point good;               // after the last MCU kept
+    bool zeroFilled = false;  // the last MCU kept read zero bits where its data ended, as decoders do
+    bool dataEnds = true;     // the data ends (rather than turning into damage) where decoding stopped
     uint64_t resumeAt = npos; // the restart marker the scan picks up at after damage
     uint64_t resumeInterval = 0;
 };
@@ -298,11 +297,13 @@ bool readDcUnit(BitReader& in, const ProgressiveScan& p, std::array<int32_t, 4>&
 }
 
 // Walks the scans of a progressive JPEG from the first one on, applying the table segments between
-// them to `p`, and calls whole(p, sos, stop) for every scan whose data ends at a marker (at stop).
+// them to `p`, and calls onWholeScan(sos, stop) for every scan whose data ends at a marker (at stop;
+// false ends the walk with npos).
 // Returns the header of the scan the data ends in (its state in `p`), or npos when the cut falls
 // in a header or between scans; `lastWhole` is where the segments after the last whole scan begin.
-template <typename Whole>
-uint64_t walkProgressiveScans(ByteView b, uint64_t firstSos, ProgressiveScan& p, uint64_t& lastWhole, Whole&& whole)
+template <typename OnWholeScan>
+uint64_t walkProgressiveScans(ByteView b, uint64_t firstSos, ProgressiveScan& p, uint64_t& lastWhole,
+                              OnWholeScan&& onWholeScan)
 {
     const uint64_t n = b.size();
     lastWhole = npos;
@@ -315,7 +316,7 @@ uint64_t walkProgressiveScans(ByteView b, uint64_t firstSos, ProgressiveScan& p,
         const uint64_t stop = scanDataStop(b, data);
         if (stop == npos)
             return sos;
-        if (!whole(sos, stop))
+        if (!onWholeScan(sos, stop))
             return npos;
         lastWhole = stop;
         // The segments up to the next scan header; a cut among them leaves the scans before it.
@@ -357,10 +358,10 @@ constexpr uint64_t kHistoryBlocksPerByte = 64;
 struct ProgressiveCompletion {
     ProgressiveScan header; // the frame, with the tables set before the first scan
     uint64_t pixels = 0;
-    ProgressiveScan cut;    // the scan the cut falls in
-    uint64_t cutSos = npos; // its header
-    uint64_t lastWhole = npos; // where the segments after the last whole scan begin
-    bool followable = false;   // the cut scan is one the completion can follow
+    ProgressiveScan cut;           // the scan the cut falls in
+    uint64_t cutSos = npos;        // its header
+    uint64_t lastWhole = npos;     // where the segments after the last whole scan begin
+    bool followable = false;       // the cut scan is one the completion can follow
     std::vector<uint64_t> nonzero; // a refinement's coefficients set before, per block (bit k: zig-zag k)
 };
 
@@ -383,10 +384,10 @@ bool readCutScan(ByteView b, const JpegMarkerScan& s, ProgressiveCompletion& sta
         !checkedMul(state.header.width, state.header.height, state.pixels))
         return false;
     state.cut = state.header;
-    state.cutSos = walkProgressiveScans(b, s.sosOffset, state.cut, state.lastWhole,
-                                        [](uint64_t, uint64_t) { return true; });
-    state.followable = state.cutSos != npos &&
-                       readProgressiveScanHeader(b, state.cutSos, scanDataBegin(b, state.cutSos), state.cut);
+    state.cutSos =
+        walkProgressiveScans(b, s.sosOffset, state.cut, state.lastWhole, [](uint64_t, uint64_t) { return true; });
+    state.followable =
+        state.cutSos != npos && readProgressiveScanHeader(b, state.cutSos, scanDataBegin(b, state.cutSos), state.cut);
     return true;
 }
 
