@@ -23,6 +23,8 @@ public:
         close();
         fd_ = fd;
     }
+    // Hands the descriptor over without closing it; -1 is held afterwards.
+    int release() { return std::exchange(fd_, -1); }
     // Closes now. False when close reports an error: for a file just written that means its data
     // may not have reached the disk.
     bool close();

@@ -1,242 +1,36 @@
-#include "data_repair/file_access.h"
+// Writing outputs: every file goes out under a temporary name beside its destination and takes
+// that name only once complete (or waits in the operation's stage). Parts that are stretches of
+// the input are copied from the input file inside the kernel where they can be; short parts are
+// gathered and written together. Also the copy of a whole file, made the same way.
 
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <limits>
 #include <memory>
-#include <mutex>
-#include <new>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
-#include "core/mapped_input.h"
+#include "core/file_access_internal.h"
+#include "core/scoped_fd.h"
 #include "data_repair/checkpoint.h"
+#include "data_repair/file_names.h"
+#include "data_repair/file_output.h"
 #include "data_repair/output_stage.h"
-#include "data_repair/records.h"
 
 namespace fs = std::filesystem;
 
 namespace data_repair {
 
 namespace {
-
-void setError(std::string* error, const std::string& text)
-{
-    if (error != nullptr)
-        *error = text;
-}
-
-
-// Whole files are held in memory: for large ones, ask for huge pages before the buffer is first
-// touched, so filling it costs a few hundred page faults instead of one per 4 KiB.
-void adviseHugePages(void* data, size_t size)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr uintptr_t kHuge = 2u << 20;
-    if (size < 4 * kHuge || data == nullptr)
-        return;
-    const auto begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-    const auto end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kHuge - 1);
-    if (end > begin)
-        (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)size;
-#endif
-}
-
-// Huge pages, then every page faulted in by one call instead of one fault per page as the
-// buffer is first filled (kernels without MADV_POPULATE_WRITE fault them as before).
-void prepareLargeBuffer(void* data, size_t size)
-{
-    adviseHugePages(data, size);
-#ifndef MADV_POPULATE_WRITE
-    constexpr int MADV_POPULATE_WRITE = 23;
-#endif
-    constexpr size_t kPage = 4096;
-    if (data == nullptr || size < (8u << 20))
-        return;
-    const auto begin = (reinterpret_cast<uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
-    const auto end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kPage - 1);
-    if (end > begin)
-        (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    int release()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
-
-// Opens a regular file for reading without blocking on FIFOs or devices.
-int openRegularForReading(const fs::path& path, uint64_t& size, struct stat* status = nullptr)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
-        ::close(fd);
-        return -1;
-    }
-    size = static_cast<uint64_t>(st.st_size);
-    if (status != nullptr)
-        *status = st;
-    return fd;
-}
-
-// An input for the readers: anything but a regular file fails with the same text.
-int openInput(const fs::path& path, uint64_t& size, struct stat* status, std::string* error)
-{
-    const int fd = openRegularForReading(path, size, status);
-    if (fd < 0)
-        setError(error, kErrOpenInput);
-    return fd;
-}
-
-// Whole-file reads still in use, so that the writer can tell whether a buffer it is given is
-// the file's content as read (same file, size and modification time as before the read). A
-// record outlives nothing it describes: a freed buffer's address may come back for another
-// buffer (a patched working copy of the same size, say), so each entry forgets the reads its
-// thread made once it returns (ReadScope).
-struct ReadRecord {
-    const uint8_t* data = nullptr;
-    uint64_t size = 0;
-    dev_t device = 0;
-    ino_t inode = 0;
-    struct timespec modified {};
-    std::thread::id reader;
-    int mappedFd = -1; // the file held open by the InputFile that mapped it
-};
-
-std::mutex readsMutex;
-std::array<ReadRecord, 16> reads;
-size_t nextRead = 0;
-
-bool sameVersion(const ReadRecord& record, const struct stat& st)
-{
-    return record.device == st.st_dev && record.inode == st.st_ino &&
-           record.size == static_cast<uint64_t>(st.st_size) && record.modified.tv_sec == st.st_mtim.tv_sec &&
-           record.modified.tv_nsec == st.st_mtim.tv_nsec;
-}
-
-void rememberRead(std::span<const uint8_t> bytes, const struct stat& before, int mappedFd = -1)
-{
-    if (bytes.empty() || bytes.size() != static_cast<uint64_t>(before.st_size))
-        return;
-    const std::lock_guard lock(readsMutex);
-    reads[nextRead++ % reads.size()] = ReadRecord{bytes.data(),   bytes.size(),  before.st_dev, before.st_ino,
-                                                  before.st_mtim, std::this_thread::get_id(), mappedFd};
-}
-
-// The bytes at `data` are going away (an input unmapped or freed): their address may come back
-// for other bytes.
-void forgetRead(const uint8_t* data)
-{
-    if (data == nullptr)
-        return;
-    const std::lock_guard lock(readsMutex);
-    for (ReadRecord& record : reads) {
-        if (record.data == data)
-            record = ReadRecord{};
-    }
-}
-
-void forgetReadsOfThisThread()
-{
-    const std::lock_guard lock(readsMutex);
-    for (ReadRecord& record : reads) {
-        if (record.reader == std::this_thread::get_id())
-            record = ReadRecord{};
-    }
-}
-
-// The whole read that `bytes` lies in (the file's content from its first byte), when that read
-// filled it from the file open at `fd` and the file has not changed since; empty otherwise.
-// `mapped` tells whether those bytes are a mapping of the file.
-std::span<const uint8_t> readFrom(std::span<const uint8_t> bytes, int fd, bool* mapped = nullptr)
-{
-    struct stat st {};
-    if (bytes.empty() || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return {};
-    const std::lock_guard lock(readsMutex);
-    const auto found = std::find_if(reads.begin(), reads.end(), [&](const ReadRecord& r) {
-        return r.data != nullptr && r.reader == std::this_thread::get_id() && bytes.data() >= r.data &&
-               bytes.size() <= r.size && static_cast<uint64_t>(bytes.data() - r.data) <= r.size - bytes.size() &&
-               sameVersion(r, st);
-    });
-    if (found == reads.end())
-        return {};
-    if (mapped != nullptr)
-        *mapped = found->mappedFd >= 0;
-    return {found->data, static_cast<size_t>(found->size)};
-}
-
-ByteBuffer readOpened(int fd, uint64_t size, std::string* error)
-{
-    if (size > workingMemoryLimit()) {
-        setError(error, kErrInputTooLarge);
-        return {};
-    }
-    ByteBuffer bytes;
-    try {
-        bytes.reserve(static_cast<size_t>(size));
-        prepareLargeBuffer(bytes.data(), static_cast<size_t>(size));
-        bytes.resize(static_cast<size_t>(size));
-    } catch (const std::bad_alloc&) {
-        setError(error, kErrInputTooLarge);
-        return {};
-    } catch (const std::length_error&) {
-        setError(error, kErrInputTooLarge);
-        return {};
-    }
-    uint64_t done = 0;
-    while (done < size) {
-        // In pieces, so that a running operation can be cancelled while a large file is read.
-        const uint64_t piece = std::min<uint64_t>(size - done, kCheckpointBytes);
-        const ssize_t n = ::read(fd, bytes.data() + done, static_cast<size_t>(piece));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<uint64_t>(n);
-        checkpoint(done, size);
-    }
-    if (done < size) {
-        // A file that shrank, or a medium that failed part-way: keep only real bytes.
-        bytes.resize(static_cast<size_t>(done));
-        setError(error, kErrShortRead);
-    }
-    return bytes;
-}
 
 // A finished temporary file goes to the operation's stage when one is open, else into place
 // now. False (the file removed, errno kept) when it cannot be placed.
@@ -266,8 +60,8 @@ ssize_t copyShiftedRange(int in, off_t* inOffset, int out, size_t length)
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return 0;
-    const FileDescriptor from(ends[0]);
-    const FileDescriptor to(ends[1]);
+    const ScopedFd from(ends[0]);
+    const ScopedFd to(ends[1]);
     if (::fcntl(to.get(), F_SETPIPE_SZ, kPipeBytes) < kPipeBytes)
         return 0;
     size_t done = 0;
@@ -474,7 +268,7 @@ bool cloned(int fd, const InputSource* source, uint64_t size)
     if (source == nullptr || source->sameBytes.empty() || size == 0)
         return false;
     uint64_t copySize = 0;
-    FileDescriptor copy(openRegularForReading(source->sameBytes, copySize));
+    ScopedFd copy(openRegularForReading(source->sameBytes, copySize));
     return copy.get() >= 0 && copySize == size && detail::cloneFile(fd, copy.get()) == 0;
 }
 
@@ -601,178 +395,6 @@ bool writeParts(const fs::path& path, const ByteParts& parts, std::string* error
 
 } // namespace
 
-ReadScope::ReadScope() { forgetReadsOfThisThread(); }
-
-ReadScope::~ReadScope() { forgetReadsOfThisThread(); }
-
-ByteBuffer readFile(const fs::path& path, std::string* error)
-{
-    uint64_t size = 0;
-    struct stat before {};
-    FileDescriptor fd(openInput(path, size, &before, error));
-    if (fd.get() < 0)
-        return {};
-    ByteBuffer bytes = readOpened(fd.get(), size, error);
-    rememberRead(bytes, before);
-    return bytes;
-}
-
-InputFile::~InputFile() { release(); }
-
-InputFile::InputFile(InputFile&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
-      mappingSlot_(std::exchange(other.mappingSlot_, -1)), buffer_(std::move(other.buffer_)),
-      fd_(std::exchange(other.fd_, -1)), openedSize_(other.openedSize_),
-      openedModifiedSeconds_(other.openedModifiedSeconds_), openedModifiedNanoseconds_(other.openedModifiedNanoseconds_)
-{
-}
-
-InputFile& InputFile::operator=(InputFile&& other) noexcept
-{
-    if (this != &other) {
-        release();
-        data_ = std::exchange(other.data_, nullptr);
-        size_ = std::exchange(other.size_, 0);
-        mappingSlot_ = std::exchange(other.mappingSlot_, -1);
-        buffer_ = std::move(other.buffer_);
-        fd_ = std::exchange(other.fd_, -1);
-        openedSize_ = other.openedSize_;
-        openedModifiedSeconds_ = other.openedModifiedSeconds_;
-        openedModifiedNanoseconds_ = other.openedModifiedNanoseconds_;
-    }
-    return *this;
-}
-
-void InputFile::release()
-{
-    forgetRead(data_);
-    if (mappingSlot_ >= 0) {
-        detail::GuardedMapping mapping{data_, size_, mappingSlot_};
-        detail::unmapGuarded(mapping);
-    }
-    data_ = nullptr;
-    size_ = 0;
-    mappingSlot_ = -1;
-    buffer_ = ByteBuffer{};
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
-}
-
-bool InputFile::shrankWhileMapped() const
-{
-    return detail::mappingLostPages(detail::GuardedMapping{data_, size_, mappingSlot_});
-}
-
-bool InputFile::changedWhileOpen() const
-{
-    if (shrankWhileMapped())
-        return true;
-    struct stat now {};
-    if (fd_ < 0 || ::fstat(fd_, &now) != 0)
-        return false;
-    return static_cast<uint64_t>(now.st_size) != openedSize_ || now.st_mtim.tv_sec != openedModifiedSeconds_ ||
-           now.st_mtim.tv_nsec != openedModifiedNanoseconds_;
-}
-
-InputFile openInputFile(const fs::path& path, std::string* error)
-{
-    uint64_t size = 0;
-    struct stat before {};
-    FileDescriptor fd(openInput(path, size, &before, error));
-    if (fd.get() < 0)
-        return {};
-    InputFile file;
-    if (size == 0)
-        return file;
-    // Page-cache pages are not the process's memory: a mapping is not held to the limit on reads.
-    detail::GuardedMapping mapping;
-    if (size <= std::numeric_limits<size_t>::max() &&
-        detail::mapGuarded(fd.get(), static_cast<size_t>(size), mapping)) {
-        file.data_ = mapping.data;
-        file.size_ = mapping.size;
-        file.mappingSlot_ = mapping.slot;
-    } else {
-        file.buffer_ = readOpened(fd.get(), size, error);
-        file.data_ = file.buffer_.data();
-        file.size_ = file.buffer_.size();
-    }
-    rememberRead(file.bytes(), before, file.mappingSlot_ >= 0 ? fd.get() : -1);
-    file.openedSize_ = size;
-    file.openedModifiedSeconds_ = before.st_mtim.tv_sec;
-    file.openedModifiedNanoseconds_ = before.st_mtim.tv_nsec;
-    file.fd_ = fd.release();
-    return file;
-}
-
-InputWindow::InputWindow(ByteView input, uint64_t window) : input_(input), window_(std::max<uint64_t>(window, 1))
-{
-    if (input.empty())
-        return;
-    const std::lock_guard lock(readsMutex);
-    for (const ReadRecord& record : reads) {
-        if (record.data == input.data() && record.size == input.size() && record.mappedFd >= 0 &&
-            record.reader == std::this_thread::get_id()) {
-            fd_ = ::fcntl(record.mappedFd, F_DUPFD_CLOEXEC, 0);
-            break;
-        }
-    }
-}
-
-InputWindow::InputWindow(const InputWindow& source, uint64_t window)
-    : input_(source.input_), window_(std::max<uint64_t>(window, 1))
-{
-    if (source.fd_ >= 0)
-        fd_ = ::fcntl(source.fd_, F_DUPFD_CLOEXEC, 0);
-}
-
-InputWindow::~InputWindow()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-ByteView InputWindow::view(uint64_t pos, uint64_t length)
-{
-    if (pos >= input_.size())
-        return {};
-    length = std::min<uint64_t>(length, input_.size() - pos);
-    // A length the file names (a sample's size, say) is not copied beyond a bound: past it the
-    // mapping itself is the view, as it is without a window.
-    if (fd_ < 0 || (length > window_ && length > kMostWindowRead))
-        return input_.subspan(static_cast<size_t>(pos), static_cast<size_t>(length));
-    if (pos < start_ || pos + length > start_ + filled_) {
-        const uint64_t want = std::min<uint64_t>(std::max(window_, length), input_.size() - pos);
-        if (buffer_.size() < want)
-            buffer_.resize(static_cast<size_t>(want));
-        uint64_t got = 0;
-        while (got < want) {
-            const ssize_t n = ::pread(fd_, buffer_.data() + got, static_cast<size_t>(want - got),
-                                      static_cast<off_t>(pos + got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += static_cast<uint64_t>(n);
-        }
-        // What the file no longer holds comes from the mapping, as it would have without the window.
-        if (got < want)
-            std::memcpy(buffer_.data() + got, input_.data() + pos + got, static_cast<size_t>(want - got));
-        start_ = pos;
-        filled_ = want;
-    }
-    return ByteView(buffer_).subspan(static_cast<size_t>(pos - start_), static_cast<size_t>(length));
-}
-
-ByteBuffer readFileHead(const fs::path& path, uint64_t maxBytes, std::string* error)
-{
-    uint64_t size = 0;
-    FileDescriptor fd(openInput(path, size, nullptr, error));
-    if (fd.get() < 0)
-        return {};
-    return readOpened(fd.get(), std::min(size, maxBytes), error);
-}
-
 bool writeFile(const fs::path& path, const ByteBuffer& bytes, std::string* error, bool replaceExisting)
 {
     return writeParts(path, {std::span<const uint8_t>(bytes)}, error, replaceExisting);
@@ -863,12 +485,6 @@ CopyRangeFunction copyRange = systemCopyRange;
 CloneFunction cloneFile = systemClone;
 } // namespace detail
 
-bool writeTextFile(const fs::path& path, const std::string& text, std::string* error, bool replaceExisting)
-{
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    return writeParts(path, {std::span<const uint8_t>(bytes, text.size())}, error, replaceExisting);
-}
-
 bool copyFile(const fs::path& source, const fs::path& destination, bool overwrite, std::string* error)
 {
     auto fail = [&](int code) {
@@ -892,12 +508,12 @@ bool copyFile(const fs::path& source, const fs::path& destination, bool overwrit
         return fail(EEXIST);
     }
     uint64_t size = 0;
-    FileDescriptor in(openRegularForReading(source, size));
+    ScopedFd in(openRegularForReading(source, size));
     if (in.get() < 0)
         return fail(errno != 0 ? errno : ENOENT);
     // The copy is made beside the destination, which it replaces only once complete.
     fs::path target;
-    FileDescriptor out(createTemporaryBeside(destination, target));
+    ScopedFd out(createTemporaryBeside(destination, target));
     if (out.get() < 0)
         return fail(errno);
     int failure = 0;
@@ -918,105 +534,6 @@ bool copyFile(const fs::path& source, const fs::path& destination, bool overwrit
     if (!placeOrStage(target, destination, overwrite))
         return fail(errno);
     return true;
-}
-
-uint64_t regularFileSize(const fs::path& path)
-{
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
-        return 0;
-    const auto size = fs::file_size(path, ec);
-    return ec ? 0 : static_cast<uint64_t>(size);
-}
-
-bool pathTaken(const fs::path& path)
-{
-    // A name an output of the running operation waits for is taken as well.
-    if (const OutputStage* stage = activeOutputStage(); stage != nullptr && !stage->stagedAt(path).empty())
-        return true;
-    std::error_code ec;
-    const auto status = fs::symlink_status(path, ec);
-    // Anything the query cannot rule out (access denied, ...) counts as taken.
-    return status.type() != fs::file_type::not_found;
-}
-
-bool sameFile(const fs::path& a, const fs::path& b)
-{
-    if (a.empty() || b.empty())
-        return false;
-    std::error_code ec;
-    const bool same = fs::equivalent(a, b, ec);
-    return !ec && same;
-}
-
-std::string outputStem(const fs::path& path)
-{
-    const std::string stem = pathToUtf8(path.stem());
-    return stem.empty() ? std::string("repaired") : stem;
-}
-
-fs::path nextFreeOutputPath(const fs::path& candidate, bool overwrite)
-{
-    if (overwrite || !pathTaken(candidate))
-        return candidate;
-    const std::string stem = pathToUtf8(candidate.stem());
-    const std::string ext = pathToUtf8(candidate.extension());
-    const fs::path folder = candidate.parent_path();
-    for (int n = 1; n <= 9999; ++n) {
-        const fs::path next = folder / pathFromUtf8(stem + "_" + std::to_string(n) + ext);
-        if (!pathTaken(next))
-            return next;
-    }
-    return {};
-}
-
-fs::path buildOutputPath(const std::string& inputPath, const std::string& outputDirectory,
-                         const std::string& explicitOutputPath, const std::string& suffix,
-                         const std::string& extension, bool overwrite)
-{
-    if (!explicitOutputPath.empty())
-        return nextFreeOutputPath(pathFromUtf8(explicitOutputPath), overwrite);
-    const fs::path input = pathFromUtf8(inputPath);
-    const fs::path folder = outputDirectory.empty() ? input.parent_path() : pathFromUtf8(outputDirectory);
-    const std::string extText = extension.empty() ? pathToUtf8(input.extension()) : "." + extension;
-    const std::string name = outputStem(input) + suffix + extText;
-    return nextFreeOutputPath(folder / pathFromUtf8(name), overwrite);
-}
-
-bool matchesGlob(const std::string& patternIn, const std::string& nameIn)
-{
-    const std::string pattern = toLowerAscii(patternIn);
-    const std::string name = toLowerAscii(nameIn);
-    size_t p = 0;
-    size_t n = 0;
-    size_t starPattern = std::string::npos;
-    size_t starName = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            starPattern = p++;
-            starName = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-            ++p;
-            ++n;
-        } else if (starPattern != std::string::npos) {
-            p = starPattern + 1;
-            n = ++starName;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
-    return p == pattern.size();
-}
-
-std::string toLowerAscii(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
 }
 
 } // namespace data_repair

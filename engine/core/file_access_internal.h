@@ -1,0 +1,31 @@
+#pragma once
+
+// What reading and writing files share inside the engine: the error text setter, the regular-file
+// open, and the lookup that tells the writer whether a buffer is a file's content as read (so its
+// parts can be copied from the file).
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace data_repair {
+
+inline void setError(std::string* error, const std::string& text)
+{
+    if (error != nullptr)
+        *error = text;
+}
+
+// Opens a regular file for reading without blocking on FIFOs or devices.
+int openRegularForReading(const std::filesystem::path& path, uint64_t& size, struct stat* status = nullptr);
+
+// The whole read that `bytes` lies in (the file's content from its first byte), when that read
+// filled it from the file open at `fd` and the file has not changed since; empty otherwise.
+// `mapped` tells whether those bytes are a mapping of the file.
+std::span<const uint8_t> readFrom(std::span<const uint8_t> bytes, int fd, bool* mapped = nullptr);
+
+} // namespace data_repair
