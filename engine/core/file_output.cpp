@@ -400,6 +400,12 @@ bool writeFile(const fs::path& path, const ByteBuffer& bytes, std::string* error
     return writeParts(path, {std::span<const uint8_t>(bytes)}, error, replaceExisting);
 }
 
+bool writeTextFile(const fs::path& path, const std::string& text, std::string* error, bool replaceExisting)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    return writeParts(path, {std::span<const uint8_t>(bytes, text.size())}, error, replaceExisting);
+}
+
 bool writeFile(const fs::path& path, const ByteParts& parts, std::string* error, bool replaceExisting,
                const InputSource* source)
 {

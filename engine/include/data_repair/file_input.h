@@ -15,6 +15,7 @@ namespace data_repair {
 
 // Error texts of the input functions.
 inline constexpr const char* kErrOpenInput = "failed to open input file";
+inline constexpr const char* kErrInputSize = "failed to read input size";
 inline constexpr const char* kErrInputTooLarge = "input file is too large to read";
 inline constexpr const char* kErrShortRead = "failed to read input file completely";
 

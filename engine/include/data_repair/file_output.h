@@ -32,6 +32,9 @@ inline constexpr const char* kErrCopy = "failed to copy file";
 // (EFBIG from a file-size limit included) leaves no file behind.
 bool writeFile(const std::filesystem::path& path, const ByteBuffer& bytes, std::string* error,
                bool replaceExisting = true);
+// A text's bytes written unchanged, as writeFile writes bytes.
+bool writeTextFile(const std::filesystem::path& path, const std::string& text, std::string* error,
+                   bool replaceExisting = true);
 // Views into buffers held elsewhere, written one after the other as one file: a long stretch of
 // an input goes out as it is, without being copied into an output buffer first.
 using ByteParts = std::vector<std::span<const uint8_t>>;

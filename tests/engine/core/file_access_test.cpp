@@ -190,7 +190,7 @@ TEST(FileAccess, FailedWriteReportsAndLeavesNothing)
     TempDir dir;
     const auto blocker = dir.write("file", bytesOf("x"));
     error.clear();
-    EXPECT_FALSE(writeFile(blocker / "sub" / "out.txt", bytesOf("text"), &error));
+    EXPECT_FALSE(writeTextFile(blocker / "sub" / "out.txt", "text", &error));
     EXPECT_EQ(error, kErrOpenOutput);
 }
 
