@@ -1,4 +1,5 @@
 #include "document/pdf_repair.h"
+#include "document/pdf_syntax.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,122 +17,11 @@
 
 namespace data_repair {
 
+using namespace pdf;
+
 namespace {
 
-constexpr uint64_t kDictionaryWindow = 64 * 1024;
-constexpr int kMaxNesting = 64;
 constexpr const char* kNoRootNote = "PDF catalog root was not found; output may require manual recovery";
-
-bool isPdfSpace(uint8_t c) { return c == 0x09 || c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x20; }
-bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
-bool isDelimiter(uint8_t c)
-{
-    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' ||
-           c == '/' || c == '%';
-}
-bool isRegular(uint8_t c) { return c != 0 && !isPdfSpace(c) && !isDelimiter(c); }
-
-uint64_t skipRun(ByteView b, uint64_t pos, bool (*predicate)(uint8_t), uint64_t maxRun)
-{
-    const uint64_t start = pos;
-    while (pos < b.size() && predicate(b[pos]) && pos - start <= maxRun)
-        ++pos;
-    return pos;
-}
-
-// White space, NUL and comments between tokens.
-uint64_t skipFiller(ByteView b, uint64_t pos, uint64_t limit)
-{
-    while (pos < limit) {
-        if (isPdfSpace(b[pos]) || b[pos] == 0) {
-            ++pos;
-        } else if (b[pos] == '%') {
-            while (pos < limit && b[pos] != '\n' && b[pos] != '\r')
-                ++pos;
-        } else {
-            break;
-        }
-    }
-    return pos;
-}
-
-// End of the value that starts at pos, or npos when it is malformed or leaves the window.
-uint64_t skipValue(ByteView b, uint64_t pos, uint64_t limit, int depth)
-{
-    if (pos >= limit || depth > kMaxNesting)
-        return npos;
-    const uint8_t c = b[pos];
-    if (c == '<' && pos + 1 < limit && b[pos + 1] == '<') {
-        pos += 2;
-        for (;;) {
-            pos = skipFiller(b, pos, limit);
-            if (pos + 1 < limit && b[pos] == '>' && b[pos + 1] == '>')
-                return pos + 2;
-            pos = skipValue(b, pos, limit, depth + 1);
-            if (pos == npos)
-                return npos;
-        }
-    }
-    if (c == '[') {
-        ++pos;
-        for (;;) {
-            pos = skipFiller(b, pos, limit);
-            if (pos < limit && b[pos] == ']')
-                return pos + 1;
-            pos = skipValue(b, pos, limit, depth + 1);
-            if (pos == npos)
-                return npos;
-        }
-    }
-    if (c == '<') {
-        while (pos < limit && b[pos] != '>')
-            ++pos;
-        return pos < limit ? pos + 1 : npos;
-    }
-    if (c == '(') {
-        int open = 0;
-        for (; pos < limit; ++pos) {
-            if (b[pos] == '\\') {
-                ++pos;
-            } else if (b[pos] == '(') {
-                ++open;
-            } else if (b[pos] == ')' && --open == 0) {
-                return pos + 1;
-            }
-        }
-        return npos;
-    }
-    if (c == '/')
-        ++pos;
-    const uint64_t start = pos;
-    while (pos < limit && isRegular(b[pos]))
-        ++pos;
-    return (pos == start && c != '/') ? npos : pos;
-}
-
-bool isUnsignedToken(ByteView b, uint64_t from, uint64_t to)
-{
-    if (from >= to)
-        return false;
-    for (uint64_t i = from; i < to; ++i) {
-        if (!isDigit(b[i]))
-            return false;
-    }
-    return true;
-}
-
-// Length of the version word after "%PDF-" at pos, and whether it reads "<digit>.<digit>".
-uint64_t headerVersionLength(ByteView b, uint64_t pos, bool& readable)
-{
-    const uint64_t start = pos + 5;
-    uint64_t end = start;
-    while (end < b.size() && end - start < 16 && isRegular(b[end]))
-        ++end;
-    readable = end - start == 3 && isDigit(b[start]) && b[start + 1] == '.' && isDigit(b[start + 2]);
-    return end - start;
-}
-
-std::string decimal(uint64_t value) { return std::to_string(value); }
 
 std::string paddedOffset(uint64_t offset)
 {
@@ -139,33 +29,6 @@ std::string paddedOffset(uint64_t offset)
     std::snprintf(text, sizeof text, "%010llu", static_cast<unsigned long long>(offset));
     return text;
 }
-
-// Sorted positions of every occurrence of a needle.
-// Occurrences that end at or before `limit`.
-// The first occurrence of a word at or after a position that only moves forward, among those
-// ending within `limit`: each search starts where the last answer no longer holds, so a walk
-// over the whole file reads it once per word and keeps no list of hits.
-class NextWord {
-public:
-    NextWord(ByteView t, std::string_view word, uint64_t limit) : t_(t), word_(word), limit_(limit) {}
-    uint64_t atOrAfter(uint64_t pos)
-    {
-        if (!searched_ || (hit_ != npos && hit_ < pos)) {
-            searched_ = true;
-            hit_ = findBytes(t_, word_, pos);
-            if (hit_ != npos && hit_ + word_.size() > limit_)
-                hit_ = npos;
-        }
-        return hit_;
-    }
-
-private:
-    ByteView t_;
-    std::string_view word_;
-    uint64_t limit_;
-    uint64_t hit_ = npos;
-    bool searched_ = false;
-};
 
 // An object looks like the catalog when its body (up to the first "endobj", or 512 bytes) holds
 // both "/Type" and "/Catalog"; the last such object is the root. Only the first `size` bytes of t
@@ -312,53 +175,6 @@ OldTrailer readOldTrailer(ByteView t, const std::vector<PdfObjectHeader>& header
     return old;
 }
 
-// "n g R" -> n and g; false for anything else.
-bool parseReference(const std::string& text, uint64_t& number, uint64_t& generation)
-{
-    unsigned long long n = 0, g = 0;
-    char r = 0;
-    if (std::sscanf(text.c_str(), "%llu %llu %c", &n, &g, &r) != 3 || r != 'R')
-        return false;
-    number = n;
-    generation = g;
-    return true;
-}
-
-uint64_t parseSmallNumber(const std::string& text)
-{
-    if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) { return isDigit(static_cast<uint8_t>(c)); }))
-        return 0;
-    return std::stoull(text);
-}
-
-// Position after 1 to maxDigits digits at pos, with their value; npos when there are none or more.
-uint64_t readNumber(ByteView b, uint64_t pos, uint64_t maxDigits, uint64_t& value)
-{
-    const uint64_t end = skipRun(b, pos, isDigit, maxDigits);
-    if (end == pos || end - pos > maxDigits)
-        return npos;
-    value = 0;
-    for (uint64_t k = pos; k < end; ++k)
-        value = value * 10 + (b[k] - '0');
-    return end;
-}
-
-// Readers skip white space before a token, so an offset may land just before the header.
-uint64_t skipSpaces(ByteView b, uint64_t pos) { return skipRun(b, pos, isPdfSpace, 16); }
-
-// "<number> <generation> obj" at pos; any number or generation when the expected one is npos.
-bool objectHeaderAt(ByteView b, uint64_t pos, uint64_t number, uint64_t generation)
-{
-    uint64_t n = 0, g = 0;
-    pos = readNumber(b, skipSpaces(b, pos), 10, n);
-    if (pos == npos || (number != npos && n != number) || !fits(b, pos, 1) || !isPdfSpace(b[pos]))
-        return false;
-    pos = readNumber(b, skipSpaces(b, pos), 5, g);
-    if (pos == npos || (generation != npos && g != generation) || !fits(b, pos, 1) || !isPdfSpace(b[pos]))
-        return false;
-    return matchesAt(b, skipSpaces(b, pos), "obj");
-}
-
 // ---- Streams --------------------------------------------------------------------------------
 
 // What one call may inflate from cross-reference and object streams, all of them together: a
@@ -369,96 +185,6 @@ uint64_t decodeBudget(uint64_t inputSize)
     if (!checkedMul(inputSize, 16, budget))
         budget = npos;
     return std::min<uint64_t>(budget, uint64_t{1} << 30) + (uint64_t{16} << 20);
-}
-
-// "[1 2 3]" -> its numbers; empty when the text is anything else.
-std::vector<uint64_t> parseNumberArray(const std::string& text)
-{
-    const ByteView b(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    std::vector<uint64_t> numbers;
-    uint64_t pos = skipFiller(b, 0, b.size());
-    if (pos >= b.size() || b[pos] != '[')
-        return {};
-    for (pos = skipFiller(b, pos + 1, b.size()); pos < b.size() && b[pos] != ']'; pos = skipFiller(b, pos, b.size())) {
-        uint64_t value = 0;
-        pos = readNumber(b, pos, 19, value);
-        if (pos == npos || (pos < b.size() && isRegular(b[pos])))
-            return {};
-        numbers.push_back(value);
-    }
-    return pos < b.size() ? numbers : std::vector<uint64_t>{};
-}
-
-// An offset as a trailer or dictionary writes it; npos for anything else.
-uint64_t parseOffset(const std::string& text)
-{
-    if (text.empty() || text.size() > 19 || !std::all_of(text.begin(), text.end(), [](char c) { return isDigit(static_cast<uint8_t>(c)); }))
-        return npos;
-    return std::stoull(text);
-}
-
-// A stream object's dictionary and where its data lies in the file.
-struct PdfStream {
-    std::map<std::string, std::string> dict;
-    uint64_t data = npos;
-    uint64_t length = 0;
-};
-
-// The stream whose dictionary follows the object header ending at afterObj. Its data ends at
-// its /Length when "endstream" follows there, else at the first "endstream" before limit; with
-// `toLimit`, a stream without one (the file ends inside it) runs to limit.
-bool locateStream(ByteView b, uint64_t afterObj, uint64_t limit, PdfStream& stream, bool toLimit = false)
-{
-    limit = std::min<uint64_t>(limit, b.size());
-    const uint64_t open = skipFiller(b, afterObj, std::min(limit, afterObj + kDictionaryWindow));
-    if (!matchesAt(b, open, "<<"))
-        return false;
-    const uint64_t close = skipValue(b, open, std::min(limit, open + kDictionaryWindow), 0);
-    if (close == npos)
-        return false;
-    const uint64_t keyword = skipFiller(b, close, std::min(limit, close + 256));
-    if (keyword + 6 > limit || !matchesAt(b, keyword, "stream"))
-        return false;
-    uint64_t data = keyword + 6;
-    if (matchesAt(b, data, "\r\n"))
-        data += 2;
-    else if (data < limit && (b[data] == '\n' || b[data] == '\r'))
-        ++data;
-    stream.dict = readPdfDictionary(b, open, close);
-    const auto stated = stream.dict.find("/Length");
-    const uint64_t length = stated != stream.dict.end() ? parseOffset(stated->second) : npos;
-    if (length != npos && length <= limit - data && matchesAt(b, skipSpaces(b, data + length), "endstream")) {
-        stream.data = data;
-        stream.length = length;
-        return true;
-    }
-    const uint64_t end = findBytes(b.first(limit), "endstream", data);
-    if (end == npos && (!toLimit || data > limit))
-        return false;
-    if (end == npos) {
-        stream.data = data;
-        stream.length = limit - data;
-        return true;
-    }
-    uint64_t size = end - data;
-    if (size > 0 && b[data + size - 1] == '\n')
-        --size;
-    if (size > 0 && b[data + size - 1] == '\r')
-        --size;
-    stream.data = data;
-    stream.length = size;
-    return true;
-}
-
-// A filter or parameter value that may be written as a one-element array.
-std::string singleValue(const std::string& value)
-{
-    std::string text = value;
-    if (!text.empty() && text.front() == '[' && text.back() == ']')
-        text = text.substr(1, text.size() - 2);
-    const auto first = text.find_first_not_of(" \t\r\n\f");
-    const auto last = text.find_last_not_of(" \t\r\n\f");
-    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
 bool inflateWhole(ByteView raw, uint64_t& budget, ByteBuffer& out)
@@ -584,14 +310,6 @@ struct XrefEntry {
     uint64_t at = 0;
 };
 using XrefEntries = std::vector<std::pair<uint64_t, XrefEntry>>;
-
-// The end of the object whose header starts at pos: the next header in the scan, or the end.
-uint64_t nextHeaderAfter(const std::vector<PdfObjectHeader>& headers, uint64_t pos, uint64_t size)
-{
-    const auto after = std::upper_bound(headers.begin(), headers.end(), pos,
-                                        [](uint64_t p, const PdfObjectHeader& h) { return p < h.offset; });
-    return after != headers.end() ? after->offset : size;
-}
 
 // The entries of the cross-reference stream object at pos, and its dictionary.
 bool readXrefStream(ByteView b, uint64_t pos, uint64_t limit, uint64_t& budget, XrefEntries& entries,
@@ -865,92 +583,7 @@ uint64_t xrefDamage(ByteView b, uint64_t header, const std::vector<PdfObjectHead
 
 } // namespace
 
-std::vector<PdfObjectHeader> scanPdfObjectHeaders(ByteView b, uint64_t maxHeaders)
-{
-    // Every header ends in "obj": those are found by the fast search, and the numbers before each
-    // are read backwards. The walk back stops at the first byte that is neither white space nor
-    // a digit, so it never reaches into the previous "obj" and each byte is read a bounded
-    // number of times.
-    std::vector<PdfObjectHeader> headers;
-    for (uint64_t k = findBytes(b, "obj", 0); k != npos && headers.size() < maxHeaders;
-         k = findBytes(b, "obj", k + 3)) {
-        uint64_t p = k;
-        const auto back = [&](bool (*predicate)(uint8_t), uint64_t most) {
-            uint64_t count = 0;
-            while (p > 0 && count < most && predicate(b[p - 1])) {
-                --p;
-                ++count;
-            }
-            return count;
-        };
-        // A longer run than allowed leaves a digit before it, which fails the test after it.
-        if (back(isPdfSpace, npos) == 0 || back(isDigit, 5) == 0 || p == 0 || !isPdfSpace(b[p - 1]) ||
-            back(isPdfSpace, npos) == 0)
-            continue;
-        const uint64_t numberEnd = p;
-        if (back(isDigit, 10) == 0 || (p > 0 && isDigit(b[p - 1])))
-            continue;
-        uint64_t number = 0;
-        for (uint64_t d = p; d < numberEnd; ++d)
-            number = number * 10 + (b[d] - '0');
-        headers.push_back(PdfObjectHeader{number, p, k + 3});
-    }
-    return headers;
-}
-
-std::map<std::string, std::string> readPdfDictionary(ByteView b, uint64_t pos, uint64_t end)
-{
-    std::map<std::string, std::string> keys;
-    const uint64_t limit = std::min({b.size(), end, pos > b.size() ? 0 : pos + kDictionaryWindow});
-    pos = skipFiller(b, pos, limit);
-    if (!(pos + 1 < limit && b[pos] == '<' && b[pos + 1] == '<'))
-        return keys;
-    pos += 2;
-    for (;;) {
-        pos = skipFiller(b, pos, limit);
-        if (pos >= limit || b[pos] != '/')
-            return keys;
-        const uint64_t keyEnd = skipValue(b, pos, limit, 0);
-        if (keyEnd == npos)
-            return keys;
-        const std::string key = bytesToString(b, pos, keyEnd - pos);
-        const uint64_t valueStart = skipFiller(b, keyEnd, limit);
-        uint64_t valueEnd = skipValue(b, valueStart, limit, 0);
-        if (valueEnd == npos)
-            return keys;
-        if (isUnsignedToken(b, valueStart, valueEnd)) {
-            // An indirect reference is three tokens: "n g R".
-            const uint64_t genStart = skipFiller(b, valueEnd, limit);
-            const uint64_t genEnd = skipValue(b, genStart, limit, 0);
-            if (genEnd != npos && isUnsignedToken(b, genStart, genEnd)) {
-                const uint64_t rStart = skipFiller(b, genEnd, limit);
-                const uint64_t rEnd = skipValue(b, rStart, limit, 0);
-                if (rEnd == rStart + 1 && b[rStart] == 'R')
-                    valueEnd = rEnd;
-            }
-        }
-        keys[key] = bytesToString(b, valueStart, valueEnd - valueStart);
-        pos = valueEnd;
-    }
-}
-
 namespace {
-
-// Whether an object's body reads as PDF values up to its "endobj" (or "stream"): bytes inserted
-// into a dictionary leave delimiters that no value closes. A body that runs past the window
-// before it fails, or reaches the next object without the keyword, is not judged.
-bool bodyReads(ByteView t, uint64_t from, uint64_t limit)
-{
-    const uint64_t window = std::min(limit, from + kDictionaryWindow);
-    for (uint64_t pos = skipFiller(t, from, window); pos < window; pos = skipFiller(t, pos, window)) {
-        if (matchesAt(t, pos, "endobj") || matchesAt(t, pos, "stream"))
-            return true;
-        pos = skipValue(t, pos, window, 0);
-        if (pos == npos)
-            return window < limit;
-    }
-    return true;
-}
 
 // A stream whose /Length does not reach its "endstream" (bytes were inserted into or cut from its
 // data): readers then search for the end and report the file damaged. Direct lengths are
@@ -1043,35 +676,6 @@ StreamLengths fixStreamLengths(ByteView t, std::span<const PdfObjectHeader> head
     return out;
 }
 
-// "[3 0 R 5 0 R]" -> the references, each as written ("3 0 R") with its number; empty when the
-// text is anything else.
-std::vector<std::pair<uint64_t, std::string>> parseReferenceArray(const std::string& text)
-{
-    std::vector<std::pair<uint64_t, std::string>> references;
-    const ByteView b(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    uint64_t pos = skipFiller(b, 0, b.size());
-    if (pos >= b.size() || b[pos] != '[')
-        return {};
-    for (pos = skipFiller(b, pos + 1, b.size()); pos < b.size() && b[pos] != ']'; pos = skipFiller(b, pos, b.size())) {
-        uint64_t number = 0, generation = 0;
-        const uint64_t start = pos;
-        pos = readNumber(b, pos, 10, number);
-        if (pos == npos)
-            return {};
-        pos = readNumber(b, skipFiller(b, pos, b.size()), 5, generation);
-        if (pos == npos)
-            return {};
-        pos = skipFiller(b, pos, b.size());
-        if (pos >= b.size() || b[pos] != 'R')
-            return {};
-        ++pos;
-        references.emplace_back(number, text.substr(start, pos - start));
-    }
-    if (pos >= b.size())
-        return {};
-    return references;
-}
-
 // A node of the page tree: an object whose dictionary (closed within the window) says /Pages.
 struct PagesNode {
     std::map<std::string, std::string> keys;
@@ -1159,22 +763,6 @@ std::map<uint64_t, std::string> prunePageTree(std::map<uint64_t, PagesNode>& nod
     for (const auto& entry : nodes)
         count(count, entry.first, 0);
     return revised;
-}
-
-// The dictionary of the object whose header starts at `offset`, when it is closed within the
-// window and before the next object (or `kept`); empty otherwise.
-std::map<std::string, std::string> dictionaryAt(ByteView t, std::span<const PdfObjectHeader> headers, uint64_t offset,
-                                                uint64_t kept)
-{
-    const auto at = std::lower_bound(headers.begin(), headers.end(), offset,
-                                     [](const PdfObjectHeader& h, uint64_t pos) { return h.offset < pos; });
-    if (at == headers.end() || at->offset != offset)
-        return {};
-    const uint64_t limit = std::min(kept, at + 1 != headers.end() ? (at + 1)->offset : kept);
-    const uint64_t open = skipFiller(t, at->end, limit);
-    if (open >= limit || skipValue(t, open, std::min(limit, open + kDictionaryWindow), 0) == npos)
-        return {};
-    return readPdfDictionary(t, open, limit);
 }
 
 // The number of the page tree root the catalog names when that object did not survive; 0 when
@@ -1447,31 +1035,6 @@ struct PackedObjects {
     uint64_t undecodable = 0;
     std::set<uint64_t> undecodableStreams; // their object numbers
 };
-
-// The object whose body holds the name `word` found at `hit` (a whole name, not the start of a
-// longer one), as an index into `headers`; headers.size() when there is none, or when the last
-// call already gave that object (one dictionary is read once however many such names it holds).
-size_t objectHoldingName(ByteView within, std::span<const PdfObjectHeader> headers, uint64_t hit, uint64_t length,
-                         size_t& lastOwner)
-{
-    if (fits(within, hit + length, 1) && isRegular(within[hit + length]))
-        return headers.size();
-    const auto after = std::upper_bound(headers.begin(), headers.end(), hit,
-                                        [](uint64_t pos, const PdfObjectHeader& h) { return pos < h.offset; });
-    if (after == headers.begin())
-        return headers.size();
-    const size_t owner = static_cast<size_t>(after - headers.begin()) - 1;
-    if (owner == lastOwner)
-        return headers.size();
-    lastOwner = owner;
-    return owner;
-}
-
-// Where the object at `owner` ends at the latest: the next header, or `kept`.
-uint64_t objectLimit(std::span<const PdfObjectHeader> headers, size_t owner, uint64_t kept)
-{
-    return owner + 1 < headers.size() ? headers[owner + 1].offset : kept;
-}
 
 // ---- The page content the file ends inside ---------------------------------------------------
 
