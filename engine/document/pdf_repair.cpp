@@ -1,4 +1,5 @@
 #include "document/pdf_repair.h"
+#include "document/pdf_lost_objects.h"
 #include "document/pdf_cut_content.h"
 #include "document/pdf_page_tree.h"
 #include "document/pdf_xref_writer.h"
@@ -33,166 +34,6 @@ constexpr const char* kNoRootNote = "PDF catalog root was not found; output may 
 namespace {
 
 // ---- What the surviving pages lost ----------------------------------------------------------
-
-// The objects the surviving pages draw with that the new table does not hold. Readers draw no
-// text without its font (and some give up on the whole file looking for a number the table does
-// not list), so the repair puts a standard font in place of each lost font and an empty object in
-// place of every other lost object; the findings tell what the pages lost.
-struct PageLosses {
-    std::set<uint64_t> fonts;          // lost fonts the pages name
-    std::set<uint64_t> drawings;       // lost images and forms the pages draw
-    std::set<uint64_t> others;         // every lost object the pages or their resources name but fonts
-    uint64_t pagesWithoutContent = 0;  // pages with a lost content stream
-    uint64_t pagesWithoutFonts = 0;    // pages that name a lost font
-    uint64_t pagesWithoutDrawings = 0; // pages that name a lost image or form
-};
-
-class PageLossFinder {
-public:
-    PageLossFinder(ByteView t, std::span<const PdfObjectHeader> headers, const std::map<uint64_t, uint64_t>& objects,
-                   uint64_t kept, const std::map<uint64_t, PagesNode>& nodes, std::function<bool(uint64_t)> present)
-        : t_(t), headers_(headers), objects_(objects), kept_(kept), nodes_(nodes), present_(std::move(present))
-    {}
-
-    void addPage(uint64_t number, PageLosses& losses)
-    {
-        const auto at = objects_.find(number);
-        if (at != objects_.end())
-            addPage(dictionaryAt(t_, headers_, at->second, kept_), losses);
-    }
-
-    // A page given by its dictionary (one kept inside an object stream).
-    void addPage(const std::map<std::string, std::string>& keys, PageLosses& losses)
-    {
-        bool contentLost = false;
-        if (const auto contents = keys.find("/Contents"); contents != keys.end()) {
-            std::vector<uint64_t> streams;
-            uint64_t stream = 0, generation = 0;
-            if (parseReference(contents->second, stream, generation))
-                streams.push_back(stream);
-            for (const auto& reference : parseReferenceArray(contents->second))
-                streams.push_back(reference.first);
-            for (const uint64_t n : streams) {
-                if (lost(n)) {
-                    losses.others.insert(n);
-                    contentLost = true;
-                }
-            }
-        }
-        Lost own;
-        const Lost* resources = nullptr;
-        if (const auto value = keys.find("/Resources"); value != keys.end())
-            resources = &resourcesOf(value->second, own);
-        else
-            resources = inherited(keys);
-        losses.pagesWithoutContent += contentLost;
-        if (resources == nullptr)
-            return;
-        losses.fonts.insert(resources->fonts.begin(), resources->fonts.end());
-        losses.drawings.insert(resources->drawings.begin(), resources->drawings.end());
-        losses.others.insert(resources->drawings.begin(), resources->drawings.end());
-        losses.others.insert(resources->others.begin(), resources->others.end());
-        losses.pagesWithoutFonts += !resources->fonts.empty();
-        losses.pagesWithoutDrawings += !resources->drawings.empty();
-    }
-
-private:
-    struct Lost {
-        std::set<uint64_t> fonts, drawings, others;
-    };
-
-    // A number the table does not hold, named as "n 0 R" (other generations are left alone).
-    bool lost(uint64_t number) const { return number >= 1 && number <= kPdfMaxObjectNumber && !present_(number); }
-    uint64_t lostReference(const std::string& value) const
-    {
-        uint64_t number = 0, generation = 0;
-        return parseReference(value, number, generation) && generation == 0 && lost(number) ? number : 0;
-    }
-
-    // The dictionary a value is: written in place, or the direct object it names.
-    std::map<std::string, std::string> dictionaryOf(const std::string& value) const
-    {
-        uint64_t number = 0, generation = 0;
-        if (parseReference(value, number, generation)) {
-            const auto at = objects_.find(number);
-            return at == objects_.end() ? std::map<std::string, std::string>{}
-                                        : dictionaryAt(t_, headers_, at->second, kept_);
-        }
-        const ByteView b(reinterpret_cast<const uint8_t*>(value.data()), value.size());
-        return readPdfDictionary(b, 0, b.size());
-    }
-
-    // What a resource dictionary names that is lost. One that objects refer to is read once,
-    // however many pages share it.
-    const Lost& resourcesOf(const std::string& value, Lost& scratch)
-    {
-        uint64_t number = 0, generation = 0;
-        const bool reference = parseReference(value, number, generation);
-        if (reference) {
-            if (const auto known = byObject_.find(number); known != byObject_.end())
-                return known->second;
-        }
-        Lost found;
-        if (const uint64_t missing = lostReference(value); missing != 0) {
-            found.others.insert(missing);
-        } else {
-            for (const auto& [kind, entries] : dictionaryOf(value)) {
-                if (const uint64_t whole = lostReference(entries); whole != 0) {
-                    found.others.insert(whole);
-                    continue;
-                }
-                std::set<uint64_t>& into = kind == "/Font"      ? found.fonts
-                                           : kind == "/XObject" ? found.drawings
-                                                                : found.others;
-                for (const auto& entry : dictionaryOf(entries))
-                    if (const uint64_t lostEntry = lostReference(entry.second); lostEntry != 0)
-                        into.insert(lostEntry);
-            }
-        }
-        if (!reference) {
-            scratch = std::move(found);
-            return scratch;
-        }
-        return byObject_[number] = std::move(found);
-    }
-
-    // The resources of the nearest page tree node above that has them.
-    const Lost* inherited(const std::map<std::string, std::string>& page)
-    {
-        const auto first = page.find("/Parent");
-        if (first == page.end())
-            return nullptr;
-        std::string parent = first->second;
-        for (int depth = 0; depth <= kMaxNesting; ++depth) {
-            uint64_t number = 0, generation = 0;
-            const auto node = parseReference(parent, number, generation) ? nodes_.find(number) : nodes_.end();
-            if (node == nodes_.end())
-                return nullptr;
-            const auto& keys = node->second.keys;
-            if (const auto value = keys.find("/Resources"); value != keys.end()) {
-                if (const auto known = byNode_.find(number); known != byNode_.end())
-                    return &known->second;
-                Lost scratch;
-                const Lost& found = resourcesOf(value->second, scratch);
-                return &(byNode_[number] = found);
-            }
-            const auto next = keys.find("/Parent");
-            if (next == keys.end())
-                return nullptr;
-            parent = next->second;
-        }
-        return nullptr;
-    }
-
-    ByteView t_;
-    std::span<const PdfObjectHeader> headers_;
-    const std::map<uint64_t, uint64_t>& objects_;
-    uint64_t kept_;
-    const std::map<uint64_t, PagesNode>& nodes_;
-    std::function<bool(uint64_t)> present_;
-    std::map<uint64_t, Lost> byObject_;
-    std::map<uint64_t, Lost> byNode_;
-};
 
 // Object streams that do not decode here: without a cross-reference stream, what they hold
 // cannot be indexed.
@@ -642,41 +483,19 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
                 lostPages = declaredPages > pages.at(number) ? declaredPages - pages.at(number) : 0;
             }
         }
-        PageLosses losses;
-        {
-            PageLossFinder finder(t, whole, objects, kept, nodes, [&](uint64_t number) {
-                return objects.count(number) != 0 || packedObjects.count(number) != 0;
-            });
-            for (const uint64_t page : survivingPages(t, whole, objects, kept, nodes))
-                finder.addPage(page, losses);
-            for (const auto& [number, body] : packedPages) {
-                if (packedObjects.count(number) == 0)
-                    continue; // a newer copy is written directly
-                const ByteView b(reinterpret_cast<const uint8_t*>(body.data()), body.size());
-                const auto keys = readPdfDictionary(b, skipFiller(b, 0, b.size()), b.size());
-                if (const auto type = keys.find("/Type"); type != keys.end() && type->second == "/Page")
-                    finder.addPage(keys, losses);
-            }
-        }
+        const PageLosses losses = findPageLosses(t, whole, objects, kept, nodes, packedObjects, packedPages,
+                                                 survivingPages(t, whole, objects, kept, nodes));
         for (const uint64_t number : losses.fonts) {
             objects[number] = kept + appended.size();
-            appended +=
-                decimal(number) +
-                " 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>\nendobj\n";
+            appended += standInFont(number);
             highest = std::max(highest, number);
         }
-        // A lost image or form becomes a form that draws nothing: readers take a drawing that is
-        // not one for an error on the page.
         uint64_t empty = 0;
         for (const uint64_t number : losses.others) {
             if (losses.fonts.count(number) != 0)
                 continue;
             objects[number] = kept + appended.size();
-            appended +=
-                decimal(number) + (losses.drawings.count(number) != 0
-                                       ? " 0 obj\n<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Length 0 >>\n"
-                                         "stream\n\nendstream\nendobj\n"
-                                       : " 0 obj\nnull\nendobj\n");
+            appended += standInObject(number, losses.drawings.count(number) != 0);
             highest = std::max(highest, number);
             ++empty;
         }
