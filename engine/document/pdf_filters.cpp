@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include <zlib.h>
+#include "core/zlib_inflate.h"
 
 namespace data_repair::pdf {
 
@@ -17,37 +17,12 @@ uint64_t decodeBudget(uint64_t inputSize)
 
 bool inflateWhole(ByteView raw, uint64_t& budget, ByteBuffer& out)
 {
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK)
-        return false;
-    uint8_t chunk[64 * 1024];
-    uint64_t consumed = 0;
-    int status = Z_OK;
-    for (;;) {
-        if (zs.avail_in == 0 && consumed < raw.size()) {
-            const uint64_t piece = std::min<uint64_t>(raw.size() - consumed, uint64_t{1} << 30);
-            zs.next_in = const_cast<Bytef*>(raw.data() + consumed);
-            zs.avail_in = static_cast<uInt>(piece);
-            consumed += piece;
-        }
-        zs.next_out = chunk;
-        zs.avail_out = sizeof chunk;
-        const uInt before = zs.avail_in;
-        status = inflate(&zs, Z_NO_FLUSH);
-        const uint64_t produced = sizeof chunk - zs.avail_out;
-        if (produced > budget) {
-            status = Z_MEM_ERROR;
-            break;
-        }
-        budget -= produced;
-        out.insert(out.end(), chunk, chunk + produced);
-        if (status == Z_STREAM_END || (status != Z_OK && status != Z_BUF_ERROR))
-            break;
-        if (status == Z_BUF_ERROR && ((zs.avail_in == 0 && consumed == raw.size()) || (produced == 0 && zs.avail_in == before)))
-            break; // the data ends before the stream does, or nothing moves
-    }
-    inflateEnd(&zs);
-    return status == Z_STREAM_END;
+    const InflateOutcome outcome = inflateRanges(raw, {{0, raw.size()}}, budget, [&](const uint8_t* data, uint64_t size) {
+        out.insert(out.end(), data, data + size);
+        return true;
+    });
+    budget -= std::min(outcome.produced, budget);
+    return outcome.state == InflateState::Complete;
 }
 
 bool undoPngPredictor(ByteBuffer& data, uint64_t columns, uint64_t colors, uint64_t bits)

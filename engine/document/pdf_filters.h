@@ -18,6 +18,8 @@ namespace data_repair::pdf {
 // small file cannot make the engine decode gigabytes.
 uint64_t decodeBudget(uint64_t inputSize);
 
+// The zlib stream `raw` holds, appended to `out` up to what is left of the budget; true when the
+// stream ends within it.
 bool inflateWhole(ByteView raw, uint64_t& budget, ByteBuffer& out);
 
 // Undoes the PNG row predictors (/Predictor 10-15) writers put before Flate.
