@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/png_predictor.h"
 #include "core/zlib_inflate.h"
 
 namespace data_repair::pdf {
@@ -37,32 +38,12 @@ bool undoPngPredictor(ByteBuffer& data, uint64_t columns, uint64_t colors, uint6
     }
     ByteBuffer out;
     out.reserve(data.size());
-    ByteBuffer previous(rowBytes, 0);
-    ByteBuffer row(rowBytes, 0);
     for (uint64_t pos = 0; pos + 1 + rowBytes <= data.size(); pos += 1 + rowBytes) {
-        const uint8_t filter = data[pos];
-        for (uint64_t i = 0; i < rowBytes; ++i) {
-            const int a = i >= step ? row[i - step] : 0;
-            const int up = previous[i];
-            const int c = i >= step ? previous[i - step] : 0;
-            int predicted = 0;
-            switch (filter) {
-            case 0: break;
-            case 1: predicted = a; break;
-            case 2: predicted = up; break;
-            case 3: predicted = (a + up) / 2; break;
-            case 4: {
-                const int p = a + up - c;
-                const int pa = std::abs(p - a), pb = std::abs(p - up), pc = std::abs(p - c);
-                predicted = (pa <= pb && pa <= pc) ? a : (pb <= pc ? up : c);
-                break;
-            }
-            default: return false;
-            }
-            row[i] = static_cast<uint8_t>(data[pos + 1 + i] + predicted);
-        }
-        out.insert(out.end(), row.begin(), row.end());
-        previous.swap(row);
+        const auto from = data.begin() + static_cast<std::ptrdiff_t>(pos + 1);
+        out.insert(out.end(), from, from + static_cast<std::ptrdiff_t>(rowBytes));
+        uint8_t* row = out.data() + out.size() - rowBytes;
+        if (!unfilterPngRow(data[pos], row, pos == 0 ? nullptr : row - rowBytes, rowBytes, step))
+            return false;
     }
     data.swap(out);
     return true;

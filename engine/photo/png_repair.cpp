@@ -12,6 +12,7 @@
 #include "data_repair/checkpoint.h"
 #include "data_repair/detection.h"
 #include "data_repair/output_writer.h"
+#include "core/png_predictor.h"
 #include "core/zlib_inflate.h"
 #include "photo/photo_formats.h"
 
@@ -168,33 +169,6 @@ uint64_t adam7StreamSize(uint32_t w, uint32_t h, uint64_t bitsPerPixel)
     return total;
 }
 
-uint8_t paeth(int a, int b, int c)
-{
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : (pb <= pc ? b : c));
-}
-
-// Undoes the filter of one row in place; `previous` is the row above in the same pass (null
-// for the first). False for an unknown filter type.
-bool unfilterRow(uint8_t filter, uint8_t* row, const uint8_t* previous, uint64_t size, uint64_t bpp)
-{
-    for (uint64_t i = 0; i < size; ++i) {
-        const int a = i >= bpp ? row[i - bpp] : 0;
-        const int up = previous != nullptr ? previous[i] : 0;
-        const int c = previous != nullptr && i >= bpp ? previous[i - bpp] : 0;
-        switch (filter) {
-        case 0: break;
-        case 1: row[i] = static_cast<uint8_t>(row[i] + a); break;
-        case 2: row[i] = static_cast<uint8_t>(row[i] + up); break;
-        case 3: row[i] = static_cast<uint8_t>(row[i] + (a + up) / 2); break;
-        case 4: row[i] = static_cast<uint8_t>(row[i] + paeth(a, up, c)); break;
-        default: return false;
-        }
-    }
-    return true;
-}
-
 // The whole rows of the passes in `passes` (the start of an Adam7 stream) put in their places in
 // a non-interlaced image of filter-0 rows; pixels of rows that did not arrive stay zero.
 ByteBuffer deinterlaceAdam7(ByteBuffer& passes, uint32_t w, uint32_t h, uint64_t bitsPerPixel, uint64_t& used)
@@ -216,7 +190,7 @@ ByteBuffer deinterlaceAdam7(ByteBuffer& passes, uint32_t w, uint32_t h, uint64_t
             if (pos + 1 + size > passes.size())
                 return image;
             uint8_t* row = passes.data() + pos + 1;
-            if (!unfilterRow(passes[pos], row, previous, size, bpp))
+            if (!unfilterPngRow(passes[pos], row, previous, size, bpp))
                 return image;
             const uint64_t y = kAdamY[p] + r * kAdamDy[p];
             uint8_t* line = image.data() + y * lineSize + 1;
