@@ -27,6 +27,7 @@ uint64_t skipRun(ByteView b, uint64_t pos, bool (*predicate)(uint8_t), uint64_t 
 
 uint64_t skipFiller(ByteView b, uint64_t pos, uint64_t limit)
 {
+    limit = std::min<uint64_t>(limit, b.size());
     while (pos < limit) {
         if (isPdfSpace(b[pos]) || b[pos] == 0) {
             ++pos;
@@ -42,6 +43,7 @@ uint64_t skipFiller(ByteView b, uint64_t pos, uint64_t limit)
 
 uint64_t skipValue(ByteView b, uint64_t pos, uint64_t limit, int depth)
 {
+    limit = std::min<uint64_t>(limit, b.size());
     if (pos >= limit || depth > kMaxNesting)
         return npos;
     const uint8_t c = b[pos];
@@ -88,9 +90,16 @@ uint64_t skipValue(ByteView b, uint64_t pos, uint64_t limit, int depth)
     if (c == '/')
         ++pos;
     const uint64_t start = pos;
+    pos = tokenEnd(b, pos, limit);
+    return (pos == start && c != '/') ? npos : pos;
+}
+
+uint64_t tokenEnd(ByteView b, uint64_t pos, uint64_t limit)
+{
+    limit = std::min<uint64_t>(limit, b.size());
     while (pos < limit && isRegular(b[pos]))
         ++pos;
-    return (pos == start && c != '/') ? npos : pos;
+    return pos;
 }
 
 bool isUnsignedToken(ByteView b, uint64_t from, uint64_t to)

@@ -13,6 +13,7 @@
 
 #include "data_repair/byte_buffer.h"
 #include "data_repair/pdf_objects.h"
+#include "data_repair/pdf_syntax.h"
 #include "document/pdf_repair.h"
 
 namespace data_repair::pdf {
@@ -21,21 +22,7 @@ inline constexpr uint64_t kDictionaryWindow = 64 * 1024;
 
 inline constexpr int kMaxNesting = 64;
 
-bool isPdfSpace(uint8_t c);
-
-bool isDigit(uint8_t c);
-
-bool isDelimiter(uint8_t c);
-
-bool isRegular(uint8_t c);
-
 uint64_t skipRun(ByteView b, uint64_t pos, bool (*predicate)(uint8_t), uint64_t maxRun);
-
-// White space, NUL and comments between tokens.
-uint64_t skipFiller(ByteView b, uint64_t pos, uint64_t limit);
-
-// End of the value that starts at pos, or npos when it is malformed or leaves the window.
-uint64_t skipValue(ByteView b, uint64_t pos, uint64_t limit, int depth);
 
 bool isUnsignedToken(ByteView b, uint64_t from, uint64_t to);
 
