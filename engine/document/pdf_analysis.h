@@ -45,8 +45,10 @@ inline constexpr const char* kTrailingBytesFinding = "trailing bytes after PDF E
 // Where the file ends behind the "%%EOF" at `eof`: after the marker and its end of line.
 uint64_t pdfEndAfterMarker(ByteView b, uint64_t eof);
 
+// The object headers and the first "/ObjStm" of the file.
 PdfScan scanPdf(ByteView b);
 
+// The analysis of a PDF from its scan: the findings the repair starts from.
 RepairResult analyzePdf(const RepairRequest& request, ByteView bytes, const PdfScan& scan);
 
 } // namespace data_repair::pdf

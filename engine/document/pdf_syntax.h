@@ -18,17 +18,20 @@
 
 namespace data_repair::pdf {
 
+// How far a dictionary is read, and how deep values nest, before a reader gives up on it.
 inline constexpr uint64_t kDictionaryWindow = 64 * 1024;
-
 inline constexpr int kMaxNesting = 64;
 
+// The end of the run of bytes from pos that the predicate accepts, stopping one past maxRun.
 uint64_t skipRun(ByteView b, uint64_t pos, bool (*predicate)(uint8_t), uint64_t maxRun);
 
+// Whether [from, to) is a non-empty run of digits.
 bool isUnsignedToken(ByteView b, uint64_t from, uint64_t to);
 
 // Length of the version word after "%PDF-" at pos, and whether it reads "<digit>.<digit>".
 uint64_t headerVersionLength(ByteView b, uint64_t pos, bool& readable);
 
+// A number as PDF writes it.
 std::string decimal(uint64_t value);
 
 // The first occurrence of a word at or after a position that only moves forward, among those
@@ -59,6 +62,7 @@ private:
 // "n g R" -> n and g; false for anything else.
 bool parseReference(const std::string& text, uint64_t& number, uint64_t& generation);
 
+// A value of 1-9 digits; 0 for anything else.
 uint64_t parseSmallNumber(const std::string& text);
 
 // Position after 1 to maxDigits digits at pos, with their value; npos when there are none or more.

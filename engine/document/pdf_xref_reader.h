@@ -24,8 +24,11 @@ struct OldTrailer {
     uint64_t xrefStreamOffset = npos; // offset of the last cross-reference stream object
 };
 
+// The offset of the last object whose dictionary says /Type /XRef; npos when there is none.
 uint64_t lastXrefStreamObject(ByteView t, const std::vector<PdfObjectHeader>& headers);
 
+// The keys of the last "trailer" and of the cross-reference stream at xrefStreamOffset, the newer
+// of the two first.
 OldTrailer readOldTrailer(ByteView t, const std::vector<PdfObjectHeader>& headers, uint64_t xrefStreamOffset);
 
 // One entry: type 0 free, 1 in use at an offset (field2) with a generation (field3), 2 held by
@@ -57,6 +60,8 @@ struct XrefChain {
 
 inline constexpr size_t kMaxXrefSections = 4096;
 
+// The sections reached from the offset `target` read after `keyword`, through every /Prev,
+// offsets counting from origin; each decode draws on the budget.
 XrefChain readXrefChain(ByteView b, const std::vector<PdfObjectHeader>& headers, uint64_t keyword, uint64_t target,
                         uint64_t origin, uint64_t& budget);
 
@@ -67,6 +72,7 @@ struct ObjectStreamContents {
     ByteBuffer data;
 };
 
+// The object stream whose dictionary follows the object header ending at afterObj, decoded.
 bool readObjectStream(ByteView b, uint64_t afterObj, uint64_t limit, uint64_t& budget, ObjectStreamContents& out);
 
 // Where the index reached from the last "startxref" fails to lead to the file's objects, counting
@@ -128,6 +134,7 @@ struct StreamLengths {
 uint64_t statedLength(ByteView t, const std::string& value, const std::map<uint64_t, uint64_t>& objects,
                       uint64_t kept, uint64_t& reference);
 
+// Every stream among the indexed objects whose /Length misses its "endstream", mended.
 StreamLengths fixStreamLengths(ByteView t, std::span<const PdfObjectHeader> headers,
                                const std::map<uint64_t, uint64_t>& objects, uint64_t kept);
 

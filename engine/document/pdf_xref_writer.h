@@ -11,6 +11,7 @@
 
 namespace data_repair::pdf {
 
+// An offset as a cross-reference table entry writes it: ten digits.
 std::string paddedOffset(uint64_t offset);
 
 // A cross-reference stream, stored plainly, that indexes the direct objects by offset and the
