@@ -8,6 +8,7 @@
 
 #include "data_repair/file_access.h"
 #include "data_repair/pdf_objects.h"
+#include "data_repair/pdf_syntax.h"
 
 #include <QFile>
 
@@ -31,13 +32,12 @@ constexpr size_t kMaxItems = 262144;       // entries of one array or dictionary
 constexpr int kMaxFormNesting = 256;       // forms drawing forms, one inside the other
 constexpr qint64 kMaxDecodedBytes = 128 << 20; // content and object streams inflated in all
 constexpr qint64 kTrailerWindow = 4 << 20;
-// The highest object number a conforming file uses; a larger one is not looked at, so the table of
-// object positions stays within 64 MiB whatever the file holds.
-constexpr quint32 kMaxObjectNumber = 8388607;
 
-bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; }
-bool isDelimiter(char c) { return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' || c == '/' || c == '%'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// PDF syntax is read with the engine's lexer (data_repair/pdf_syntax.h); objects numbered above
+// the highest a conforming file uses (kPdfMaxObjectNumber) are not looked at, so the table of object
+// positions stays within 64 MiB whatever the file holds.
+bool isDelimiter(char c) { return data_repair::pdf::isDelimiter(static_cast<uint8_t>(c)); }
+bool isDigit(char c) { return data_repair::pdf::isDigit(static_cast<uint8_t>(c)); }
 
 // One PDF value; a dictionary keeps its keys beside its values.
 struct PdfValue {
@@ -63,31 +63,24 @@ struct PdfValue {
 // Reads values from bytes; `truncated` tells that the bytes ended inside a value.
 class ValueParser {
 public:
-    ValueParser(const QByteArray& bytes, qsizetype pos) : b_(&bytes), pos_(pos) {}
+    ValueParser(const QByteArray& bytes, qsizetype pos)
+        : b_(&bytes), view_(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())), pos_(pos)
+    {}
 
     qsizetype pos() const { return pos_; }
     bool truncated() const { return truncated_; }
 
     void skipSpace()
     {
-        while (pos_ < b_->size()) {
-            const char c = (*b_)[pos_];
-            if (isSpace(c)) {
-                ++pos_;
-            } else if (c == '%') {
-                while (pos_ < b_->size() && (*b_)[pos_] != '\n' && (*b_)[pos_] != '\r')
-                    ++pos_;
-            } else {
-                return;
-            }
-        }
+        if (pos_ < b_->size())
+            pos_ = qsizetype(data_repair::pdf::skipFiller(view_, uint64_t(pos_), view_.size()));
     }
 
     QByteArray regularToken()
     {
         const qsizetype start = pos_;
-        while (pos_ < b_->size() && !isSpace((*b_)[pos_]) && !isDelimiter((*b_)[pos_]))
-            ++pos_;
+        if (pos_ < b_->size())
+            pos_ = qsizetype(data_repair::pdf::tokenEnd(view_, uint64_t(pos_), view_.size()));
         return b_->mid(start, pos_ - start);
     }
 
@@ -110,7 +103,7 @@ public:
             v.text = regularToken();
         } else if (c == '(') {
             v.kind = PdfValue::String;
-            skipLiteralString();
+            skipString();
         } else if (c == '<' && pos_ + 1 < b_->size() && (*b_)[pos_ + 1] == '<') {
             pos_ += 2;
             v.kind = PdfValue::Dict;
@@ -140,13 +133,7 @@ public:
             }
         } else if (c == '<') {
             v.kind = PdfValue::String;
-            const qsizetype end = b_->indexOf('>', pos_);
-            if (end < 0) {
-                truncated_ = true;
-                pos_ = b_->size();
-            } else {
-                pos_ = end + 1;
-            }
+            skipString();
         } else if (c == '[') {
             ++pos_;
             v.kind = PdfValue::Array;
@@ -203,23 +190,20 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    void skipLiteralString()
+    // A literal or hex string; one the bytes end inside leaves the parser at their end.
+    void skipString()
     {
-        int open = 0;
-        while (pos_ < b_->size()) {
-            const char c = (*b_)[pos_++];
-            if (c == '\\') {
-                ++pos_;
-            } else if (c == '(') {
-                ++open;
-            } else if (c == ')' && --open == 0) {
-                return;
-            }
+        const uint64_t end = data_repair::pdf::skipValue(view_, uint64_t(pos_), view_.size());
+        if (end == data_repair::npos) {
+            truncated_ = true;
+            pos_ = b_->size();
+        } else {
+            pos_ = qsizetype(end);
         }
-        truncated_ = true;
     }
 
     const QByteArray* b_;
+    data_repair::ByteView view_;
     qsizetype pos_;
     bool truncated_ = false;
     bool failed_ = false;
@@ -280,7 +264,7 @@ private:
         for (const data_repair::PdfObjectHeader& header : data_repair::scanPdfObjectHeaders(bytes)) {
             if (control_.isCancelled())
                 return;
-            if (header.number == 0 || header.number > kMaxObjectNumber)
+            if (header.number == 0 || header.number > data_repair::kPdfMaxObjectNumber)
                 continue;
             const quint32 number = quint32(header.number);
             if (number >= offsets_.size())

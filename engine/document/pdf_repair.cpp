@@ -1,1951 +1,520 @@
 #include "document/pdf_repair.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <optional>
+#include <map>
 #include <set>
-#include <string_view>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
 
-#include <zlib.h>
-
-#include "data_repair/checkpoint.h"
 #include "data_repair/output_writer.h"
 #include "document/document_formats.h"
+#include "document/pdf_analysis.h"
+#include "document/pdf_cut_content.h"
+#include "document/pdf_filters.h"
+#include "document/pdf_lost_objects.h"
+#include "document/pdf_page_tree.h"
+#include "document/pdf_syntax.h"
+#include "document/pdf_xref_reader.h"
+#include "document/pdf_xref_writer.h"
 
 namespace data_repair {
 
+using namespace pdf;
+
 namespace {
 
-constexpr uint64_t kDictionaryWindow = 64 * 1024;
-constexpr int kMaxNesting = 64;
 constexpr const char* kNoRootNote = "PDF catalog root was not found; output may require manual recovery";
 
-bool isPdfSpace(uint8_t c) { return c == 0x09 || c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x20; }
-bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
-bool isDelimiter(uint8_t c)
-{
-    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' ||
-           c == '/' || c == '%';
-}
-bool isRegular(uint8_t c) { return c != 0 && !isPdfSpace(c) && !isDelimiter(c); }
+// What the rebuild of a damaged PDF works on, filled in step by step: the file from its header on,
+// the part of it that is kept, the objects the new index names and what is written after them.
+struct PdfRebuild {
+    // The file from its header on: the input itself, or `copy` when the file is given a new start
+    // (bytes before the header dropped, a header put before the first object, its version mended).
+    ByteBuffer copy;
+    bool copied = false;
+    ByteView file;
+    uint64_t keptEnd = 0; // the damaged tail after the last object is left out
 
-uint64_t skipRun(ByteView b, uint64_t pos, bool (*predicate)(uint8_t), uint64_t maxRun)
-{
-    const uint64_t start = pos;
-    while (pos < b.size() && predicate(b[pos]) && pos - start <= maxRun)
-        ++pos;
-    return pos;
-}
+    PdfScan ownScan; // the scan of `copy`; the input's scan otherwise
+    const PdfScan* scan = nullptr;
+    OldTrailer oldTrailer;
+    std::span<const PdfObjectHeader> wholeObjects; // headers of the objects the file holds whole
+    size_t wholeCount = 0;
+    bool objectStreams = false; // an "/ObjStm" within the kept bytes
 
-// White space, NUL and comments between tokens.
-uint64_t skipFiller(ByteView b, uint64_t pos, uint64_t limit)
-{
-    while (pos < limit) {
-        if (isPdfSpace(b[pos]) || b[pos] == 0) {
-            ++pos;
-        } else if (b[pos] == '%') {
-            while (pos < limit && b[pos] != '\n' && b[pos] != '\r')
-                ++pos;
-        } else {
-            break;
-        }
-    }
-    return pos;
-}
-
-// End of the value that starts at pos, or npos when it is malformed or leaves the window.
-uint64_t skipValue(ByteView b, uint64_t pos, uint64_t limit, int depth)
-{
-    if (pos >= limit || depth > kMaxNesting)
-        return npos;
-    const uint8_t c = b[pos];
-    if (c == '<' && pos + 1 < limit && b[pos + 1] == '<') {
-        pos += 2;
-        for (;;) {
-            pos = skipFiller(b, pos, limit);
-            if (pos + 1 < limit && b[pos] == '>' && b[pos + 1] == '>')
-                return pos + 2;
-            pos = skipValue(b, pos, limit, depth + 1);
-            if (pos == npos)
-                return npos;
-        }
-    }
-    if (c == '[') {
-        ++pos;
-        for (;;) {
-            pos = skipFiller(b, pos, limit);
-            if (pos < limit && b[pos] == ']')
-                return pos + 1;
-            pos = skipValue(b, pos, limit, depth + 1);
-            if (pos == npos)
-                return npos;
-        }
-    }
-    if (c == '<') {
-        while (pos < limit && b[pos] != '>')
-            ++pos;
-        return pos < limit ? pos + 1 : npos;
-    }
-    if (c == '(') {
-        int open = 0;
-        for (; pos < limit; ++pos) {
-            if (b[pos] == '\\') {
-                ++pos;
-            } else if (b[pos] == '(') {
-                ++open;
-            } else if (b[pos] == ')' && --open == 0) {
-                return pos + 1;
-            }
-        }
-        return npos;
-    }
-    if (c == '/')
-        ++pos;
-    const uint64_t start = pos;
-    while (pos < limit && isRegular(b[pos]))
-        ++pos;
-    return (pos == start && c != '/') ? npos : pos;
-}
-
-bool isUnsignedToken(ByteView b, uint64_t from, uint64_t to)
-{
-    if (from >= to)
-        return false;
-    for (uint64_t i = from; i < to; ++i) {
-        if (!isDigit(b[i]))
-            return false;
-    }
-    return true;
-}
-
-// Length of the version word after "%PDF-" at pos, and whether it reads "<digit>.<digit>".
-uint64_t headerVersionLength(ByteView b, uint64_t pos, bool& readable)
-{
-    const uint64_t start = pos + 5;
-    uint64_t end = start;
-    while (end < b.size() && end - start < 16 && isRegular(b[end]))
-        ++end;
-    readable = end - start == 3 && isDigit(b[start]) && b[start + 1] == '.' && isDigit(b[start + 2]);
-    return end - start;
-}
-
-std::string decimal(uint64_t value) { return std::to_string(value); }
-
-std::string paddedOffset(uint64_t offset)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%010llu", static_cast<unsigned long long>(offset));
-    return text;
-}
-
-// Sorted positions of every occurrence of a needle.
-// Occurrences that end at or before `limit`.
-// The first occurrence of a word at or after a position that only moves forward, among those
-// ending within `limit`: each search starts where the last answer no longer holds, so a walk
-// over the whole file reads it once per word and keeps no list of hits.
-class NextWord {
-public:
-    NextWord(ByteView t, std::string_view word, uint64_t limit) : t_(t), word_(word), limit_(limit) {}
-    uint64_t atOrAfter(uint64_t pos)
-    {
-        if (!searched_ || (hit_ != npos && hit_ < pos)) {
-            searched_ = true;
-            hit_ = findBytes(t_, word_, pos);
-            if (hit_ != npos && hit_ + word_.size() > limit_)
-                hit_ = npos;
-        }
-        return hit_;
-    }
-
-private:
-    ByteView t_;
-    std::string_view word_;
-    uint64_t limit_;
-    uint64_t hit_ = npos;
-    bool searched_ = false;
-};
-
-// An object looks like the catalog when its body (up to the first "endobj", or 512 bytes) holds
-// both "/Type" and "/Catalog"; the last such object is the root. Only the first `size` bytes of t
-// count.
-//
-// Object by object: forward searches whose positions only grow keep this linear even when bodies
-// overlap. Used for the objects after the last "endobj" (whose bodies end after 512 bytes).
-int64_t findCatalogByObject(ByteView t, std::span<const PdfObjectHeader> headers, uint64_t size)
-{
-    NextWord endobjs(t, "endobj", size);
-    NextWord types(t, "/Type", size);
-    NextWord catalogs(t, "/Catalog", size);
+    std::map<uint64_t, uint64_t> objects; // number -> offset of the copy the new index names
+    uint64_t highest = 0;
     int64_t root = 0;
-    for (const auto& header : headers) {
-        if (header.number > kPdfMaxObjectNumber)
-            continue;
-        const uint64_t endobj = endobjs.atOrAfter(header.offset);
-        const uint64_t bodyEnd = endobj != npos ? endobj : std::min<uint64_t>(size, header.offset + 512);
-        if (bodyEnd - header.offset < 5)
-            continue;
-        const uint64_t type = types.atOrAfter(header.offset);
-        const uint64_t catalog = catalogs.atOrAfter(header.offset);
-        if (type != npos && type + 5 <= bodyEnd && catalog != npos && catalog + 8 <= bodyEnd)
-            root = static_cast<int64_t>(header.number);
-    }
-    return root;
-}
+    uint64_t rootGeneration = 0;
 
-// The same answer, led by the "/Catalog" words: apart from that one search, only the bytes around
-// each of them are read, where the object by object walk reads the file once per word.
-int64_t findCatalog(ByteView t, std::span<const PdfObjectHeader> headers, uint64_t size)
-{
-    NextWord catalogs(t, "/Catalog", size);
-    NextWord endobjs(t, "endobj", size);
-    NextWord types(t, "/Type", size);
-    const auto byOffset = [](uint64_t pos, const PdfObjectHeader& h) { return pos < h.offset; };
-    int64_t root = 0;
-    for (size_t first = 0; first < headers.size();) {
-        // The objects whose first "/Catalog" at or after their header is this one.
-        const uint64_t catalog = catalogs.atOrAfter(headers[first].offset);
-        if (catalog == npos)
-            break;
-        const size_t end = static_cast<size_t>(
-            std::upper_bound(headers.begin() + static_cast<std::ptrdiff_t>(first), headers.end(), catalog, byOffset) -
-            headers.begin());
-        // Its body holds it only where no "endobj" lies between header and word: those after the
-        // last such "endobj". All of them end at the first "endobj" after the word.
-        const uint64_t from = headers[first].offset;
-        const uint64_t closed = rfindBytes(t.subspan(from, catalog - from), "endobj");
-        size_t open = first;
-        if (closed != npos) {
-            open = static_cast<size_t>(std::upper_bound(headers.begin() + static_cast<std::ptrdiff_t>(first),
-                                                        headers.begin() + static_cast<std::ptrdiff_t>(end),
-                                                        from + closed, byOffset) -
-                                       headers.begin());
-        }
-        const uint64_t bodyEnd = endobjs.atOrAfter(catalog);
-        if (bodyEnd == npos) {
-            // No "endobj" follows: these bodies and every later one end after 512 bytes.
-            const int64_t tail = findCatalogByObject(t, headers.subspan(first), size);
-            return tail != 0 ? tail : root;
-        }
-        if (open < end) {
-            // The last "/Type" these bodies hold: the one after the last of them, else the last
-            // one between their headers (each object's first "/Type" lies at or before it).
-            uint64_t lastType = npos;
-            const uint64_t lastHeader = headers[end - 1].offset;
-            const uint64_t type = types.atOrAfter(lastHeader);
-            if (type != npos && type + 5 <= bodyEnd) {
-                lastType = type;
-            } else {
-                const uint64_t lo = headers[open].offset;
-                const uint64_t hit = rfindBytes(t.subspan(lo, std::min<uint64_t>(lastHeader + 4, t.size()) - lo), "/Type");
-                if (hit != npos)
-                    lastType = lo + hit;
-            }
-            for (size_t k = end; lastType != npos && k > open; --k) {
-                const PdfObjectHeader& h = headers[k - 1];
-                if (h.offset <= lastType && h.number <= kPdfMaxObjectNumber) {
-                    root = static_cast<int64_t>(h.number);
-                    break;
-                }
-            }
-        }
-        first = end;
-    }
-    return root;
-}
+    // Objects inside object streams: each by its stream and place, with the bodies of those that
+    // name /Kids (page tree nodes) and /Contents (pages).
+    std::map<uint64_t, StreamSlot> packedObjects;
+    std::map<uint64_t, std::string> packedKids;
+    std::map<uint64_t, std::string> packedPages;
+    bool listedOnly = false;  // some of them are known only from the old index
+    bool streamIndex = false; // the new index is a cross-reference stream
+    bool hybrid = false;      // object streams stay indexed by the old cross-reference stream
 
-// Values an old trailer (or cross-reference stream dictionary) carries that the new trailer must
-// keep: without /Encrypt and /ID an encrypted file cannot be opened, /Info holds the metadata.
-struct OldTrailer {
-    std::map<std::string, std::string> keys;
-    uint64_t xrefStreamOffset = npos; // offset of the last cross-reference stream object
-};
-
-uint64_t lastXrefStreamObject(ByteView t, const std::vector<PdfObjectHeader>& headers)
-{
-    // Walking back, each owning object's dictionary is read once and only up to the next object
-    // header, then the walk jumps before that object: every byte is re-read a bounded number of
-    // times however many "/XRef" words one dictionary holds.
-    for (uint64_t end = t.size(); end > 0;) {
-        const uint64_t hit = rfindBytesBefore(t, "/XRef", end);
-        if (hit == npos)
-            return npos;
-        end = hit;
-        if (fits(t, hit + 5, 1) && isRegular(t[hit + 5]))
-            continue; // "/XRefStm" and the like
-        auto after = std::upper_bound(headers.begin(), headers.end(), hit,
-                                      [](uint64_t pos, const PdfObjectHeader& h) { return pos < h.offset; });
-        if (after == headers.begin())
-            return npos;
-        const PdfObjectHeader& owner = *std::prev(after);
-        const uint64_t limit = after != headers.end() ? after->offset : t.size();
-        const auto dict = readPdfDictionary(t, owner.end, limit);
-        const auto type = dict.find("/Type");
-        if (type != dict.end() && type->second == "/XRef")
-            return owner.offset;
-        end = owner.offset;
-    }
-    return npos;
-}
-
-OldTrailer readOldTrailer(ByteView t, const std::vector<PdfObjectHeader>& headers, uint64_t xrefStreamOffset)
-{
-    OldTrailer old;
-    const uint64_t trailer = rfindBytes(t, "trailer");
-    old.xrefStreamOffset = xrefStreamOffset;
-    std::map<std::string, std::string> fromTrailer;
-    std::map<std::string, std::string> fromStream;
-    if (trailer != npos)
-        fromTrailer = readPdfDictionary(t, trailer + 7);
-    if (old.xrefStreamOffset != npos) {
-        const auto owner = std::find_if(headers.begin(), headers.end(),
-                                        [&](const PdfObjectHeader& h) { return h.offset == old.xrefStreamOffset; });
-        if (owner != headers.end())
-            fromStream = readPdfDictionary(t, owner->end);
-    }
-    // The later of the two is the newer revision; the other fills what it lacks.
-    const bool streamIsNewer = old.xrefStreamOffset != npos && (trailer == npos || old.xrefStreamOffset > trailer);
-    old.keys = streamIsNewer ? fromStream : fromTrailer;
-    for (const auto& [key, value] : streamIsNewer ? fromTrailer : fromStream)
-        old.keys.emplace(key, value);
-    return old;
-}
-
-// "n g R" -> n and g; false for anything else.
-bool parseReference(const std::string& text, uint64_t& number, uint64_t& generation)
-{
-    unsigned long long n = 0, g = 0;
-    char r = 0;
-    if (std::sscanf(text.c_str(), "%llu %llu %c", &n, &g, &r) != 3 || r != 'R')
-        return false;
-    number = n;
-    generation = g;
-    return true;
-}
-
-uint64_t parseSmallNumber(const std::string& text)
-{
-    if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) { return isDigit(static_cast<uint8_t>(c)); }))
-        return 0;
-    return std::stoull(text);
-}
-
-// Position after 1 to maxDigits digits at pos, with their value; npos when there are none or more.
-uint64_t readNumber(ByteView b, uint64_t pos, uint64_t maxDigits, uint64_t& value)
-{
-    const uint64_t end = skipRun(b, pos, isDigit, maxDigits);
-    if (end == pos || end - pos > maxDigits)
-        return npos;
-    value = 0;
-    for (uint64_t k = pos; k < end; ++k)
-        value = value * 10 + (b[k] - '0');
-    return end;
-}
-
-// Readers skip white space before a token, so an offset may land just before the header.
-uint64_t skipSpaces(ByteView b, uint64_t pos) { return skipRun(b, pos, isPdfSpace, 16); }
-
-// "<number> <generation> obj" at pos; any number or generation when the expected one is npos.
-bool objectHeaderAt(ByteView b, uint64_t pos, uint64_t number, uint64_t generation)
-{
-    uint64_t n = 0, g = 0;
-    pos = readNumber(b, skipSpaces(b, pos), 10, n);
-    if (pos == npos || (number != npos && n != number) || !fits(b, pos, 1) || !isPdfSpace(b[pos]))
-        return false;
-    pos = readNumber(b, skipSpaces(b, pos), 5, g);
-    if (pos == npos || (generation != npos && g != generation) || !fits(b, pos, 1) || !isPdfSpace(b[pos]))
-        return false;
-    return matchesAt(b, skipSpaces(b, pos), "obj");
-}
-
-// ---- Streams --------------------------------------------------------------------------------
-
-// What one call may inflate from cross-reference and object streams, all of them together: a
-// small file cannot make the engine decode gigabytes.
-uint64_t decodeBudget(uint64_t inputSize)
-{
-    uint64_t budget = 0;
-    if (!checkedMul(inputSize, 16, budget))
-        budget = npos;
-    return std::min<uint64_t>(budget, uint64_t{1} << 30) + (uint64_t{16} << 20);
-}
-
-// "[1 2 3]" -> its numbers; empty when the text is anything else.
-std::vector<uint64_t> parseNumberArray(const std::string& text)
-{
-    const ByteView b(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    std::vector<uint64_t> numbers;
-    uint64_t pos = skipFiller(b, 0, b.size());
-    if (pos >= b.size() || b[pos] != '[')
-        return {};
-    for (pos = skipFiller(b, pos + 1, b.size()); pos < b.size() && b[pos] != ']'; pos = skipFiller(b, pos, b.size())) {
-        uint64_t value = 0;
-        pos = readNumber(b, pos, 19, value);
-        if (pos == npos || (pos < b.size() && isRegular(b[pos])))
-            return {};
-        numbers.push_back(value);
-    }
-    return pos < b.size() ? numbers : std::vector<uint64_t>{};
-}
-
-// An offset as a trailer or dictionary writes it; npos for anything else.
-uint64_t parseOffset(const std::string& text)
-{
-    if (text.empty() || text.size() > 19 || !std::all_of(text.begin(), text.end(), [](char c) { return isDigit(static_cast<uint8_t>(c)); }))
-        return npos;
-    return std::stoull(text);
-}
-
-// A stream object's dictionary and where its data lies in the file.
-struct PdfStream {
-    std::map<std::string, std::string> dict;
-    uint64_t data = npos;
-    uint64_t length = 0;
-};
-
-// The stream whose dictionary follows the object header ending at afterObj. Its data ends at
-// its /Length when "endstream" follows there, else at the first "endstream" before limit; with
-// `toLimit`, a stream without one (the file ends inside it) runs to limit.
-bool locateStream(ByteView b, uint64_t afterObj, uint64_t limit, PdfStream& stream, bool toLimit = false)
-{
-    limit = std::min<uint64_t>(limit, b.size());
-    const uint64_t open = skipFiller(b, afterObj, std::min(limit, afterObj + kDictionaryWindow));
-    if (!matchesAt(b, open, "<<"))
-        return false;
-    const uint64_t close = skipValue(b, open, std::min(limit, open + kDictionaryWindow), 0);
-    if (close == npos)
-        return false;
-    const uint64_t keyword = skipFiller(b, close, std::min(limit, close + 256));
-    if (keyword + 6 > limit || !matchesAt(b, keyword, "stream"))
-        return false;
-    uint64_t data = keyword + 6;
-    if (matchesAt(b, data, "\r\n"))
-        data += 2;
-    else if (data < limit && (b[data] == '\n' || b[data] == '\r'))
-        ++data;
-    stream.dict = readPdfDictionary(b, open, close);
-    const auto stated = stream.dict.find("/Length");
-    const uint64_t length = stated != stream.dict.end() ? parseOffset(stated->second) : npos;
-    if (length != npos && length <= limit - data && matchesAt(b, skipSpaces(b, data + length), "endstream")) {
-        stream.data = data;
-        stream.length = length;
-        return true;
-    }
-    const uint64_t end = findBytes(b.first(limit), "endstream", data);
-    if (end == npos && (!toLimit || data > limit))
-        return false;
-    if (end == npos) {
-        stream.data = data;
-        stream.length = limit - data;
-        return true;
-    }
-    uint64_t size = end - data;
-    if (size > 0 && b[data + size - 1] == '\n')
-        --size;
-    if (size > 0 && b[data + size - 1] == '\r')
-        --size;
-    stream.data = data;
-    stream.length = size;
-    return true;
-}
-
-// A filter or parameter value that may be written as a one-element array.
-std::string singleValue(const std::string& value)
-{
-    std::string text = value;
-    if (!text.empty() && text.front() == '[' && text.back() == ']')
-        text = text.substr(1, text.size() - 2);
-    const auto first = text.find_first_not_of(" \t\r\n\f");
-    const auto last = text.find_last_not_of(" \t\r\n\f");
-    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-}
-
-bool inflateWhole(ByteView raw, uint64_t& budget, ByteBuffer& out)
-{
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK)
-        return false;
-    uint8_t chunk[64 * 1024];
-    uint64_t consumed = 0;
-    int status = Z_OK;
-    for (;;) {
-        if (zs.avail_in == 0 && consumed < raw.size()) {
-            const uint64_t piece = std::min<uint64_t>(raw.size() - consumed, uint64_t{1} << 30);
-            zs.next_in = const_cast<Bytef*>(raw.data() + consumed);
-            zs.avail_in = static_cast<uInt>(piece);
-            consumed += piece;
-        }
-        zs.next_out = chunk;
-        zs.avail_out = sizeof chunk;
-        const uInt before = zs.avail_in;
-        status = inflate(&zs, Z_NO_FLUSH);
-        const uint64_t produced = sizeof chunk - zs.avail_out;
-        if (produced > budget) {
-            status = Z_MEM_ERROR;
-            break;
-        }
-        budget -= produced;
-        out.insert(out.end(), chunk, chunk + produced);
-        if (status == Z_STREAM_END || (status != Z_OK && status != Z_BUF_ERROR))
-            break;
-        if (status == Z_BUF_ERROR && ((zs.avail_in == 0 && consumed == raw.size()) || (produced == 0 && zs.avail_in == before)))
-            break; // the data ends before the stream does, or nothing moves
-    }
-    inflateEnd(&zs);
-    return status == Z_STREAM_END;
-}
-
-// Undoes the PNG row predictors (/Predictor 10-15) writers put before Flate.
-bool undoPngPredictor(ByteBuffer& data, uint64_t columns, uint64_t colors, uint64_t bits)
-{
-    if (columns == 0 || colors == 0 || bits == 0 || columns > (1u << 20) || colors > 32 || bits > 16)
-        return false;
-    const uint64_t rowBytes = (columns * colors * bits + 7) / 8;
-    const uint64_t step = std::max<uint64_t>(1, (colors * bits + 7) / 8);
-    if (rowBytes >= data.size()) {
-        data.clear(); // not one whole row: nothing to allocate rows for
-        return true;
-    }
-    ByteBuffer out;
-    out.reserve(data.size());
-    ByteBuffer previous(rowBytes, 0);
-    ByteBuffer row(rowBytes, 0);
-    for (uint64_t pos = 0; pos + 1 + rowBytes <= data.size(); pos += 1 + rowBytes) {
-        const uint8_t filter = data[pos];
-        for (uint64_t i = 0; i < rowBytes; ++i) {
-            const int a = i >= step ? row[i - step] : 0;
-            const int up = previous[i];
-            const int c = i >= step ? previous[i - step] : 0;
-            int predicted = 0;
-            switch (filter) {
-            case 0: break;
-            case 1: predicted = a; break;
-            case 2: predicted = up; break;
-            case 3: predicted = (a + up) / 2; break;
-            case 4: {
-                const int p = a + up - c;
-                const int pa = std::abs(p - a), pb = std::abs(p - up), pc = std::abs(p - c);
-                predicted = (pa <= pb && pa <= pc) ? a : (pb <= pc ? up : c);
-                break;
-            }
-            default: return false;
-            }
-            row[i] = static_cast<uint8_t>(data[pos + 1 + i] + predicted);
-        }
-        out.insert(out.end(), row.begin(), row.end());
-        previous.swap(row);
-    }
-    data.swap(out);
-    return true;
-}
-
-// The decoded data of a stream that is stored plainly or with FlateDecode (and a PNG predictor),
-// the filters cross-reference and object streams are written with.
-bool decodeStream(ByteView b, const PdfStream& stream, uint64_t& budget, ByteBuffer& out)
-{
-    const ByteView raw = b.subspan(stream.data, stream.length);
-    const auto filter = stream.dict.find("/Filter");
-    const std::string name = filter != stream.dict.end() ? singleValue(filter->second) : std::string();
-    if (name.empty()) {
-        if (raw.size() > budget)
-            return false;
-        budget -= raw.size();
-        out.assign(raw.begin(), raw.end());
-        return true;
-    }
-    if ((name != "/FlateDecode" && name != "/Fl") || !inflateWhole(raw, budget, out))
-        return false;
-    const auto parms = stream.dict.find("/DecodeParms");
-    if (parms == stream.dict.end())
-        return true;
-    const std::string parmsText = singleValue(parms->second);
-    const auto p = readPdfDictionary(ByteView(reinterpret_cast<const uint8_t*>(parmsText.data()), parmsText.size()), 0);
-    const auto number = [&](const char* key, uint64_t fallback) {
-        const auto it = p.find(key);
-        return it != p.end() ? parseSmallNumber(it->second) : fallback;
-    };
-    const uint64_t predictor = number("/Predictor", 1);
-    if (predictor <= 1)
-        return true;
-    if (predictor < 10)
-        return false; // TIFF predictor: not used for these streams
-    return undoPngPredictor(out, number("/Columns", 1), number("/Colors", 1), number("/BitsPerComponent", 8));
-}
-
-// ---- Cross-reference sections ---------------------------------------------------------------
-
-// One entry: type 0 free, 1 in use at an offset (field2) with a generation (field3), 2 held by
-// object stream field2 at index field3. `at` is where the entry (or its stream) was read.
-struct XrefEntry {
-    uint64_t type = 0;
-    uint64_t field2 = 0;
-    uint64_t field3 = 0;
-    uint64_t at = 0;
-};
-using XrefEntries = std::vector<std::pair<uint64_t, XrefEntry>>;
-
-// The end of the object whose header starts at pos: the next header in the scan, or the end.
-uint64_t nextHeaderAfter(const std::vector<PdfObjectHeader>& headers, uint64_t pos, uint64_t size)
-{
-    const auto after = std::upper_bound(headers.begin(), headers.end(), pos,
-                                        [](uint64_t p, const PdfObjectHeader& h) { return p < h.offset; });
-    return after != headers.end() ? after->offset : size;
-}
-
-// The entries of the cross-reference stream object at pos, and its dictionary.
-bool readXrefStream(ByteView b, uint64_t pos, uint64_t limit, uint64_t& budget, XrefEntries& entries,
-                    std::map<std::string, std::string>& dict)
-{
-    if (!objectHeaderAt(b, pos, npos, npos))
-        return false;
-    PdfStream stream;
-    if (!locateStream(b, findBytes(b, "obj", pos) + 3, limit, stream))
-        return false;
-    const auto type = stream.dict.find("/Type");
-    if (type == stream.dict.end() || type->second != "/XRef")
-        return false;
-    const auto w = stream.dict.find("/W");
-    const std::vector<uint64_t> widths = w != stream.dict.end() ? parseNumberArray(w->second) : std::vector<uint64_t>{};
-    if (widths.size() != 3 || widths[0] > 8 || widths[1] > 8 || widths[2] > 8)
-        return false;
-    const uint64_t rowSize = widths[0] + widths[1] + widths[2];
-    const auto size = stream.dict.find("/Size");
-    const auto index = stream.dict.find("/Index");
-    std::vector<uint64_t> runs = index != stream.dict.end() ? parseNumberArray(index->second) : std::vector<uint64_t>{};
-    if (index == stream.dict.end() && size != stream.dict.end())
-        runs = {0, parseSmallNumber(size->second)};
-    ByteBuffer data;
-    if (rowSize == 0 || runs.empty() || runs.size() % 2 != 0 || !decodeStream(b, stream, budget, data))
-        return false;
-    const auto field = [&](uint64_t at, uint64_t width) {
-        uint64_t value = 0;
-        for (uint64_t k = 0; k < width; ++k)
-            value = (value << 8) | data[at + k];
-        return value;
-    };
-    uint64_t row = 0;
-    for (size_t r = 0; r < runs.size(); r += 2) {
-        for (uint64_t k = 0; k < runs[r + 1] && row + rowSize <= data.size(); ++k, row += rowSize) {
-            const uint64_t number = runs[r] + k;
-            if (number > kPdfMaxObjectNumber)
-                continue;
-            XrefEntry entry;
-            entry.type = widths[0] == 0 ? 1 : field(row, widths[0]);
-            entry.field2 = field(row + widths[0], widths[1]);
-            entry.field3 = field(row + widths[0] + widths[1], widths[2]);
-            entry.at = pos;
-            entries.emplace_back(number, entry);
-        }
-    }
-    dict = std::move(stream.dict);
-    return true;
-}
-
-// The entries of the classic table whose subsections start after "xref" at pos. Returns the
-// position of the first fault, or npos with `trailer` at the keyword that ends the table.
-uint64_t readClassicTable(ByteView b, uint64_t pos, XrefEntries& entries, uint64_t& trailer)
-{
-    uint64_t sections = 0;
-    for (;;) {
-        pos = skipRun(b, pos, isPdfSpace, npos);
-        if (matchesAt(b, pos, "trailer")) {
-            trailer = pos;
-            return sections > 0 ? npos : pos;
-        }
-        uint64_t first = 0, count = 0;
-        uint64_t p = readNumber(b, pos, 10, first);
-        if (p == npos || !fits(b, p, 1) || !isPdfSpace(b[p]))
-            return pos;
-        p = readNumber(b, skipSpaces(b, p), 10, count);
-        if (p == npos)
-            return pos;
-        ++sections;
-        // Every entry takes bytes, so a count larger than the file ends at a parse failure.
-        for (uint64_t i = 0; i < count; ++i) {
-            const uint64_t entry = skipRun(b, p, isPdfSpace, npos);
-            uint64_t offset = 0, generation = 0;
-            p = readNumber(b, entry, 10, offset);
-            if (p == npos || !fits(b, p, 1) || !isPdfSpace(b[p]))
-                return entry;
-            p = readNumber(b, skipSpaces(b, p), 5, generation);
-            if (p == npos || !fits(b, p, 1) || !isPdfSpace(b[p]))
-                return entry;
-            p = skipSpaces(b, p);
-            if (!fits(b, p, 1) || (b[p] != 'n' && b[p] != 'f'))
-                return entry;
-            if (first + i <= kPdfMaxObjectNumber)
-                entries.emplace_back(first + i, XrefEntry{b[p] == 'n' ? 1u : 0u, offset, generation, entry});
-            ++p;
-        }
-        pos = p;
-    }
-}
-
-// Every revision's index reached from one startxref: each number keeps the entry of the newest
-// section that lists it, and the trailer is the newest section's.
-struct XrefChain {
-    std::map<uint64_t, XrefEntry> entries;
-    std::map<std::string, std::string> trailer;
-    uint64_t damage = npos; // where the walk met a fault
-};
-
-constexpr size_t kMaxXrefSections = 4096;
-
-XrefChain readXrefChain(ByteView b, const std::vector<PdfObjectHeader>& headers, uint64_t keyword, uint64_t target,
-                        uint64_t origin, uint64_t& budget)
-{
-    XrefChain chain;
-    std::set<uint64_t> visited;
-    uint64_t from = keyword; // where the offset of the next section was read
-    for (uint64_t offset = target; offset != npos;) {
-        if (offset >= b.size() - origin || !visited.insert(offset).second || visited.size() > kMaxXrefSections) {
-            chain.damage = from;
-            return chain;
-        }
-        const uint64_t at = skipSpaces(b, origin + offset);
-        std::map<uint64_t, XrefEntry> section;
-        std::map<std::string, std::string> dict;
-        XrefEntries entries;
-        if (matchesAt(b, at, "xref")) {
-            uint64_t trailer = npos;
-            if (const uint64_t damage = readClassicTable(b, at + 4, entries, trailer); damage != npos) {
-                chain.damage = damage;
-                return chain;
-            }
-            for (const auto& [number, entry] : entries)
-                section.emplace(number, entry);
-            dict = readPdfDictionary(b, trailer + 7);
-            // A hybrid file's table lists the objects of its object streams in a stream of its
-            // own, which fills the numbers the table leaves free.
-            if (const auto stm = dict.find("/XRefStm"); stm != dict.end()) {
-                const uint64_t stmOffset = parseOffset(stm->second);
-                std::map<std::string, std::string> ignored;
-                XrefEntries more;
-                if (stmOffset >= b.size() - origin ||
-                    !readXrefStream(b, skipSpaces(b, origin + stmOffset),
-                                    nextHeaderAfter(headers, origin + stmOffset, b.size()), budget, more, ignored)) {
-                    chain.damage = trailer;
-                    return chain;
-                }
-                for (const auto& [number, entry] : more) {
-                    auto [it, inserted] = section.emplace(number, entry);
-                    if (!inserted && it->second.type == 0)
-                        it->second = entry;
-                }
-            }
-        } else if (readXrefStream(b, at, nextHeaderAfter(headers, at, b.size()), budget, entries, dict)) {
-            for (const auto& [number, entry] : entries)
-                section.emplace(number, entry);
-        } else {
-            chain.damage = from;
-            return chain;
-        }
-        for (const auto& entry : section)
-            chain.entries.insert(entry);
-        if (visited.size() == 1)
-            chain.trailer = dict;
-        offset = npos;
-        if (const auto prev = dict.find("/Prev"); prev != dict.end()) {
-            offset = parseOffset(prev->second);
-            from = at;
-            if (offset == npos) {
-                chain.damage = at;
-                return chain;
-            }
-        }
-    }
-    return chain;
-}
-
-// The object numbers an object stream holds, in its order, read from its decoded header.
-struct ObjectStreamContents {
-    std::vector<uint64_t> numbers;
-    std::vector<std::pair<uint64_t, uint64_t>> bodies; // each object's bytes in `data`
-    ByteBuffer data;
-};
-
-bool readObjectStream(ByteView b, uint64_t afterObj, uint64_t limit, uint64_t& budget, ObjectStreamContents& out)
-{
-    PdfStream stream;
-    if (!locateStream(b, afterObj, limit, stream))
-        return false;
-    const auto type = stream.dict.find("/Type");
-    const auto n = stream.dict.find("/N");
-    const auto first = stream.dict.find("/First");
-    if (type == stream.dict.end() || type->second != "/ObjStm" || n == stream.dict.end() || first == stream.dict.end())
-        return false;
-    if (!decodeStream(b, stream, budget, out.data))
-        return false;
-    const ByteView data(out.data);
-    const uint64_t count = parseSmallNumber(n->second);
-    const uint64_t start = parseSmallNumber(first->second);
-    if (start > data.size())
-        return false;
-    std::vector<uint64_t> offsets;
-    uint64_t pos = 0;
-    for (uint64_t k = 0; k < count; ++k) {
-        uint64_t number = 0, offset = 0;
-        pos = readNumber(data, skipFiller(data, pos, start), 10, number);
-        if (pos == npos)
-            return false;
-        pos = readNumber(data, skipFiller(data, pos, start), 19, offset);
-        if (pos == npos || offset > data.size() - start || (!offsets.empty() && offset < offsets.back()))
-            return false;
-        out.numbers.push_back(number);
-        offsets.push_back(offset);
-    }
-    for (size_t k = 0; k < offsets.size(); ++k)
-        out.bodies.emplace_back(start + offsets[k], k + 1 < offsets.size() ? start + offsets[k + 1] : data.size());
-    return true;
-}
-
-// Where the index reached from the last "startxref" fails to lead to the file's objects, counting
-// offsets from origin, or npos when every entry lands on its object and the catalog is listed.
-// Entries in object streams that cannot be decoded here are taken on trust.
-uint64_t chainDamage(ByteView b, const std::vector<PdfObjectHeader>& headers, uint64_t keyword, uint64_t target,
-                     uint64_t origin, uint64_t& budget)
-{
-    const XrefChain chain = readXrefChain(b, headers, keyword, target, origin, budget);
-    if (chain.damage != npos)
-        return chain.damage;
-    std::map<uint64_t, std::optional<std::vector<uint64_t>>> streams; // object stream -> what it holds
-    for (const auto& [number, entry] : chain.entries) {
-        checkpointStep(number, chain.entries.size());
-        if (entry.type == 1) {
-            if (entry.field2 >= b.size() - origin || !objectHeaderAt(b, origin + entry.field2, number, entry.field3))
-                return entry.at;
-        } else if (entry.type == 2) {
-            const auto owner = chain.entries.find(entry.field2);
-            if (owner == chain.entries.end() || owner->second.type != 1)
-                return entry.at;
-            auto [it, inserted] = streams.try_emplace(entry.field2);
-            if (inserted) {
-                ObjectStreamContents contents;
-                const uint64_t pos = origin + owner->second.field2;
-                if (pos < b.size() && objectHeaderAt(b, pos, npos, npos) &&
-                    readObjectStream(b, findBytes(b, "obj", pos) + 3, nextHeaderAfter(headers, pos, b.size()), budget,
-                                     contents))
-                    it->second = std::move(contents.numbers);
-            }
-            if (it->second && (entry.field3 >= it->second->size() || (*it->second)[entry.field3] != number))
-                return entry.at;
-        }
-    }
-    uint64_t root = 0, generation = 0;
-    const auto rootValue = chain.trailer.find("/Root");
-    if (rootValue == chain.trailer.end() || !parseReference(rootValue->second, root, generation))
-        return keyword;
-    const auto rootEntry = chain.entries.find(root);
-    if (rootEntry == chain.entries.end() || (rootEntry->second.type != 1 && rootEntry->second.type != 2))
-        return keyword;
-    return npos;
-}
-
-// The same for the last "startxref", which must also follow every object (objects after it
-// belong to a revision whose index is lost). Offsets count from the header; with bytes before
-// it, from the file's start too (some writers count so).
-uint64_t xrefDamage(ByteView b, uint64_t header, const std::vector<PdfObjectHeader>& headers)
-{
-    const uint64_t keyword = rfindBytes(b, "startxref");
-    if (keyword == npos)
-        return npos;
-    if (!headers.empty() && headers.back().offset > keyword)
-        return keyword;
-    uint64_t target = 0;
-    if (readNumber(b, skipRun(b, keyword + 9, isPdfSpace, 64), 19, target) == npos)
-        return keyword;
-    uint64_t budget = decodeBudget(b.size());
-    const uint64_t origin = header == npos ? 0 : header;
-    const uint64_t damage = chainDamage(b, headers, keyword, target, origin, budget);
-    if (damage == npos || origin == 0)
-        return damage;
-    return chainDamage(b, headers, keyword, target, 0, budget) == npos ? npos : damage;
-}
-
-} // namespace
-
-std::vector<PdfObjectHeader> scanPdfObjectHeaders(ByteView b, uint64_t maxHeaders)
-{
-    // Every header ends in "obj": those are found by the fast search, and the numbers before each
-    // are read backwards. The walk back stops at the first byte that is neither white space nor
-    // a digit, so it never reaches into the previous "obj" and each byte is read a bounded
-    // number of times.
-    std::vector<PdfObjectHeader> headers;
-    for (uint64_t k = findBytes(b, "obj", 0); k != npos && headers.size() < maxHeaders;
-         k = findBytes(b, "obj", k + 3)) {
-        uint64_t p = k;
-        const auto back = [&](bool (*predicate)(uint8_t), uint64_t most) {
-            uint64_t count = 0;
-            while (p > 0 && count < most && predicate(b[p - 1])) {
-                --p;
-                ++count;
-            }
-            return count;
-        };
-        // A longer run than allowed leaves a digit before it, which fails the test after it.
-        if (back(isPdfSpace, npos) == 0 || back(isDigit, 5) == 0 || p == 0 || !isPdfSpace(b[p - 1]) ||
-            back(isPdfSpace, npos) == 0)
-            continue;
-        const uint64_t numberEnd = p;
-        if (back(isDigit, 10) == 0 || (p > 0 && isDigit(b[p - 1])))
-            continue;
-        uint64_t number = 0;
-        for (uint64_t d = p; d < numberEnd; ++d)
-            number = number * 10 + (b[d] - '0');
-        headers.push_back(PdfObjectHeader{number, p, k + 3});
-    }
-    return headers;
-}
-
-std::map<std::string, std::string> readPdfDictionary(ByteView b, uint64_t pos, uint64_t end)
-{
-    std::map<std::string, std::string> keys;
-    const uint64_t limit = std::min({b.size(), end, pos > b.size() ? 0 : pos + kDictionaryWindow});
-    pos = skipFiller(b, pos, limit);
-    if (!(pos + 1 < limit && b[pos] == '<' && b[pos + 1] == '<'))
-        return keys;
-    pos += 2;
-    for (;;) {
-        pos = skipFiller(b, pos, limit);
-        if (pos >= limit || b[pos] != '/')
-            return keys;
-        const uint64_t keyEnd = skipValue(b, pos, limit, 0);
-        if (keyEnd == npos)
-            return keys;
-        const std::string key = bytesToString(b, pos, keyEnd - pos);
-        const uint64_t valueStart = skipFiller(b, keyEnd, limit);
-        uint64_t valueEnd = skipValue(b, valueStart, limit, 0);
-        if (valueEnd == npos)
-            return keys;
-        if (isUnsignedToken(b, valueStart, valueEnd)) {
-            // An indirect reference is three tokens: "n g R".
-            const uint64_t genStart = skipFiller(b, valueEnd, limit);
-            const uint64_t genEnd = skipValue(b, genStart, limit, 0);
-            if (genEnd != npos && isUnsignedToken(b, genStart, genEnd)) {
-                const uint64_t rStart = skipFiller(b, genEnd, limit);
-                const uint64_t rEnd = skipValue(b, rStart, limit, 0);
-                if (rEnd == rStart + 1 && b[rStart] == 'R')
-                    valueEnd = rEnd;
-            }
-        }
-        keys[key] = bytesToString(b, valueStart, valueEnd - valueStart);
-        pos = valueEnd;
-    }
-}
-
-namespace {
-
-// Whether an object's body reads as PDF values up to its "endobj" (or "stream"): bytes inserted
-// into a dictionary leave delimiters that no value closes. A body that runs past the window
-// before it fails, or reaches the next object without the keyword, is not judged.
-bool bodyReads(ByteView t, uint64_t from, uint64_t limit)
-{
-    const uint64_t window = std::min(limit, from + kDictionaryWindow);
-    for (uint64_t pos = skipFiller(t, from, window); pos < window; pos = skipFiller(t, pos, window)) {
-        if (matchesAt(t, pos, "endobj") || matchesAt(t, pos, "stream"))
-            return true;
-        pos = skipValue(t, pos, window, 0);
-        if (pos == npos)
-            return window < limit;
-    }
-    return true;
-}
-
-// A stream whose /Length does not reach its "endstream" (bytes were inserted into or cut from its
-// data): readers then search for the end and report the file damaged. Direct lengths are
-// rewritten in place when the new digits fit where the old ones and the spaces after them stood;
-// an indirect length gets a new revision of its number object.
-struct StreamLengths {
-    std::vector<std::pair<uint64_t, std::string>> patches; // position, bytes written over the input
-    std::map<uint64_t, std::string> revised;               // object number, its new revision
-    uint64_t fixed = 0;
-};
-
-// The stated length of the stream whose dictionary holds `value`; npos when it cannot be read.
-uint64_t statedLength(ByteView t, const std::string& value, const std::map<uint64_t, uint64_t>& objects,
-                      uint64_t kept, uint64_t& reference)
-{
-    reference = 0;
-    uint64_t number = 0, generation = 0;
-    if (parseReference(value, number, generation)) {
-        const auto object = objects.find(number);
-        if (object == objects.end() || object->second >= kept)
-            return npos;
-        const uint64_t obj = findBytes(t.first(kept), "obj", object->second);
-        uint64_t length = 0;
-        if (obj == npos || readNumber(t, skipFiller(t, obj + 3, kept), 19, length) == npos)
-            return npos;
-        reference = number;
-        return length;
-    }
-    return parseSmallNumber(value) == 0 && value != "0" ? npos : parseSmallNumber(value);
-}
-
-StreamLengths fixStreamLengths(ByteView t, std::span<const PdfObjectHeader> headers,
-                               const std::map<uint64_t, uint64_t>& objects, uint64_t kept)
-{
-    StreamLengths out;
-    NextWord streams(t, "stream", kept);
-    for (size_t i = 0; i < headers.size(); ++i) {
-        const PdfObjectHeader& h = headers[i];
-        const uint64_t limit = std::min(kept, i + 1 < headers.size() ? headers[i + 1].offset : kept);
-        const uint64_t keyword = streams.atOrAfter(h.end);
-        if (keyword == npos)
-            break;
-        if (keyword >= limit || objects.count(h.number) == 0 || objects.at(h.number) != h.offset)
-            continue;
-        const uint64_t open = skipFiller(t, h.end, limit);
-        const uint64_t close = skipValue(t, open, std::min(limit, open + kDictionaryWindow), 0);
-        if (close == npos || !matchesAt(t, open, "<<") || skipFiller(t, close, limit) != keyword)
-            continue;
-        uint64_t data = keyword + 6;
-        if (matchesAt(t, data, "\r\n"))
-            data += 2;
-        else if (data < limit && (t[data] == '\n' || t[data] == '\r'))
-            ++data;
-        const auto keys = readPdfDictionary(t, open, limit);
-        const auto value = keys.find("/Length");
-        if (value == keys.end())
-            continue;
-        uint64_t reference = 0;
-        const uint64_t stated = statedLength(t, value->second, objects, kept, reference);
-        if (stated != npos && stated <= limit - data && matchesAt(t, skipSpaces(t, data + stated), "endstream"))
-            continue;
-        const uint64_t end = findBytes(t.first(limit), "endstream", data);
-        if (end == npos)
-            continue;
-        uint64_t length = end - data;
-        if (length > 0 && t[end - 1] == '\n')
-            length -= (length > 1 && t[end - 2] == '\r') ? 2 : 1;
-        else if (length > 0 && t[end - 1] == '\r')
-            --length;
-        const std::string digits = decimal(length);
-        if (reference != 0) {
-            out.revised[reference] = decimal(reference) + " 0 obj\n" + digits + "\nendobj\n";
-            ++out.fixed;
-            continue;
-        }
-        // The direct number: the value after the key "/Length" in this dictionary.
-        uint64_t key = findBytes(t.first(close), "/Length", open);
-        while (key != npos && fits(t, key + 7, 1) && isRegular(t[key + 7]))
-            key = findBytes(t.first(close), "/Length", key + 7);
-        if (key == npos)
-            continue;
-        const uint64_t number = skipFiller(t, key + 7, close);
-        const uint64_t numberEnd = skipRun(t, number, isDigit, 19);
-        const uint64_t room = skipRun(t, numberEnd, isPdfSpace, 64);
-        if (numberEnd == number || digits.size() > room - number || (room < close && isRegular(t[room]) && digits.size() == room - number))
-            continue;
-        out.patches.emplace_back(number, digits + std::string(room - number - digits.size(), ' '));
-        ++out.fixed;
-    }
-    return out;
-}
-
-// "[3 0 R 5 0 R]" -> the references, each as written ("3 0 R") with its number; empty when the
-// text is anything else.
-std::vector<std::pair<uint64_t, std::string>> parseReferenceArray(const std::string& text)
-{
-    std::vector<std::pair<uint64_t, std::string>> references;
-    const ByteView b(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    uint64_t pos = skipFiller(b, 0, b.size());
-    if (pos >= b.size() || b[pos] != '[')
-        return {};
-    for (pos = skipFiller(b, pos + 1, b.size()); pos < b.size() && b[pos] != ']'; pos = skipFiller(b, pos, b.size())) {
-        uint64_t number = 0, generation = 0;
-        const uint64_t start = pos;
-        pos = readNumber(b, pos, 10, number);
-        if (pos == npos)
-            return {};
-        pos = readNumber(b, skipFiller(b, pos, b.size()), 5, generation);
-        if (pos == npos)
-            return {};
-        pos = skipFiller(b, pos, b.size());
-        if (pos >= b.size() || b[pos] != 'R')
-            return {};
-        ++pos;
-        references.emplace_back(number, text.substr(start, pos - start));
-    }
-    if (pos >= b.size())
-        return {};
-    return references;
-}
-
-// A node of the page tree: an object whose dictionary (closed within the window) says /Pages.
-struct PagesNode {
-    std::map<std::string, std::string> keys;
-    std::vector<std::pair<uint64_t, std::string>> kids;
-};
-
-// The page tree node whose dictionary opens at `open` (closed within the window); false when the
-// dictionary is no /Pages node with a readable /Kids array.
-bool readPagesNode(ByteView b, uint64_t open, uint64_t limit, PagesNode& node)
-{
-    node.keys = readPdfDictionary(b, open, limit);
-    const auto type = node.keys.find("/Type");
-    const auto kidsValue = node.keys.find("/Kids");
-    if (type == node.keys.end() || type->second != "/Pages" || kidsValue == node.keys.end())
-        return false;
-    node.kids = parseReferenceArray(kidsValue->second);
-    return !node.kids.empty() || kidsValue->second.find(']') != std::string::npos;
-}
-
-// Every page tree node among the objects [0, count) of headers whose bodies end by `kept`. Only
-// objects that hold "/Kids" are read: one forward search finds them.
-std::map<uint64_t, PagesNode> findPagesNodes(ByteView t, std::span<const PdfObjectHeader> headers,
-                                              const std::map<uint64_t, uint64_t>& objects, uint64_t kept)
-{
     std::map<uint64_t, PagesNode> nodes;
-    NextWord kidsWords(t, "/Kids", kept);
-    for (size_t i = 0; i < headers.size(); ++i) {
-        const PdfObjectHeader& h = headers[i];
-        const uint64_t limit = std::min(kept, i + 1 < headers.size() ? headers[i + 1].offset : kept);
-        const uint64_t kids = kidsWords.atOrAfter(h.end);
-        if (kids == npos)
-            break;
-        if (kids + 5 > limit || objects.count(h.number) == 0 || objects.at(h.number) != h.offset)
-            continue;
-        const uint64_t open = skipFiller(t, h.end, limit);
-        if (skipValue(t, open, std::min(limit, open + kDictionaryWindow), 0) == npos)
-            continue; // not a dictionary closed within the window: left as it is
-        PagesNode node;
-        if (readPagesNode(t, open, limit, node))
-            nodes[h.number] = std::move(node);
+    std::map<uint64_t, uint64_t> pageCounts;          // pages below each node once pruned
+    std::map<uint64_t, std::string> revisedNodes;     // nodes that lost kids, as new revisions
+    std::vector<std::pair<uint64_t, std::string>> patches; // in place over the kept bytes, in order
+    std::string appended; // new objects after the kept bytes; they replace earlier copies
+
+    uint64_t appendAt() const { return keptEnd + appended.size(); }
+    void append(uint64_t number, const std::string& object)
+    {
+        objects[number] = appendAt();
+        appended += object;
     }
-    return nodes;
-}
-
-// The page tree as the new table will hold it: kids that are not in the table leave their
-// /Kids, and each /Count becomes the pages below it. Returns each node that changed as a new
-// revision of its object, ready to append; `counts` gets each node's pages.
-std::map<uint64_t, std::string> prunePageTree(std::map<uint64_t, PagesNode>& nodes,
-                                              const std::map<uint64_t, uint64_t>& objects,
-                                              std::map<uint64_t, uint64_t>& counts)
-{
-    std::map<uint64_t, std::string> revised;
-    // Depth-first with a bound: a tree that loops back counts the repeated node as empty.
-    const auto count = [&](auto& self, uint64_t number, int depth) -> uint64_t {
-        if (const auto done = counts.find(number); done != counts.end())
-            return done->second;
-        PagesNode& node = nodes.at(number);
-        counts[number] = 0;
-        if (depth > kMaxNesting)
-            return 0;
-        uint64_t pages = 0;
-        std::vector<std::pair<uint64_t, std::string>> kept;
-        for (const auto& kid : node.kids) {
-            if (objects.count(kid.first) == 0)
-                continue;
-            pages += nodes.count(kid.first) != 0 ? self(self, kid.first, depth + 1) : 1;
-            kept.push_back(kid);
-        }
-        counts[number] = pages;
-        const auto declared = node.keys.find("/Count");
-        if (kept.size() != node.kids.size() || declared == node.keys.end() || declared->second != decimal(pages)) {
-            std::string text = decimal(number) + " 0 obj\n<< /Type /Pages /Kids [";
-            for (size_t k = 0; k < kept.size(); ++k)
-                text += (k == 0 ? "" : " ") + kept[k].second;
-            text += "] /Count " + decimal(pages);
-            for (const auto& [key, value] : node.keys) {
-                if (key != "/Type" && key != "/Kids" && key != "/Count")
-                    text += " " + key + " " + value;
-            }
-            text += " >>\nendobj\n";
-            revised[number] = std::move(text);
-        }
-        return pages;
-    };
-    for (const auto& entry : nodes)
-        count(count, entry.first, 0);
-    return revised;
-}
-
-// The dictionary of the object whose header starts at `offset`, when it is closed within the
-// window and before the next object (or `kept`); empty otherwise.
-std::map<std::string, std::string> dictionaryAt(ByteView t, std::span<const PdfObjectHeader> headers, uint64_t offset,
-                                                uint64_t kept)
-{
-    const auto at = std::lower_bound(headers.begin(), headers.end(), offset,
-                                     [](const PdfObjectHeader& h, uint64_t pos) { return h.offset < pos; });
-    if (at == headers.end() || at->offset != offset)
-        return {};
-    const uint64_t limit = std::min(kept, at + 1 != headers.end() ? (at + 1)->offset : kept);
-    const uint64_t open = skipFiller(t, at->end, limit);
-    if (open >= limit || skipValue(t, open, std::min(limit, open + kDictionaryWindow), 0) == npos)
-        return {};
-    return readPdfDictionary(t, open, limit);
-}
-
-// The number of the page tree root the catalog names when that object did not survive; 0 when
-// it did, or when the catalog names none that could be rebuilt.
-uint64_t lostPageTreeRoot(ByteView t, std::span<const PdfObjectHeader> headers,
-                          const std::map<uint64_t, uint64_t>& objects, uint64_t root, uint64_t kept)
-{
-    const auto catalog = objects.find(root);
-    if (catalog == objects.end())
-        return 0;
-    const auto keys = dictionaryAt(t, headers, catalog->second, kept);
-    const auto pages = keys.find("/Pages");
-    uint64_t number = 0, generation = 0;
-    if (pages == keys.end() || !parseReference(pages->second, number, generation) || generation != 0 ||
-        number < 1 || number > kPdfMaxObjectNumber || objects.count(number) != 0)
-        return 0;
-    return number;
-}
-
-// The page objects (dictionaries of /Type /Page) the new table holds, in the order the file
-// gives them: the order in which their first copies stand in the file (the order they were
-// written in; a linearized file writes its first page first but numbers it last), except that
-// the pages surviving page tree nodes name keep the order of those nodes' /Kids among themselves.
-std::vector<uint64_t> survivingPages(ByteView t, std::span<const PdfObjectHeader> headers,
-                                     const std::map<uint64_t, uint64_t>& objects, uint64_t kept,
-                                     const std::map<uint64_t, PagesNode>& nodes)
-{
-    std::set<uint64_t> pages;
-    NextWord pageWords(t, "/Page", kept);
-    for (size_t i = 0; i < headers.size(); ++i) {
-        const PdfObjectHeader& h = headers[i];
-        const uint64_t limit = std::min(kept, i + 1 < headers.size() ? headers[i + 1].offset : kept);
-        const uint64_t word = pageWords.atOrAfter(h.end);
-        if (word == npos)
-            break;
-        const auto current = objects.find(h.number);
-        if (word >= limit || current == objects.end() || current->second != h.offset)
-            continue;
-        const auto keys = dictionaryAt(t, headers, h.offset, kept);
-        const auto type = keys.find("/Type");
-        if (type != keys.end() && type->second == "/Page")
-            pages.insert(h.number);
-    }
-
-    std::map<uint64_t, uint64_t> firstAt; // number -> offset of its first copy
-    for (const PdfObjectHeader& h : headers) {
-        if (pages.count(h.number) != 0 || nodes.count(h.number) != 0)
-            firstAt.emplace(h.number, h.offset);
-    }
-    const auto byPosition = [&](uint64_t a, uint64_t b) { return firstAt[a] < firstAt[b]; };
-    std::vector<uint64_t> ordered(pages.begin(), pages.end());
-    std::stable_sort(ordered.begin(), ordered.end(), byPosition);
-
-    // The pages the surviving nodes name, depth-first from each node whose parent is not among
-    // them (in file order); a page named twice keeps its first place, a loop is walked once.
-    std::vector<uint64_t> tops;
-    for (const auto& [number, node] : nodes) {
-        const auto parent = node.keys.find("/Parent");
-        uint64_t parentNumber = 0, generation = 0;
-        if (parent == node.keys.end() || !parseReference(parent->second, parentNumber, generation) ||
-            nodes.count(parentNumber) == 0)
-            tops.push_back(number);
-    }
-    std::stable_sort(tops.begin(), tops.end(), byPosition);
-    std::vector<uint64_t> named;
-    std::set<uint64_t> placed, walked;
-    const auto walk = [&](auto& self, uint64_t number, int depth) -> void {
-        if (depth > kMaxNesting || !walked.insert(number).second)
-            return;
-        for (const auto& kid : nodes.at(number).kids) {
-            if (nodes.count(kid.first) != 0)
-                self(self, kid.first, depth + 1);
-            else if (pages.count(kid.first) != 0 && placed.insert(kid.first).second)
-                named.push_back(kid.first);
-        }
-    };
-    for (const uint64_t top : tops)
-        walk(walk, top, 0);
-    // The named pages take the places the named pages hold in file order, in their /Kids order.
-    auto next = named.begin();
-    for (uint64_t& page : ordered) {
-        if (placed.count(page) != 0)
-            page = *next++;
-    }
-    return ordered;
-}
-
-// ---- What the surviving pages lost ----------------------------------------------------------
-
-// The objects the surviving pages draw with that the new table does not hold. Readers draw no
-// text without its font (and some give up on the whole file looking for a number the table does
-// not list), so the repair puts a standard font in place of each lost font and an empty object in
-// place of every other lost object; the findings tell what the pages lost.
-struct PageLosses {
-    std::set<uint64_t> fonts;          // lost fonts the pages name
-    std::set<uint64_t> drawings;       // lost images and forms the pages draw
-    std::set<uint64_t> others;         // every lost object the pages or their resources name but fonts
-    uint64_t pagesWithoutContent = 0;  // pages with a lost content stream
-    uint64_t pagesWithoutFonts = 0;    // pages that name a lost font
-    uint64_t pagesWithoutDrawings = 0; // pages that name a lost image or form
 };
 
-class PageLossFinder {
-public:
-    PageLossFinder(ByteView t, std::span<const PdfObjectHeader> headers, const std::map<uint64_t, uint64_t>& objects,
-                   uint64_t kept, const std::map<uint64_t, PagesNode>& nodes, std::function<bool(uint64_t)> present)
-        : t_(t), headers_(headers), objects_(objects), kept_(kept), nodes_(nodes), present_(std::move(present))
-    {}
-
-    void addPage(uint64_t number, PageLosses& losses)
-    {
-        const auto at = objects_.find(number);
-        if (at != objects_.end())
-            addPage(dictionaryAt(t_, headers_, at->second, kept_), losses);
-    }
-
-    // A page given by its dictionary (one kept inside an object stream).
-    void addPage(const std::map<std::string, std::string>& keys, PageLosses& losses)
-    {
-        bool contentLost = false;
-        if (const auto contents = keys.find("/Contents"); contents != keys.end()) {
-            std::vector<uint64_t> streams;
-            uint64_t stream = 0, generation = 0;
-            if (parseReference(contents->second, stream, generation))
-                streams.push_back(stream);
-            for (const auto& reference : parseReferenceArray(contents->second))
-                streams.push_back(reference.first);
-            for (const uint64_t n : streams) {
-                if (lost(n)) {
-                    losses.others.insert(n);
-                    contentLost = true;
-                }
-            }
-        }
-        Lost own;
-        const Lost* resources = nullptr;
-        if (const auto value = keys.find("/Resources"); value != keys.end())
-            resources = &resourcesOf(value->second, own);
-        else
-            resources = inherited(keys);
-        losses.pagesWithoutContent += contentLost;
-        if (resources == nullptr)
-            return;
-        losses.fonts.insert(resources->fonts.begin(), resources->fonts.end());
-        losses.drawings.insert(resources->drawings.begin(), resources->drawings.end());
-        losses.others.insert(resources->drawings.begin(), resources->drawings.end());
-        losses.others.insert(resources->others.begin(), resources->others.end());
-        losses.pagesWithoutFonts += !resources->fonts.empty();
-        losses.pagesWithoutDrawings += !resources->drawings.empty();
-    }
-
-private:
-    struct Lost {
-        std::set<uint64_t> fonts, drawings, others;
-    };
-
-    // A number the table does not hold, named as "n 0 R" (other generations are left alone).
-    bool lost(uint64_t number) const { return number >= 1 && number <= kPdfMaxObjectNumber && !present_(number); }
-    uint64_t lostReference(const std::string& value) const
-    {
-        uint64_t number = 0, generation = 0;
-        return parseReference(value, number, generation) && generation == 0 && lost(number) ? number : 0;
-    }
-
-    // The dictionary a value is: written in place, or the direct object it names.
-    std::map<std::string, std::string> dictionaryOf(const std::string& value) const
-    {
-        uint64_t number = 0, generation = 0;
-        if (parseReference(value, number, generation)) {
-            const auto at = objects_.find(number);
-            return at == objects_.end() ? std::map<std::string, std::string>{}
-                                        : dictionaryAt(t_, headers_, at->second, kept_);
-        }
-        const ByteView b(reinterpret_cast<const uint8_t*>(value.data()), value.size());
-        return readPdfDictionary(b, 0, b.size());
-    }
-
-    // What a resource dictionary names that is lost. One that objects refer to is read once,
-    // however many pages share it.
-    const Lost& resourcesOf(const std::string& value, Lost& scratch)
-    {
-        uint64_t number = 0, generation = 0;
-        const bool reference = parseReference(value, number, generation);
-        if (reference) {
-            if (const auto known = byObject_.find(number); known != byObject_.end())
-                return known->second;
-        }
-        Lost found;
-        if (const uint64_t missing = lostReference(value); missing != 0) {
-            found.others.insert(missing);
-        } else {
-            for (const auto& [kind, entries] : dictionaryOf(value)) {
-                if (const uint64_t whole = lostReference(entries); whole != 0) {
-                    found.others.insert(whole);
-                    continue;
-                }
-                std::set<uint64_t>& into = kind == "/Font"      ? found.fonts
-                                           : kind == "/XObject" ? found.drawings
-                                                                : found.others;
-                for (const auto& entry : dictionaryOf(entries))
-                    if (const uint64_t lostEntry = lostReference(entry.second); lostEntry != 0)
-                        into.insert(lostEntry);
-            }
-        }
-        if (!reference) {
-            scratch = std::move(found);
-            return scratch;
-        }
-        return byObject_[number] = std::move(found);
-    }
-
-    // The resources of the nearest page tree node above that has them.
-    const Lost* inherited(const std::map<std::string, std::string>& page)
-    {
-        const auto first = page.find("/Parent");
-        if (first == page.end())
-            return nullptr;
-        std::string parent = first->second;
-        for (int depth = 0; depth <= kMaxNesting; ++depth) {
-            uint64_t number = 0, generation = 0;
-            const auto node = parseReference(parent, number, generation) ? nodes_.find(number) : nodes_.end();
-            if (node == nodes_.end())
-                return nullptr;
-            const auto& keys = node->second.keys;
-            if (const auto value = keys.find("/Resources"); value != keys.end()) {
-                if (const auto known = byNode_.find(number); known != byNode_.end())
-                    return &known->second;
-                Lost scratch;
-                const Lost& found = resourcesOf(value->second, scratch);
-                return &(byNode_[number] = found);
-            }
-            const auto next = keys.find("/Parent");
-            if (next == keys.end())
-                return nullptr;
-            parent = next->second;
-        }
-        return nullptr;
-    }
-
-    ByteView t_;
-    std::span<const PdfObjectHeader> headers_;
-    const std::map<uint64_t, uint64_t>& objects_;
-    uint64_t kept_;
-    const std::map<uint64_t, PagesNode>& nodes_;
-    std::function<bool(uint64_t)> present_;
-    std::map<uint64_t, Lost> byObject_;
-    std::map<uint64_t, Lost> byNode_;
-};
-
-// An object inside an object stream: the stream's number and the object's place in it.
-struct StreamSlot {
-    uint64_t stream = 0;
-    uint64_t index = 0;
-};
-
-// What the object streams of a file hold, each object with the position of its stream (the
-// revision it belongs to) and whether its body is a catalog.
-struct PackedObject {
-    uint64_t number = 0;
-    StreamSlot slot;
-    uint64_t position = 0;
-    bool catalog = false;
-    bool listed = false; // known from an old cross-reference stream, not from the object stream
-    std::string kidsBody; // the body of an object that names /Kids (a page tree node), else empty
-    std::string pageBody; // the body of an object that names /Contents (a page), else empty
-};
-struct PackedObjects {
-    std::vector<PackedObject> objects; // in file order
-    uint64_t streams = 0;
-    uint64_t undecodable = 0;
-    std::set<uint64_t> undecodableStreams; // their object numbers
-};
-
-// The object whose body holds the name `word` found at `hit` (a whole name, not the start of a
-// longer one), as an index into `headers`; headers.size() when there is none, or when the last
-// call already gave that object (one dictionary is read once however many such names it holds).
-size_t objectHoldingName(ByteView within, std::span<const PdfObjectHeader> headers, uint64_t hit, uint64_t length,
-                         size_t& lastOwner)
+bool fail(RepairResult& result, const char* message)
 {
-    if (fits(within, hit + length, 1) && isRegular(within[hit + length]))
-        return headers.size();
-    const auto after = std::upper_bound(headers.begin(), headers.end(), hit,
-                                        [](uint64_t pos, const PdfObjectHeader& h) { return pos < h.offset; });
-    if (after == headers.begin())
-        return headers.size();
-    const size_t owner = static_cast<size_t>(after - headers.begin()) - 1;
-    if (owner == lastOwner)
-        return headers.size();
-    lastOwner = owner;
-    return owner;
-}
-
-// Where the object at `owner` ends at the latest: the next header, or `kept`.
-uint64_t objectLimit(std::span<const PdfObjectHeader> headers, size_t owner, uint64_t kept)
-{
-    return owner + 1 < headers.size() ? headers[owner + 1].offset : kept;
-}
-
-// ---- The page content the file ends inside ---------------------------------------------------
-
-// ASCII85 data decoded up to its end marker or the first byte that is no part of it; a group
-// left short there is read as a final group, as readers do.
-ByteBuffer decodeAscii85Prefix(ByteView data, uint64_t& budget)
-{
-    ByteBuffer out;
-    uint32_t group = 0;
-    int digits = 0;
-    const auto finish = [&] {
-        if (digits < 2 || budget < 4)
-            return;
-        uint64_t value = group;
-        for (int k = digits; k < 5; ++k)
-            value = value * 85 + 84;
-        if (value > 0xFFFFFFFFu)
-            return;
-        budget -= static_cast<uint64_t>(digits - 1);
-        for (int k = 0; k < digits - 1; ++k)
-            out.push_back(static_cast<uint8_t>(value >> (24 - 8 * k)));
-    };
-    for (const uint8_t c : data) {
-        if (isPdfSpace(c) || c == 0)
-            continue;
-        if (c == 'z' && digits == 0) {
-            if (budget < 4)
-                break;
-            budget -= 4;
-            out.insert(out.end(), 4, 0);
-            continue;
-        }
-        if (c < '!' || c > 'u')
-            break; // "~>" or a stray byte
-        const uint64_t value = uint64_t{group} * 85 + static_cast<uint64_t>(c - '!');
-        if (value > 0xFFFFFFFFu)
-            break;
-        group = static_cast<uint32_t>(value);
-        if (++digits == 5) {
-            if (budget < 4)
-                break;
-            budget -= 4;
-            for (int shift = 24; shift >= 0; shift -= 8)
-                out.push_back(static_cast<uint8_t>(group >> shift));
-            group = 0;
-            digits = 0;
-        }
-    }
-    finish();
-    return out;
-}
-
-// The names of a /Filter value ("/FlateDecode" or "[/ASCII85Decode /FlateDecode]"); empty when
-// it is anything else.
-std::vector<std::string> filterNames(const std::string& value)
-{
-    std::vector<std::string> names;
-    const ByteView b(reinterpret_cast<const uint8_t*>(value.data()), value.size());
-    uint64_t pos = skipFiller(b, 0, b.size());
-    const bool array = pos < b.size() && b[pos] == '[';
-    if (array)
-        pos = skipFiller(b, pos + 1, b.size());
-    while (pos < b.size() && b[pos] == '/') {
-        const uint64_t end = skipValue(b, pos, b.size(), 0);
-        names.push_back(bytesToString(b, pos, end - pos));
-        pos = skipFiller(b, end, b.size());
-        if (!array)
-            break;
-    }
-    const bool closed = array ? pos < b.size() && b[pos] == ']' && skipFiller(b, pos + 1, b.size()) == b.size()
-                              : pos == b.size();
-    return closed ? names : std::vector<std::string>{};
-}
-
-// The bytes a stream that the file ends inside still decodes to: stored plainly, with Flate, or
-// with ASCII85 and then Flate, and without parameters. False for other filters.
-bool decodeCutStream(ByteView raw, const std::map<std::string, std::string>& dict, uint64_t& budget, ByteBuffer& out)
-{
-    if (dict.count("/DecodeParms") != 0 || dict.count("/DP") != 0)
-        return false;
-    std::vector<std::string> filters;
-    if (const auto filter = dict.find("/Filter"); filter != dict.end()) {
-        filters = filterNames(filter->second);
-        if (filters.empty())
-            return false;
-    }
-    ByteBuffer ascii;
-    if (!filters.empty() && (filters.front() == "/ASCII85Decode" || filters.front() == "/A85")) {
-        ascii = decodeAscii85Prefix(raw, budget);
-        raw = ByteView(ascii);
-        filters.erase(filters.begin());
-    }
-    if (filters.empty()) {
-        const uint64_t size = std::min<uint64_t>(raw.size(), budget);
-        budget -= size;
-        out.assign(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(size));
-        return true;
-    }
-    if (filters.size() != 1 || (filters.front() != "/FlateDecode" && filters.front() != "/Fl"))
-        return false;
-    inflateWhole(raw, budget, out); // a cut stream never ends: what it gave up to the cut counts
-    return true;
-}
-
-// Where the last operator of a content stream that breaks off ends, outside arrays, dictionaries
-// and inline images: what comes after it is a statement the cut left half written. 0 when no
-// operator is whole.
-uint64_t wholeOperatorsEnd(ByteView b)
-{
-    uint64_t whole = 0;
-    int depth = 0;
-    uint64_t pos = 0;
-    while (pos < b.size()) {
-        const uint8_t c = b[pos];
-        if (isPdfSpace(c) || c == 0) {
-            ++pos;
-        } else if (c == '%') {
-            while (pos < b.size() && b[pos] != '\n' && b[pos] != '\r')
-                ++pos;
-        } else if (c == '(' || (c == '<' && !matchesAt(b, pos, "<<"))) {
-            pos = skipValue(b, pos, b.size(), 0);
-            if (pos == npos)
-                return whole; // the string breaks off
-        } else if (c == '[' || c == '<' || c == '{') {
-            ++depth;
-            pos += c == '<' ? 2 : 1;
-        } else if (c == ']' || c == '>' || c == '}') {
-            depth = std::max(0, depth - 1);
-            pos += c == '>' && matchesAt(b, pos, ">>") ? 2 : 1;
-        } else if (c == ')') {
-            ++pos;
-        } else {
-            const uint64_t start = c == '/' ? pos + 1 : pos;
-            uint64_t end = start;
-            while (end < b.size() && isRegular(b[end]))
-                ++end;
-            if (end == b.size())
-                return whole; // a token the cut may have shortened
-            const std::string_view token(reinterpret_cast<const char*>(b.data() + start), end - start);
-            pos = end;
-            const bool operand = c == '/' || token == "true" || token == "false" || token == "null" ||
-                                 token.find_first_not_of("0123456789+-.") == std::string_view::npos;
-            if (operand || depth > 0)
-                continue;
-            if (token == "BI") {
-                // An inline image counts once its "EI" follows its data.
-                uint64_t ei = pos;
-                for (;;) {
-                    ei = findBytes(b, "EI", ei);
-                    if (ei == npos || ei + 2 >= b.size())
-                        return whole;
-                    if (isPdfSpace(b[ei - 1]) && !isRegular(b[ei + 2]))
-                        break;
-                    ei += 2;
-                }
-                pos = ei + 2;
-            }
-            whole = pos;
-        }
-    }
-    return whole;
-}
-
-// Whether a surviving page object names the object `number` as (one of) its /Contents.
-bool contentOfSurvivingPage(ByteView t, std::span<const PdfObjectHeader> headers,
-                            const std::map<uint64_t, uint64_t>& objects, uint64_t kept, uint64_t number)
-{
-    const ByteView within = t.first(kept);
-    size_t lastOwner = headers.size();
-    for (uint64_t hit = findBytes(within, "/Contents", 0); hit != npos; hit = findBytes(within, "/Contents", hit + 9)) {
-        checkpoint(hit, kept);
-        const size_t owner = objectHoldingName(within, headers, hit, 9, lastOwner);
-        if (owner == headers.size())
-            continue;
-        const PdfObjectHeader& h = headers[owner];
-        const auto current = objects.find(h.number);
-        if (current == objects.end() || current->second != h.offset)
-            continue;
-        const auto keys = dictionaryAt(t, headers, h.offset, kept);
-        const auto type = keys.find("/Type");
-        const auto contents = keys.find("/Contents");
-        if (type == keys.end() || type->second != "/Page" || contents == keys.end())
-            continue;
-        uint64_t n = 0, g = 0;
-        if (parseReference(contents->second, n, g) && n == number)
-            return true;
-        for (const auto& reference : parseReferenceArray(contents->second)) {
-            if (reference.first == number)
-                return true;
-        }
-    }
+    result.setStatus(RepairStatus::failure(kDocPdfNoObjects, message));
     return false;
 }
 
-// A page's content stream that the file ends inside, as a whole object again: what its data still
-// decodes to, up to its last whole operator, compressed anew. Readers show the text of such a
-// stream up to the cut; dropping the object would leave its page blank. Empty when the object is
-// no stream a surviving page draws, or nothing of it reads.
-std::string salvageCutContent(ByteView t, std::span<const PdfObjectHeader> headers,
-                              const std::map<uint64_t, uint64_t>& objects, uint64_t kept, const PdfObjectHeader& cut)
+// A sound file: every revision's index leads to its objects. A copy rebuilt by scanning could only
+// lose what the revisions and object streams hold, so the bytes stay as they are; bytes behind the
+// end marker belong to no revision, and only they go.
+RepairResult keepSoundFile(const RepairRequest& request, ByteView bytes, bool onlyTrailingBytes, RepairResult result)
 {
-    if (cut.number == 0 || cut.number > kPdfMaxObjectNumber || cut.end >= t.size())
-        return {};
-    // A file cut between "endstream" and "endobj" still has all the data.
-    PdfStream stream;
-    if (!locateStream(t, cut.end, t.size(), stream, true))
-        return {};
-    const auto& dict = stream.dict;
-    if (dict.count("/Type") != 0 || dict.count("/Subtype") != 0 ||
-        !contentOfSurvivingPage(t, headers, objects, kept, cut.number))
-        return {}; // an image, font or other stream: a part of one is no use
-    const uint64_t data = stream.data;
-    const uint64_t dataEnd = stream.data + stream.length;
-    uint64_t budget = decodeBudget(t.size());
-    ByteBuffer decoded;
-    if (!decodeCutStream(t.subspan(data, dataEnd - data), dict, budget, decoded))
-        return {};
-    const uint64_t whole = wholeOperatorsEnd(decoded);
-    if (whole == 0)
-        return {};
-    // Compressed in pieces into a buffer that grows with what comes out: a stream that inflated
-    // to a great deal (repeated operators) packs small again, and no room is set aside for it.
-    z_stream z{};
-    if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK)
-        return {};
-    std::string packed;
-    z.next_in = decoded.data();
-    z.avail_in = static_cast<uInt>(whole); // within the decode budget, below 4 GiB
-    int status = Z_OK;
-    while (status == Z_OK) {
-        const size_t at = packed.size();
-        packed.resize(at + (64 << 10));
-        z.next_out = reinterpret_cast<Bytef*>(packed.data() + at);
-        z.avail_out = 64 << 10;
-        status = deflate(&z, Z_FINISH);
-        packed.resize(packed.size() - z.avail_out);
-    }
-    deflateEnd(&z);
-    if (status != Z_STREAM_END)
-        return {};
-    return decimal(cut.number) + " 0 obj\n<< /Length " + decimal(packed.size()) +
-           " /Filter /FlateDecode >>\nstream\n" + packed + "\nendstream\nendobj\n";
-}
-
-// Every object stream among the headers whose bodies end by `kept`, found by its "/ObjStm" word.
-PackedObjects indexObjectStreams(ByteView t, std::span<const PdfObjectHeader> headers, uint64_t kept, uint64_t& budget)
-{
-    PackedObjects packed;
-    const ByteView within = t.first(kept);
-    size_t lastOwner = headers.size();
-    for (uint64_t hit = findBytes(within, "/ObjStm", 0); hit != npos; hit = findBytes(within, "/ObjStm", hit + 7)) {
-        const size_t owner = objectHoldingName(within, headers, hit, 7, lastOwner);
-        if (owner == headers.size())
-            continue;
-        const PdfObjectHeader& h = headers[owner];
-        const uint64_t limit = objectLimit(headers, owner, kept);
-        const auto dict = readPdfDictionary(t, h.end, limit);
-        const auto type = dict.find("/Type");
-        if (type == dict.end() || type->second != "/ObjStm" || h.number > kPdfMaxObjectNumber)
-            continue;
-        ++packed.streams;
-        ObjectStreamContents contents;
-        if (!readObjectStream(t, h.end, limit, budget, contents)) {
-            ++packed.undecodable;
-            packed.undecodableStreams.insert(h.number);
-            continue;
-        }
-        const ByteView data(contents.data);
-        for (size_t k = 0; k < contents.numbers.size(); ++k) {
-            const auto [from, to] = contents.bodies[k];
-            const ByteView body = data.subspan(from, to - from);
-            const bool catalog = findBytes(body, "/Type", 0) != npos && findBytes(body, "/Catalog", 0) != npos;
-            PackedObject object{contents.numbers[k], StreamSlot{h.number, k}, h.offset, catalog, false, {}, {}};
-            if (findBytes(body, "/Kids", 0) != npos)
-                object.kidsBody.assign(body.begin(), body.end());
-            else if (findBytes(body, "/Contents", 0) != npos)
-                object.pageBody.assign(body.begin(), body.end());
-            packed.objects.push_back(std::move(object));
-        }
-        checkpoint(hit, kept);
-    }
-    return packed;
-}
-
-// The objects the file's cross-reference streams place in object streams (encrypted object
-// streams do not decode, but the cross-reference streams never are encrypted). Each number takes
-// the entry of the latest stream that lists it, with that stream's position.
-std::vector<PackedObject> listedInXrefStreams(ByteView t, std::span<const PdfObjectHeader> headers, uint64_t kept,
-                                              uint64_t& budget)
-{
-    std::map<uint64_t, PackedObject> listed;
-    const ByteView within = t.first(kept);
-    size_t lastOwner = headers.size();
-    for (uint64_t hit = findBytes(within, "/XRef", 0); hit != npos; hit = findBytes(within, "/XRef", hit + 5)) {
-        const size_t owner = objectHoldingName(within, headers, hit, 5, lastOwner);
-        if (owner == headers.size())
-            continue;
-        const PdfObjectHeader& h = headers[owner];
-        XrefEntries entries;
-        std::map<std::string, std::string> dict;
-        if (!readXrefStream(t, h.offset, objectLimit(headers, owner, kept), budget, entries, dict))
-            continue;
-        for (const auto& [number, entry] : entries) {
-            if (entry.type == 2)
-                listed[number] = PackedObject{number, StreamSlot{entry.field2, entry.field3}, h.offset, false, true, {}, {}};
-            else if (entry.type == 1)
-                listed.erase(number); // a later revision written directly
-        }
-        checkpoint(hit, kept);
-    }
-    std::vector<PackedObject> out;
-    for (const auto& entry : listed)
-        out.push_back(entry.second);
-    return out;
-}
-
-// A cross-reference stream, stored plainly, that indexes the direct objects by offset and the
-// objects of object streams by stream and index; numbered `self` and written at offset x.
-std::string xrefStreamSection(const std::map<uint64_t, uint64_t>& objects, const std::map<uint64_t, StreamSlot>& packed,
-                              uint64_t self, uint64_t x, const std::string& trailerKeys)
-{
-    std::map<uint64_t, XrefEntry> rows;
-    rows[0] = XrefEntry{0, 0, 65535, 0};
-    for (const auto& [number, offset] : objects) {
-        if (number != 0)
-            rows[number] = XrefEntry{1, offset, 0, 0};
-    }
-    for (const auto& [number, slot] : packed)
-        rows[number] = XrefEntry{2, slot.stream, slot.index, 0};
-    rows[self] = XrefEntry{1, x, 0, 0};
-    uint64_t most2 = 0, most3 = 0;
-    for (const auto& row : rows) {
-        most2 = std::max(most2, row.second.field2);
-        most3 = std::max(most3, row.second.field3);
-    }
-    const auto width = [](uint64_t value) {
-        uint64_t w = 1;
-        while (w < 8 && (value >> (8 * w)) != 0)
-            ++w;
-        return w;
-    };
-    const uint64_t w2 = width(most2), w3 = width(most3);
-    std::string data, index;
-    const auto put = [&](uint64_t value, uint64_t w) {
-        for (uint64_t k = w; k > 0; --k)
-            data += static_cast<char>((value >> (8 * (k - 1))) & 0xFF);
-    };
-    for (auto it = rows.begin(); it != rows.end();) {
-        auto run = it;
-        uint64_t count = 0;
-        while (run != rows.end() && run->first == it->first + count) {
-            ++run;
-            ++count;
-        }
-        index += (index.empty() ? "" : " ") + decimal(it->first) + " " + decimal(count);
-        for (; it != run; ++it) {
-            put(it->second.type, 1);
-            put(it->second.field2, w2);
-            put(it->second.field3, w3);
-        }
-    }
-    return decimal(self) + " 0 obj\n<< /Type /XRef /Size " + decimal(self + 1) + " /W [1 " + decimal(w2) + " " +
-           decimal(w3) + "] /Index [" + index + "]" + trailerKeys + " /Length " + decimal(data.size()) +
-           " >>\nstream\n" + data + "\nendstream\nendobj\nstartxref\n" + decimal(x) + "\n%%EOF\n";
-}
-
-// Object streams that do not decode here: without a cross-reference stream, what they hold
-// cannot be indexed.
-bool undecodableObjectStreams(ByteView b, const std::vector<PdfObjectHeader>& headers)
-{
-    uint64_t budget = decodeBudget(b.size());
-    return indexObjectStreams(b, headers, b.size(), budget).undecodable > 0;
-}
-
-// What the analysis and the repair both look for in the whole file, found once for both.
-struct PdfScan {
-    std::vector<PdfObjectHeader> headers;
-    uint64_t objectStream = npos; // the first "/ObjStm"
-    // The last cross-reference stream object, looked for once when first asked.
-    uint64_t xrefStream(ByteView b) const
-    {
-        if (!xrefStreamKnown_) {
-            xrefStream_ = lastXrefStreamObject(b, headers);
-            xrefStreamKnown_ = true;
-        }
-        return xrefStream_;
-    }
-
-private:
-    mutable uint64_t xrefStream_ = npos;
-    mutable bool xrefStreamKnown_ = false;
-};
-
-// Readers search the end marker in the last 1024 bytes of the file.
-constexpr uint64_t kPdfEofWindow = 1024;
-constexpr const char* kTrailingBytesFinding = "trailing bytes after PDF EOF marker";
-
-// Where the file ends behind the "%%EOF" at `eof`: after the marker and its end of line.
-uint64_t pdfEndAfterMarker(ByteView b, uint64_t eof)
-{
-    uint64_t end = eof + 5;
-    if (end < b.size() && b[end] == '\r')
-        ++end;
-    if (end < b.size() && b[end] == '\n')
-        ++end;
-    return end;
-}
-
-PdfScan scanPdf(ByteView b)
-{
-    PdfScan scan;
-    scan.headers = scanPdfObjectHeaders(b);
-    scan.objectStream = findBytes(b, "/ObjStm", 0);
-    return scan;
-}
-
-RepairResult analyzePdf(const RepairRequest& request, ByteView bytes, const PdfScan& scan)
-{
-    RepairResult result = baseDocumentResult(request, bytes);
-    result.format = "pdf";
-    result.kind = Document;
-    const auto& headers = scan.headers;
-    const uint64_t m = headers.size();
-
-    const uint64_t header = findBytes(bytes, "%PDF-", 0);
-    if (header == npos) {
-        result.addFinding(HeaderMissing, Error, "PDF header was not found", 0, 0, m > 0, m > 0 ? 0.82 : 0.98);
-        if (m == 0) {
-            result.setStatus(RepairStatus::failure(kDocUnsupported, "PDF header and recoverable objects were not found"));
-            return result;
-        }
-    } else {
-        if (header > 0)
-            result.addFinding(HeaderMissing, Warning, "garbage bytes before PDF header", 0, header, true, 0.95);
-        bool readable = false;
-        const uint64_t length = headerVersionLength(bytes, header, readable);
-        if (!readable)
-            result.addFinding(HeaderDamaged, Warning, "PDF header version is unreadable", header + 5, length, true, 0.9);
-    }
-    if (const uint64_t eof = rfindBytes(bytes, "%%EOF"); eof == npos) {
-        result.addFinding(TrailerMissing, Warning, "PDF EOF marker is missing", bytes.size(), 0, true, 0.9);
-    } else if (const uint64_t end = pdfEndAfterMarker(bytes, eof); bytes.size() - eof > kPdfEofWindow) {
-        // Readers look for the end marker in the last kilobyte only: beyond that they take the
-        // file as broken and rebuild it themselves.
-        result.addFinding(StructureInvalid, Warning, kTrailingBytesFinding, end, bytes.size() - end, true, 0.9);
-    }
-    // The keyword sits near the end: searched from there, a sound file costs no pass over its body.
-    if (rfindBytes(bytes, "startxref") == npos) {
-        result.addFinding(IndexDamaged, Warning, "PDF cross-reference table is missing or damaged", 0, 0, true, 0.92);
-    } else if (const uint64_t damage = xrefDamage(bytes, header, headers); damage != npos) {
-        result.addFinding(IndexDamaged, Warning, "PDF cross-reference table is missing or damaged", damage, 0, true,
-                          0.92);
-    }
-    if (m == 0) {
-        result.addFinding(Truncated, Error, "no recoverable PDF objects were found", 0, 0, false, 0.95);
-        result.setStatus(RepairStatus::failure(kDocPdfNoObjects, "no recoverable PDF objects"));
-    } else if (scan.objectStream != npos && scan.xrefStream(bytes) == npos && undecodableObjectStreams(bytes, headers)) {
-        result.addFinding(IndexDamaged, Warning,
-                          "PDF object streams have no surviving cross-reference stream; objects inside them cannot be indexed",
-                          0, 0, false, 0.7);
-    }
-    if (!result.status.ok)
-        result.confidence = 0.1;
-    else
-        result.confidence = result.findings.empty() ? 1.0 : 0.78;
+    const uint64_t end = onlyTrailingBytes ? result.findings.front().offset : bytes.size();
+    OutputPieces output(bytes);
+    output.appendInput(0, end);
+    if (onlyTrailingBytes)
+        result.addAction("drop-trailing-bytes", "removed bytes after the PDF EOF marker", bytes.size() - end);
+    if (request.writePreview)
+        writeExtraArtifact(result, request, output, "pdf", "document-preview");
+    if (modeWritesNoOutput(request.mode))
+        return result;
+    if (writeRepairedOutput(result, request, output, "pdf", "repaired-document", kDocPdfWrite))
+        result.confidence = 0.84;
     return result;
 }
 
-} // namespace
-
-RepairResult analyzePdfDocument(const RepairRequest& request, ByteView bytes)
+// The file from its header on, or with a new header before the first surviving object. A file
+// that starts with a readable header is used as it stands and is not copied.
+bool startAtHeader(ByteView bytes, PdfRebuild& rebuild, RepairResult& result)
 {
-    return analyzePdf(request, bytes, scanPdf(bytes));
+    const uint64_t header = findBytes(bytes, "%PDF-", 0);
+    bool readable = false;
+    if (header == 0)
+        headerVersionLength(bytes, 0, readable);
+    rebuild.copied = header != 0 || !readable;
+    ByteBuffer& copy = rebuild.copy;
+    if (rebuild.copied) {
+        if (header == npos) {
+            const auto first = scanPdfObjectHeaders(bytes, 1);
+            if (first.empty())
+                return fail(result, "no recoverable PDF objects");
+            const uint64_t firstObject = first.front().offset;
+            requireWorkingMemory(bytes.size() - firstObject + 9);
+            copy.reserve(bytes.size() - firstObject + 9);
+            appendString(copy, "%PDF-1.7\n");
+            appendRange(copy, bytes, firstObject, bytes.size() - firstObject);
+            result.addAction("rebuild-header", "reconstructed a PDF header before the first surviving object",
+                             firstObject);
+        } else if (header > 0) {
+            copy = copyBytes(bytes.subspan(static_cast<size_t>(header)));
+            result.addAction("trim-prefix", "removed bytes before PDF header", header);
+        } else {
+            copy = copyBytes(bytes);
+        }
+        const uint64_t versionLength = headerVersionLength(copy, 0, readable);
+        if (!readable) {
+            // Readers refuse a header whose version they cannot parse ("%PDF-14", "%PDF-").
+            ByteBuffer fixed = bytesOf("%PDF-1.7");
+            appendRange(fixed, copy, 5 + versionLength, copy.size());
+            copy.swap(fixed);
+            result.addAction("rebuild-header", "replaced an unreadable PDF header version", versionLength);
+        }
+    }
+    rebuild.file = rebuild.copied ? ByteView(copy) : bytes;
+    rebuild.keptEnd = rebuild.file.size();
+    return true;
 }
+
+// The file as it stands is searched once (by the analysis); a file given a new start is searched
+// again.
+void scanFile(const PdfScan& inputScan, PdfRebuild& rebuild)
+{
+    if (rebuild.copied)
+        rebuild.ownScan = scanPdf(rebuild.file);
+    rebuild.scan = rebuild.copied ? &rebuild.ownScan : &inputScan;
+    rebuild.oldTrailer =
+        readOldTrailer(rebuild.file, rebuild.scan->headers, rebuild.scan->xrefStream(rebuild.file));
+}
+
+// Only the final tail after the last object may go (old table, trailer, startxref): earlier
+// tables of linearized or incrementally updated files sit between objects that must stay. A file
+// cut inside its last object ends with a header and no "endobj" after it: that object goes with
+// the tail instead of being indexed half.
+void dropDamagedTail(PdfRebuild& rebuild, RepairResult& result)
+{
+    const ByteView file = rebuild.file;
+    const auto& headers = rebuild.scan->headers;
+    size_t wholeCount = headers.size();
+    if (!headers.empty()) {
+        const uint64_t lastEndobj = rfindBytes(file, "endobj");
+        while (lastEndobj != npos && wholeCount > 0 && headers[wholeCount - 1].offset > lastEndobj)
+            --wholeCount;
+        if (wholeCount < headers.size() && wholeCount > 0) {
+            rebuild.keptEnd = headers[wholeCount].offset;
+            result.addAction("drop-incomplete-object", "removed the incomplete PDF object the file ends inside",
+                             file.size() - rebuild.keptEnd);
+        } else if (wholeCount < headers.size()) {
+            wholeCount = headers.size(); // no object is whole: each is indexed as it stands
+        } else if (lastEndobj != npos && lastEndobj > headers.back().offset) {
+            const uint64_t tail = lastEndobj + 6;
+            uint64_t cut = npos;
+            for (uint64_t word = findBytes(file, "xref", tail); word != npos; word = findBytes(file, "xref", word + 4)) {
+                if (word > tail && isPdfSpace(file[word - 1])) {
+                    cut = word;
+                    break;
+                }
+            }
+            if (cut != npos) {
+                rebuild.keptEnd = cut;
+                result.addAction("drop-old-xref", "removed damaged PDF cross-reference tail", 0);
+            } else {
+                const uint64_t startxref = findBytes(file, "startxref", tail);
+                if (startxref != npos) {
+                    rebuild.keptEnd = startxref;
+                    result.addAction("drop-old-startxref", "removed damaged PDF startxref tail", 0);
+                }
+            }
+        }
+    }
+    rebuild.wholeCount = wholeCount;
+    rebuild.wholeObjects = std::span(headers).first(wholeCount);
+    const uint64_t objectStream = rebuild.scan->objectStream;
+    rebuild.objectStreams = objectStream != npos && objectStream + 7 <= rebuild.keptEnd;
+}
+
+// Every whole object written directly, each number at its last copy whose body reads, and the
+// catalog among them.
+bool indexDirectObjects(PdfRebuild& rebuild, RepairResult& result)
+{
+    const auto whole = rebuild.wholeObjects;
+    uint64_t unreadable = 0;
+    bool ignoredNumbers = false;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        const PdfObjectHeader& h = whole[i];
+        if (h.number > kPdfMaxObjectNumber) {
+            ignoredNumbers = true;
+            continue;
+        }
+        // A damaged copy leaves the table (an earlier revision of the object, if any, stays);
+        // files with object streams are indexed as they stand.
+        if (!rebuild.objectStreams &&
+            !bodyReads(rebuild.file, h.end, i + 1 < whole.size() ? whole[i + 1].offset : rebuild.keptEnd)) {
+            ++unreadable;
+            continue;
+        }
+        rebuild.objects[h.number] = h.offset;
+        rebuild.highest = std::max(rebuild.highest, h.number);
+    }
+    if (rebuild.objects.empty())
+        return fail(result, "no recoverable PDF objects");
+    if (ignoredNumbers)
+        result.notes.push_back("PDF object numbers above 8388607 were ignored");
+    if (unreadable > 0)
+        result.addAction("drop-damaged-objects", "left PDF objects whose contents do not read out of the table",
+                         unreadable);
+
+    rebuild.root = findCatalog(rebuild.file, whole, rebuild.keptEnd);
+    if (rebuild.root >= 1 && rebuild.objects.count(static_cast<uint64_t>(rebuild.root)) == 0)
+        rebuild.root = 0; // the catalog itself is damaged
+    return true;
+}
+
+// Objects inside object streams, read from the streams: each number keeps its newest definition
+// in file order, written directly or inside a stream. When every stream decodes, the new index is
+// a cross-reference stream that lists them.
+void indexPackedObjects(PdfRebuild& rebuild)
+{
+    if (rebuild.objectStreams) {
+        auto& objects = rebuild.objects;
+        uint64_t rootAt = rebuild.root >= 1 ? objects.at(static_cast<uint64_t>(rebuild.root)) : 0;
+        uint64_t budget = decodeBudget(rebuild.file.size());
+        const PackedObjects packed = indexObjectStreams(rebuild.file, rebuild.wholeObjects, rebuild.keptEnd, budget);
+        std::vector<PackedObject> candidates = packed.objects;
+        if (!packed.undecodableStreams.empty()) {
+            for (const auto& listed : listedInXrefStreams(rebuild.file, rebuild.wholeObjects, rebuild.keptEnd, budget)) {
+                if (packed.undecodableStreams.count(listed.slot.stream) != 0)
+                    candidates.push_back(listed);
+            }
+            std::stable_sort(candidates.begin(), candidates.end(),
+                             [](const PackedObject& a, const PackedObject& b) { return a.position < b.position; });
+        }
+        std::map<uint64_t, PackedObject> newest;
+        for (const auto& candidate : candidates) {
+            const auto stream = objects.find(candidate.slot.stream);
+            // A stream whose number a later object took no longer holds what it held.
+            if (candidate.number == 0 || candidate.number == candidate.slot.stream ||
+                candidate.number > kPdfMaxObjectNumber || stream == objects.end() ||
+                (!candidate.listed && stream->second != candidate.position))
+                continue;
+            const auto direct = objects.find(candidate.number);
+            if (direct == objects.end() || direct->second < candidate.position)
+                newest[candidate.number] = candidate;
+        }
+        std::set<uint64_t> holders; // a number that holds an object stream stays the stream
+        for (const auto& entry : newest)
+            holders.insert(entry.second.slot.stream);
+        for (const auto& [number, packedObject] : newest) {
+            if (holders.count(number) != 0)
+                continue;
+            rebuild.packedObjects[number] = packedObject.slot;
+            if (!packedObject.kidsBody.empty())
+                rebuild.packedKids[number] = packedObject.kidsBody;
+            if (!packedObject.pageBody.empty())
+                rebuild.packedPages[number] = packedObject.pageBody;
+            objects.erase(number);
+            rebuild.highest = std::max(rebuild.highest, number);
+            rebuild.listedOnly = rebuild.listedOnly || packedObject.listed;
+            if (packedObject.catalog && (rebuild.root < 1 || packedObject.position > rootAt)) {
+                rebuild.root = static_cast<int64_t>(number);
+                rootAt = packedObject.position;
+            }
+        }
+    }
+    rebuild.streamIndex = !rebuild.packedObjects.empty();
+    rebuild.hybrid = rebuild.objectStreams && !rebuild.streamIndex && rebuild.oldTrailer.xrefStreamOffset != npos;
+    if (rebuild.root < 1 && rebuild.objectStreams) {
+        // The catalog often lives inside an object stream: the old trailer still names it.
+        const auto oldRoot = rebuild.oldTrailer.keys.find("/Root");
+        uint64_t number = 0, generation = 0;
+        if (oldRoot != rebuild.oldTrailer.keys.end() && parseReference(oldRoot->second, number, generation) &&
+            number >= 1 && number <= kPdfMaxObjectNumber &&
+            (!rebuild.streamIndex || rebuild.objects.count(number) != 0 || rebuild.packedObjects.count(number) != 0)) {
+            rebuild.root = static_cast<int64_t>(number);
+            rebuild.rootGeneration = generation;
+        }
+    }
+}
+
+// The object the file ends inside was left out with the tail; when it is a page's content, the
+// text it still holds comes back as a whole stream.
+void keepCutPageContent(PdfRebuild& rebuild, RepairResult& result)
+{
+    const auto& headers = rebuild.scan->headers;
+    if (rebuild.wholeCount >= headers.size() || rebuild.keptEnd != headers[rebuild.wholeCount].offset)
+        return;
+    const PdfObjectHeader& cut = headers[rebuild.wholeCount];
+    const std::string content =
+        salvageCutContent(rebuild.file, rebuild.wholeObjects, rebuild.objects, rebuild.keptEnd, cut);
+    if (content.empty())
+        return;
+    rebuild.append(cut.number, content);
+    rebuild.packedObjects.erase(cut.number);
+    rebuild.highest = std::max(rebuild.highest, cut.number);
+    result.addAction("keep-cut-page-content", "kept the readable part of the page content the file ends inside", 1);
+}
+
+// Page tree nodes that name lost kids, written again without them and with their /Count. Nodes
+// inside object streams are read from their bodies; a node is rewritten in either kind of file,
+// its kids counted present when the new index holds them directly or inside a stream.
+void prunePages(PdfRebuild& rebuild, RepairResult& result)
+{
+    rebuild.nodes = findPagesNodes(rebuild.file, rebuild.wholeObjects, rebuild.objects, rebuild.keptEnd);
+    for (const auto& [number, body] : rebuild.packedKids) {
+        const ByteView b(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+        const uint64_t open = skipFiller(b, 0, b.size());
+        PagesNode node;
+        if (skipValue(b, open, std::min<uint64_t>(b.size(), open + kDictionaryWindow), 0) != npos &&
+            readPagesNode(b, open, b.size(), node))
+            rebuild.nodes[number] = std::move(node);
+    }
+    std::map<uint64_t, uint64_t> indexed = rebuild.objects;
+    for (const auto& entry : rebuild.packedObjects)
+        indexed.emplace(entry.first, 0);
+    rebuild.revisedNodes = prunePageTree(rebuild.nodes, indexed, rebuild.pageCounts);
+    for (const auto& [number, text] : rebuild.revisedNodes) {
+        rebuild.append(number, text);
+        rebuild.packedObjects.erase(number); // the new revision is written directly
+    }
+    if (!rebuild.revisedNodes.empty())
+        result.addAction("prune-page-tree", "removed page tree entries whose objects were lost",
+                         rebuild.revisedNodes.size());
+}
+
+// In a file without object streams: stream lengths set to where their data ends, a catalog over
+// the surviving page tree when the catalog is lost, and a page tree over the surviving pages when
+// the catalog's is lost. False when no page survives.
+bool mendDirectObjects(PdfRebuild& rebuild, RepairResult& result)
+{
+    if (rebuild.objectStreams)
+        return true;
+    StreamLengths lengths = fixStreamLengths(rebuild.file, rebuild.wholeObjects, rebuild.objects, rebuild.keptEnd);
+    for (const auto& [number, text] : lengths.revised)
+        rebuild.append(number, text);
+    rebuild.patches = std::move(lengths.patches);
+    if (lengths.fixed > 0)
+        result.addAction("fix-stream-length", "set PDF stream lengths to where their data ends", lengths.fixed);
+    if (rebuild.root < 1 && rebuild.highest < kPdfMaxObjectNumber) {
+        // The catalog is lost: the page tree node without a parent that holds the most pages
+        // becomes the root of a new one.
+        uint64_t treeRoot = 0;
+        for (const auto& [number, node] : rebuild.nodes) {
+            if (node.keys.count("/Parent") == 0 &&
+                (treeRoot == 0 || rebuild.pageCounts[number] >= rebuild.pageCounts[treeRoot]))
+                treeRoot = number;
+        }
+        if (treeRoot != 0) {
+            ++rebuild.highest;
+            rebuild.append(rebuild.highest, decimal(rebuild.highest) + " 0 obj\n<< /Type /Catalog /Pages " +
+                                                decimal(treeRoot) + " 0 R >>\nendobj\n");
+            rebuild.root = static_cast<int64_t>(rebuild.highest);
+            result.addAction("rebuild-catalog", "rebuilt the PDF catalog over the surviving page tree", 1);
+        }
+    }
+    const uint64_t lostTree = rebuild.root >= 1 ? lostPageTreeRoot(rebuild.file, rebuild.wholeObjects, rebuild.objects,
+                                                                   static_cast<uint64_t>(rebuild.root), rebuild.keptEnd)
+                                                : 0;
+    if (lostTree == 0)
+        return true;
+    // The catalog names a page tree that is lost (a linearized file keeps it near its end): a new
+    // one under the same number holds the surviving pages, whose /Parent already points there.
+    const std::vector<uint64_t> pageObjects =
+        survivingPages(rebuild.file, rebuild.wholeObjects, rebuild.objects, rebuild.keptEnd, rebuild.nodes);
+    if (pageObjects.empty()) {
+        fail(result, "no recoverable PDF pages: the page tree and every page are lost");
+        result.confidence = 0.1;
+        return false;
+    }
+    std::string kids;
+    for (const uint64_t page : pageObjects)
+        kids += (kids.empty() ? "" : " ") + decimal(page) + " 0 R";
+    rebuild.append(lostTree, decimal(lostTree) + " 0 obj\n<< /Type /Pages /Kids [" + kids + "] /Count " +
+                                 decimal(pageObjects.size()) + " >>\nendobj\n");
+    rebuild.highest = std::max(rebuild.highest, lostTree);
+    result.addAction("rebuild-page-tree", "rebuilt the PDF page tree from the surviving pages", pageObjects.size());
+    return true;
+}
+
+// What the surviving pages draw with and is lost: a standard font stands in for a lost font, an
+// empty object for anything else, and the findings say what the pages lack (the numbers stood in
+// for also keep the new cross-reference stream from taking a number a page names). Files whose
+// object streams do not decode are left as they are.
+void standInLostObjects(PdfRebuild& rebuild, RepairResult& result)
+{
+    if (rebuild.objectStreams && !rebuild.streamIndex)
+        return;
+    // Pages lost: what the tree's root said it held, less what it holds once lost kids left it.
+    uint64_t declaredPages = 0, lostPages = 0;
+    if (const auto catalog = rebuild.objects.find(static_cast<uint64_t>(rebuild.root));
+        !rebuild.revisedNodes.empty() && catalog != rebuild.objects.end()) {
+        const auto keys = dictionaryAt(rebuild.file, rebuild.wholeObjects, catalog->second, rebuild.keptEnd);
+        const auto tree = keys.find("/Pages");
+        uint64_t number = 0, generation = 0;
+        if (tree != keys.end() && parseReference(tree->second, number, generation) &&
+            rebuild.nodes.count(number) != 0 && rebuild.pageCounts.count(number) != 0) {
+            const auto& treeKeys = rebuild.nodes.at(number).keys;
+            const auto declared = treeKeys.find("/Count");
+            declaredPages = declared != treeKeys.end() ? parseSmallNumber(declared->second) : 0;
+            const uint64_t counted = rebuild.pageCounts.at(number);
+            lostPages = declaredPages > counted ? declaredPages - counted : 0;
+        }
+    }
+    const PageLosses losses =
+        findPageLosses(rebuild.file, rebuild.wholeObjects, rebuild.objects, rebuild.keptEnd, rebuild.nodes,
+                       rebuild.packedObjects, rebuild.packedPages,
+                       survivingPages(rebuild.file, rebuild.wholeObjects, rebuild.objects, rebuild.keptEnd, rebuild.nodes));
+    for (const uint64_t number : losses.fonts) {
+        rebuild.append(number, standInFont(number));
+        rebuild.highest = std::max(rebuild.highest, number);
+    }
+    uint64_t empty = 0;
+    for (const uint64_t number : losses.others) {
+        if (losses.fonts.count(number) != 0)
+            continue;
+        rebuild.append(number, standInObject(number, losses.drawings.count(number) != 0));
+        rebuild.highest = std::max(rebuild.highest, number);
+        ++empty;
+    }
+    if (!losses.fonts.empty())
+        result.addAction("stand-in-fonts", "put a standard font in place of lost PDF fonts", losses.fonts.size());
+    if (empty > 0)
+        result.addAction("stand-in-objects", "put empty objects in place of lost PDF objects the pages name", empty);
+    if (lostPages > 0)
+        result.addFinding(Truncated, Warning,
+                          "PDF page contents are missing; " + decimal(lostPages) + " of " + decimal(declaredPages) +
+                              " pages were lost",
+                          0, 0, false, 0.9);
+    if (losses.pagesWithoutContent > 0)
+        result.addFinding(Truncated, Warning,
+                          "PDF page contents are missing; the content streams of " +
+                              decimal(losses.pagesWithoutContent) + " pages were lost",
+                          0, 0, false, 0.9);
+    if (losses.pagesWithoutDrawings > 0)
+        result.addFinding(Truncated, Warning,
+                          "PDF page contents are missing; the images or drawings of " +
+                              decimal(losses.pagesWithoutDrawings) + " pages were lost",
+                          0, 0, false, 0.9);
+    if (losses.pagesWithoutFonts > 0)
+        result.addFinding(StructureInvalid, Warning,
+                          "PDF page contents are missing; the fonts of " + decimal(losses.pagesWithoutFonts) +
+                              " pages were lost, a standard font draws their text",
+                          0, 0, false, 0.9);
+}
+
+// The new index after the appended objects: a cross-reference stream when objects live in object
+// streams that decode, else a classic table whose trailer keeps the old /Info, /Encrypt and /ID.
+std::string newIndex(const PdfRebuild& rebuild)
+{
+    uint64_t size = rebuild.highest + 1;
+    const auto& oldKeys = rebuild.oldTrailer.keys;
+    if (rebuild.hybrid) {
+        const auto streamSize = oldKeys.find("/Size");
+        if (streamSize != oldKeys.end())
+            size = std::max(size, std::min(parseSmallNumber(streamSize->second), kPdfMaxObjectNumber + 1));
+    }
+    std::string trailerKeys =
+        " /Root " + decimal(static_cast<uint64_t>(rebuild.root)) + " " + decimal(rebuild.rootGeneration) + " R";
+    for (const char* key : {"/Info", "/Encrypt", "/ID"}) {
+        const auto value = oldKeys.find(key);
+        if (value != oldKeys.end() && !value->second.empty())
+            trailerKeys += std::string(" ") + key + " " + value->second;
+    }
+    const uint64_t indexOffset = rebuild.appendAt();
+    const uint64_t used = rebuild.objects.size() + rebuild.packedObjects.size();
+    const bool sparse = rebuild.hybrid || rebuild.highest + 1 > 8 * used + 65536;
+    return rebuild.streamIndex
+               ? xrefStreamSection(rebuild.objects, rebuild.packedObjects, rebuild.highest + 1, indexOffset, trailerKeys)
+               : classicXrefSection(rebuild.objects, rebuild.highest, sparse, size, trailerKeys,
+                                    rebuild.hybrid ? rebuild.oldTrailer.xrefStreamOffset : npos, indexOffset);
+}
+
+// The kept bytes with the patches in place, the appended objects and the new index. A file used as
+// it stands is not copied: the output takes its bytes around the patches.
+void assembleOutput(PdfRebuild& rebuild, const std::string& index, OutputPieces& output)
+{
+    if (rebuild.copied) {
+        ByteBuffer& copy = rebuild.copy;
+        copy.resize(rebuild.keptEnd);
+        for (const auto& [at, text] : rebuild.patches)
+            std::copy(text.begin(), text.end(), copy.begin() + static_cast<std::ptrdiff_t>(at));
+        output.append(std::move(copy));
+    } else {
+        uint64_t from = 0;
+        for (const auto& [at, text] : rebuild.patches) {
+            output.appendInput(from, at - from);
+            output.append(ByteBuffer(text.begin(), text.end()));
+            from = at + text.size();
+        }
+        output.appendInput(from, rebuild.keptEnd - from);
+    }
+    output.append(ByteBuffer(rebuild.appended.begin(), rebuild.appended.end()));
+    output.append(ByteBuffer(index.begin(), index.end()));
+}
+
+} // namespace
 
 RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
 {
@@ -1958,472 +527,50 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
     const bool onlyTrailingBytes = result.findings.size() == 1 &&
                                    result.findings.front().message == kTrailingBytesFinding &&
                                    (scan.headers.empty() || scan.headers.back().offset < result.findings.front().offset);
-    if (result.findings.empty() || onlyTrailingBytes) {
-        // Sound: every revision's index leads to its objects. A copy rebuilt by scanning could
-        // only lose what the revisions and object streams hold, so the bytes stay as they are.
-        // Bytes behind the end marker belong to no revision: only they go.
-        const uint64_t end = onlyTrailingBytes ? result.findings.front().offset : bytes.size();
-        OutputPieces output(bytes);
-        output.appendInput(0, end);
-        if (onlyTrailingBytes)
-            result.addAction("drop-trailing-bytes", "removed bytes after the PDF EOF marker", bytes.size() - end);
-        if (request.writePreview)
-            writeExtraArtifact(result, request, output, "pdf", "document-preview");
-        if (modeWritesNoOutput(request.mode))
-            return result;
-        if (writeRepairedOutput(result, request, output, "pdf", "repaired-document", kDocPdfWrite))
-            result.confidence = 0.84;
+    if (result.findings.empty() || onlyTrailingBytes)
+        return keepSoundFile(request, bytes, onlyTrailingBytes, std::move(result));
+
+    PdfRebuild rebuild;
+    if (!startAtHeader(bytes, rebuild, result))
         return result;
-    }
-
-    // T: the file from its header on (or a new header before the first surviving object). A file
-    // that starts with a readable header is T itself and is not copied.
-    const uint64_t header = findBytes(bytes, "%PDF-", 0);
-    bool readable = false;
-    if (header == 0)
-        headerVersionLength(bytes, 0, readable);
-    const bool copied = header != 0 || !readable;
-    ByteBuffer changed;
-    if (copied) {
-        if (header == npos) {
-            const auto first = scanPdfObjectHeaders(bytes, 1);
-            if (first.empty()) {
-                result.setStatus(RepairStatus::failure(kDocPdfNoObjects, "no recoverable PDF objects"));
-                return result;
-            }
-            const uint64_t q = first.front().offset;
-            requireWorkingMemory(bytes.size() - q + 9);
-            changed.reserve(bytes.size() - q + 9);
-            appendString(changed, "%PDF-1.7\n");
-            appendRange(changed, bytes, q, bytes.size() - q);
-            result.addAction("rebuild-header", "reconstructed a PDF header before the first surviving object", q);
-        } else if (header > 0) {
-            changed = copyBytes(bytes.subspan(static_cast<size_t>(header)));
-            result.addAction("trim-prefix", "removed bytes before PDF header", header);
-        } else {
-            changed = copyBytes(bytes);
-        }
-        const uint64_t versionLength = headerVersionLength(changed, 0, readable);
-        if (!readable) {
-            // Readers refuse a header whose version they cannot parse ("%PDF-14", "%PDF-").
-            ByteBuffer fixed = bytesOf("%PDF-1.7");
-            appendRange(fixed, changed, 5 + versionLength, changed.size());
-            changed.swap(fixed);
-            result.addAction("rebuild-header", "replaced an unreadable PDF header version", versionLength);
-        }
-    }
-    ByteView t = copied ? ByteView(changed) : bytes;
-    // The end of T that is kept: the damaged tail after the last object is left out.
-    uint64_t kept = t.size();
-
-    // The file as it stands is searched once; a file given a new start is searched again.
-    const PdfScan changedScan = copied ? scanPdf(t) : PdfScan{};
-    const PdfScan& found = copied ? changedScan : scan;
-    const auto& headers = found.headers;
-    const OldTrailer old = readOldTrailer(t, headers, found.xrefStream(t));
-
-    // Only the final tail after the last object may go (old table, trailer, startxref): earlier
-    // tables of linearized or incrementally updated files sit between objects that must stay.
-    // A file cut inside its last object ends with a header and no "endobj" after it: that object
-    // goes with the tail instead of being indexed half.
-    size_t complete = headers.size();
-    if (!headers.empty()) {
-        const uint64_t lastEndobj = rfindBytes(t, "endobj");
-        while (lastEndobj != npos && complete > 0 && headers[complete - 1].offset > lastEndobj)
-            --complete;
-        if (complete < headers.size() && complete > 0) {
-            kept = headers[complete].offset;
-            result.addAction("drop-incomplete-object", "removed the incomplete PDF object the file ends inside",
-                             t.size() - kept);
-        } else if (complete < headers.size()) {
-            complete = headers.size(); // no object is whole: each is indexed as it stands
-        } else if (lastEndobj != npos && lastEndobj > headers.back().offset) {
-            const uint64_t tail = lastEndobj + 6;
-            uint64_t cut = npos;
-            for (uint64_t x = findBytes(t, "xref", tail); x != npos; x = findBytes(t, "xref", x + 4)) {
-                if (x > tail && isPdfSpace(t[x - 1])) {
-                    cut = x;
-                    break;
-                }
-            }
-            if (cut != npos) {
-                kept = cut;
-                result.addAction("drop-old-xref", "removed damaged PDF cross-reference tail", 0);
-            } else {
-                const uint64_t startxref = findBytes(t, "startxref", tail);
-                if (startxref != npos) {
-                    kept = startxref;
-                    result.addAction("drop-old-startxref", "removed damaged PDF startxref tail", 0);
-                }
-            }
-        }
-    }
-
-    const std::span<const PdfObjectHeader> whole = std::span(headers).first(complete);
-    const uint64_t objectStream = found.objectStream;
-    const bool objectStreams = objectStream != npos && objectStream + 7 <= kept;
-    std::map<uint64_t, uint64_t> objects;
-    uint64_t highest = 0;
-    uint64_t unreadable = 0;
-    bool ignoredNumbers = false;
-    for (size_t i = 0; i < whole.size(); ++i) {
-        const PdfObjectHeader& h = whole[i];
-        if (h.number > kPdfMaxObjectNumber) {
-            ignoredNumbers = true;
-            continue;
-        }
-        // A damaged copy leaves the table (an earlier revision of the object, if any, stays);
-        // files with object streams are indexed as they stand.
-        if (!objectStreams && !bodyReads(t, h.end, i + 1 < whole.size() ? whole[i + 1].offset : kept)) {
-            ++unreadable;
-            continue;
-        }
-        objects[h.number] = h.offset;
-        highest = std::max(highest, h.number);
-    }
-    if (objects.empty()) {
-        result.setStatus(RepairStatus::failure(kDocPdfNoObjects, "no recoverable PDF objects"));
+    scanFile(scan, rebuild);
+    dropDamagedTail(rebuild, result);
+    if (!indexDirectObjects(rebuild, result))
         return result;
-    }
-    if (ignoredNumbers)
-        result.notes.push_back("PDF object numbers above 8388607 were ignored");
+    indexPackedObjects(rebuild);
 
-    if (unreadable > 0)
-        result.addAction("drop-damaged-objects", "left PDF objects whose contents do not read out of the table",
-                         unreadable);
-
-    int64_t root = findCatalog(t, whole, kept);
-    if (root >= 1 && objects.count(static_cast<uint64_t>(root)) == 0)
-        root = 0; // the catalog itself is damaged
-
-    // Objects inside object streams, read from the streams: each number keeps its newest
-    // definition in file order, written directly or inside a stream. When every stream decodes,
-    // the new index is a cross-reference stream that lists them.
-    std::map<uint64_t, StreamSlot> packedObjects;
-    std::map<uint64_t, std::string> packedKids;  // bodies of packed objects that name /Kids
-    std::map<uint64_t, std::string> packedPages; // and of those that name /Contents
-    bool listedOnly = false; // some of them are known only from the old index
-    if (objectStreams) {
-        uint64_t rootAt = root >= 1 ? objects.at(static_cast<uint64_t>(root)) : 0;
-        uint64_t budget = decodeBudget(t.size());
-        const PackedObjects packed = indexObjectStreams(t, whole, kept, budget);
-        std::vector<PackedObject> candidates = packed.objects;
-        if (!packed.undecodableStreams.empty()) {
-            for (const auto& p : listedInXrefStreams(t, whole, kept, budget)) {
-                if (packed.undecodableStreams.count(p.slot.stream) != 0)
-                    candidates.push_back(p);
-            }
-            std::stable_sort(candidates.begin(), candidates.end(),
-                             [](const PackedObject& a, const PackedObject& b) { return a.position < b.position; });
-        }
-        std::map<uint64_t, PackedObject> newest;
-        for (const auto& p : candidates) {
-            const auto stream = objects.find(p.slot.stream);
-            // A stream whose number a later object took no longer holds what it held.
-            if (p.number == 0 || p.number == p.slot.stream || p.number > kPdfMaxObjectNumber ||
-                stream == objects.end() || (!p.listed && stream->second != p.position))
-                continue;
-            const auto direct = objects.find(p.number);
-            if (direct == objects.end() || direct->second < p.position)
-                newest[p.number] = p;
-        }
-        std::set<uint64_t> holders; // a number that holds an object stream stays the stream
-        for (const auto& entry : newest)
-            holders.insert(entry.second.slot.stream);
-        for (const auto& [number, p] : newest) {
-            if (holders.count(number) != 0)
-                continue;
-            packedObjects[number] = p.slot;
-            if (!p.kidsBody.empty())
-                packedKids[number] = p.kidsBody;
-            if (!p.pageBody.empty())
-                packedPages[number] = p.pageBody;
-            objects.erase(number);
-            highest = std::max(highest, number);
-            listedOnly = listedOnly || p.listed;
-            if (p.catalog && (root < 1 || p.position > rootAt)) {
-                root = static_cast<int64_t>(number);
-                rootAt = p.position;
-            }
-        }
-    }
-    const bool streamIndex = !packedObjects.empty();
-    uint64_t rootGeneration = 0;
-    const bool hybrid = objectStreams && !streamIndex && old.xrefStreamOffset != npos;
-    if (root < 1 && objectStreams) {
-        // The catalog often lives inside an object stream: the old trailer still names it.
-        const auto oldRoot = old.keys.find("/Root");
-        uint64_t number = 0, generation = 0;
-        if (oldRoot != old.keys.end() && parseReference(oldRoot->second, number, generation) && number >= 1 &&
-            number <= kPdfMaxObjectNumber &&
-            (!streamIndex || objects.count(number) != 0 || packedObjects.count(number) != 0)) {
-            root = static_cast<int64_t>(number);
-            rootGeneration = generation;
-        }
-    }
-
-    // Objects appended after the kept bytes: page tree nodes that named lost kids, and a catalog
-    // rebuilt over the surviving page tree. They replace the earlier copies in the new table.
-    // Page tree nodes inside object streams are not seen here and stay as they are; a node
-    // written directly is pruned in either kind of file, its kids counted present when the new
-    // index holds them directly or inside a stream.
-    std::string appended;
-    if (kept > 0 && !isPdfSpace(t[kept - 1]))
-        appended = "\n";
-    std::vector<std::pair<uint64_t, std::string>> patches; // in place over the kept bytes, in order
-    if (complete < headers.size() && kept == headers[complete].offset) {
-        // The object the file ends inside was left out above; when it is a page's content, the
-        // text it still holds comes back as a whole stream.
-        const std::string content = salvageCutContent(t, whole, objects, kept, headers[complete]);
-        if (!content.empty()) {
-            const uint64_t number = headers[complete].number;
-            objects[number] = kept + appended.size();
-            packedObjects.erase(number);
-            highest = std::max(highest, number);
-            appended += content;
-            result.addAction("keep-cut-page-content", "kept the readable part of the page content the file ends inside",
-                             1);
-        }
-    }
-    auto nodes = findPagesNodes(t, whole, objects, kept);
-    for (const auto& [number, body] : packedKids) {
-        const ByteView b(reinterpret_cast<const uint8_t*>(body.data()), body.size());
-        const uint64_t open = skipFiller(b, 0, b.size());
-        PagesNode node;
-        if (skipValue(b, open, std::min<uint64_t>(b.size(), open + kDictionaryWindow), 0) != npos &&
-            readPagesNode(b, open, b.size(), node))
-            nodes[number] = std::move(node);
-    }
-    std::map<uint64_t, uint64_t> pages;
-    std::map<uint64_t, uint64_t> indexed = objects;
-    for (const auto& entry : packedObjects)
-        indexed.emplace(entry.first, 0);
-    const auto revised = prunePageTree(nodes, indexed, pages);
-    for (const auto& [number, text] : revised) {
-        objects[number] = kept + appended.size();
-        packedObjects.erase(number); // the new revision is written directly
-        appended += text;
-    }
-    if (!revised.empty())
-        result.addAction("prune-page-tree", "removed page tree entries whose objects were lost", revised.size());
-    if (!objectStreams) {
-        StreamLengths lengths = fixStreamLengths(t, whole, objects, kept);
-        for (const auto& [number, text] : lengths.revised) {
-            objects[number] = kept + appended.size();
-            appended += text;
-        }
-        patches = std::move(lengths.patches);
-        if (lengths.fixed > 0)
-            result.addAction("fix-stream-length", "set PDF stream lengths to where their data ends", lengths.fixed);
-        if (root < 1 && highest < kPdfMaxObjectNumber) {
-            // The catalog is lost: the page tree node without a parent that holds the most pages
-            // becomes the root of a new one.
-            uint64_t treeRoot = 0;
-            for (const auto& [number, node] : nodes) {
-                if (node.keys.count("/Parent") == 0 && (treeRoot == 0 || pages[number] >= pages[treeRoot]))
-                    treeRoot = number;
-            }
-            if (treeRoot != 0) {
-                ++highest;
-                objects[highest] = kept + appended.size();
-                appended += decimal(highest) + " 0 obj\n<< /Type /Catalog /Pages " + decimal(treeRoot) +
-                            " 0 R >>\nendobj\n";
-                root = static_cast<int64_t>(highest);
-                result.addAction("rebuild-catalog", "rebuilt the PDF catalog over the surviving page tree", 1);
-            }
-        }
-        if (const uint64_t lostTree = root >= 1 ? lostPageTreeRoot(t, whole, objects, static_cast<uint64_t>(root), kept)
-                                                : 0;
-            lostTree != 0) {
-            // The catalog names a page tree that is lost (a linearized file keeps it near its
-            // end): a new one under the same number holds the surviving pages, whose /Parent
-            // already points there.
-            const std::vector<uint64_t> pageObjects = survivingPages(t, whole, objects, kept, nodes);
-            if (pageObjects.empty()) {
-                result.setStatus(RepairStatus::failure(kDocPdfNoObjects, "no recoverable PDF pages: the page tree and every page are lost"));
-                result.confidence = 0.1;
-                return result;
-            }
-            std::string kids;
-            for (const uint64_t page : pageObjects)
-                kids += (kids.empty() ? "" : " ") + decimal(page) + " 0 R";
-            objects[lostTree] = kept + appended.size();
-            appended += decimal(lostTree) + " 0 obj\n<< /Type /Pages /Kids [" + kids + "] /Count " +
-                        decimal(pageObjects.size()) + " >>\nendobj\n";
-            highest = std::max(highest, lostTree);
-            result.addAction("rebuild-page-tree", "rebuilt the PDF page tree from the surviving pages",
-                             pageObjects.size());
-        }
-    }
-    // The "xref" keyword of a new table starts a line; the stream object's header may follow
-    // any white space.
-    if (!streamIndex && appended.empty() && kept > 0 && t[kept - 1] != '\n' && t[kept - 1] != '\r')
-        appended = "\n";
-    if (root < 1) {
+    // Objects appended after the kept bytes replace the earlier copies in the new index.
+    if (rebuild.keptEnd > 0 && !isPdfSpace(rebuild.file[rebuild.keptEnd - 1]))
+        rebuild.appended = "\n";
+    keepCutPageContent(rebuild, result);
+    prunePages(rebuild, result);
+    if (!mendDirectObjects(rebuild, result))
+        return result;
+    // The "xref" keyword of a new table starts a line; the stream object's header may follow any
+    // white space.
+    if (!rebuild.streamIndex && rebuild.appended.empty() && rebuild.keptEnd > 0 &&
+        rebuild.file[rebuild.keptEnd - 1] != '\n' && rebuild.file[rebuild.keptEnd - 1] != '\r')
+        rebuild.appended = "\n";
+    if (rebuild.root < 1) {
         // A PDF without a catalog opens as no document at all: that is no repair.
         result.notes.push_back(kNoRootNote);
-        result.setStatus(RepairStatus::failure(kDocPdfNoObjects, "no recoverable PDF objects"));
+        fail(result, "no recoverable PDF objects");
         result.confidence = 0.1;
         return result;
     }
+    standInLostObjects(rebuild, result);
 
-    // What the surviving pages draw with and is lost: a standard font stands in for a lost font,
-    // an empty object for anything else, and the findings say what the pages lack (the numbers
-    // stood in for also keep the new cross-reference stream from taking a number a page names).
-    // Files whose object streams do not decode are left as they are.
-    if (!objectStreams || streamIndex) {
-        // Pages lost: what the tree's root said it held, less what it holds once lost kids left it.
-        uint64_t declaredPages = 0, lostPages = 0;
-        if (const auto catalog = objects.find(static_cast<uint64_t>(root));
-            !revised.empty() && catalog != objects.end()) {
-            const auto keys = dictionaryAt(t, whole, catalog->second, kept);
-            const auto tree = keys.find("/Pages");
-            uint64_t number = 0, generation = 0;
-            if (tree != keys.end() && parseReference(tree->second, number, generation) && nodes.count(number) != 0 &&
-                pages.count(number) != 0) {
-                const auto declared = nodes.at(number).keys.find("/Count");
-                declaredPages = declared != nodes.at(number).keys.end() ? parseSmallNumber(declared->second) : 0;
-                lostPages = declaredPages > pages.at(number) ? declaredPages - pages.at(number) : 0;
-            }
-        }
-        PageLosses losses;
-        {
-            PageLossFinder finder(t, whole, objects, kept, nodes, [&](uint64_t number) {
-                return objects.count(number) != 0 || packedObjects.count(number) != 0;
-            });
-            for (const uint64_t page : survivingPages(t, whole, objects, kept, nodes))
-                finder.addPage(page, losses);
-            for (const auto& [number, body] : packedPages) {
-                if (packedObjects.count(number) == 0)
-                    continue; // a newer copy is written directly
-                const ByteView b(reinterpret_cast<const uint8_t*>(body.data()), body.size());
-                const auto keys = readPdfDictionary(b, skipFiller(b, 0, b.size()), b.size());
-                if (const auto type = keys.find("/Type"); type != keys.end() && type->second == "/Page")
-                    finder.addPage(keys, losses);
-            }
-        }
-        for (const uint64_t number : losses.fonts) {
-            objects[number] = kept + appended.size();
-            appended +=
-                decimal(number) +
-                " 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>\nendobj\n";
-            highest = std::max(highest, number);
-        }
-        // A lost image or form becomes a form that draws nothing: readers take a drawing that is
-        // not one for an error on the page.
-        uint64_t empty = 0;
-        for (const uint64_t number : losses.others) {
-            if (losses.fonts.count(number) != 0)
-                continue;
-            objects[number] = kept + appended.size();
-            appended +=
-                decimal(number) + (losses.drawings.count(number) != 0
-                                       ? " 0 obj\n<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Length 0 >>\n"
-                                         "stream\n\nendstream\nendobj\n"
-                                       : " 0 obj\nnull\nendobj\n");
-            highest = std::max(highest, number);
-            ++empty;
-        }
-        if (!losses.fonts.empty())
-            result.addAction("stand-in-fonts", "put a standard font in place of lost PDF fonts", losses.fonts.size());
-        if (empty > 0)
-            result.addAction("stand-in-objects", "put empty objects in place of lost PDF objects the pages name",
-                             empty);
-        if (lostPages > 0)
-            result.addFinding(Truncated, Warning,
-                              "PDF page contents are missing; " + decimal(lostPages) + " of " + decimal(declaredPages) +
-                                  " pages were lost",
-                              0, 0, false, 0.9);
-        if (losses.pagesWithoutContent > 0)
-            result.addFinding(Truncated, Warning,
-                              "PDF page contents are missing; the content streams of " +
-                                  decimal(losses.pagesWithoutContent) + " pages were lost",
-                              0, 0, false, 0.9);
-        if (losses.pagesWithoutDrawings > 0)
-            result.addFinding(Truncated, Warning,
-                              "PDF page contents are missing; the images or drawings of " +
-                                  decimal(losses.pagesWithoutDrawings) + " pages were lost",
-                              0, 0, false, 0.9);
-        if (losses.pagesWithoutFonts > 0)
-            result.addFinding(StructureInvalid, Warning,
-                              "PDF page contents are missing; the fonts of " + decimal(losses.pagesWithoutFonts) +
-                                  " pages were lost, a standard font draws their text",
-                              0, 0, false, 0.9);
-    }
-
-    uint64_t size = highest + 1;
-    if (hybrid) {
-        const auto streamSize = old.keys.find("/Size");
-        if (streamSize != old.keys.end())
-            size = std::max(size, std::min(parseSmallNumber(streamSize->second), kPdfMaxObjectNumber + 1));
-    }
-
-    std::string keys = " /Root " + decimal(static_cast<uint64_t>(root)) + " " + decimal(rootGeneration) + " R";
-    for (const char* key : {"/Info", "/Encrypt", "/ID"}) {
-        const auto value = old.keys.find(key);
-        if (value != old.keys.end() && !value->second.empty())
-            keys += std::string(" ") + key + " " + value->second;
-    }
-    const uint64_t x = kept + appended.size();
-    std::string table = "xref\n";
-    const uint64_t used = objects.size() + packedObjects.size();
-    const bool sparse = hybrid || highest + 1 > 8 * used + 65536;
-    if (streamIndex) {
-        table = xrefStreamSection(objects, packedObjects, highest + 1, x, keys);
-    } else if (!sparse) {
-        table.reserve(32 + 20 * (highest + 1) + 256);
-        table += "0 " + decimal(highest + 1) + "\n0000000000 65535 f \n";
-        for (uint64_t i = 1; i <= highest; ++i) {
-            const auto it = objects.find(i);
-            table += it != objects.end() ? paddedOffset(it->second) + " 00000 n \n" : "0000000000 65535 f \n";
-        }
-    } else {
-        // One subsection per run of consecutive numbers: the table stays as large as what was
-        // found, and numbers absent from it stay with the cross-reference stream in hybrid files.
-        table += "0 1\n0000000000 65535 f \n";
-        auto it = objects.upper_bound(0);
-        while (it != objects.end()) {
-            auto runEnd = it;
-            uint64_t count = 0;
-            while (runEnd != objects.end() && runEnd->first == it->first + count) {
-                ++runEnd;
-                ++count;
-            }
-            table += decimal(it->first) + " " + decimal(count) + "\n";
-            for (; it != runEnd; ++it)
-                table += paddedOffset(it->second) + " 00000 n \n";
-        }
-    }
-    if (!streamIndex) {
-        table += "trailer\n<< /Size " + decimal(size) + keys;
-        if (hybrid)
-            table += " /XRefStm " + decimal(old.xrefStreamOffset);
-        table += " >>\nstartxref\n" + decimal(x) + "\n%%EOF\n";
-    }
+    const std::string index = newIndex(rebuild);
+    const uint64_t used = rebuild.objects.size() + rebuild.packedObjects.size();
     OutputPieces output(bytes);
-    if (copied) {
-        changed.resize(kept);
-        for (const auto& [at, text] : patches)
-            std::copy(text.begin(), text.end(), changed.begin() + static_cast<std::ptrdiff_t>(at));
-        output.append(std::move(changed));
-    } else {
-        uint64_t from = 0;
-        for (const auto& [at, text] : patches) {
-            output.appendInput(from, at - from);
-            output.append(ByteBuffer(text.begin(), text.end()));
-            from = at + text.size();
-        }
-        output.appendInput(from, kept - from);
-    }
-    output.append(ByteBuffer(appended.begin(), appended.end()));
-    output.append(ByteBuffer(table.begin(), table.end()));
+    assembleOutput(rebuild, index, output);
     result.addAction("rebuild-xref", "rebuilt PDF xref table, trailer and startxref", used);
 
     double confidence = 0.84;
-    if (hybrid || listedOnly) {
+    if (rebuild.hybrid || rebuild.listedOnly) {
         result.notes.push_back("objects inside PDF object streams stay indexed by the original cross-reference stream");
         confidence = std::min(confidence, 0.72);
-    } else if (objectStreams && !streamIndex) {
+    } else if (rebuild.objectStreams && !rebuild.streamIndex) {
         result.notes.push_back("objects inside PDF object streams could not be indexed; output may require manual recovery");
         confidence = 0.45;
     }

@@ -12,6 +12,8 @@
 #include "data_repair/checkpoint.h"
 #include "data_repair/detection.h"
 #include "data_repair/output_writer.h"
+#include "core/png_predictor.h"
+#include "core/zlib_inflate.h"
 #include "photo/photo_formats.h"
 
 namespace data_repair {
@@ -22,7 +24,7 @@ constexpr uint64_t kRawLimit = 0x20000000;
 // zlib's length arguments are 32-bit: feed and checksum big runs in pieces.
 constexpr uint64_t kZlibPiece = 1u << 30;
 
-using Range = std::pair<uint64_t, uint64_t>; // position, length
+using Range = ByteRange; // position, length
 
 uint32_t chunkCrc(ByteView b, uint64_t pos, uint64_t len)
 {
@@ -55,82 +57,6 @@ bool depthFits(int colourType, int depth)
     case 6: return depth == 8 || depth == 16;
     default: return false;
     }
-}
-
-enum class StreamState { Complete, NeedInput, DataError, Overrun };
-
-struct StreamOutcome {
-    StreamState state = StreamState::NeedInput;
-    uint64_t produced = 0;
-};
-
-// Receives decoded bytes as they come out of inflate; an empty sink only counts them.
-using ByteSink = std::function<bool(const uint8_t* data, uint64_t size)>;
-
-// Inflates the concatenated ranges. Output beyond `limit` bytes is never handed on; with a sink
-// the decoded bytes pass through it in small pieces, so memory follows neither the header's claim
-// nor the decoded size. A sink that returns false stops the stream as a data error.
-StreamOutcome inflateRanges(ByteView b, const std::vector<Range>& ranges, uint64_t limit,
-                            const ByteSink& sink)
-{
-    StreamOutcome outcome;
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK) {
-        outcome.state = StreamState::DataError;
-        return outcome;
-    }
-    ByteBuffer window(64 * 1024);
-    bool done = false;
-    // Runs inflate until the current input is used up and no output is pending.
-    auto drain = [&] {
-        for (;;) {
-            const uint64_t room = limit + 1 - outcome.produced; // one byte more shows an overrun
-            zs.next_out = window.data();
-            zs.avail_out = static_cast<uInt>(std::min<uint64_t>(window.size(), room));
-            const uInt before = zs.avail_out;
-            const int ret = inflate(&zs, Z_NO_FLUSH);
-            const uint64_t got = before - zs.avail_out;
-            bool sinkFailed = false;
-            if (sink) {
-                const uint64_t keep = std::min(got, limit - std::min(limit, outcome.produced));
-                sinkFailed = keep > 0 && !sink(window.data(), keep);
-            }
-            outcome.produced += got;
-            if (sinkFailed) {
-                outcome.state = StreamState::DataError;
-                done = true;
-            } else if (outcome.produced > limit) {
-                outcome.state = StreamState::Overrun;
-                done = true;
-            } else if (ret == Z_STREAM_END) {
-                outcome.state = StreamState::Complete;
-                done = true;
-            } else if (ret != Z_OK && ret != Z_BUF_ERROR) {
-                outcome.state = StreamState::DataError;
-                done = true;
-            }
-            if (done || (zs.avail_in == 0 && zs.avail_out != 0) || (ret == Z_BUF_ERROR && got == 0))
-                return;
-        }
-    };
-    for (const Range& range : ranges) {
-        uint64_t pos = range.first;
-        uint64_t left = range.second;
-        while (left > 0 && !done) {
-            const uint64_t piece = std::min(left, kZlibPiece);
-            zs.next_in = const_cast<Bytef*>(b.data() + pos);
-            zs.avail_in = static_cast<uInt>(piece);
-            drain();
-            pos += piece;
-            left -= piece;
-        }
-        if (done)
-            break;
-    }
-    if (!done)
-        outcome.state = StreamState::NeedInput;
-    inflateEnd(&zs);
-    return outcome;
 }
 
 // Raw deflate of one run of bytes into `out`. Without `finish` the blocks end on a byte boundary
@@ -185,7 +111,7 @@ private:
 // The zlib stream of `head` followed by `zeros` zero bytes (the missing rows of a salvaged image),
 // compressed at a fast level. The zero run costs time by what it compresses to, not by its
 // length: one block of compressed zeros is made once and repeated.
-using HeadFeeder = std::function<bool(const ByteSink& sink)>;
+using HeadFeeder = std::function<bool(const InflateSink& sink)>;
 
 bool deflateWithZeroTail(const HeadFeeder& feedHead, uint64_t zeros, ByteBuffer& out)
 {
@@ -243,33 +169,6 @@ uint64_t adam7StreamSize(uint32_t w, uint32_t h, uint64_t bitsPerPixel)
     return total;
 }
 
-uint8_t paeth(int a, int b, int c)
-{
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : (pb <= pc ? b : c));
-}
-
-// Undoes the filter of one row in place; `previous` is the row above in the same pass (null
-// for the first). False for an unknown filter type.
-bool unfilterRow(uint8_t filter, uint8_t* row, const uint8_t* previous, uint64_t size, uint64_t bpp)
-{
-    for (uint64_t i = 0; i < size; ++i) {
-        const int a = i >= bpp ? row[i - bpp] : 0;
-        const int up = previous != nullptr ? previous[i] : 0;
-        const int c = previous != nullptr && i >= bpp ? previous[i - bpp] : 0;
-        switch (filter) {
-        case 0: break;
-        case 1: row[i] = static_cast<uint8_t>(row[i] + a); break;
-        case 2: row[i] = static_cast<uint8_t>(row[i] + up); break;
-        case 3: row[i] = static_cast<uint8_t>(row[i] + (a + up) / 2); break;
-        case 4: row[i] = static_cast<uint8_t>(row[i] + paeth(a, up, c)); break;
-        default: return false;
-        }
-    }
-    return true;
-}
-
 // The whole rows of the passes in `passes` (the start of an Adam7 stream) put in their places in
 // a non-interlaced image of filter-0 rows; pixels of rows that did not arrive stay zero.
 ByteBuffer deinterlaceAdam7(ByteBuffer& passes, uint32_t w, uint32_t h, uint64_t bitsPerPixel, uint64_t& used)
@@ -291,7 +190,7 @@ ByteBuffer deinterlaceAdam7(ByteBuffer& passes, uint32_t w, uint32_t h, uint64_t
             if (pos + 1 + size > passes.size())
                 return image;
             uint8_t* row = passes.data() + pos + 1;
-            if (!unfilterRow(passes[pos], row, previous, size, bpp))
+            if (!unfilterPngRow(passes[pos], row, previous, size, bpp))
                 return image;
             const uint64_t y = kAdamY[p] + r * kAdamDy[p];
             uint8_t* line = image.data() + y * lineSize + 1;
@@ -400,13 +299,13 @@ bool inflatePartial(ByteView compressed, uint64_t expectedSize, ByteBuffer& outp
     output.clear();
     if (compressed.empty() || expectedSize < 1 || expectedSize > kRawLimit)
         return false;
-    const StreamOutcome outcome =
+    const InflateOutcome outcome =
         inflateRanges(compressed, {{0, compressed.size()}}, expectedSize, [&](const uint8_t* data, uint64_t size) {
             output.insert(output.end(), data, data + size);
             return true;
         });
     produced = std::min(outcome.produced, expectedSize);
-    return outcome.state == StreamState::Complete || produced > 0;
+    return outcome.state == InflateState::Complete || produced > 0;
 }
 
 RepairResult analyzePng(const RepairRequest& request, ByteView b)
@@ -550,13 +449,13 @@ RepairResult repairPng(const RepairRequest& request, ByteView b)
         const bool interlaced = walk.interlace != 0;
         const uint64_t bitsPerPixel = static_cast<uint64_t>(spp) * static_cast<uint64_t>(walk.depth);
         const uint64_t streamSize = interlaced ? adam7StreamSize(walk.width, walk.height, bitsPerPixel) : raw;
-        const StreamOutcome check = inflateRanges(b, walk.pixelData, streamSize, {});
-        const bool complete = check.state == StreamState::Complete && check.produced == streamSize;
+        const InflateOutcome check = inflateRanges(b, walk.pixelData, streamSize, {});
+        const bool complete = check.state == InflateState::Complete && check.produced == streamSize;
         if (!complete) {
             // Whatever stopped the stream short (a cut, a damaged stretch, foreign bytes in the
             // data), the rows that inflate before it are kept and the rest filled, as a reader
             // shows them from the damaged file.
-            const bool truncated = walk.dataTruncated || (!walk.sawIend && check.state == StreamState::NeedInput);
+            const bool truncated = walk.dataTruncated || (!walk.sawIend && check.state == InflateState::NeedInput);
             if (raw > kRawLimit) {
                 if (truncated)
                     failTooLarge(result, raw);
@@ -618,13 +517,13 @@ RepairResult repairPng(const RepairRequest& request, ByteView b)
                 }
                 passes = {};
                 rebuiltStream = deflateWithZeroTail(
-                    [&](const ByteSink& sink) { return sink(image.data(), image.size()); }, 0, compressed);
+                    [&](const InflateSink& sink) { return sink(image.data(), image.size()); }, 0, compressed);
             } else {
                 // The decoded rows pass straight from inflate into deflate; the partly decoded
                 // row keeps its bytes and, like every missing row, is completed with zeros
                 // (filter 0).
                 rebuiltStream = deflateWithZeroTail(
-                    [&](const ByteSink& sink) {
+                    [&](const InflateSink& sink) {
                         uint64_t fed = 0;
                         inflateRanges(b, walk.pixelData, produced, [&](const uint8_t* data, uint64_t size) {
                             fed += size;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data_repair/checkpoint.h"
+#include "core/zlib_inflate.h"
 #include "photo/photo_formats.h"
 
 namespace data_repair {
@@ -351,22 +352,18 @@ uint64_t decodeTiffLzw(ByteView in, ByteBuffer& out, LzwTable& table, DamageProb
 // has its checksum tested too, and one that fails it fails the strip though every row came out.
 uint64_t decodeDeflate(ByteView in, ByteBuffer& out, bool& failed)
 {
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) {
-        failed = true;
+    failed = false;
+    if (out.empty())
         return 0;
-    }
-    z.next_in = const_cast<Bytef*>(in.data());
-    z.avail_in = static_cast<uInt>(in.size()); // a strip's byte count is a 32-bit value
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size()); // at most the fill bound
-    int ret = Z_OK;
-    while (ret == Z_OK && z.avail_out > 0 && z.avail_in > 0)
-        ret = inflate(&z, Z_NO_FLUSH);
-    const uint64_t produced = out.size() - z.avail_out;
-    inflateEnd(&z);
-    failed = ret != Z_OK && ret != Z_STREAM_END && ret != Z_BUF_ERROR;
-    return produced;
+    uint64_t written = 0;
+    const InflateOutcome outcome = inflateRanges(in, {{0, in.size()}}, out.size(), [&](const uint8_t* data, uint64_t size) {
+        std::copy(data, data + size, out.begin() + static_cast<std::ptrdiff_t>(written));
+        written += size;
+        return true;
+    });
+    // Rows beyond the fill bound (an overrun) are no fault of the strip's.
+    failed = outcome.state == InflateState::DataError;
+    return written;
 }
 
 // With a probe and `rowBytes`, a run that crosses from one row into the next marks data no writer
