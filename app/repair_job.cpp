@@ -447,14 +447,6 @@ void setRepairFactoryProvider(RepairFactoryProvider provider)
     providerSlot() = std::move(provider);
 }
 
-bool isImageSuffix(const QString& path)
-{
-    static const QStringList suffixes = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-                                         QStringLiteral("bmp"), QStringLiteral("gif"),  QStringLiteral("tif"),
-                                         QStringLiteral("tiff"), QStringLiteral("webp")};
-    return suffixes.contains(QFileInfo(path).suffix().toLower());
-}
-
 bool needsPrivateWorkingCopy(const QString& path)
 {
     if (path.isEmpty())
