@@ -95,6 +95,7 @@ bool isWritableDirectory(const QString& path)
 SettingsService::SettingsService(QObject* parent)
     : QObject(parent), language_(kDefaultLanguage), theme_(kLightTheme), defaultSaveBehavior_(kAskBehavior)
 {
+    connect(&legal_, &LegalDocuments::documentChanged, this, &SettingsService::legalDocumentChanged);
     UiLanguageObserver::attachTo(this, [this] { onUiLanguageChanged(); });
     loadSettings();
     cachePool_.setMaxThreadCount(1);
@@ -138,8 +139,7 @@ void SettingsService::onUiLanguageChanged()
 {
     // The notices exist per language; the other documents' translated parts are evaluated at each
     // read, so announcing them is enough.
-    if (noticesShown_)
-        loadLegalDocument();
+    legal_.reloadForLanguage(language_);
     emit legalDocumentChanged();
     emit statusChanged();
 }
@@ -479,79 +479,25 @@ void SettingsService::clearDiagnosticData()
 
 // --- Legal texts ---------------------------------------------------------------------------
 
-QString SettingsService::licenseFilePath(const QString& name)
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("licenses/%1").arg(name));
-}
+QString SettingsService::licenseFilePath(const QString& name) { return LegalDocuments::licenseFilePath(name); }
 
-QString SettingsService::readLegalFile(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kLegalFileLimit)
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    // One byte past the limit tells a file that grew since the size check from one that fits.
-    const QByteArray bytes = file.read(kLegalFileLimit + 1);
-    if (bytes.size() > kLegalFileLimit)
-        return {};
-    return QString::fromUtf8(bytes);
-}
-
-void SettingsService::setLegalDocument(const UiText& title, const UiText& text)
-{
-    const QString titleBefore = legalTitle_.toString();
-    const QString textBefore = legalText_.toString();
-    legalTitle_ = title;
-    legalText_ = text;
-    if (legalTitle_.toString() != titleBefore || legalText_.toString() != textBefore)
-        emit legalDocumentChanged();
-}
-
-void SettingsService::loadLegalDocument()
-{
-    QString text = readLegalFile(licenseFilePath(QStringLiteral("THIRD_PARTY_NOTICES.%1.md").arg(language_)));
-    if (text.isEmpty())
-        text = readLegalFile(licenseFilePath(QStringLiteral("THIRD_PARTY_NOTICES.md")));
-    const UiText body = text.isEmpty()
-        ? uiTr("发行目录中未找到 THIRD_PARTY_NOTICES.md。正式发布前必须重新构建程序，使 licenses 文件夹位于可执行文件旁。")
-        : UiText(text);
-    setLegalDocument(uiTr("第三方软件声明"), body);
-}
+QString SettingsService::readLegalFile(const QString& path) { return LegalDocuments::readLegalFile(path); }
 
 void SettingsService::showThirdPartyNotices()
 {
-    noticesShown_ = true;
-    loadLegalDocument();
+    legal_.showThirdPartyNotices(language_);
     emit legalDocumentRequested();
 }
 
 void SettingsService::showLgplLicense()
 {
-    noticesShown_ = false;
-    const QString text = readLegalFile(licenseFilePath(QStringLiteral("LGPL-3.0-only.txt")));
-    const UiText body = text.isEmpty()
-        ? uiTr("发行目录中未找到 LGPL-3.0-only.txt。正式发布前必须重新构建程序，使 licenses 文件夹位于可执行文件旁。")
-        : UiText(text);
-    setLegalDocument(uiTr("GNU LGPLv3 许可证"), body);
+    legal_.showLgplLicense();
     emit legalDocumentRequested();
 }
 
 void SettingsService::showQtSourceInstructions()
 {
-    noticesShown_ = false;
-    const QString version = QString::fromLatin1(qVersion());
-    setLegalDocument(uiTr("获取对应 Qt 源码"),
-                     uiTr("本应用使用 Qt %1 Open Source 共享库，并按 LGPLv3 动态链接路径发行。\n"
-                          "\n"
-                          "对应 Qt 源码：\n"
-                          "• Qt 官方源码仓库：https://code.qt.io/cgit/qt/\n"
-                          "• Qt 官方归档：https://download.qt.io/archive/qt/\n"
-                          "• 请选择与应用完全对应的 Qt %1 源码。\n"
-                          "\n"
-                          "重新链接权利：用户可以将应用所用的 Qt 共享库替换为兼容修改版。许可证正文和第三方声明位于应用目录的 licenses 文件夹。")
-                         .arg(version));
+    legal_.showQtSourceInstructions();
     emit legalDocumentRequested();
 }
 

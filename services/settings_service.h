@@ -9,6 +9,7 @@
 // context property "settingsService"; it outlives the engine. GUI thread only.
 
 #include "common/ui_text.h"
+#include "services/legal_documents.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -80,8 +81,8 @@ public:
     QUrl lastSaveDirectoryUrl() const;
     bool lastSaveDirectoryAvailable() const;
     QString applicationVersion() const;
-    QString legalTitle() const { return legalTitle_.toString(); }
-    QString legalText() const { return legalText_.toString(); }
+    QString legalTitle() const { return legal_.title(); }
+    QString legalText() const { return legal_.text(); }
     QString status() const;
     bool feedbackBusy() const { return feedbackBusy_; }
 
@@ -130,7 +131,7 @@ public:
     // The feedback endpoint for an API base: its path without trailing '/' + "/v1/feedback".
     static QUrl feedbackEndpoint(const QUrl& apiBase);
 
-    static constexpr qint64 kLegalFileLimit = 2097152;
+    static constexpr qint64 kLegalFileLimit = LegalDocuments::kLegalFileLimit;
     static constexpr int kFeedbackMessageLimit = 6000;
     static constexpr int kFeedbackTextLimit = 32000;
     static constexpr qint64 kFeedbackReplyLimit = 65536;
@@ -160,8 +161,6 @@ private:
     void setSavedStatus(const UiText& status);
     void onUiLanguageChanged();
     void refreshDiagnosticsSize();
-    void loadLegalDocument();
-    void setLegalDocument(const UiText& title, const UiText& text);
     void finishFeedback(const QString& result, const QString& ticket);
     // Runs `work` on the cache thread; `report`, given what `work` returned, runs back on this
     // object's thread and shows the cache size measured after it.
@@ -178,9 +177,6 @@ private:
     QString cacheSizeText_;
     QString diagnosticsSizeText_;
     QString lastSaveDirectory_;
-    UiText legalTitle_;
-    UiText legalText_;
-    bool noticesShown_ = false;
     UiText status_;
     UiText storeError_;
     bool feedbackBusy_ = false;
@@ -194,6 +190,7 @@ private:
     int cacheWorkPending_ = 0;
     // One thread, so trims and measurements run in the order they were asked for.
     QThreadPool cachePool_;
+    LegalDocuments legal_;
 };
 
 } // namespace olm::repair
