@@ -7,7 +7,6 @@
 #include "common/save_file_commit.h"
 #include "services/cache_maintenance.h"
 #include "services/capped_proxy.h"
-#include "services/diagnostics_log.h"
 #include "services/network_deadline.h"
 #include "services/session_cache.h"
 
@@ -95,13 +94,14 @@ bool isWritableDirectory(const QString& path)
 SettingsService::SettingsService(QObject* parent)
     : QObject(parent), language_(kDefaultLanguage), theme_(kLightTheme), defaultSaveBehavior_(kAskBehavior)
 {
+    connect(&diagnostics_, &DiagnosticsRecorder::sizeTextChanged, this, &SettingsService::diagnosticsChanged);
     connect(&legal_, &LegalDocuments::documentChanged, this, &SettingsService::legalDocumentChanged);
     UiLanguageObserver::attachTo(this, [this] { onUiLanguageChanged(); });
     loadSettings();
     cachePool_.setMaxThreadCount(1);
     cachePool_.setExpiryTimeout(-1);
     refreshCacheSize();
-    refreshDiagnosticsSize();
+    diagnostics_.refreshSize();
 }
 
 SettingsService::~SettingsService()
@@ -451,29 +451,18 @@ void SettingsService::clearExpiredCache(const QString& protectedFilePath)
 
 // --- Diagnostics log -----------------------------------------------------------------------
 
-QString SettingsService::diagnosticsPath() const { return diagnosticsFilePath(); }
-
-void SettingsService::refreshDiagnosticsSize()
-{
-    const QString text = formatByteSize(diagnosticsFileSize());
-    if (text == diagnosticsSizeText_)
-        return;
-    diagnosticsSizeText_ = text;
-    emit diagnosticsChanged();
-}
+QString SettingsService::diagnosticsPath() const { return diagnostics_.path(); }
 
 void SettingsService::recordDiagnosticEvent(const QString& eventName)
 {
-    if (!diagnosticsEnabled_ || !appendDiagnosticEvent(eventName))
+    if (!diagnosticsEnabled_)
         return;
-    refreshDiagnosticsSize();
+    diagnostics_.record(eventName);
 }
 
 void SettingsService::clearDiagnosticData()
 {
-    const QString path = diagnosticsFilePath();
-    const bool cleared = !QFileInfo::exists(path) || QFile::remove(path);
-    refreshDiagnosticsSize();
+    const bool cleared = diagnostics_.clear();
     setStatus(cleared ? uiTr("本地匿名诊断日志已清除") : uiTr("无法清除本地诊断日志，请稍后重试"));
 }
 

@@ -9,6 +9,7 @@
 // context property "settingsService"; it outlives the engine. GUI thread only.
 
 #include "common/ui_text.h"
+#include "services/diagnostics_recorder.h"
 #include "services/legal_documents.h"
 
 #include <QByteArray>
@@ -74,7 +75,7 @@ public:
     void setDiagnosticsEnabled(bool enabled);
 
     QString cacheSizeText() const { return cacheSizeText_; }
-    QString diagnosticsSizeText() const { return diagnosticsSizeText_; }
+    QString diagnosticsSizeText() const { return diagnostics_.sizeText(); }
     // <application-local data folder>/diagnostics/events.jsonl
     QString diagnosticsPath() const;
     QString lastSaveDirectory() const { return lastSaveDirectory_; }
@@ -160,7 +161,6 @@ private:
     // The status after a change: `status`, or why the change could not be saved.
     void setSavedStatus(const UiText& status);
     void onUiLanguageChanged();
-    void refreshDiagnosticsSize();
     void finishFeedback(const QString& result, const QString& ticket);
     // Runs `work` on the cache thread; `report`, given what `work` returned, runs back on this
     // object's thread and shows the cache size measured after it.
@@ -175,7 +175,6 @@ private:
     bool openAfterSave_ = false;
     bool diagnosticsEnabled_ = false;
     QString cacheSizeText_;
-    QString diagnosticsSizeText_;
     QString lastSaveDirectory_;
     UiText status_;
     UiText storeError_;
@@ -190,6 +189,7 @@ private:
     int cacheWorkPending_ = 0;
     // One thread, so trims and measurements run in the order they were asked for.
     QThreadPool cachePool_;
+    DiagnosticsRecorder diagnostics_;
     LegalDocuments legal_;
 };
 
