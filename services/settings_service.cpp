@@ -4,13 +4,9 @@
 #include "common/ui_tr.h"
 
 #include "common/regular_file.h"
-#include "common/save_file_commit.h"
 #include "services/cache_maintenance.h"
-#include "services/capped_proxy.h"
-#include "services/network_deadline.h"
 #include "services/session_cache.h"
 
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -18,18 +14,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHash>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QSettings>
-#include <QSysInfo>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -95,6 +81,8 @@ SettingsService::SettingsService(QObject* parent)
     : QObject(parent), language_(kDefaultLanguage), theme_(kLightTheme), defaultSaveBehavior_(kAskBehavior)
 {
     connect(&diagnostics_, &DiagnosticsRecorder::sizeTextChanged, this, &SettingsService::diagnosticsChanged);
+    connect(&feedback_, &FeedbackSender::busyChanged, this, &SettingsService::feedbackBusyChanged);
+    connect(&feedback_, &FeedbackSender::finished, this, &SettingsService::feedbackFinished);
     connect(&legal_, &LegalDocuments::documentChanged, this, &SettingsService::legalDocumentChanged);
     UiLanguageObserver::attachTo(this, [this] { onUiLanguageChanged(); });
     loadSettings();
@@ -492,133 +480,20 @@ void SettingsService::showQtSourceInstructions()
 
 // --- Feedback ------------------------------------------------------------------------------
 
-QString SettingsService::feedbackSystemInfo() const
-{
-    return QStringLiteral("Korvex File Repair %1\nQt: %2\nOS: %3 %4\nArchitecture: %5\nLanguage: %6")
-        .arg(QCoreApplication::applicationVersion(), QString::fromLatin1(qVersion()), QSysInfo::productType(),
-             QSysInfo::productVersion(), QSysInfo::currentCpuArchitecture(), language_);
-}
+QString SettingsService::feedbackSystemInfo() const { return FeedbackSender::systemInfo(language_); }
 
-bool SettingsService::copyFeedback(const QString& text)
-{
-    if (text.trimmed().isEmpty() || text.size() > kFeedbackTextLimit)
-        return false;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
-        return false;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard == nullptr)
-        return false;
-    clipboard->setText(text);
-    return true;
-}
+bool SettingsService::copyFeedback(const QString& text) { return feedback_.copy(text); }
 
 bool SettingsService::saveFeedback(const QUrl& destination, const QString& text)
 {
-    if (!destination.isLocalFile() || !destination.host().isEmpty() || text.trimmed().isEmpty()
-        || text.size() > kFeedbackTextLimit)
-        return false;
-    QSaveFile file(destination.toLocalFile());
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return commitSaveFile(file);
+    return feedback_.save(destination, text);
 }
 
-QUrl SettingsService::feedbackEndpoint(const QUrl& apiBase)
-{
-    static const QRegularExpression trailingSlashes(QStringLiteral("/+$"));
-    QUrl url = apiBase;
-    url.setPath(apiBase.path().remove(trailingSlashes) + QStringLiteral("/v1/feedback"));
-    return url;
-}
-
-namespace {
-
-bool acceptableFeedbackBase(const QUrl& apiBase)
-{
-    if (!apiBase.isValid() || !apiBase.userInfo().isEmpty() || apiBase.hasQuery() || apiBase.hasFragment())
-        return false;
-    if (apiBase.scheme() == QLatin1String("https"))
-        return true;
-    // Plain http only to this machine.
-    return apiBase.scheme() == QLatin1String("http")
-        && (apiBase.host() == QLatin1String("127.0.0.1") || apiBase.host() == QLatin1String("localhost"));
-}
-
-} // namespace
+QUrl SettingsService::feedbackEndpoint(const QUrl& apiBase) { return FeedbackSender::feedbackEndpoint(apiBase); }
 
 void SettingsService::submitFeedback(const QUrl& apiBase, const QString& message, bool includeSystem)
 {
-    if (feedbackBusy_)
-        return;
-    const QString trimmed = message.trimmed();
-    if (trimmed.isEmpty() || message.size() > kFeedbackMessageLimit || !acceptableFeedbackBase(apiBase)) {
-        emit feedbackFinished(QStringLiteral("error"), QString());
-        return;
-    }
-
-    QJsonObject payload{
-        {QStringLiteral("channel"), QStringLiteral("desktop")},
-        {QStringLiteral("contact"), QString()},
-        {QStringLiteral("locale"), language_},
-        {QStringLiteral("message"), trimmed},
-        {QStringLiteral("product_id"), QStringLiteral("korvex.file_repair")},
-        {QStringLiteral("technical_info"), includeSystem ? feedbackSystemInfo() : QString()},
-    };
-    // Resending the same report (after a failure, say) carries the same id, so the back end can
-    // tell a retry from a new report.
-    const QByteArray withoutId = QJsonDocument(payload).toJson(QJsonDocument::Compact);
-    if (withoutId != lastFeedbackPayload_ || lastFeedbackRequestId_.isEmpty()) {
-        lastFeedbackPayload_ = withoutId;
-        lastFeedbackRequestId_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    }
-    payload.insert(QStringLiteral("request_id"), lastFeedbackRequestId_);
-    const QByteArray body = QJsonDocument(payload).toJson(QJsonDocument::Compact);
-
-    QNetworkRequest request(feedbackEndpoint(apiBase));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(kFeedbackTimeoutMs);
-
-    auto* manager = new QNetworkAccessManager(this);
-    capProxySteps(*manager, kFeedbackReplyLimit);
-    QNetworkReply* reply = manager->post(request, body);
-    reply->setReadBufferSize(kFeedbackReplyLimit + 1);
-    setOverallDeadline(reply, kFeedbackTimeoutMs);
-    connect(reply, &QNetworkReply::readyRead, reply, [reply] {
-        if (reply->bytesAvailable() > kFeedbackReplyLimit)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, manager] {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray data = reply->read(kFeedbackReplyLimit);
-        const QString id = QJsonDocument::fromJson(data).object().value(QStringLiteral("id")).toString();
-        static const QRegularExpression ticketPattern(QStringLiteral("^FR-[a-f0-9]{32}$"));
-        QString result = QStringLiteral("error");
-        QString ticket;
-        if (status == 429) {
-            result = QStringLiteral("limited");
-        } else if (reply->error() == QNetworkReply::NoError && status == 201 && ticketPattern.match(id).hasMatch()) {
-            result = QStringLiteral("submitted");
-            ticket = id;
-        }
-        finishFeedback(result, ticket);
-        manager->deleteLater();
-    });
-    feedbackBusy_ = true;
-    emit feedbackBusyChanged();
-}
-
-void SettingsService::finishFeedback(const QString& result, const QString& ticket)
-{
-    feedbackBusy_ = false;
-    emit feedbackBusyChanged();
-    emit feedbackFinished(result, ticket);
+    feedback_.submit(apiBase, message, includeSystem, language_);
 }
 
 } // namespace olm::repair

@@ -10,6 +10,7 @@
 
 #include "common/ui_text.h"
 #include "services/diagnostics_recorder.h"
+#include "services/feedback_sender.h"
 #include "services/legal_documents.h"
 
 #include <QByteArray>
@@ -85,11 +86,11 @@ public:
     QString legalTitle() const { return legal_.title(); }
     QString legalText() const { return legal_.text(); }
     QString status() const;
-    bool feedbackBusy() const { return feedbackBusy_; }
+    bool feedbackBusy() const { return feedback_.busy(); }
 
     QByteArray lastSaveDirectoryBookmark() const { return lastSaveDirectoryBookmark_; }
-    QByteArray lastFeedbackPayload() const { return lastFeedbackPayload_; }
-    QString lastFeedbackRequestId() const { return lastFeedbackRequestId_; }
+    QByteArray lastFeedbackPayload() const { return feedback_.lastPayload(); }
+    QString lastFeedbackRequestId() const { return feedback_.lastRequestId(); }
 
     // The order of these declarations is the order QML and the meta-object system see.
 
@@ -133,10 +134,10 @@ public:
     static QUrl feedbackEndpoint(const QUrl& apiBase);
 
     static constexpr qint64 kLegalFileLimit = LegalDocuments::kLegalFileLimit;
-    static constexpr int kFeedbackMessageLimit = 6000;
-    static constexpr int kFeedbackTextLimit = 32000;
-    static constexpr qint64 kFeedbackReplyLimit = 65536;
-    static constexpr int kFeedbackTimeoutMs = 15000;
+    static constexpr int kFeedbackMessageLimit = FeedbackSender::kFeedbackMessageLimit;
+    static constexpr int kFeedbackTextLimit = FeedbackSender::kFeedbackTextLimit;
+    static constexpr qint64 kFeedbackReplyLimit = FeedbackSender::kFeedbackReplyLimit;
+    static constexpr int kFeedbackTimeoutMs = FeedbackSender::kFeedbackTimeoutMs;
 
     static constexpr int kMinimumCacheLimitMb = 128;
     static constexpr int kMaximumCacheLimitMb = 4096;
@@ -161,7 +162,6 @@ private:
     // The status after a change: `status`, or why the change could not be saved.
     void setSavedStatus(const UiText& status);
     void onUiLanguageChanged();
-    void finishFeedback(const QString& result, const QString& ticket);
     // Runs `work` on the cache thread; `report`, given what `work` returned, runs back on this
     // object's thread and shows the cache size measured after it.
     template <typename Outcome, typename Work, typename Report>
@@ -178,9 +178,6 @@ private:
     QString lastSaveDirectory_;
     UiText status_;
     UiText storeError_;
-    bool feedbackBusy_ = false;
-    QByteArray lastFeedbackPayload_;
-    QString lastFeedbackRequestId_;
     QByteArray lastSaveDirectoryBookmark_;
     // What this copy of the program last read from or wrote to the store, per key: only keys whose
     // value differs are written, so another running copy's changes to other keys are kept.
@@ -191,6 +188,7 @@ private:
     QThreadPool cachePool_;
     DiagnosticsRecorder diagnostics_;
     LegalDocuments legal_;
+    FeedbackSender feedback_;
 };
 
 } // namespace olm::repair
