@@ -4,14 +4,9 @@
 #include "common/ui_tr.h"
 
 #include "common/regular_file.h"
-#include "services/cache_maintenance.h"
-#include "services/session_cache.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -80,23 +75,20 @@ bool isWritableDirectory(const QString& path)
 SettingsService::SettingsService(QObject* parent)
     : QObject(parent), language_(kDefaultLanguage), theme_(kLightTheme), defaultSaveBehavior_(kAskBehavior)
 {
+    connect(&cache_, &CacheUpkeep::cacheChanged, this, &SettingsService::cacheChanged);
+    connect(&cache_, &CacheUpkeep::statusReported, this, &SettingsService::setStatus);
+    connect(&cache_, &CacheUpkeep::diagnosticEvent, this, &SettingsService::recordDiagnosticEvent);
     connect(&diagnostics_, &DiagnosticsRecorder::sizeTextChanged, this, &SettingsService::diagnosticsChanged);
     connect(&feedback_, &FeedbackSender::busyChanged, this, &SettingsService::feedbackBusyChanged);
     connect(&feedback_, &FeedbackSender::finished, this, &SettingsService::feedbackFinished);
     connect(&legal_, &LegalDocuments::documentChanged, this, &SettingsService::legalDocumentChanged);
     UiLanguageObserver::attachTo(this, [this] { onUiLanguageChanged(); });
     loadSettings();
-    cachePool_.setMaxThreadCount(1);
-    cachePool_.setExpiryTimeout(-1);
     refreshCacheSize();
     diagnostics_.refreshSize();
 }
 
-SettingsService::~SettingsService()
-{
-    // A task still running posts its report to this object; the reports still queued go with it.
-    cachePool_.waitForDone();
-}
+SettingsService::~SettingsService() = default;
 
 const QStringList& SettingsService::supportedLanguageCodes()
 {
@@ -364,77 +356,18 @@ void SettingsService::resetDefaults()
 
 // --- Cache trimming and expiry -------------------------------------------------------------
 
-template <typename Outcome, typename Work, typename Report>
-void SettingsService::runCacheWork(Work work, Report report)
-{
-    ++cacheWorkPending_;
-    const QString root = repairOutputPath();
-    cachePool_.start([this, root, work = std::move(work), report = std::move(report)]() mutable {
-        Outcome outcome = work();
-        const qint64 bytes = root.isEmpty() ? 0 : directorySize(root);
-        QMetaObject::invokeMethod(
-            this,
-            [this, bytes, outcome = std::move(outcome), report = std::move(report)]() mutable {
-                --cacheWorkPending_;
-                report(outcome);
-                showCacheSize(bytes);
-            },
-            Qt::QueuedConnection);
-    });
-}
+bool SettingsService::waitForCacheWork(int timeoutMs) { return cache_.waitForCacheWork(timeoutMs); }
 
-void SettingsService::showCacheSize(qint64 bytes)
-{
-    // A later call measures again: only the last report is shown.
-    if (cacheWorkPending_ > 0)
-        return;
-    const QString text = formatByteSize(bytes);
-    if (text == cacheSizeText_)
-        return;
-    cacheSizeText_ = text;
-    emit cacheChanged();
-}
-
-bool SettingsService::waitForCacheWork(int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (cacheWorkPending_ > 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return cacheWorkPending_ == 0;
-}
-
-void SettingsService::refreshCacheSize()
-{
-    runCacheWork<bool>([] { return true; }, [](bool) {});
-}
+void SettingsService::refreshCacheSize() { cache_.refreshCacheSize(); }
 
 void SettingsService::enforceCacheLimit(const QString& protectedFilePath)
 {
-    const qint64 limitBytes = qint64(cacheLimitMb_) * 1048576;
-    const int limitMb = cacheLimitMb_;
-    runCacheWork<TrimOutcome>([limitBytes, protectedFilePath] { return trimCacheToLimit(limitBytes, protectedFilePath); },
-                              [this, limitMb](const TrimOutcome& outcome) {
-                                  if (outcome.overLimit) {
-                                      setStatus(uiTr("已清理 %1 个旧任务；当前未保存结果受保护，缓存暂时超过上限").arg(outcome.removed));
-                                  } else if (outcome.removed == 0) {
-                                      // Nothing had to go: the cache was within the limit from the start.
-                                      setStatus(uiTr("缓存占用未超过 %1 MB 上限").arg(limitMb));
-                                  } else {
-                                      setStatus(uiTr("已清理 %1 个旧任务，缓存已回到 %2 MB 上限内").arg(outcome.removed).arg(limitMb));
-                                  }
-                              });
+    cache_.enforceCacheLimit(cacheLimitMb_, protectedFilePath);
 }
 
 void SettingsService::clearExpiredCache(const QString& protectedFilePath)
 {
-    const QDateTime cutoff = QDateTime::currentDateTimeUtc().addDays(-7);
-    runCacheWork<ExpiryOutcome>([cutoff, protectedFilePath] { return removeExpiredSessions(cutoff, protectedFilePath); },
-                                [this](const ExpiryOutcome& outcome) {
-                                    setStatus(uiTr("已清理 %1 个过期任务缓存；%2 个当前任务受到保护")
-                                                  .arg(outcome.removed)
-                                                  .arg(outcome.protectedCount));
-                                    recordDiagnosticEvent(QStringLiteral("cache.expired_cleared"));
-                                });
+    cache_.clearExpiredCache(protectedFilePath);
 }
 
 // --- Diagnostics log -----------------------------------------------------------------------

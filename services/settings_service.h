@@ -9,6 +9,7 @@
 // context property "settingsService"; it outlives the engine. GUI thread only.
 
 #include "common/ui_text.h"
+#include "services/cache_upkeep.h"
 #include "services/diagnostics_recorder.h"
 #include "services/feedback_sender.h"
 #include "services/legal_documents.h"
@@ -18,7 +19,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -75,7 +75,7 @@ public:
     bool diagnosticsEnabled() const { return diagnosticsEnabled_; }
     void setDiagnosticsEnabled(bool enabled);
 
-    QString cacheSizeText() const { return cacheSizeText_; }
+    QString cacheSizeText() const { return cache_.sizeText(); }
     QString diagnosticsSizeText() const { return diagnostics_.sizeText(); }
     // <application-local data folder>/diagnostics/events.jsonl
     QString diagnosticsPath() const;
@@ -162,11 +162,6 @@ private:
     // The status after a change: `status`, or why the change could not be saved.
     void setSavedStatus(const UiText& status);
     void onUiLanguageChanged();
-    // Runs `work` on the cache thread; `report`, given what `work` returned, runs back on this
-    // object's thread and shows the cache size measured after it.
-    template <typename Outcome, typename Work, typename Report>
-    void runCacheWork(Work work, Report report);
-    void showCacheSize(qint64 bytes);
 
     QString language_;
     QString theme_;
@@ -174,7 +169,6 @@ private:
     int cacheLimitMb_ = kDefaultCacheLimitMb;
     bool openAfterSave_ = false;
     bool diagnosticsEnabled_ = false;
-    QString cacheSizeText_;
     QString lastSaveDirectory_;
     UiText status_;
     UiText storeError_;
@@ -182,10 +176,7 @@ private:
     // What this copy of the program last read from or wrote to the store, per key: only keys whose
     // value differs are written, so another running copy's changes to other keys are kept.
     QHash<QString, QString> storedValues_;
-    // Cache calls not yet reported back.
-    int cacheWorkPending_ = 0;
-    // One thread, so trims and measurements run in the order they were asked for.
-    QThreadPool cachePool_;
+    CacheUpkeep cache_;
     DiagnosticsRecorder diagnostics_;
     LegalDocuments legal_;
     FeedbackSender feedback_;
