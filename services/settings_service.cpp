@@ -3,66 +3,14 @@
 #define KORVEX_TR_CONTEXT "olm::repair::SettingsService"
 #include "common/ui_tr.h"
 
-#include "common/regular_file.h"
-
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSettings>
-
-#include <algorithm>
 
 namespace olm::repair {
 
 namespace {
-
-const QString kDefaultLanguage = QStringLiteral("zh-CN");
-const QString kLightTheme = QStringLiteral("light");
-const QString kAskBehavior = QStringLiteral("ask");
-const QString kLastBehavior = QStringLiteral("last");
-
-const QString kLanguageKey = QStringLiteral("ui/language");
-const QString kThemeKey = QStringLiteral("ui/theme");
-const QString kSaveBehaviorKey = QStringLiteral("files/defaultSaveBehavior");
-const QString kCacheLimitKey = QStringLiteral("cache/limitMb");
-const QString kOpenAfterSaveKey = QStringLiteral("files/openAfterSave");
-const QString kDiagnosticsKey = QStringLiteral("privacy/diagnosticsEnabled");
-const QString kLastSaveDirectoryKey = QStringLiteral("files/lastSaveDirectory");
-const QString kBookmarkKey = QStringLiteral("files/lastSaveDirectoryBookmark");
-const QString kInstallerRevisionKey = QStringLiteral("ui/installerRevision");
-
-int clampCacheLimit(int limitMb)
-{
-    return std::clamp(limitMb, SettingsService::kMinimumCacheLimitMb, SettingsService::kMaximumCacheLimitMb);
-}
-
-// A stored switch is taken only when it is one: a bool, the text "true"/"false" (as an INI store
-// holds it) or the number 0/1. Anything else ("maybe", a byte array) keeps the default, where a
-// plain toBool() would read every non-empty text as true.
-bool storedBool(const QVariant& value, bool fallback)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool: return value.toBool();
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong: {
-        const qlonglong number = value.toLongLong();
-        return number == 0 || number == 1 ? number == 1 : fallback;
-    }
-    case QMetaType::QString: {
-        const QString text = value.toString().trimmed().toLower();
-        if (text == QLatin1String("true") || text == QLatin1String("1"))
-            return true;
-        if (text == QLatin1String("false") || text == QLatin1String("0"))
-            return false;
-        return fallback;
-    }
-    default: return fallback;
-    }
-}
 
 bool isWritableDirectory(const QString& path)
 {
@@ -72,8 +20,7 @@ bool isWritableDirectory(const QString& path)
 
 } // namespace
 
-SettingsService::SettingsService(QObject* parent)
-    : QObject(parent), language_(kDefaultLanguage), theme_(kLightTheme), defaultSaveBehavior_(kAskBehavior)
+SettingsService::SettingsService(QObject* parent) : QObject(parent)
 {
     connect(&cache_, &CacheUpkeep::cacheChanged, this, &SettingsService::cacheChanged);
     connect(&cache_, &CacheUpkeep::statusReported, this, &SettingsService::setStatus);
@@ -90,14 +37,7 @@ SettingsService::SettingsService(QObject* parent)
 
 SettingsService::~SettingsService() = default;
 
-const QStringList& SettingsService::supportedLanguageCodes()
-{
-    static const QStringList codes = {
-        QStringLiteral("zh-CN"), QStringLiteral("zh-TW"), QStringLiteral("en-US"), QStringLiteral("de-DE"),
-        QStringLiteral("fr-FR"), QStringLiteral("it-IT"), QStringLiteral("ja-JP"), QStringLiteral("es-ES"),
-    };
-    return codes;
-}
+const QStringList& SettingsService::supportedLanguageCodes() { return PreferenceStore::supportedLanguageCodes(); }
 
 QString SettingsService::languageDisplayName(const QString& code)
 {
@@ -110,103 +50,32 @@ QString SettingsService::languageDisplayName(const QString& code)
     return names.value(code, code);
 }
 
-QString SettingsService::installerLanguageFilePath()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/installer-language.ini");
-}
+QString SettingsService::installerLanguageFilePath() { return PreferenceStore::installerLanguageFilePath(); }
 
 void SettingsService::onUiLanguageChanged()
 {
     // The notices exist per language; the other documents' translated parts are evaluated at each
     // read, so announcing them is enough.
-    legal_.reloadForLanguage(language_);
+    legal_.reloadForLanguage(preferences_.language);
     emit legalDocumentChanged();
     emit statusChanged();
 }
 
-int SettingsService::storedCacheLimitMb()
-{
-    const QSettings settings;
-    return clampCacheLimit(settings.value(kCacheLimitKey, kDefaultCacheLimitMb).toInt());
-}
+int SettingsService::storedCacheLimitMb() { return PreferenceStore::storedCacheLimitMb(); }
 
 void SettingsService::loadSettings()
 {
-    QSettings settings;
-    for (const QString& key : {kLanguageKey, kThemeKey, kSaveBehaviorKey, kCacheLimitKey, kOpenAfterSaveKey,
-                               kDiagnosticsKey, kLastSaveDirectoryKey, kBookmarkKey}) {
-        if (settings.contains(key))
-            storedValues_.insert(key, settings.value(key).toString());
-    }
-    language_ = settings.value(kLanguageKey, language_).toString();
-
-    // The installer's choice wins once per installer revision; an unsupported language leaves the
-    // revision unrecorded, so the rule is tried again at the next start.
-    const QSettings installer(installerLanguageFilePath(), QSettings::IniFormat);
-    const QString revision = installer.value(QStringLiteral("Install/Revision")).toString();
-    const QString installerLanguage =
-        installer.value(QStringLiteral("Install/Language")).toString().replace(QLatin1Char('_'), QLatin1Char('-'));
-    if (!revision.isEmpty() && revision != settings.value(kInstallerRevisionKey).toString()
-        && supportedLanguageCodes().contains(installerLanguage) && checkSettingsTarget(settings)) {
-        language_ = installerLanguage;
-        settings.setValue(kLanguageKey, language_);
-        storedValues_.insert(kLanguageKey, language_);
-        settings.setValue(kInstallerRevisionKey, revision);
-    }
-
-    theme_ = settings.value(kThemeKey, theme_).toString();
-    defaultSaveBehavior_ = settings.value(kSaveBehaviorKey, defaultSaveBehavior_).toString();
-    cacheLimitMb_ = settings.value(kCacheLimitKey, cacheLimitMb_).toInt(); // no number reads as 0
-    openAfterSave_ = storedBool(settings.value(kOpenAfterSaveKey), openAfterSave_);
-    diagnosticsEnabled_ = storedBool(settings.value(kDiagnosticsKey), diagnosticsEnabled_);
-    lastSaveDirectory_ = settings.value(kLastSaveDirectoryKey, lastSaveDirectory_).toString();
-    lastSaveDirectoryBookmark_ = QByteArray::fromBase64(settings.value(kBookmarkKey).toByteArray());
-
-    if (!supportedLanguageCodes().contains(language_))
-        language_ = kDefaultLanguage;
-    if (theme_ != kLightTheme)
-        theme_ = kLightTheme;
-    if (defaultSaveBehavior_ != kAskBehavior && defaultSaveBehavior_ != kLastBehavior)
-        defaultSaveBehavior_ = kAskBehavior;
-    cacheLimitMb_ = clampCacheLimit(cacheLimitMb_);
-    if (!lastSaveDirectory_.isEmpty())
-        lastSaveDirectory_ = QDir::cleanPath(lastSaveDirectory_);
-
+    store_.load(preferences_);
     if (!saveSettings())
-        setStatus(storeError_);
+        setStatus(store_.error());
 }
 
-bool SettingsService::saveSettings()
+bool SettingsService::saveSettings() { return store_.save(preferences_); }
+
+void SettingsService::setSavedStatus(const UiText& status)
 {
-    QSettings settings;
-    // The store's file and folder are the user's own, never a link: through one, saving would
-    // overwrite whatever file it points at. The values then hold for this run only.
-    UiText targetError;
-    if (!checkSettingsTarget(settings, &targetError)) {
-        storeError_ = uiTr("设置未保存：%1").arg(targetError);
-        return false;
-    }
-    storeError_ = UiText();
-    const auto store = [&](const QString& key, const QVariant& value) {
-        const auto stored = storedValues_.constFind(key);
-        if (stored != storedValues_.constEnd() && *stored == value.toString())
-            return;
-        settings.setValue(key, value);
-        storedValues_.insert(key, value.toString());
-    };
-    store(kLanguageKey, language_);
-    store(kThemeKey, theme_);
-    store(kSaveBehaviorKey, defaultSaveBehavior_);
-    store(kCacheLimitKey, cacheLimitMb_);
-    store(kOpenAfterSaveKey, openAfterSave_);
-    store(kDiagnosticsKey, diagnosticsEnabled_);
-    store(kLastSaveDirectoryKey, lastSaveDirectory_);
-    store(kBookmarkKey, QString::fromLatin1(lastSaveDirectoryBookmark_.toBase64()));
-    settings.sync();
-    return true;
+    setStatus(store_.error().isEmpty() ? status : store_.error());
 }
-
-void SettingsService::setSavedStatus(const UiText& status) { setStatus(storeError_.isEmpty() ? status : storeError_); }
 
 void SettingsService::setStatus(const UiText& status)
 {
@@ -231,24 +100,24 @@ void SettingsService::setLanguage(const QString& language)
         setStatus(uiTr("不支持的界面语言：%1").arg(language));
         return;
     }
-    if (code == language_)
+    if (code == preferences_.language)
         return;
-    language_ = code;
+    preferences_.language = code;
     saveSettings();
-    emit languageChanged(language_);
+    emit languageChanged(preferences_.language);
     emit settingsChanged();
-    setSavedStatus(uiTr("界面语言已切换为 %1").arg(languageDisplayName(language_)));
+    setSavedStatus(uiTr("界面语言已切换为 %1").arg(languageDisplayName(preferences_.language)));
 }
 
 void SettingsService::setTheme(const QString& theme)
 {
-    if (theme != kLightTheme) {
+    if (theme != Preferences::kLightTheme) {
         setStatus(uiTr("当前发行包仅提供经过验收的浅色主题"));
         return;
     }
-    if (theme == theme_)
+    if (theme == preferences_.theme)
         return;
-    theme_ = theme;
+    preferences_.theme = theme;
     saveSettings();
     emit settingsChanged();
     setSavedStatus(uiTr("浅色主题已应用"));
@@ -256,31 +125,32 @@ void SettingsService::setTheme(const QString& theme)
 
 void SettingsService::setDefaultSaveBehavior(const QString& behavior)
 {
-    if ((behavior != kAskBehavior && behavior != kLastBehavior) || behavior == defaultSaveBehavior_)
+    if ((behavior != Preferences::kAskBehavior && behavior != Preferences::kLastBehavior)
+        || behavior == preferences_.defaultSaveBehavior)
         return;
-    defaultSaveBehavior_ = behavior;
+    preferences_.defaultSaveBehavior = behavior;
     saveSettings();
     emit settingsChanged();
-    setSavedStatus(behavior == kLastBehavior ? uiTr("保存时将优先使用上次选择的有效目录")
+    setSavedStatus(behavior == Preferences::kLastBehavior ? uiTr("保存时将优先使用上次选择的有效目录")
                                         : uiTr("保存时将始终询问目标目录"));
 }
 
 void SettingsService::setCacheLimitMb(int limitMb)
 {
-    const int clamped = clampCacheLimit(limitMb);
-    if (clamped == cacheLimitMb_)
+    const int clamped = PreferenceStore::clampCacheLimit(limitMb);
+    if (clamped == preferences_.cacheLimitMb)
         return;
-    cacheLimitMb_ = clamped;
+    preferences_.cacheLimitMb = clamped;
     saveSettings();
     emit settingsChanged();
-    setSavedStatus(uiTr("临时修复缓存上限已设置为 %1 MB").arg(cacheLimitMb_));
+    setSavedStatus(uiTr("临时修复缓存上限已设置为 %1 MB").arg(preferences_.cacheLimitMb));
 }
 
 void SettingsService::setOpenAfterSave(bool enabled)
 {
-    if (enabled == openAfterSave_)
+    if (enabled == preferences_.openAfterSave)
         return;
-    openAfterSave_ = enabled;
+    preferences_.openAfterSave = enabled;
     saveSettings();
     emit settingsChanged();
     setSavedStatus(enabled ? uiTr("保存成功后将在系统文件管理器中定位结果") : uiTr("保存成功后不再自动定位结果"));
@@ -288,10 +158,10 @@ void SettingsService::setOpenAfterSave(bool enabled)
 
 void SettingsService::setDiagnosticsEnabled(bool enabled)
 {
-    if (enabled == diagnosticsEnabled_)
+    if (enabled == preferences_.diagnosticsEnabled)
         return;
     if (enabled) {
-        diagnosticsEnabled_ = true;
+        preferences_.diagnosticsEnabled = true;
         saveSettings();
         emit settingsChanged();
         // The log starts with the switch itself.
@@ -301,7 +171,7 @@ void SettingsService::setDiagnosticsEnabled(bool enabled)
     }
     // Recorded while still enabled, so the switch is the log's last line.
     recordDiagnosticEvent(QStringLiteral("diagnostics.disabled"));
-    diagnosticsEnabled_ = false;
+    preferences_.diagnosticsEnabled = false;
     saveSettings();
     emit settingsChanged();
     setSavedStatus(uiTr("已关闭本地匿名诊断日志"));
@@ -309,14 +179,14 @@ void SettingsService::setDiagnosticsEnabled(bool enabled)
 
 QUrl SettingsService::lastSaveDirectoryUrl() const
 {
-    if (lastSaveDirectory_.isEmpty())
+    if (preferences_.lastSaveDirectory.isEmpty())
         return {};
-    return QUrl::fromLocalFile(lastSaveDirectory_);
+    return QUrl::fromLocalFile(preferences_.lastSaveDirectory);
 }
 
 bool SettingsService::lastSaveDirectoryAvailable() const
 {
-    return !lastSaveDirectory_.isEmpty() && isWritableDirectory(lastSaveDirectory_);
+    return !preferences_.lastSaveDirectory.isEmpty() && isWritableDirectory(preferences_.lastSaveDirectory);
 }
 
 QString SettingsService::applicationVersion() const { return QCoreApplication::applicationVersion(); }
@@ -328,28 +198,21 @@ bool SettingsService::rememberSaveDirectory(const QUrl& directoryUrl)
         setStatus(uiTr("未记住保存目录：目录不存在或不可写"));
         return false;
     }
-    lastSaveDirectory_ = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    preferences_.lastSaveDirectory = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     saveSettings();
     emit settingsChanged();
-    setSavedStatus(uiTr("已记住保存目录：%1").arg(QDir::toNativeSeparators(lastSaveDirectory_)));
+    setSavedStatus(uiTr("已记住保存目录：%1").arg(QDir::toNativeSeparators(preferences_.lastSaveDirectory)));
     return true;
 }
 
 void SettingsService::resetDefaults()
 {
-    const bool languageWasDefault = language_ == kDefaultLanguage;
-    language_ = kDefaultLanguage;
-    theme_ = kLightTheme;
-    defaultSaveBehavior_ = kAskBehavior;
-    cacheLimitMb_ = kDefaultCacheLimitMb;
-    openAfterSave_ = false;
-    diagnosticsEnabled_ = false;
-    lastSaveDirectory_.clear();
-    lastSaveDirectoryBookmark_.clear();
-    storedValues_.clear(); // a reset writes every key, whatever another copy stored meanwhile
+    const bool languageWasDefault = preferences_.language == Preferences::kDefaultLanguage;
+    preferences_ = Preferences();
+    store_.forgetStoredValues(); // a reset writes every key, whatever another copy stored meanwhile
     saveSettings();
     if (!languageWasDefault)
-        emit languageChanged(language_);
+        emit languageChanged(preferences_.language);
     emit settingsChanged();
     setSavedStatus(uiTr("已恢复默认设置；现有缓存和诊断文件未被删除"));
 }
@@ -362,7 +225,7 @@ void SettingsService::refreshCacheSize() { cache_.refreshCacheSize(); }
 
 void SettingsService::enforceCacheLimit(const QString& protectedFilePath)
 {
-    cache_.enforceCacheLimit(cacheLimitMb_, protectedFilePath);
+    cache_.enforceCacheLimit(preferences_.cacheLimitMb, protectedFilePath);
 }
 
 void SettingsService::clearExpiredCache(const QString& protectedFilePath)
@@ -376,7 +239,7 @@ QString SettingsService::diagnosticsPath() const { return diagnostics_.path(); }
 
 void SettingsService::recordDiagnosticEvent(const QString& eventName)
 {
-    if (!diagnosticsEnabled_)
+    if (!preferences_.diagnosticsEnabled)
         return;
     diagnostics_.record(eventName);
 }
@@ -395,7 +258,7 @@ QString SettingsService::readLegalFile(const QString& path) { return LegalDocume
 
 void SettingsService::showThirdPartyNotices()
 {
-    legal_.showThirdPartyNotices(language_);
+    legal_.showThirdPartyNotices(preferences_.language);
     emit legalDocumentRequested();
 }
 
@@ -413,7 +276,7 @@ void SettingsService::showQtSourceInstructions()
 
 // --- Feedback ------------------------------------------------------------------------------
 
-QString SettingsService::feedbackSystemInfo() const { return FeedbackSender::systemInfo(language_); }
+QString SettingsService::feedbackSystemInfo() const { return FeedbackSender::systemInfo(preferences_.language); }
 
 bool SettingsService::copyFeedback(const QString& text) { return feedback_.copy(text); }
 
@@ -426,7 +289,7 @@ QUrl SettingsService::feedbackEndpoint(const QUrl& apiBase) { return FeedbackSen
 
 void SettingsService::submitFeedback(const QUrl& apiBase, const QString& message, bool includeSystem)
 {
-    feedback_.submit(apiBase, message, includeSystem, language_);
+    feedback_.submit(apiBase, message, includeSystem, preferences_.language);
 }
 
 } // namespace olm::repair
