@@ -6,6 +6,7 @@
 // when their TIFF image or an embedded JPEG preview decodes, or, for sensor data no reader
 // decodes, when their TIFF structure holds.
 
+#include "app/image_suffixes.h"
 #include "app/output_checker.h"
 
 #include "common/jpeg_decode_work.h"
@@ -377,13 +378,7 @@ GifFault gifFault(const QString& path)
 
 class ImageOutputChecker final : public OutputChecker {
 public:
-    bool claimsSuffix(const QString& suffix) const override
-    {
-        static const QStringList suffixes = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-                                             QStringLiteral("gif"), QStringLiteral("bmp"),  QStringLiteral("tif"),
-                                             QStringLiteral("tiff"), QStringLiteral("webp")};
-        return suffixes.contains(suffix);
-    }
+    bool claimsSuffix(const QString& suffix) const override { return imageSuffixes().contains(suffix); }
 
     bool claimsContent(const QByteArray& head) const override
     {

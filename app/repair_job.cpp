@@ -26,6 +26,7 @@
 #include <atomic>
 #include <cstdio>
 #include <future>
+#include <optional>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -446,14 +447,6 @@ void setRepairFactoryProvider(RepairFactoryProvider provider)
     providerSlot() = std::move(provider);
 }
 
-bool isImageSuffix(const QString& path)
-{
-    static const QStringList suffixes = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-                                         QStringLiteral("bmp"), QStringLiteral("gif"),  QStringLiteral("tif"),
-                                         QStringLiteral("tiff"), QStringLiteral("webp")};
-    return suffixes.contains(QFileInfo(path).suffix().toLower());
-}
-
 bool needsPrivateWorkingCopy(const QString& path)
 {
     if (path.isEmpty())
@@ -572,258 +565,422 @@ data_repair::ByteBuffer readFileHead(const QString& path, qint64 limit, UiText* 
     return data_repair::ByteBuffer(bytes.begin(), bytes.end());
 }
 
+// A repair's bar is shared: the engine fills most of it, validation and sealing the rest.
+constexpr int kRebuildEnd = 80;
+constexpr int kValidateEnd = 95;
+
+// One job as it goes from step to step: what it was asked, what the steps found, and its result.
+struct JobRun {
+    QString inputPath;
+    QString samplePath;
+    QString sessionDirectory;
+    bool analyze = false;
+    QString mode;
+    FileIdentity analyzedInput;
+    qint64 cacheLimitBytes = 0;
+    std::function<bool()> cancelled;
+
+    data_repair::ByteBuffer head;
+    data_repair::ConsensusResult consensus;
+    int kind = data_repair::Unknown;
+    data_repair::RepairRequest request;
+    QString taskDirectory;
+    QString workDirectory;
+    // Where the engine reads the files: the user's own, or private copies of them.
+    QString workingInput;
+    QString workingSample;
+    qint64 expectedCacheBytes = 0;
+    data_repair::RepairResult engine;
+    OperationResult result;
+};
+
+// A repair's steps after the engine go on only while the result stands and no stop was asked for.
+bool repairGoesOn(const JobRun& job) { return !job.analyze && job.result.ok && !job.cancelled(); }
+
+bool failJob(JobRun& job, const UiText& error)
+{
+    fail(job.result, error);
+    return false;
+}
+
+UiText inputReplacedText() { return uiTr("输入文件在分析后已被更改或替换，请重新分析后再修复"); }
+
+// The input's head, and the identity of the file read. A repair works from its analysis: a file
+// put in the input's place since then (or changed) is not repaired under findings that were made
+// for another one.
+bool readInput(JobRun& job)
+{
+    UiText readError;
+    job.head = readFileHead(job.inputPath, kHeadBytes, &readError, &job.result.inputIdentity);
+    if (!readError.isEmpty())
+        return failJob(job, uiTr("无法读取输入文件：%1").arg(readError));
+    if (!job.analyze && job.analyzedInput.valid && !job.result.inputIdentity.matches(job.analyzedInput)) {
+        job.result.inputChanged = true;
+        return failJob(job, inputReplacedText());
+    }
+    return true;
+}
+
+// The kind of the file the job works from: the agreed copy when copies beside the input agreed
+// (only its head is read, not the copy whole), else the input. Without agreed copies, a kind no
+// engine repairs is refused.
+bool detectKind(JobRun& job)
+{
+    if (job.consensus.found) {
+        const std::filesystem::path chosen = data_repair::pathFromUtf8(job.consensus.best.path);
+        std::string chosenError;
+        job.kind = data_repair::detectFileKind(chosen, data_repair::readFileHead(chosen, kHeadBytes, &chosenError));
+    } else {
+        job.kind = data_repair::detectFileKind(fsPath(job.inputPath), job.head);
+    }
+    job.result.category = categoryText(job.kind);
+    if (!job.consensus.found && (job.kind == data_repair::Archive || job.kind == data_repair::Unknown))
+        return failJob(job, uiTr("该文件格式尚未列入首发修复白名单"));
+    return true;
+}
+
+void describeRequest(JobRun& job)
+{
+    job.request.mode = data_repair::parseRepairMode(job.mode.toStdString());
+    // Only an image the engine extracts (a photo's embedded preview) is previewed in place of the
+    // result; any other preview copy would hold the result's bytes, so the window is shown the
+    // result itself and no second copy is written or sealed.
+    job.request.writePreview = !job.analyze && job.kind == data_repair::Photo;
+    job.request.overwrite = false;
+}
+
+// The job's own folder in the session, with its work folder and creation stamp.
+bool openTaskFolder(JobRun& job)
+{
+    if (job.sessionDirectory.isEmpty()) {
+        const UiText refusal = cacheFolderRefusal();
+        return failJob(job, refusal.isEmpty() ? uiTr("系统未提供可写的应用缓存目录") : refusal);
+    }
+    const QString taskDirectory =
+        QDir(job.sessionDirectory).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    job.workDirectory = QDir(taskDirectory).filePath(QStringLiteral("work"));
+    if (!makePrivateCacheFolder(job.workDirectory))
+        return failJob(job, uiTr("无法创建私有修复缓存目录"));
+    job.taskDirectory = taskDirectory;
+    job.result.taskDirectory = taskDirectory;
+    if (!writeCreationStamp(taskDirectory))
+        return failJob(job, uiTr("无法登记私有修复缓存任务"));
+    return true;
+}
+
+// Which files the engine is given private copies of (paths it cannot open as they stand).
+struct WorkingCopyPlan {
+    bool input = false;
+    bool sample = false;
+    QString consensusPath;
+    bool consensus = false;
+};
+
+WorkingCopyPlan planWorkingCopies(const JobRun& job)
+{
+    WorkingCopyPlan plan;
+    plan.input = needsPrivateWorkingCopy(job.inputPath);
+    plan.sample = !job.samplePath.isEmpty() && needsPrivateWorkingCopy(job.samplePath);
+    plan.consensusPath = job.consensus.found ? fromUtf8(job.consensus.best.path) : QString();
+    plan.consensus = !plan.consensusPath.isEmpty() && needsPrivateWorkingCopy(plan.consensusPath);
+    return plan;
+}
+
+// The cache's disk must hold what the job writes before it writes anything.
+bool checkCacheRoom(JobRun& job, const WorkingCopyPlan& copy)
+{
+    // An analysis that makes no private copy writes nothing of a size worth checking.
+    if (job.analyze && !copy.input && !copy.sample && !copy.consensus)
+        return true;
+    const qint64 inputSize = QFileInfo(job.inputPath).size();
+    const qint64 sampleSize = job.samplePath.isEmpty() ? 0 : QFileInfo(job.samplePath).size();
+    const qint64 consensusSize = copy.consensusPath.isEmpty() ? 0 : QFileInfo(copy.consensusPath).size();
+    // A repair holds its output (about the input's size) and, for a photo, a preview of about
+    // the same size beside the sealed copies of both, and the private copies until sealing
+    // starts; all with a margin that follows those sizes.
+    const qint64 copies =
+        (copy.input ? inputSize : 0) + (copy.sample ? sampleSize : 0) + (copy.consensus ? consensusSize : 0);
+    const qint64 output = job.analyze ? 0 : std::max(inputSize, consensusSize);
+    const qint64 written = output + (isImageSuffix(job.inputPath) ? output : 0);
+    const qint64 required = job.analyze ? copies + inputSize + jobMargin(copies + inputSize)
+                                        : copies + 2 * written + jobMargin(copies + written);
+    const qint64 cacheNeed = std::max(copies + output, 2 * output);
+    job.expectedCacheBytes = cacheNeed;
+    // Older sessions no running instance holds make room for this one. A job larger than the
+    // limit still runs: like an unsaved result, the running job is never what gets trimmed.
+    if (!job.analyze && job.cacheLimitBytes > 0)
+        trimCacheToLimit(std::max<qint64>(0, job.cacheLimitBytes - cacheNeed), QString());
+    if (!enoughCacheSpace(job.taskDirectory, required))
+        return failJob(job, uiTr("应用缓存磁盘空间不足；长路径工作副本和修复输出均已计入预检"));
+    return true;
+}
+
+using WorkingCopier = std::function<bool(const QString& copy, UiText* error)>;
+
+// One private copy in the work folder, named after `baseName`; a copy that cannot be made fails
+// the job with `failure`.
+bool makeWorkingCopy(JobRun& job, const QString& baseName, const QString& source, const UiText& failure,
+                     const WorkingCopier& copier, QString* workingPath = nullptr)
+{
+    const QString copy = privateCopyPath(job.workDirectory, baseName, source);
+    if (workingPath != nullptr)
+        *workingPath = copy;
+    UiText copyError;
+    if (!copier(copy, &copyError))
+        return failJob(job, copyFailure(failure, copyError));
+    return true;
+}
+
+bool makeWorkingCopies(JobRun& job, const WorkingCopyPlan& copy)
+{
+    const auto copyOf = [&job](const QString& source) -> WorkingCopier {
+        return [&job, source](const QString& destination, UiText* error) {
+            return copyToPrivateWorkingCopy(source, destination, job.cancelled, error);
+        };
+    };
+    job.workingInput = job.inputPath;
+    if (copy.input
+        && !makeWorkingCopy(job, QStringLiteral("input"), job.inputPath, uiTr("无法为 Windows 长路径创建私有工作副本"),
+                            copyOf(job.inputPath), &job.workingInput))
+        return false;
+    job.workingSample = job.samplePath;
+    if (copy.sample
+        && !makeWorkingCopy(job, QStringLiteral("sample"), job.samplePath, uiTr("无法为长路径样本创建私有工作副本"),
+                            copyOf(job.samplePath), &job.workingSample))
+        return false;
+    if (copy.consensus
+        && !makeWorkingCopy(job, QStringLiteral("consensus"), copy.consensusPath,
+                            uiTr("无法为同源一致副本创建短路径工作副本"),
+                            [&job](const QString& destination, UiText* error) {
+                                return copyAgreedCopyPrivately(job.consensus, destination, job.cancelled, error);
+                            }))
+        return false;
+    return true;
+}
+
+// The user's own file is measured by the output check while the engine works, the same way
+// the result will be, so the result can be compared with it. A file the decoders cannot read
+// simply has no figures. The measurement is abandoned whenever the job ends before it is used.
+class InputMeasurement {
+public:
+    InputMeasurement(const QString& workingInput, const std::function<bool()>& cancelled, bool start)
+        : workingInput_(workingInput)
+    {
+        control_.cancelled = [this, cancelled] { return leaving_.load() || cancelled(); };
+        if (!start)
+            return;
+        try {
+            measuring_ = std::async(std::launch::async, [workingInput, this] {
+                return OutputValidationService::measureInput(workingInput, control_);
+            });
+        } catch (const std::system_error&) {
+            // No thread to spare: the input is measured when its figures are needed.
+        }
+    }
+    InputMeasurement(const InputMeasurement&) = delete;
+    InputMeasurement& operator=(const InputMeasurement&) = delete;
+    // The measurement still running is told to stop before its end is awaited.
+    ~InputMeasurement() { leaving_ = true; }
+
+    const OutputValidationResult& figures()
+    {
+        if (!measured_) {
+            result_ = measuring_.valid() ? measuring_.get()
+                                         : OutputValidationService::measureInput(workingInput_, control_);
+            measured_ = true;
+        }
+        return result_;
+    }
+
+private:
+    QString workingInput_;
+    std::atomic<bool> leaving_{false};
+    ValidationControl control_;
+    std::future<OutputValidationResult> measuring_;
+    OutputValidationResult result_;
+    bool measured_ = false;
+};
+
+// Copies beside the input that agree among themselves are no better than the user's own file
+// when they hold less than it (identical copies of one cut download outvote the whole file):
+// the repair then goes on with the user's file as if no copies had agreed.
+bool setAsideThinnerCopies(JobRun& job, InputMeasurement& input)
+{
+    if (job.analyze || !job.consensus.found || job.cancelled())
+        return true;
+    ValidationControl copyControl;
+    copyControl.cancelled = job.cancelled;
+    const OutputValidationResult copy =
+        OutputValidationService::measureInput(fromUtf8(job.consensus.best.path), copyControl);
+    const ContentShortfall shortfall = findShortfall(input.figures().measure, copy.measure);
+    if (job.cancelled())
+        return false;
+    if (shortfall.found) {
+        job.consensus = {};
+        if (!detectKind(job))
+            return false;
+        addWarning(job.result, uiTr("您文件旁有多个内容相同的副本，但它们比您选择的文件内容少（%1），因此未采用；已直接修复您选择的文件")
+                                   .arg(shortfallText(shortfall)));
+    }
+    return true;
+}
+
+void runEngine(JobRun& job, ProgressBridge& bridge)
+{
+    job.request.input = data_repair::makeSourceInfo(job.workingInput.toStdString());
+    if (!job.workingSample.isEmpty())
+        job.request.sample = data_repair::makeSourceInfo(job.workingSample.toStdString());
+    job.request.outputDirectory = job.workDirectory.toStdString();
+
+    if (job.consensus.found) {
+        const data_repair::RepairRequest consensusRequest = job.request;
+        job.engine = job.analyze ? data_repair::analyzeConsensus(consensusRequest, job.consensus)
+                                 : data_repair::restoreFromConsensus(consensusRequest, job.consensus, &bridge);
+    } else {
+        std::unique_ptr<data_repair::IFileRepairFactory> factory = makeFactory();
+        job.engine = dispatchRepairEngine(*factory, job.kind, job.request, job.analyze, &bridge);
+    }
+
+    OperationResult& result = job.result;
+    result.ok = job.engine.status.ok;
+    result.error = engineErrorUserMessage(job.engine.status.message);
+    takeEngineReport(result, job.engine);
+    if (!job.consensus.found && (job.consensus.leftOutCount > 0 || !job.consensus.leftOut.empty()))
+        addLeftOutCopies(result, job.consensus.leftOut, job.consensus.leftOutCount);
+    // A quick repair that failed leaves the repair with a healthy sample to try, where there is one.
+    if (!job.analyze && !result.ok && !job.consensus.found && job.request.mode != data_repair::Advanced
+        && hasAdvancedRepair(job.kind))
+        result.advancedRepairOffered = true;
+}
+
+// The analysis and the repair up to the engine's result: false when the job ended before the engine ran.
+bool runToEngine(JobRun& job, ProgressBridge& bridge, std::optional<InputMeasurement>& inputMeasure)
+{
+    if (!readInput(job))
+        return false;
+    job.consensus = data_repair::findSiblingConsensus(job.inputPath.toStdString(), &bridge);
+    if (job.cancelled())
+        return false; // a stopped search found nothing; the kind is not worth detecting now
+    if (!detectKind(job))
+        return false;
+    describeRequest(job);
+    if (!openTaskFolder(job))
+        return false;
+    const WorkingCopyPlan copies = planWorkingCopies(job);
+    if (job.cancelled() || !checkCacheRoom(job, copies) || !makeWorkingCopies(job, copies))
+        return false;
+    inputMeasure.emplace(job.workingInput, job.cancelled, !job.analyze);
+    if (!setAsideThinnerCopies(job, *inputMeasure))
+        return false;
+    runEngine(job, bridge);
+    return true;
+}
+
+// The engine's output taken as the result: its preview chosen, its warnings listed, and room
+// made to seal it.
+void takeOutput(JobRun& job)
+{
+    OperationResult& result = job.result;
+    result.outputPath = fromUtf8(job.engine.output.path);
+    result.previewPath = choosePreview(job.engine, result.outputPath);
+    takeOutputWarnings(result, job.engine);
+    checkRoomToSeal(result, job.workDirectory, job.taskDirectory, job.cacheLimitBytes, job.expectedCacheBytes);
+}
+
+// The output checked on its own by the check process.
+void validateOutput(JobRun& job, ProgressBridge& bridge)
+{
+    OperationResult& result = job.result;
+    bridge.beginStep(RepairStep::Validate, kRebuildEnd, kValidateEnd);
+    ValidationControl control;
+    control.cancelled = job.cancelled;
+    control.progress = [&bridge](qint64 done, qint64 total) {
+        bridge.report(static_cast<uint64_t>(std::max<qint64>(done, 0)),
+                      static_cast<uint64_t>(std::max<qint64>(total, 1)));
+    };
+    const OutputValidationResult verdict = OutputValidationService::validateOutput(result.outputPath, control);
+    result.validationMessage = verdict.message;
+    result.formatValid = verdict.valid;
+    result.outputContent = verdict.measure;
+    // An image the engine extracted for the preview is decoded by the window: it is shown only
+    // when the check process decoded it too, otherwise the output itself is the preview.
+    if (result.previewPath != result.outputPath && !job.cancelled() &&
+        !OutputValidationService::validateOutput(result.previewPath, control).valid)
+        result.previewPath = result.outputPath;
+    if (verdict.checkNotStarted) {
+        fail(result, verdict.message);
+    } else if (!verdict.valid && !acceptCutPicture(result, job.engine, verdict)) {
+        if (!job.consensus.found) {
+            fail(result, uiTr("核心生成了输出，但独立格式验证未通过"));
+        } else {
+            // The agreed copy's bytes are the result even when they do not look like their suffix.
+            result.previewKindOverride = QStringLiteral("binary");
+            result.validationMessage =
+                uiTr("同源副本已精确恢复；源基线与扩展名声明不匹配（%1），已切换为安全数据预览").arg(verdict.message);
+            result.warnings.append(
+                uiTr("格式完整性未通过，保存前请确认：结果保留恢复出的原始字节，不代表扩展名所声明的文件结构可用。"));
+        }
+    }
+}
+
+void sealOutput(JobRun& job, ProgressBridge& bridge)
+{
+    OperationResult& result = job.result;
+    bridge.beginStep(RepairStep::Seal, kValidateEnd, 100);
+    const QString plainPreview = result.previewPath;
+    sealResult(result, job.taskDirectory, bridge);
+    if (result.ok && !job.cancelled())
+        result.decryptedPreviewPath = placePreview(job.taskDirectory, plainPreview, result.previewFileName);
+    // The plain output and the private copies never outlive the sealing step.
+    removeCacheEntry(job.workDirectory);
+}
+
+// A repair's steps after the engine: take, validate and compare its output, then seal it.
+void finishRepair(JobRun& job, ProgressBridge& bridge, InputMeasurement& inputMeasure)
+{
+    if (repairGoesOn(job) && job.engine.outputWritten && !job.engine.output.path.empty())
+        takeOutput(job);
+    if (repairGoesOn(job) && !job.result.outputPath.isEmpty())
+        validateOutput(job, bridge);
+    if (repairGoesOn(job) && !job.result.outputPath.isEmpty())
+        compareWithInput(job.result, inputMeasure.figures(), [&job] {
+            return unchangedSoundInput(job.engine, job.workingInput, job.result.outputPath, job.cancelled);
+        });
+    if (!job.analyze && job.result.ok && !fileIdentity(job.inputPath).matches(job.result.inputIdentity)) {
+        // Changed while the engine read it: the output mixes two files.
+        job.result.inputChanged = true;
+        fail(job.result, inputReplacedText());
+    }
+    if (repairGoesOn(job))
+        sealOutput(job, bridge);
+}
+
 // The job's road up to its result; every step that reads or writes whole files asks the link
 // whether to stop (runRepairOperation turns a stop into a cancelled result).
 OperationResult runJobSteps(const std::shared_ptr<JobLink>& link, const QString& inputPath, const QString& samplePath,
                             const QString& sessionDirectory, bool analyze, const QString& mode,
                             const FileIdentity& analyzedInput, qint64 cacheLimitBytes)
 {
-    OperationResult result;
-    result.analysisOnly = analyze;
+    JobRun job;
+    job.inputPath = inputPath;
+    job.samplePath = samplePath;
+    job.sessionDirectory = sessionDirectory;
+    job.analyze = analyze;
+    job.mode = mode;
+    job.analyzedInput = analyzedInput;
+    job.cacheLimitBytes = cacheLimitBytes;
+    job.cancelled = [&link] { return link->isCancelRequested(); };
+    job.result.analysisOnly = analyze;
     if (link->isCancelRequested())
-        return result;
+        return job.result;
     ProgressBridge bridge(link);
-    const auto cancelled = [&link] { return link->isCancelRequested(); };
-    // A repair's bar is shared: the engine fills most of it, validation and sealing the rest.
-    constexpr int kRebuildEnd = 80;
-    constexpr int kValidateEnd = 95;
     if (!analyze)
         bridge.beginStep(RepairStep::Rebuild, 0, kRebuildEnd);
 
-    UiText readError;
-    const data_repair::ByteBuffer head = readFileHead(inputPath, kHeadBytes, &readError, &result.inputIdentity);
-    if (!readError.isEmpty())
-        return fail(result, uiTr("无法读取输入文件：%1").arg(readError));
-    // A repair works from its analysis: a file put in the input's place since then (or changed)
-    // is not repaired under findings that were made for another one.
-    const UiText inputReplaced = uiTr("输入文件在分析后已被更改或替换，请重新分析后再修复");
-    if (!analyze && analyzedInput.valid && !result.inputIdentity.matches(analyzedInput)) {
-        result.inputChanged = true;
-        return fail(result, inputReplaced);
-    }
-
-    data_repair::ConsensusResult consensus = data_repair::findSiblingConsensus(inputPath.toStdString(), &bridge);
-    if (cancelled())
-        return result; // a stopped search found nothing; the kind is not worth detecting now
-    int kind = data_repair::Unknown;
-    if (consensus.found) {
-        // Kind detection looks at the head only, so the agreed copy is not read whole.
-        const std::filesystem::path chosen = data_repair::pathFromUtf8(consensus.best.path);
-        std::string chosenError;
-        kind = data_repair::detectFileKind(chosen, data_repair::readFileHead(chosen, kHeadBytes, &chosenError));
-    } else {
-        kind = data_repair::detectFileKind(fsPath(inputPath), head);
-    }
-    result.category = categoryText(kind);
-    if (!consensus.found && (kind == data_repair::Archive || kind == data_repair::Unknown))
-        return fail(result, uiTr("该文件格式尚未列入首发修复白名单"));
-
-    data_repair::RepairRequest request;
-    request.mode = data_repair::parseRepairMode(mode.toStdString());
-    // Only an image the engine extracts (a photo's embedded preview) is previewed in place of the
-    // result; any other preview copy would hold the result's bytes, so the window is shown the
-    // result itself and no second copy is written or sealed.
-    request.writePreview = !analyze && kind == data_repair::Photo;
-    request.overwrite = false;
-
-    if (sessionDirectory.isEmpty()) {
-        const UiText refusal = cacheFolderRefusal();
-        return fail(result, refusal.isEmpty() ? uiTr("系统未提供可写的应用缓存目录") : refusal);
-    }
-    const QString taskDirectory =
-        QDir(sessionDirectory).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
-    const QString workDirectory = QDir(taskDirectory).filePath(QStringLiteral("work"));
-    if (!makePrivateCacheFolder(workDirectory))
-        return fail(result, uiTr("无法创建私有修复缓存目录"));
-    result.taskDirectory = taskDirectory;
-    if (!writeCreationStamp(taskDirectory))
-        return fail(result, uiTr("无法登记私有修复缓存任务"));
-
-    const bool copyInput = needsPrivateWorkingCopy(inputPath);
-    const bool copySample = !samplePath.isEmpty() && needsPrivateWorkingCopy(samplePath);
-    const QString consensusPath = consensus.found ? fromUtf8(consensus.best.path) : QString();
-    const bool copyConsensus = !consensusPath.isEmpty() && needsPrivateWorkingCopy(consensusPath);
-
-    if (cancelled())
-        return result;
-    qint64 expectedCacheBytes = 0;
-    if (!analyze || copyInput || copySample || copyConsensus) {
-        const qint64 inputSize = QFileInfo(inputPath).size();
-        const qint64 sampleSize = samplePath.isEmpty() ? 0 : QFileInfo(samplePath).size();
-        const qint64 consensusSize = consensusPath.isEmpty() ? 0 : QFileInfo(consensusPath).size();
-        // A repair holds its output (about the input's size) and, for a photo, a preview of about
-        // the same size beside the sealed copies of both, and the private copies until sealing
-        // starts; all with a margin that follows those sizes.
-        const qint64 copies = (copyInput ? inputSize : 0) + (copySample ? sampleSize : 0) + (copyConsensus ? consensusSize : 0);
-        const qint64 output = analyze ? 0 : std::max(inputSize, consensusSize);
-        const qint64 written = output + (isImageSuffix(inputPath) ? output : 0);
-        const qint64 required = analyze ? copies + inputSize + jobMargin(copies + inputSize)
-                                        : copies + 2 * written + jobMargin(copies + written);
-        const qint64 cacheNeed = std::max(copies + output, 2 * output);
-        expectedCacheBytes = cacheNeed;
-        // Older sessions no running instance holds make room for this one. A job larger than the
-        // limit still runs: like an unsaved result, the running job is never what gets trimmed.
-        if (!analyze && cacheLimitBytes > 0)
-            trimCacheToLimit(std::max<qint64>(0, cacheLimitBytes - cacheNeed), QString());
-        if (!enoughCacheSpace(taskDirectory, required))
-            return fail(result, uiTr("应用缓存磁盘空间不足；长路径工作副本和修复输出均已计入预检"));
-    }
-
-    QString workingInput = inputPath;
-    if (copyInput) {
-        workingInput = privateCopyPath(workDirectory, QStringLiteral("input"), inputPath);
-        UiText copyError;
-        if (!copyToPrivateWorkingCopy(inputPath, workingInput, cancelled, &copyError))
-            return fail(result, copyFailure(uiTr("无法为 Windows 长路径创建私有工作副本"), copyError));
-    }
-    QString workingSample = samplePath;
-    if (copySample) {
-        workingSample = privateCopyPath(workDirectory, QStringLiteral("sample"), samplePath);
-        UiText copyError;
-        if (!copyToPrivateWorkingCopy(samplePath, workingSample, cancelled, &copyError))
-            return fail(result, copyFailure(uiTr("无法为长路径样本创建私有工作副本"), copyError));
-    }
-    if (copyConsensus) {
-        const QString copy = privateCopyPath(workDirectory, QStringLiteral("consensus"), consensusPath);
-        UiText copyError;
-        if (!copyAgreedCopyPrivately(consensus, copy, cancelled, &copyError))
-            return fail(result, copyFailure(uiTr("无法为同源一致副本创建短路径工作副本"), copyError));
-    }
-
-    // The user's own file is measured by the output check while the engine works, the same way
-    // the result will be, so the result can be compared with it. A file the decoders cannot read
-    // simply has no figures. The measurement is abandoned whenever the job ends before it is used.
-    std::atomic<bool> leaving{false};
-    ValidationControl measureControl;
-    measureControl.cancelled = [&leaving, &cancelled] { return leaving.load() || cancelled(); };
-    std::future<OutputValidationResult> measuring;
-    if (!analyze) {
-        try {
-            measuring = std::async(std::launch::async, [workingInput, &measureControl] {
-                return OutputValidationService::measureInput(workingInput, measureControl);
-            });
-        } catch (const std::system_error&) {
-            // No thread to spare: the input is measured when its figures are needed.
-        }
-    }
-    struct LeaveGuard {
-        std::atomic<bool>& leaving;
-        ~LeaveGuard() { leaving = true; }
-    } leaveGuard{leaving};
-    OutputValidationResult inputMeasure;
-    bool inputMeasured = false;
-    const auto inputContent = [&]() -> const OutputValidationResult& {
-        if (!inputMeasured) {
-            inputMeasure = measuring.valid() ? measuring.get()
-                                             : OutputValidationService::measureInput(workingInput, measureControl);
-            inputMeasured = true;
-        }
-        return inputMeasure;
-    };
-
-    // Copies beside the input that agree among themselves are no better than the user's own file
-    // when they hold less than it (identical copies of one cut download outvote the whole file):
-    // the repair then goes on with the user's file as if no copies had agreed.
-    if (!analyze && consensus.found && !cancelled()) {
-        ValidationControl copyControl;
-        copyControl.cancelled = cancelled;
-        const OutputValidationResult copy =
-            OutputValidationService::measureInput(fromUtf8(consensus.best.path), copyControl);
-        const ContentShortfall shortfall = findShortfall(inputContent().measure, copy.measure);
-        if (cancelled())
-            return result;
-        if (shortfall.found) {
-            consensus = {};
-            kind = data_repair::detectFileKind(fsPath(inputPath), head);
-            result.category = categoryText(kind);
-            if (kind == data_repair::Archive || kind == data_repair::Unknown)
-                return fail(result, uiTr("该文件格式尚未列入首发修复白名单"));
-            addWarning(result, uiTr("您文件旁有多个内容相同的副本，但它们比您选择的文件内容少（%1），因此未采用；已直接修复您选择的文件")
-                                   .arg(shortfallText(shortfall)));
-        }
-    }
-
-    request.input = data_repair::makeSourceInfo(workingInput.toStdString());
-    if (!workingSample.isEmpty())
-        request.sample = data_repair::makeSourceInfo(workingSample.toStdString());
-    request.outputDirectory = workDirectory.toStdString();
-
-    data_repair::RepairResult engine;
-    if (consensus.found) {
-        const data_repair::RepairRequest consensusRequest = request;
-        engine = analyze ? data_repair::analyzeConsensus(consensusRequest, consensus)
-                         : data_repair::restoreFromConsensus(consensusRequest, consensus, &bridge);
-    } else {
-        std::unique_ptr<data_repair::IFileRepairFactory> factory = makeFactory();
-        engine = dispatchRepairEngine(*factory, kind, request, analyze, &bridge);
-    }
-
-    result.ok = engine.status.ok;
-    result.error = engineErrorUserMessage(engine.status.message);
-    takeEngineReport(result, engine);
-    if (!consensus.found && (consensus.leftOutCount > 0 || !consensus.leftOut.empty()))
-        addLeftOutCopies(result, consensus.leftOut, consensus.leftOutCount);
-    // A quick repair that failed leaves the repair with a healthy sample to try, where there is one.
-    if (!analyze && !result.ok && !consensus.found && request.mode != data_repair::Advanced && hasAdvancedRepair(kind))
-        result.advancedRepairOffered = true;
-
-    if (!analyze && result.ok && engine.outputWritten && !engine.output.path.empty() && !cancelled()) {
-        result.outputPath = fromUtf8(engine.output.path);
-        result.previewPath = choosePreview(engine, result.outputPath);
-        takeOutputWarnings(result, engine);
-        checkRoomToSeal(result, workDirectory, taskDirectory, cacheLimitBytes, expectedCacheBytes);
-    }
-    if (!analyze && result.ok && !result.outputPath.isEmpty() && !cancelled()) {
-        bridge.beginStep(RepairStep::Validate, kRebuildEnd, kValidateEnd);
-        ValidationControl control;
-        control.cancelled = cancelled;
-        control.progress = [&bridge](qint64 done, qint64 total) {
-            bridge.report(static_cast<uint64_t>(std::max<qint64>(done, 0)), static_cast<uint64_t>(std::max<qint64>(total, 1)));
-        };
-        const OutputValidationResult verdict = OutputValidationService::validateOutput(result.outputPath, control);
-        result.validationMessage = verdict.message;
-        result.formatValid = verdict.valid;
-        result.outputContent = verdict.measure;
-        // An image the engine extracted for the preview is decoded by the window: it is shown only
-        // when the check process decoded it too, otherwise the output itself is the preview.
-        if (result.previewPath != result.outputPath && !cancelled() &&
-            !OutputValidationService::validateOutput(result.previewPath, control).valid)
-            result.previewPath = result.outputPath;
-        if (verdict.checkNotStarted) {
-            fail(result, verdict.message);
-        } else if (!verdict.valid && !acceptCutPicture(result, engine, verdict)) {
-            if (!consensus.found) {
-                fail(result, uiTr("核心生成了输出，但独立格式验证未通过"));
-            } else {
-                // The agreed copy's bytes are the result even when they do not look like their suffix.
-                result.previewKindOverride = QStringLiteral("binary");
-                result.validationMessage =
-                    uiTr("同源副本已精确恢复；源基线与扩展名声明不匹配（%1），已切换为安全数据预览").arg(verdict.message);
-                result.warnings.append(
-                    uiTr("格式完整性未通过，保存前请确认：结果保留恢复出的原始字节，不代表扩展名所声明的文件结构可用。"));
-            }
-        }
-    }
-
-    if (!analyze && result.ok && !result.outputPath.isEmpty() && !cancelled())
-        compareWithInput(result, inputContent(),
-                         [&] { return unchangedSoundInput(engine, workingInput, result.outputPath, cancelled); });
-
-    if (!analyze && result.ok && !fileIdentity(inputPath).matches(result.inputIdentity)) {
-        // Changed while the engine read it: the output mixes two files.
-        result.inputChanged = true;
-        fail(result, inputReplaced);
-    }
-    if (!analyze && result.ok && !cancelled()) {
-        bridge.beginStep(RepairStep::Seal, kValidateEnd, 100);
-        const QString plainPreview = result.previewPath;
-        sealResult(result, taskDirectory, bridge);
-        if (result.ok && !cancelled())
-            result.decryptedPreviewPath = placePreview(taskDirectory, plainPreview, result.previewFileName);
-        // The plain output and the private copies never outlive the sealing step.
-        removeCacheEntry(workDirectory);
-    }
-    return result;
+    std::optional<InputMeasurement> inputMeasure;
+    if (runToEngine(job, bridge, inputMeasure) && !analyze)
+        finishRepair(job, bridge, *inputMeasure);
+    return std::move(job.result);
 }
 
 } // namespace

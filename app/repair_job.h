@@ -5,6 +5,7 @@
 // copies where paths need them, check free space, run the engine, validate the output on its own,
 // and seal it in the task folder. Only reads the user's files; never throws.
 
+#include "app/image_suffixes.h"
 #include "app/job_link.h"
 #include "app/repair_operation_result.h"
 
@@ -31,9 +32,6 @@ RepairOperationResult runRepairOperation(const std::shared_ptr<JobLink>& link, c
                                          const QString& samplePath, const QString& sessionDirectory, bool analyze,
                                          const QString& mode, const FileIdentity& analyzedInput = {},
                                          qint64 cacheLimitBytes = 0);
-
-// True for the lower-cased suffixes jpg, jpeg, png, bmp, gif, tif, tiff, webp.
-bool isImageSuffix(const QString& path);
 
 // True when the engine should work on a private copy: the native path has 240 or more UTF-16
 // units, or any unit above 0x7F. An empty path needs none.

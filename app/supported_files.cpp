@@ -1,5 +1,7 @@
 #include "app/supported_files.h"
 
+#include "app/image_suffixes.h"
+
 #include "data_repair/format_extensions.h"
 
 namespace olm::repair {
@@ -42,5 +44,7 @@ QStringList SupportedFiles::patterns()
         out << QStringLiteral("*.") + suffix;
     return out;
 }
+
+QStringList SupportedFiles::imageSuffixes() { return olm::repair::imageSuffixes(); }
 
 } // namespace olm::repair

@@ -25,6 +25,8 @@ class SupportedFiles : public QObject {
     // page has the dialog's listing match them in any case (cameras name their files in upper
     // case, people in any case).
     Q_PROPERTY(QStringList patterns READ patterns CONSTANT)
+    // The still-picture suffixes (app/image_suffixes.h), for the page's file icon.
+    Q_PROPERTY(QStringList imageSuffixes READ imageSuffixes CONSTANT)
 
 public:
     using QObject::QObject;
@@ -33,6 +35,7 @@ public:
     // each once.
     static QStringList suffixes();
     static QStringList patterns();
+    static QStringList imageSuffixes();
 };
 
 } // namespace olm::repair

@@ -61,7 +61,9 @@ Item {
             return "assets/file-docx.svg"
         if (/\.(mp4|m4v|mov|wmv)$/.test(name))
             return "assets/file-video.svg"
-        if (/\.(jpg|jpeg|png|bmp|gif|tif|tiff|webp|raw)$/.test(name))
+        const dot = name.lastIndexOf(".")
+        const suffix = dot < 0 ? "" : name.slice(dot + 1)
+        if (suffix === "raw" || SupportedFiles.imageSuffixes.indexOf(suffix) >= 0)
             return "assets/file-image.svg"
         return "assets/file-generic.svg"
     }

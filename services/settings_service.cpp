@@ -3,86 +3,14 @@
 #define KORVEX_TR_CONTEXT "olm::repair::SettingsService"
 #include "common/ui_tr.h"
 
-#include "common/regular_file.h"
-#include "common/save_file_commit.h"
-#include "services/cache_maintenance.h"
-#include "services/capped_proxy.h"
-#include "services/diagnostics_log.h"
-#include "services/network_deadline.h"
-#include "services/session_cache.h"
-
-#include <QClipboard>
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHash>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QRegularExpression>
-#include <QSaveFile>
-#include <QSettings>
-#include <QSysInfo>
-#include <QUuid>
-
-#include <algorithm>
 
 namespace olm::repair {
 
 namespace {
-
-const QString kDefaultLanguage = QStringLiteral("zh-CN");
-const QString kLightTheme = QStringLiteral("light");
-const QString kAskBehavior = QStringLiteral("ask");
-const QString kLastBehavior = QStringLiteral("last");
-
-const QString kLanguageKey = QStringLiteral("ui/language");
-const QString kThemeKey = QStringLiteral("ui/theme");
-const QString kSaveBehaviorKey = QStringLiteral("files/defaultSaveBehavior");
-const QString kCacheLimitKey = QStringLiteral("cache/limitMb");
-const QString kOpenAfterSaveKey = QStringLiteral("files/openAfterSave");
-const QString kDiagnosticsKey = QStringLiteral("privacy/diagnosticsEnabled");
-const QString kLastSaveDirectoryKey = QStringLiteral("files/lastSaveDirectory");
-const QString kBookmarkKey = QStringLiteral("files/lastSaveDirectoryBookmark");
-const QString kInstallerRevisionKey = QStringLiteral("ui/installerRevision");
-
-int clampCacheLimit(int limitMb)
-{
-    return std::clamp(limitMb, SettingsService::kMinimumCacheLimitMb, SettingsService::kMaximumCacheLimitMb);
-}
-
-// A stored switch is taken only when it is one: a bool, the text "true"/"false" (as an INI store
-// holds it) or the number 0/1. Anything else ("maybe", a byte array) keeps the default, where a
-// plain toBool() would read every non-empty text as true.
-bool storedBool(const QVariant& value, bool fallback)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool: return value.toBool();
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong: {
-        const qlonglong number = value.toLongLong();
-        return number == 0 || number == 1 ? number == 1 : fallback;
-    }
-    case QMetaType::QString: {
-        const QString text = value.toString().trimmed().toLower();
-        if (text == QLatin1String("true") || text == QLatin1String("1"))
-            return true;
-        if (text == QLatin1String("false") || text == QLatin1String("0"))
-            return false;
-        return fallback;
-    }
-    default: return fallback;
-    }
-}
 
 bool isWritableDirectory(const QString& path)
 {
@@ -92,31 +20,24 @@ bool isWritableDirectory(const QString& path)
 
 } // namespace
 
-SettingsService::SettingsService(QObject* parent)
-    : QObject(parent), language_(kDefaultLanguage), theme_(kLightTheme), defaultSaveBehavior_(kAskBehavior)
+SettingsService::SettingsService(QObject* parent) : QObject(parent)
 {
+    connect(&cache_, &CacheUpkeep::cacheChanged, this, &SettingsService::cacheChanged);
+    connect(&cache_, &CacheUpkeep::statusReported, this, &SettingsService::setStatus);
+    connect(&cache_, &CacheUpkeep::diagnosticEvent, this, &SettingsService::recordDiagnosticEvent);
+    connect(&diagnostics_, &DiagnosticsRecorder::sizeTextChanged, this, &SettingsService::diagnosticsChanged);
+    connect(&feedback_, &FeedbackSender::busyChanged, this, &SettingsService::feedbackBusyChanged);
+    connect(&feedback_, &FeedbackSender::finished, this, &SettingsService::feedbackFinished);
+    connect(&legal_, &LegalDocuments::documentChanged, this, &SettingsService::legalDocumentChanged);
     UiLanguageObserver::attachTo(this, [this] { onUiLanguageChanged(); });
     loadSettings();
-    cachePool_.setMaxThreadCount(1);
-    cachePool_.setExpiryTimeout(-1);
     refreshCacheSize();
-    refreshDiagnosticsSize();
+    diagnostics_.refreshSize();
 }
 
-SettingsService::~SettingsService()
-{
-    // A task still running posts its report to this object; the reports still queued go with it.
-    cachePool_.waitForDone();
-}
+SettingsService::~SettingsService() = default;
 
-const QStringList& SettingsService::supportedLanguageCodes()
-{
-    static const QStringList codes = {
-        QStringLiteral("zh-CN"), QStringLiteral("zh-TW"), QStringLiteral("en-US"), QStringLiteral("de-DE"),
-        QStringLiteral("fr-FR"), QStringLiteral("it-IT"), QStringLiteral("ja-JP"), QStringLiteral("es-ES"),
-    };
-    return codes;
-}
+const QStringList& SettingsService::supportedLanguageCodes() { return PreferenceStore::supportedLanguageCodes(); }
 
 QString SettingsService::languageDisplayName(const QString& code)
 {
@@ -129,104 +50,32 @@ QString SettingsService::languageDisplayName(const QString& code)
     return names.value(code, code);
 }
 
-QString SettingsService::installerLanguageFilePath()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/installer-language.ini");
-}
+QString SettingsService::installerLanguageFilePath() { return PreferenceStore::installerLanguageFilePath(); }
 
 void SettingsService::onUiLanguageChanged()
 {
     // The notices exist per language; the other documents' translated parts are evaluated at each
     // read, so announcing them is enough.
-    if (noticesShown_)
-        loadLegalDocument();
+    legal_.reloadForLanguage(preferences_.language);
     emit legalDocumentChanged();
     emit statusChanged();
 }
 
-int SettingsService::storedCacheLimitMb()
-{
-    const QSettings settings;
-    return clampCacheLimit(settings.value(kCacheLimitKey, kDefaultCacheLimitMb).toInt());
-}
+int SettingsService::storedCacheLimitMb() { return PreferenceStore::storedCacheLimitMb(); }
 
 void SettingsService::loadSettings()
 {
-    QSettings settings;
-    for (const QString& key : {kLanguageKey, kThemeKey, kSaveBehaviorKey, kCacheLimitKey, kOpenAfterSaveKey,
-                               kDiagnosticsKey, kLastSaveDirectoryKey, kBookmarkKey}) {
-        if (settings.contains(key))
-            storedValues_.insert(key, settings.value(key).toString());
-    }
-    language_ = settings.value(kLanguageKey, language_).toString();
-
-    // The installer's choice wins once per installer revision; an unsupported language leaves the
-    // revision unrecorded, so the rule is tried again at the next start.
-    const QSettings installer(installerLanguageFilePath(), QSettings::IniFormat);
-    const QString revision = installer.value(QStringLiteral("Install/Revision")).toString();
-    const QString installerLanguage =
-        installer.value(QStringLiteral("Install/Language")).toString().replace(QLatin1Char('_'), QLatin1Char('-'));
-    if (!revision.isEmpty() && revision != settings.value(kInstallerRevisionKey).toString()
-        && supportedLanguageCodes().contains(installerLanguage) && checkSettingsTarget(settings)) {
-        language_ = installerLanguage;
-        settings.setValue(kLanguageKey, language_);
-        storedValues_.insert(kLanguageKey, language_);
-        settings.setValue(kInstallerRevisionKey, revision);
-    }
-
-    theme_ = settings.value(kThemeKey, theme_).toString();
-    defaultSaveBehavior_ = settings.value(kSaveBehaviorKey, defaultSaveBehavior_).toString();
-    cacheLimitMb_ = settings.value(kCacheLimitKey, cacheLimitMb_).toInt(); // no number reads as 0
-    openAfterSave_ = storedBool(settings.value(kOpenAfterSaveKey), openAfterSave_);
-    diagnosticsEnabled_ = storedBool(settings.value(kDiagnosticsKey), diagnosticsEnabled_);
-    lastSaveDirectory_ = settings.value(kLastSaveDirectoryKey, lastSaveDirectory_).toString();
-    lastSaveDirectoryBookmark_ = QByteArray::fromBase64(settings.value(kBookmarkKey).toByteArray());
-
-    if (!supportedLanguageCodes().contains(language_))
-        language_ = kDefaultLanguage;
-    if (theme_ != kLightTheme)
-        theme_ = kLightTheme;
-    if (defaultSaveBehavior_ != kAskBehavior && defaultSaveBehavior_ != kLastBehavior)
-        defaultSaveBehavior_ = kAskBehavior;
-    cacheLimitMb_ = clampCacheLimit(cacheLimitMb_);
-    if (!lastSaveDirectory_.isEmpty())
-        lastSaveDirectory_ = QDir::cleanPath(lastSaveDirectory_);
-
+    store_.load(preferences_);
     if (!saveSettings())
-        setStatus(storeError_);
+        setStatus(store_.error());
 }
 
-bool SettingsService::saveSettings()
+bool SettingsService::saveSettings() { return store_.save(preferences_); }
+
+void SettingsService::setSavedStatus(const UiText& status)
 {
-    QSettings settings;
-    // The store's file and folder are the user's own, never a link: through one, saving would
-    // overwrite whatever file it points at. The values then hold for this run only.
-    UiText targetError;
-    if (!checkSettingsTarget(settings, &targetError)) {
-        storeError_ = uiTr("设置未保存：%1").arg(targetError);
-        return false;
-    }
-    storeError_ = UiText();
-    const auto store = [&](const QString& key, const QVariant& value) {
-        const auto stored = storedValues_.constFind(key);
-        if (stored != storedValues_.constEnd() && *stored == value.toString())
-            return;
-        settings.setValue(key, value);
-        storedValues_.insert(key, value.toString());
-    };
-    store(kLanguageKey, language_);
-    store(kThemeKey, theme_);
-    store(kSaveBehaviorKey, defaultSaveBehavior_);
-    store(kCacheLimitKey, cacheLimitMb_);
-    store(kOpenAfterSaveKey, openAfterSave_);
-    store(kDiagnosticsKey, diagnosticsEnabled_);
-    store(kLastSaveDirectoryKey, lastSaveDirectory_);
-    store(kBookmarkKey, QString::fromLatin1(lastSaveDirectoryBookmark_.toBase64()));
-    settings.sync();
-    return true;
+    setStatus(store_.error().isEmpty() ? status : store_.error());
 }
-
-void SettingsService::setSavedStatus(const UiText& status) { setStatus(storeError_.isEmpty() ? status : storeError_); }
 
 void SettingsService::setStatus(const UiText& status)
 {
@@ -251,24 +100,24 @@ void SettingsService::setLanguage(const QString& language)
         setStatus(uiTr("不支持的界面语言：%1").arg(language));
         return;
     }
-    if (code == language_)
+    if (code == preferences_.language)
         return;
-    language_ = code;
+    preferences_.language = code;
     saveSettings();
-    emit languageChanged(language_);
+    emit languageChanged(preferences_.language);
     emit settingsChanged();
-    setSavedStatus(uiTr("界面语言已切换为 %1").arg(languageDisplayName(language_)));
+    setSavedStatus(uiTr("界面语言已切换为 %1").arg(languageDisplayName(preferences_.language)));
 }
 
 void SettingsService::setTheme(const QString& theme)
 {
-    if (theme != kLightTheme) {
+    if (theme != Preferences::kLightTheme) {
         setStatus(uiTr("当前发行包仅提供经过验收的浅色主题"));
         return;
     }
-    if (theme == theme_)
+    if (theme == preferences_.theme)
         return;
-    theme_ = theme;
+    preferences_.theme = theme;
     saveSettings();
     emit settingsChanged();
     setSavedStatus(uiTr("浅色主题已应用"));
@@ -276,31 +125,32 @@ void SettingsService::setTheme(const QString& theme)
 
 void SettingsService::setDefaultSaveBehavior(const QString& behavior)
 {
-    if ((behavior != kAskBehavior && behavior != kLastBehavior) || behavior == defaultSaveBehavior_)
+    if ((behavior != Preferences::kAskBehavior && behavior != Preferences::kLastBehavior)
+        || behavior == preferences_.defaultSaveBehavior)
         return;
-    defaultSaveBehavior_ = behavior;
+    preferences_.defaultSaveBehavior = behavior;
     saveSettings();
     emit settingsChanged();
-    setSavedStatus(behavior == kLastBehavior ? uiTr("保存时将优先使用上次选择的有效目录")
+    setSavedStatus(behavior == Preferences::kLastBehavior ? uiTr("保存时将优先使用上次选择的有效目录")
                                         : uiTr("保存时将始终询问目标目录"));
 }
 
 void SettingsService::setCacheLimitMb(int limitMb)
 {
-    const int clamped = clampCacheLimit(limitMb);
-    if (clamped == cacheLimitMb_)
+    const int clamped = PreferenceStore::clampCacheLimit(limitMb);
+    if (clamped == preferences_.cacheLimitMb)
         return;
-    cacheLimitMb_ = clamped;
+    preferences_.cacheLimitMb = clamped;
     saveSettings();
     emit settingsChanged();
-    setSavedStatus(uiTr("临时修复缓存上限已设置为 %1 MB").arg(cacheLimitMb_));
+    setSavedStatus(uiTr("临时修复缓存上限已设置为 %1 MB").arg(preferences_.cacheLimitMb));
 }
 
 void SettingsService::setOpenAfterSave(bool enabled)
 {
-    if (enabled == openAfterSave_)
+    if (enabled == preferences_.openAfterSave)
         return;
-    openAfterSave_ = enabled;
+    preferences_.openAfterSave = enabled;
     saveSettings();
     emit settingsChanged();
     setSavedStatus(enabled ? uiTr("保存成功后将在系统文件管理器中定位结果") : uiTr("保存成功后不再自动定位结果"));
@@ -308,10 +158,10 @@ void SettingsService::setOpenAfterSave(bool enabled)
 
 void SettingsService::setDiagnosticsEnabled(bool enabled)
 {
-    if (enabled == diagnosticsEnabled_)
+    if (enabled == preferences_.diagnosticsEnabled)
         return;
     if (enabled) {
-        diagnosticsEnabled_ = true;
+        preferences_.diagnosticsEnabled = true;
         saveSettings();
         emit settingsChanged();
         // The log starts with the switch itself.
@@ -321,7 +171,7 @@ void SettingsService::setDiagnosticsEnabled(bool enabled)
     }
     // Recorded while still enabled, so the switch is the log's last line.
     recordDiagnosticEvent(QStringLiteral("diagnostics.disabled"));
-    diagnosticsEnabled_ = false;
+    preferences_.diagnosticsEnabled = false;
     saveSettings();
     emit settingsChanged();
     setSavedStatus(uiTr("已关闭本地匿名诊断日志"));
@@ -329,14 +179,14 @@ void SettingsService::setDiagnosticsEnabled(bool enabled)
 
 QUrl SettingsService::lastSaveDirectoryUrl() const
 {
-    if (lastSaveDirectory_.isEmpty())
+    if (preferences_.lastSaveDirectory.isEmpty())
         return {};
-    return QUrl::fromLocalFile(lastSaveDirectory_);
+    return QUrl::fromLocalFile(preferences_.lastSaveDirectory);
 }
 
 bool SettingsService::lastSaveDirectoryAvailable() const
 {
-    return !lastSaveDirectory_.isEmpty() && isWritableDirectory(lastSaveDirectory_);
+    return !preferences_.lastSaveDirectory.isEmpty() && isWritableDirectory(preferences_.lastSaveDirectory);
 }
 
 QString SettingsService::applicationVersion() const { return QCoreApplication::applicationVersion(); }
@@ -348,342 +198,98 @@ bool SettingsService::rememberSaveDirectory(const QUrl& directoryUrl)
         setStatus(uiTr("未记住保存目录：目录不存在或不可写"));
         return false;
     }
-    lastSaveDirectory_ = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    preferences_.lastSaveDirectory = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     saveSettings();
     emit settingsChanged();
-    setSavedStatus(uiTr("已记住保存目录：%1").arg(QDir::toNativeSeparators(lastSaveDirectory_)));
+    setSavedStatus(uiTr("已记住保存目录：%1").arg(QDir::toNativeSeparators(preferences_.lastSaveDirectory)));
     return true;
 }
 
 void SettingsService::resetDefaults()
 {
-    const bool languageWasDefault = language_ == kDefaultLanguage;
-    language_ = kDefaultLanguage;
-    theme_ = kLightTheme;
-    defaultSaveBehavior_ = kAskBehavior;
-    cacheLimitMb_ = kDefaultCacheLimitMb;
-    openAfterSave_ = false;
-    diagnosticsEnabled_ = false;
-    lastSaveDirectory_.clear();
-    lastSaveDirectoryBookmark_.clear();
-    storedValues_.clear(); // a reset writes every key, whatever another copy stored meanwhile
+    const bool languageWasDefault = preferences_.language == Preferences::kDefaultLanguage;
+    preferences_ = Preferences();
+    store_.forgetStoredValues(); // a reset writes every key, whatever another copy stored meanwhile
     saveSettings();
     if (!languageWasDefault)
-        emit languageChanged(language_);
+        emit languageChanged(preferences_.language);
     emit settingsChanged();
     setSavedStatus(uiTr("已恢复默认设置；现有缓存和诊断文件未被删除"));
 }
 
 // --- Cache trimming and expiry -------------------------------------------------------------
 
-template <typename Outcome, typename Work, typename Report>
-void SettingsService::runCacheWork(Work work, Report report)
-{
-    ++cacheWorkPending_;
-    const QString root = repairOutputPath();
-    cachePool_.start([this, root, work = std::move(work), report = std::move(report)]() mutable {
-        Outcome outcome = work();
-        const qint64 bytes = root.isEmpty() ? 0 : directorySize(root);
-        QMetaObject::invokeMethod(
-            this,
-            [this, bytes, outcome = std::move(outcome), report = std::move(report)]() mutable {
-                --cacheWorkPending_;
-                report(outcome);
-                showCacheSize(bytes);
-            },
-            Qt::QueuedConnection);
-    });
-}
+bool SettingsService::waitForCacheWork(int timeoutMs) { return cache_.waitForCacheWork(timeoutMs); }
 
-void SettingsService::showCacheSize(qint64 bytes)
-{
-    // A later call measures again: only the last report is shown.
-    if (cacheWorkPending_ > 0)
-        return;
-    const QString text = formatByteSize(bytes);
-    if (text == cacheSizeText_)
-        return;
-    cacheSizeText_ = text;
-    emit cacheChanged();
-}
-
-bool SettingsService::waitForCacheWork(int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (cacheWorkPending_ > 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return cacheWorkPending_ == 0;
-}
-
-void SettingsService::refreshCacheSize()
-{
-    runCacheWork<bool>([] { return true; }, [](bool) {});
-}
+void SettingsService::refreshCacheSize() { cache_.refreshCacheSize(); }
 
 void SettingsService::enforceCacheLimit(const QString& protectedFilePath)
 {
-    const qint64 limitBytes = qint64(cacheLimitMb_) * 1048576;
-    const int limitMb = cacheLimitMb_;
-    runCacheWork<TrimOutcome>([limitBytes, protectedFilePath] { return trimCacheToLimit(limitBytes, protectedFilePath); },
-                              [this, limitMb](const TrimOutcome& outcome) {
-                                  if (outcome.overLimit) {
-                                      setStatus(uiTr("已清理 %1 个旧任务；当前未保存结果受保护，缓存暂时超过上限").arg(outcome.removed));
-                                  } else if (outcome.removed == 0) {
-                                      // Nothing had to go: the cache was within the limit from the start.
-                                      setStatus(uiTr("缓存占用未超过 %1 MB 上限").arg(limitMb));
-                                  } else {
-                                      setStatus(uiTr("已清理 %1 个旧任务，缓存已回到 %2 MB 上限内").arg(outcome.removed).arg(limitMb));
-                                  }
-                              });
+    cache_.enforceCacheLimit(preferences_.cacheLimitMb, protectedFilePath);
 }
 
 void SettingsService::clearExpiredCache(const QString& protectedFilePath)
 {
-    const QDateTime cutoff = QDateTime::currentDateTimeUtc().addDays(-7);
-    runCacheWork<ExpiryOutcome>([cutoff, protectedFilePath] { return removeExpiredSessions(cutoff, protectedFilePath); },
-                                [this](const ExpiryOutcome& outcome) {
-                                    setStatus(uiTr("已清理 %1 个过期任务缓存；%2 个当前任务受到保护")
-                                                  .arg(outcome.removed)
-                                                  .arg(outcome.protectedCount));
-                                    recordDiagnosticEvent(QStringLiteral("cache.expired_cleared"));
-                                });
+    cache_.clearExpiredCache(protectedFilePath);
 }
 
 // --- Diagnostics log -----------------------------------------------------------------------
 
-QString SettingsService::diagnosticsPath() const { return diagnosticsFilePath(); }
-
-void SettingsService::refreshDiagnosticsSize()
-{
-    const QString text = formatByteSize(diagnosticsFileSize());
-    if (text == diagnosticsSizeText_)
-        return;
-    diagnosticsSizeText_ = text;
-    emit diagnosticsChanged();
-}
+QString SettingsService::diagnosticsPath() const { return diagnostics_.path(); }
 
 void SettingsService::recordDiagnosticEvent(const QString& eventName)
 {
-    if (!diagnosticsEnabled_ || !appendDiagnosticEvent(eventName))
+    if (!preferences_.diagnosticsEnabled)
         return;
-    refreshDiagnosticsSize();
+    diagnostics_.record(eventName);
 }
 
 void SettingsService::clearDiagnosticData()
 {
-    const QString path = diagnosticsFilePath();
-    const bool cleared = !QFileInfo::exists(path) || QFile::remove(path);
-    refreshDiagnosticsSize();
+    const bool cleared = diagnostics_.clear();
     setStatus(cleared ? uiTr("本地匿名诊断日志已清除") : uiTr("无法清除本地诊断日志，请稍后重试"));
 }
 
 // --- Legal texts ---------------------------------------------------------------------------
 
-QString SettingsService::licenseFilePath(const QString& name)
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("licenses/%1").arg(name));
-}
+QString SettingsService::licenseFilePath(const QString& name) { return LegalDocuments::licenseFilePath(name); }
 
-QString SettingsService::readLegalFile(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kLegalFileLimit)
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    // One byte past the limit tells a file that grew since the size check from one that fits.
-    const QByteArray bytes = file.read(kLegalFileLimit + 1);
-    if (bytes.size() > kLegalFileLimit)
-        return {};
-    return QString::fromUtf8(bytes);
-}
-
-void SettingsService::setLegalDocument(const UiText& title, const UiText& text)
-{
-    const QString titleBefore = legalTitle_.toString();
-    const QString textBefore = legalText_.toString();
-    legalTitle_ = title;
-    legalText_ = text;
-    if (legalTitle_.toString() != titleBefore || legalText_.toString() != textBefore)
-        emit legalDocumentChanged();
-}
-
-void SettingsService::loadLegalDocument()
-{
-    QString text = readLegalFile(licenseFilePath(QStringLiteral("THIRD_PARTY_NOTICES.%1.md").arg(language_)));
-    if (text.isEmpty())
-        text = readLegalFile(licenseFilePath(QStringLiteral("THIRD_PARTY_NOTICES.md")));
-    const UiText body = text.isEmpty()
-        ? uiTr("发行目录中未找到 THIRD_PARTY_NOTICES.md。正式发布前必须重新构建程序，使 licenses 文件夹位于可执行文件旁。")
-        : UiText(text);
-    setLegalDocument(uiTr("第三方软件声明"), body);
-}
+QString SettingsService::readLegalFile(const QString& path) { return LegalDocuments::readLegalFile(path); }
 
 void SettingsService::showThirdPartyNotices()
 {
-    noticesShown_ = true;
-    loadLegalDocument();
+    legal_.showThirdPartyNotices(preferences_.language);
     emit legalDocumentRequested();
 }
 
 void SettingsService::showLgplLicense()
 {
-    noticesShown_ = false;
-    const QString text = readLegalFile(licenseFilePath(QStringLiteral("LGPL-3.0-only.txt")));
-    const UiText body = text.isEmpty()
-        ? uiTr("发行目录中未找到 LGPL-3.0-only.txt。正式发布前必须重新构建程序，使 licenses 文件夹位于可执行文件旁。")
-        : UiText(text);
-    setLegalDocument(uiTr("GNU LGPLv3 许可证"), body);
+    legal_.showLgplLicense();
     emit legalDocumentRequested();
 }
 
 void SettingsService::showQtSourceInstructions()
 {
-    noticesShown_ = false;
-    const QString version = QString::fromLatin1(qVersion());
-    setLegalDocument(uiTr("获取对应 Qt 源码"),
-                     uiTr("本应用使用 Qt %1 Open Source 共享库，并按 LGPLv3 动态链接路径发行。\n"
-                          "\n"
-                          "对应 Qt 源码：\n"
-                          "• Qt 官方源码仓库：https://code.qt.io/cgit/qt/\n"
-                          "• Qt 官方归档：https://download.qt.io/archive/qt/\n"
-                          "• 请选择与应用完全对应的 Qt %1 源码。\n"
-                          "\n"
-                          "重新链接权利：用户可以将应用所用的 Qt 共享库替换为兼容修改版。许可证正文和第三方声明位于应用目录的 licenses 文件夹。")
-                         .arg(version));
+    legal_.showQtSourceInstructions();
     emit legalDocumentRequested();
 }
 
 // --- Feedback ------------------------------------------------------------------------------
 
-QString SettingsService::feedbackSystemInfo() const
-{
-    return QStringLiteral("Korvex File Repair %1\nQt: %2\nOS: %3 %4\nArchitecture: %5\nLanguage: %6")
-        .arg(QCoreApplication::applicationVersion(), QString::fromLatin1(qVersion()), QSysInfo::productType(),
-             QSysInfo::productVersion(), QSysInfo::currentCpuArchitecture(), language_);
-}
+QString SettingsService::feedbackSystemInfo() const { return FeedbackSender::systemInfo(preferences_.language); }
 
-bool SettingsService::copyFeedback(const QString& text)
-{
-    if (text.trimmed().isEmpty() || text.size() > kFeedbackTextLimit)
-        return false;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
-        return false;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard == nullptr)
-        return false;
-    clipboard->setText(text);
-    return true;
-}
+bool SettingsService::copyFeedback(const QString& text) { return feedback_.copy(text); }
 
 bool SettingsService::saveFeedback(const QUrl& destination, const QString& text)
 {
-    if (!destination.isLocalFile() || !destination.host().isEmpty() || text.trimmed().isEmpty()
-        || text.size() > kFeedbackTextLimit)
-        return false;
-    QSaveFile file(destination.toLocalFile());
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return commitSaveFile(file);
+    return feedback_.save(destination, text);
 }
 
-QUrl SettingsService::feedbackEndpoint(const QUrl& apiBase)
-{
-    static const QRegularExpression trailingSlashes(QStringLiteral("/+$"));
-    QUrl url = apiBase;
-    url.setPath(apiBase.path().remove(trailingSlashes) + QStringLiteral("/v1/feedback"));
-    return url;
-}
-
-namespace {
-
-bool acceptableFeedbackBase(const QUrl& apiBase)
-{
-    if (!apiBase.isValid() || !apiBase.userInfo().isEmpty() || apiBase.hasQuery() || apiBase.hasFragment())
-        return false;
-    if (apiBase.scheme() == QLatin1String("https"))
-        return true;
-    // Plain http only to this machine.
-    return apiBase.scheme() == QLatin1String("http")
-        && (apiBase.host() == QLatin1String("127.0.0.1") || apiBase.host() == QLatin1String("localhost"));
-}
-
-} // namespace
+QUrl SettingsService::feedbackEndpoint(const QUrl& apiBase) { return FeedbackSender::feedbackEndpoint(apiBase); }
 
 void SettingsService::submitFeedback(const QUrl& apiBase, const QString& message, bool includeSystem)
 {
-    if (feedbackBusy_)
-        return;
-    const QString trimmed = message.trimmed();
-    if (trimmed.isEmpty() || message.size() > kFeedbackMessageLimit || !acceptableFeedbackBase(apiBase)) {
-        emit feedbackFinished(QStringLiteral("error"), QString());
-        return;
-    }
-
-    QJsonObject payload{
-        {QStringLiteral("channel"), QStringLiteral("desktop")},
-        {QStringLiteral("contact"), QString()},
-        {QStringLiteral("locale"), language_},
-        {QStringLiteral("message"), trimmed},
-        {QStringLiteral("product_id"), QStringLiteral("korvex.file_repair")},
-        {QStringLiteral("technical_info"), includeSystem ? feedbackSystemInfo() : QString()},
-    };
-    // Resending the same report (after a failure, say) carries the same id, so the back end can
-    // tell a retry from a new report.
-    const QByteArray withoutId = QJsonDocument(payload).toJson(QJsonDocument::Compact);
-    if (withoutId != lastFeedbackPayload_ || lastFeedbackRequestId_.isEmpty()) {
-        lastFeedbackPayload_ = withoutId;
-        lastFeedbackRequestId_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    }
-    payload.insert(QStringLiteral("request_id"), lastFeedbackRequestId_);
-    const QByteArray body = QJsonDocument(payload).toJson(QJsonDocument::Compact);
-
-    QNetworkRequest request(feedbackEndpoint(apiBase));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(kFeedbackTimeoutMs);
-
-    auto* manager = new QNetworkAccessManager(this);
-    capProxySteps(*manager, kFeedbackReplyLimit);
-    QNetworkReply* reply = manager->post(request, body);
-    reply->setReadBufferSize(kFeedbackReplyLimit + 1);
-    setOverallDeadline(reply, kFeedbackTimeoutMs);
-    connect(reply, &QNetworkReply::readyRead, reply, [reply] {
-        if (reply->bytesAvailable() > kFeedbackReplyLimit)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, manager] {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray data = reply->read(kFeedbackReplyLimit);
-        const QString id = QJsonDocument::fromJson(data).object().value(QStringLiteral("id")).toString();
-        static const QRegularExpression ticketPattern(QStringLiteral("^FR-[a-f0-9]{32}$"));
-        QString result = QStringLiteral("error");
-        QString ticket;
-        if (status == 429) {
-            result = QStringLiteral("limited");
-        } else if (reply->error() == QNetworkReply::NoError && status == 201 && ticketPattern.match(id).hasMatch()) {
-            result = QStringLiteral("submitted");
-            ticket = id;
-        }
-        finishFeedback(result, ticket);
-        manager->deleteLater();
-    });
-    feedbackBusy_ = true;
-    emit feedbackBusyChanged();
-}
-
-void SettingsService::finishFeedback(const QString& result, const QString& ticket)
-{
-    feedbackBusy_ = false;
-    emit feedbackBusyChanged();
-    emit feedbackFinished(result, ticket);
+    feedback_.submit(apiBase, message, includeSystem, preferences_.language);
 }
 
 } // namespace olm::repair

@@ -3,19 +3,25 @@
 // The user's settings (interface language, theme, save behaviour, cache limit, open-after-save,
 // diagnostics) as one QML-facing object. It persists them in the per-user settings store, takes
 // over the installer's language choice once per installer revision, and keeps a translatable status
-// line that tells what the last settings action did.
+// line that tells what the last settings action did. The preferences' store, the cache's upkeep,
+// the diagnostics log, the legal documents and problem reports are classes of their own
+// (services/preference_store.h, cache_upkeep.h, diagnostics_recorder.h, legal_documents.h,
+// feedback_sender.h); this object gives them their QML interface.
 //
 // Start-up creates one instance without a parent before the QML engine and publishes it as the
 // context property "settingsService"; it outlives the engine. GUI thread only.
 
 #include "common/ui_text.h"
+#include "services/cache_upkeep.h"
+#include "services/diagnostics_recorder.h"
+#include "services/feedback_sender.h"
+#include "services/legal_documents.h"
+#include "services/preference_store.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -59,35 +65,35 @@ public:
     // the repair jobs, which must keep within it.
     static int storedCacheLimitMb();
 
-    QString language() const { return language_; }
+    QString language() const { return preferences_.language; }
     void setLanguage(const QString& language);
-    QString theme() const { return theme_; }
+    QString theme() const { return preferences_.theme; }
     void setTheme(const QString& theme);
-    QString defaultSaveBehavior() const { return defaultSaveBehavior_; }
+    QString defaultSaveBehavior() const { return preferences_.defaultSaveBehavior; }
     void setDefaultSaveBehavior(const QString& behavior);
-    int cacheLimitMb() const { return cacheLimitMb_; }
+    int cacheLimitMb() const { return preferences_.cacheLimitMb; }
     void setCacheLimitMb(int limitMb);
-    bool openAfterSave() const { return openAfterSave_; }
+    bool openAfterSave() const { return preferences_.openAfterSave; }
     void setOpenAfterSave(bool enabled);
-    bool diagnosticsEnabled() const { return diagnosticsEnabled_; }
+    bool diagnosticsEnabled() const { return preferences_.diagnosticsEnabled; }
     void setDiagnosticsEnabled(bool enabled);
 
-    QString cacheSizeText() const { return cacheSizeText_; }
-    QString diagnosticsSizeText() const { return diagnosticsSizeText_; }
+    QString cacheSizeText() const { return cache_.sizeText(); }
+    QString diagnosticsSizeText() const { return diagnostics_.sizeText(); }
     // <application-local data folder>/diagnostics/events.jsonl
     QString diagnosticsPath() const;
-    QString lastSaveDirectory() const { return lastSaveDirectory_; }
+    QString lastSaveDirectory() const { return preferences_.lastSaveDirectory; }
     QUrl lastSaveDirectoryUrl() const;
     bool lastSaveDirectoryAvailable() const;
     QString applicationVersion() const;
-    QString legalTitle() const { return legalTitle_.toString(); }
-    QString legalText() const { return legalText_.toString(); }
+    QString legalTitle() const { return legal_.title(); }
+    QString legalText() const { return legal_.text(); }
     QString status() const;
-    bool feedbackBusy() const { return feedbackBusy_; }
+    bool feedbackBusy() const { return feedback_.busy(); }
 
-    QByteArray lastSaveDirectoryBookmark() const { return lastSaveDirectoryBookmark_; }
-    QByteArray lastFeedbackPayload() const { return lastFeedbackPayload_; }
-    QString lastFeedbackRequestId() const { return lastFeedbackRequestId_; }
+    QByteArray lastSaveDirectoryBookmark() const { return preferences_.lastSaveDirectoryBookmark; }
+    QByteArray lastFeedbackPayload() const { return feedback_.lastPayload(); }
+    QString lastFeedbackRequestId() const { return feedback_.lastRequestId(); }
 
     // The order of these declarations is the order QML and the meta-object system see.
 
@@ -130,15 +136,15 @@ public:
     // The feedback endpoint for an API base: its path without trailing '/' + "/v1/feedback".
     static QUrl feedbackEndpoint(const QUrl& apiBase);
 
-    static constexpr qint64 kLegalFileLimit = 2097152;
-    static constexpr int kFeedbackMessageLimit = 6000;
-    static constexpr int kFeedbackTextLimit = 32000;
-    static constexpr qint64 kFeedbackReplyLimit = 65536;
-    static constexpr int kFeedbackTimeoutMs = 15000;
+    static constexpr qint64 kLegalFileLimit = LegalDocuments::kLegalFileLimit;
+    static constexpr int kFeedbackMessageLimit = FeedbackSender::kFeedbackMessageLimit;
+    static constexpr int kFeedbackTextLimit = FeedbackSender::kFeedbackTextLimit;
+    static constexpr qint64 kFeedbackReplyLimit = FeedbackSender::kFeedbackReplyLimit;
+    static constexpr int kFeedbackTimeoutMs = FeedbackSender::kFeedbackTimeoutMs;
 
-    static constexpr int kMinimumCacheLimitMb = 128;
-    static constexpr int kMaximumCacheLimitMb = 4096;
-    static constexpr int kDefaultCacheLimitMb = 512;
+    static constexpr int kMinimumCacheLimitMb = Preferences::kMinimumCacheLimitMb;
+    static constexpr int kMaximumCacheLimitMb = Preferences::kMaximumCacheLimitMb;
+    static constexpr int kDefaultCacheLimitMb = Preferences::kDefaultCacheLimitMb;
 
 signals:
     void languageChanged(const QString& language);
@@ -153,47 +159,20 @@ signals:
 
 private:
     void loadSettings();
-    // False (with storeError_ saying why) when the store may not be written.
+    // False (with store_.error() saying why) when the store may not be written.
     bool saveSettings();
     void setStatus(const UiText& status);
     // The status after a change: `status`, or why the change could not be saved.
     void setSavedStatus(const UiText& status);
     void onUiLanguageChanged();
-    void refreshDiagnosticsSize();
-    void loadLegalDocument();
-    void setLegalDocument(const UiText& title, const UiText& text);
-    void finishFeedback(const QString& result, const QString& ticket);
-    // Runs `work` on the cache thread; `report`, given what `work` returned, runs back on this
-    // object's thread and shows the cache size measured after it.
-    template <typename Outcome, typename Work, typename Report>
-    void runCacheWork(Work work, Report report);
-    void showCacheSize(qint64 bytes);
 
-    QString language_;
-    QString theme_;
-    QString defaultSaveBehavior_;
-    int cacheLimitMb_ = kDefaultCacheLimitMb;
-    bool openAfterSave_ = false;
-    bool diagnosticsEnabled_ = false;
-    QString cacheSizeText_;
-    QString diagnosticsSizeText_;
-    QString lastSaveDirectory_;
-    UiText legalTitle_;
-    UiText legalText_;
-    bool noticesShown_ = false;
+    Preferences preferences_;
+    PreferenceStore store_;
     UiText status_;
-    UiText storeError_;
-    bool feedbackBusy_ = false;
-    QByteArray lastFeedbackPayload_;
-    QString lastFeedbackRequestId_;
-    QByteArray lastSaveDirectoryBookmark_;
-    // What this copy of the program last read from or wrote to the store, per key: only keys whose
-    // value differs are written, so another running copy's changes to other keys are kept.
-    QHash<QString, QString> storedValues_;
-    // Cache calls not yet reported back.
-    int cacheWorkPending_ = 0;
-    // One thread, so trims and measurements run in the order they were asked for.
-    QThreadPool cachePool_;
+    CacheUpkeep cache_;
+    DiagnosticsRecorder diagnostics_;
+    LegalDocuments legal_;
+    FeedbackSender feedback_;
 };
 
 } // namespace olm::repair
