@@ -532,10 +532,13 @@ TEST(Batch, ExemplarFailures)
     EXPECT_EQ(gone.status.code, 62);
     EXPECT_EQ(gone.status.message, "failed to open input file");
 
+    // Written again, the exemplar is another file than the one grouped: grouped anew, it is the
+    // output folder alone that stops the restore.
     dir.write("a__1.jpg", jpeg("good"));
+    const ConsensusGroup regrouped = groupRedundantCopies(workList).at("a.jpg");
     dir.write("blocker", "");
     request.outputDirectory = (dir / "blocker" / "out").string();
-    const RepairResult blocked = restoreConsensusExemplar(dir / "a__4.jpg", group, request, names);
+    const RepairResult blocked = restoreConsensusExemplar(dir / "a__4.jpg", regrouped, request, names);
     EXPECT_EQ(blocked.status.code, 63);
     EXPECT_EQ(blocked.kind, Photo);
 }
