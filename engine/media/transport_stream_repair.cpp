@@ -232,7 +232,7 @@ RepairResult analyzeTransportStreamGrid(const RepairRequest& request, ByteView b
         size_t named = 0;
         walkTsGrid(bytes, layout, [](uint64_t, uint64_t) {}, [&](uint64_t offset, uint64_t length) {
             if (named++ < kMaxNamedOtherStreams)
-                result.addFinding(StructureInvalid, Warning, kOtherStreamLeftOut, offset, length, true, 0.9);
+                result.addFinding(StructureInvalid, Warning, kOtherStreamLeftOut, offset, length, false, 0.9);
         });
     }
     result.confidence = layout.syncCount >= 3 ? 0.86 : 0.68;

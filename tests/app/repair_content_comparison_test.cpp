@@ -380,7 +380,7 @@ private slots:
 
     // A recording with a longer one of another packet size appended: the repair keeps the user's
     // own, and though that holds what the damaged file showed, it is a repair that left the other
-    // recording out, not a sound file passed through.
+    // recording out, not a sound file passed through, and its warnings say so.
     void recordingWithAnotherAppendedKeepsItsOwn()
     {
         const auto transportStream = [this](const QString& name, const QString& source, bool timed) {
@@ -406,6 +406,11 @@ private slots:
         const QString plain = plainResult(result, dir_.path());
         QCOMPARE(readAll(plain), readAll(own));
         QCOMPARE(probedFrames(plain), 50);
+        // The result names what it left out: the other recording may matter to the user too.
+        QStringList warnings;
+        for (const UiText& warning : result.warnings)
+            warnings.append(warning.toString());
+        QVERIFY2(warnings.join(u'|').contains(QStringLiteral("另一段录像")), qPrintable(warnings.join(u'|')));
     }
 
     // Every page of a TIFF counts, not its first alone: a result that mends a later page holds more
