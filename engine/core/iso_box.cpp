@@ -105,4 +105,24 @@ bool isIsoContainerBox(std::string_view type)
     return std::find(containers.begin(), containers.end(), type) != containers.end();
 }
 
+IsoBox findIsoBoxPath(ByteView bytes, uint64_t start, uint64_t end, const std::vector<std::string>& types)
+{
+    IsoBox box;
+    for (const std::string& type : types) {
+        IsoBox found;
+        forEachIsoBox(bytes, start, end, [&](const IsoBox& candidate) {
+            if (candidate.type != type)
+                return true;
+            found = candidate;
+            return false;
+        });
+        if (!found.valid)
+            return IsoBox{};
+        box = found;
+        start = box.payloadStart() + (box.type == "meta" ? 4 : 0);
+        end = box.end();
+    }
+    return box;
+}
+
 } // namespace data_repair

@@ -436,26 +436,6 @@ ByteBuffer rewriteTrakBox(ByteView moov, const IsoBox& box, const TrackCut* cut,
 
 } // namespace
 
-IsoBox findIsoBoxPath(ByteView bytes, uint64_t start, uint64_t end, const std::vector<std::string>& types)
-{
-    IsoBox box;
-    for (const std::string& type : types) {
-        IsoBox found;
-        forEachIsoBox(bytes, start, end, [&](const IsoBox& candidate) {
-            if (candidate.type != type)
-                return true;
-            found = candidate;
-            return false;
-        });
-        if (!found.valid)
-            return IsoBox{};
-        box = found;
-        start = box.payloadStart() + (box.type == "meta" ? 4 : 0);
-        end = box.end();
-    }
-    return box;
-}
-
 ByteBuffer rewriteEditList(ByteView box, uint64_t duration)
 {
     if (box.size() < 16)

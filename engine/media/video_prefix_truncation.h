@@ -87,10 +87,6 @@ struct CodecTrack {
 };
 bool findCodecTrack(ByteView moov, CodecTrack& track);
 
-// The box reached by following the types from [start, end) ("meta" children start 4 bytes in).
-IsoBox findIsoBoxPath(ByteView bytes, uint64_t start, uint64_t end,
-                      const std::vector<std::string>& types);
-
 // Table writers; each takes one whole box and returns the rewritten box (unchanged when it is
 // too short to hold what it states).
 ByteBuffer rewriteEditList(ByteView box, uint64_t duration);
