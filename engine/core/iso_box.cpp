@@ -125,4 +125,13 @@ IsoBox findIsoBoxPath(ByteView bytes, uint64_t start, uint64_t end, const std::v
     return box;
 }
 
+uint32_t readIsoVersionedField(ByteView bytes, const IsoBox& box, uint64_t v1Offset, uint64_t v0Offset)
+{
+    if (!box.valid)
+        return 0;
+    const uint64_t payload = box.payloadStart();
+    const uint64_t at = payload + (readU8(bytes, payload) == 1 ? v1Offset : v0Offset);
+    return fits(bytes, at, 4) && at + 4 <= box.end() ? readBe32(bytes, at) : 0;
+}
+
 } // namespace data_repair

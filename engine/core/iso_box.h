@@ -12,4 +12,9 @@ namespace data_repair {
 IsoBox findIsoBoxPath(ByteView bytes, uint64_t start, uint64_t end,
                       const std::vector<std::string>& types);
 
+// A 32-bit field of a full box whose place depends on its version (mvhd, mdhd and tkhd widen
+// their times to 64 bits in version 1): at payload offset `v1Offset` in version 1, else
+// `v0Offset`. 0 when the box is invalid or the field does not lie wholly inside the box.
+uint32_t readIsoVersionedField(ByteView bytes, const IsoBox& box, uint64_t v1Offset, uint64_t v0Offset);
+
 } // namespace data_repair

@@ -36,9 +36,7 @@ struct FragmentTrack {
 uint32_t mediaTimescaleOf(ByteView moov, const IsoBox& trak)
 {
     const IsoBox mdhd = findIsoBoxPath(moov, trak.payloadStart(), trak.end(), {"mdia", "mdhd"});
-    if (!mdhd.valid)
-        return 0;
-    return readBe32(moov, mdhd.payloadStart() + (readU8(moov, mdhd.payloadStart()) == 1 ? 20 : 12));
+    return readIsoVersionedField(moov, mdhd, 20, 12);
 }
 
 // Whole NAL units with length fields of `m` bytes fill [from, to) exactly.

@@ -940,9 +940,7 @@ uint32_t firstSampleDelta(ByteView moov, const IsoBox& trak)
 uint32_t mediaTimescale(ByteView moov, const IsoBox& trak)
 {
     const IsoBox mdhd = findIsoBoxPath(moov, trak.payloadStart(), trak.end(), {"mdia", "mdhd"});
-    if (!mdhd.valid)
-        return 0;
-    return readBe32(moov, mdhd.payloadStart() + (readU8(moov, mdhd.payloadStart()) == 1 ? 20 : 12));
+    return readIsoVersionedField(moov, mdhd, 20, 12);
 }
 
 std::string handlerOf(ByteView moov, const IsoBox& trak)
@@ -1393,9 +1391,7 @@ uint64_t toMovieTime(uint64_t media, uint32_t movieTimescale, uint32_t timescale
 uint32_t movieTimescaleOf(ByteView moov)
 {
     const IsoBox mvhd = findIsoBoxPath(moov, 0, moov.size(), {"moov", "mvhd"});
-    if (!mvhd.valid)
-        return 0;
-    return readBe32(moov, mvhd.payloadStart() + (readU8(moov, mvhd.payloadStart()) == 1 ? 20 : 12));
+    return readIsoVersionedField(moov, mvhd, 20, 12);
 }
 
 std::string trackName(ByteView moov, const IsoBox& trak)
@@ -1570,9 +1566,7 @@ bool rebuildSampleTables(ByteView templateMoov, ByteView bytes, const IsoBox& md
 uint32_t isoTrackId(ByteView moov, const IsoBox& trak)
 {
     const IsoBox tkhd = findIsoBoxPath(moov, trak.payloadStart(), trak.end(), {"tkhd"});
-    if (!tkhd.valid)
-        return 0;
-    return readBe32(moov, tkhd.payloadStart() + (readU8(moov, tkhd.payloadStart()) == 1 ? 20 : 12));
+    return readIsoVersionedField(moov, tkhd, 20, 12);
 }
 
 bool buildFragmentIndex(ByteView templateMoov, const std::vector<uint32_t>& trackIds, ByteBuffer& moov,

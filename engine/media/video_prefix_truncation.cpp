@@ -197,21 +197,12 @@ struct TrackTables {
     uint32_t timescale = 0;
 };
 
-uint32_t versionedField(ByteView b, const IsoBox& box, uint64_t v1Offset, uint64_t v0Offset)
-{
-    if (!box.valid)
-        return 0;
-    const uint64_t p = box.payloadStart();
-    const uint64_t at = p + (readU8(b, p) == 1 ? v1Offset : v0Offset);
-    return fits(b, at, 4) && at + 4 <= box.end() ? readBe32(b, at) : 0;
-}
-
 uint32_t movieTimescale(ByteView moov)
 {
     const IsoBox top = parseIsoBox(moov, 0, moov.size());
     if (!top.valid)
         return 0;
-    return versionedField(moov, firstChild(moov, top, "mvhd"), 20, 12);
+    return readIsoVersionedField(moov, firstChild(moov, top, "mvhd"), 20, 12);
 }
 
 IsoBox trakPath(ByteView b, const IsoBox& trak, std::initializer_list<const char*> path)
@@ -242,7 +233,7 @@ TrackTables readTrack(ByteView b, const IsoBox& trak)
         if (stsd.valid && fits(b, stsd.payloadStart() + 12, 4))
             t.sampleEntryType = bytesToString(b, stsd.payloadStart() + 12, 4);
     }
-    t.timescale = versionedField(b, trakPath(b, trak, {"mdia", "mdhd"}), 20, 12);
+    t.timescale = readIsoVersionedField(b, trakPath(b, trak, {"mdia", "mdhd"}), 20, 12);
     const IsoBox hdlr = trakPath(b, trak, {"mdia", "hdlr"});
     if (hdlr.valid && fits(b, hdlr.payloadStart() + 8, 4))
         t.handlerType = bytesToString(b, hdlr.payloadStart() + 8, 4);
