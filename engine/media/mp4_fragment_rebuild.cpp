@@ -10,6 +10,7 @@
 
 #include "data_repair/checkpoint.h"
 #include "data_repair/output_writer.h"
+#include "media/iso_track.h"
 #include "media/mp4_video.h"
 #include "media/video_prefix_truncation.h"
 
@@ -32,12 +33,6 @@ struct FragmentTrack {
     bool seen = false;
     uint64_t decodeTime = 0; // ticks of the samples walked so far
 };
-
-uint32_t mediaTimescaleOf(ByteView moov, const IsoBox& trak)
-{
-    const IsoBox mdhd = findIsoBoxPath(moov, trak.payloadStart(), trak.end(), {"mdia", "mdhd"});
-    return readIsoVersionedField(moov, mdhd, 20, 12);
-}
 
 // Whole NAL units with length fields of `m` bytes fill [from, to) exactly.
 bool wholeNalUnits(ByteView bytes, uint64_t from, uint64_t to, uint32_t m, int64_t& budget)
@@ -86,7 +81,7 @@ bool rebuildFragments(ByteView sampleMoov, ByteView bytes, uint64_t lostMedia, B
             return true;
         FragmentTrack t;
         t.id = isoTrackId(sampleMoov, trak);
-        t.timescale = mediaTimescaleOf(sampleMoov, trak);
+        t.timescale = isoMediaTimescale(sampleMoov, trak);
         t.video = haveVideo && trak.offset == codec.trak.offset;
         t.decoder = soundSampleDecoder(sampleMoov, trak);
         t.sound = t.decoder != nullptr;

@@ -23,6 +23,7 @@
 
 #include "data_repair/checkpoint.h"
 #include "data_repair/file_access.h"
+#include "media/iso_track.h"
 #include "media/media_decoding.h"
 #include "media/mp4_video.h"
 #include "media/video_prefix_truncation.h"
@@ -937,24 +938,6 @@ uint32_t firstSampleDelta(ByteView moov, const IsoBox& trak)
     return readBe32(moov, stts.payloadStart() + 12);
 }
 
-uint32_t mediaTimescale(ByteView moov, const IsoBox& trak)
-{
-    const IsoBox mdhd = findIsoBoxPath(moov, trak.payloadStart(), trak.end(), {"mdia", "mdhd"});
-    return readIsoVersionedField(moov, mdhd, 20, 12);
-}
-
-std::string handlerOf(ByteView moov, const IsoBox& trak)
-{
-    const IsoBox hdlr = findIsoBoxPath(moov, trak.payloadStart(), trak.end(), {"mdia", "hdlr"});
-    return hdlr.valid ? bytesToString(moov, hdlr.payloadStart() + 8, 4) : std::string();
-}
-
-std::string entryOf(ByteView moov, const IsoBox& trak)
-{
-    const IsoBox stsd = findIsoBoxPath(moov, trak.payloadStart(), trak.end(), {"mdia", "minf", "stbl", "stsd"});
-    return stsd.valid ? bytesToString(moov, stsd.payloadStart() + 12, 4) : std::string();
-}
-
 // The first sound track of the moov whose samples are AAC frames (MP4 and MOV sample entries
 // alike: a MOV keeps the esds inside a "wave" box).
 bool findAacTrack(ByteView moov, AacTrack& track)
@@ -964,7 +947,7 @@ bool findAacTrack(ByteView moov, AacTrack& track)
         return false;
     bool found = false;
     forEachIsoBox(moov, top.payloadStart(), top.end(), [&](const IsoBox& trak) {
-        if (trak.type != "trak" || handlerOf(moov, trak) != "soun" || entryOf(moov, trak) != "mp4a")
+        if (trak.type != "trak" || isoHandlerType(moov, trak) != "soun" || isoSampleEntryType(moov, trak) != "mp4a")
             return true;
         const IsoBox stsd = findIsoBoxPath(moov, trak.payloadStart(), trak.end(), {"mdia", "minf", "stbl", "stsd"});
         const uint64_t at = findBytes(moov, "esds", stsd.payloadStart());
@@ -974,7 +957,7 @@ bool findAacTrack(ByteView moov, AacTrack& track)
         if (!esds.valid || esds.size < 12)
             return true;
         ByteBuffer config = aacConfig(moov, esds.payloadStart() + 4, esds.end());
-        const uint32_t timescale = mediaTimescale(moov, trak);
+        const uint32_t timescale = isoMediaTimescale(moov, trak);
         if (config.empty() || timescale == 0)
             return true;
         // audioObjectType (5 bits, 31 escapes to 6 more), frequency index (4, 15 adds 24 bits
@@ -1382,23 +1365,11 @@ bool copyTrakBox(BoxWriter& w, ByteView moov, const IsoBox& box, const RebuiltTr
     return w.close() && ok;
 }
 
-uint64_t toMovieTime(uint64_t media, uint32_t movieTimescale, uint32_t timescale)
-{
-    const unsigned __int128 movie = static_cast<unsigned __int128>(media) * movieTimescale / timescale;
-    return movie > ~0ull ? ~0ull : static_cast<uint64_t>(movie);
-}
-
-uint32_t movieTimescaleOf(ByteView moov)
-{
-    const IsoBox mvhd = findIsoBoxPath(moov, 0, moov.size(), {"moov", "mvhd"});
-    return readIsoVersionedField(moov, mvhd, 20, 12);
-}
-
 std::string trackName(ByteView moov, const IsoBox& trak)
 {
-    const std::string handler = handlerOf(moov, trak);
+    const std::string handler = isoHandlerType(moov, trak);
     const std::string kind = handler == "vide" ? "video" : handler == "soun" ? "audio" : "'" + handler + "'";
-    const std::string entry = entryOf(moov, trak);
+    const std::string entry = isoSampleEntryType(moov, trak);
     return kind + " track" + (entry.empty() ? std::string() : " (" + entry + ")");
 }
 
@@ -1408,8 +1379,8 @@ std::unique_ptr<AudioSampleDecoder> soundSampleDecoder(ByteView moov, const IsoB
 {
     std::unique_ptr<AudioSampleDecoder> decoder;
     const IsoBox stsd = findIsoBoxPath(moov, trak.payloadStart(), trak.end(), {"mdia", "minf", "stbl", "stsd"});
-    const std::string entry = entryOf(moov, trak);
-    if (handlerOf(moov, trak) != "soun" || !stsd.valid)
+    const std::string entry = isoSampleEntryType(moov, trak);
+    if (isoHandlerType(moov, trak) != "soun" || !stsd.valid)
         return decoder;
     const uint64_t from = stsd.payloadStart() + 16;
     const uint64_t at = entry == "mp4a" ? findBytes(moov, "esds", from) : findBytes(moov, "alac", from);
@@ -1482,7 +1453,7 @@ bool rebuildSampleTables(ByteView templateMoov, ByteView bytes, const IsoBox& md
     const bool haveVideo = findCodecTrack(templateMoov, video);
     AacTrack audio;
     const bool haveAudio = findAacTrack(templateMoov, audio);
-    const uint32_t movieTimescale = movieTimescaleOf(templateMoov);
+    const uint32_t movieTimescale = isoMovieTimescale(templateMoov);
     if ((!haveVideo && !haveAudio) || movieTimescale == 0)
         return false;
     // A unit larger than many times the sample's largest picture is not one of this device's.
@@ -1522,7 +1493,7 @@ bool rebuildSampleTables(ByteView templateMoov, ByteView bytes, const IsoBox& md
     const auto keep = [&](const IsoBox& trak, const FoundTrack& found, uint32_t delta, uint32_t timescale) {
         RebuiltTrack t{&trak, &found, delta, 0, 0};
         t.mediaDuration = found.sizes.size() * uint64_t{delta}; // below 2^32 samples of 2^32 ticks
-        t.movieDuration = toMovieTime(t.mediaDuration, movieTimescale, timescale);
+        t.movieDuration = isoMovieTime(t.mediaDuration, movieTimescale, timescale);
         movieDuration = std::max(movieDuration, t.movieDuration);
         kept.push_back(t);
     };
@@ -1561,12 +1532,6 @@ bool rebuildSampleTables(ByteView templateMoov, ByteView bytes, const IsoBox& md
         return false;
     }
     return true;
-}
-
-uint32_t isoTrackId(ByteView moov, const IsoBox& trak)
-{
-    const IsoBox tkhd = findIsoBoxPath(moov, trak.payloadStart(), trak.end(), {"tkhd"});
-    return readIsoVersionedField(moov, tkhd, 20, 12);
 }
 
 bool buildFragmentIndex(ByteView templateMoov, const std::vector<uint32_t>& trackIds, ByteBuffer& moov,

@@ -192,8 +192,6 @@ bool rebuiltTablesHold(const SampleTableRebuild& rebuilt, ByteView bytes, const 
 // Names each track of the sample that the rebuild had to leave out in a note.
 void noteTracksLeftOut(RepairResult& result, const SampleTableRebuild& rebuilt);
 
-// The track_ID of a trak, 0 when it has no track header.
-uint32_t isoTrackId(ByteView moov, const IsoBox& trak);
 // A moov for a fragmented recording from a template moov: the tracks named by `trackIds` with
 // their codec settings and tables that list no sample (the fragments carry them), and a
 // movie-extends box with each track's defaults (the template's own, else none). Tracks of the

@@ -2,6 +2,7 @@
 
 #include "data_repair/file_access.h"
 #include "data_repair/output_writer.h"
+#include "media/iso_track.h"
 #include "media/mp4_video.h"
 
 #include <algorithm>
@@ -47,18 +48,6 @@ ByteBuffer tableBox(std::string_view type, ByteView box, uint64_t headerLength, 
     appendBe32(body, static_cast<uint32_t>(count));
     appendBytes(body, entries);
     return boxWithBody(type, body);
-}
-
-IsoBox firstChild(ByteView bytes, const IsoBox& parent, std::string_view type)
-{
-    IsoBox found;
-    forEachIsoBox(bytes, parent.payloadStart(), parent.end(), [&](const IsoBox& box) {
-        if (box.type != type)
-            return true;
-        found = box;
-        return false;
-    });
-    return found;
 }
 
 // --- sample tables, read in place (never expanded per sample) --------------------------------
@@ -197,14 +186,6 @@ struct TrackTables {
     uint32_t timescale = 0;
 };
 
-uint32_t movieTimescale(ByteView moov)
-{
-    const IsoBox top = parseIsoBox(moov, 0, moov.size());
-    if (!top.valid)
-        return 0;
-    return readIsoVersionedField(moov, firstChild(moov, top, "mvhd"), 20, 12);
-}
-
 IsoBox trakPath(ByteView b, const IsoBox& trak, std::initializer_list<const char*> path)
 {
     return findIsoBoxPath(b, trak.payloadStart(), trak.end(), std::vector<std::string>(path.begin(), path.end()));
@@ -229,14 +210,10 @@ TrackTables readTrack(ByteView b, const IsoBox& trak)
                     *slot = box;
             return true;
         });
-        const IsoBox stsd = firstChild(b, stbl, "stsd");
-        if (stsd.valid && fits(b, stsd.payloadStart() + 12, 4))
-            t.sampleEntryType = bytesToString(b, stsd.payloadStart() + 12, 4);
     }
-    t.timescale = readIsoVersionedField(b, trakPath(b, trak, {"mdia", "mdhd"}), 20, 12);
-    const IsoBox hdlr = trakPath(b, trak, {"mdia", "hdlr"});
-    if (hdlr.valid && fits(b, hdlr.payloadStart() + 8, 4))
-        t.handlerType = bytesToString(b, hdlr.payloadStart() + 8, 4);
+    t.sampleEntryType = isoSampleEntryType(b, trak);
+    t.timescale = isoMediaTimescale(b, trak);
+    t.handlerType = isoHandlerType(b, trak);
     return t;
 }
 
@@ -622,7 +599,7 @@ bool salvageCutMoov(ByteView working, const IsoBox& moov, const IsoBox& mdat, Cu
     salvage.closed = closeCutBox(working, moov, 0);
     const ByteView closed = salvage.closed;
     const IsoBox top = parseIsoBox(closed, 0, closed.size());
-    const uint32_t movieScale = movieTimescale(closed);
+    const uint32_t movieScale = isoMovieTimescale(closed);
     if (!top.valid || movieScale == 0)
         return false;
     std::vector<IsoBox> children;
@@ -653,8 +630,7 @@ bool salvageCutMoov(ByteView working, const IsoBox& moov, const IsoBox& mdat, Cu
         cut.mediaDuration = sumDurations(closed, t.stts, cut.keptSamples);
         if (cut.mediaDuration == npos)
             return true;
-        const unsigned __int128 scaled = static_cast<unsigned __int128>(cut.mediaDuration) * movieScale / t.timescale;
-        cut.trackDuration = scaled > ~0ull ? ~0ull : static_cast<uint64_t>(scaled);
+        cut.trackDuration = isoMovieTime(cut.mediaDuration, movieScale, t.timescale);
         cut.valid = true;
         keptEnd = end;
         movieDuration = std::max(movieDuration, cut.trackDuration);
@@ -683,7 +659,7 @@ VideoCutPlan planVideoCut(ByteView working, ByteView moovBytes, const IsoBox& md
 {
     VideoCutPlan plan;
     const IsoBox top = parseIsoBox(moovBytes, 0, moovBytes.size());
-    const uint32_t movieScale = movieTimescale(moovBytes);
+    const uint32_t movieScale = isoMovieTimescale(moovBytes);
     if (!top.valid || movieScale == 0)
         return plan;
 
@@ -756,8 +732,7 @@ VideoCutPlan planVideoCut(ByteView working, ByteView moovBytes, const IsoBox& md
         cut.mediaDuration = sumDurations(moovBytes, t.stts, cut.keptSamples);
         if (cut.mediaDuration == npos)
             return VideoCutPlan{};
-        const unsigned __int128 scaled = static_cast<unsigned __int128>(cut.mediaDuration) * movieScale / t.timescale;
-        cut.trackDuration = scaled > ~0ull ? ~0ull : static_cast<uint64_t>(scaled);
+        cut.trackDuration = isoMovieTime(cut.mediaDuration, movieScale, t.timescale);
         plan.movieDuration = std::max(plan.movieDuration, cut.trackDuration);
         plan.tracks.push_back(std::move(cut));
     }
@@ -857,7 +832,7 @@ bool findCodecTrack(ByteView moov, CodecTrack& track)
         track.hevc = t.sampleEntryType == "hvc1" || t.sampleEntryType == "hev1";
         track.nalLengthSize = nalLengthSize(moov, t);
         track.timescale = t.timescale;
-        track.movieTimescale = movieTimescale(moov);
+        track.movieTimescale = isoMovieTimescale(moov);
         track.sampleDelta = runs.count > 0 ? readBe32(moov, runs.first + 4) : 0;
         const IsoBox stsd = trakPath(moov, box, {"mdia", "minf", "stbl", "stsd"});
         const uint64_t at = stsd.valid ? findBytes(moov, track.hevc ? "hvcC" : "avcC", stsd.payloadStart()) : npos;

@@ -4,7 +4,7 @@
 
 #include "core/iso_box.h"
 #include "media/iso_chunk_tables.h"
-#include "media/mp4_video.h"
+#include "media/iso_track.h"
 #include "test_support.h"
 
 using namespace data_repair;

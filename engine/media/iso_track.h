@@ -1,0 +1,29 @@
+#pragma once
+
+// What one track of an ISO base media moov (MP4, MOV, M4A) says about itself, read from the moov
+// held in memory: its time scales and ID, its handler and sample entry, and the conversion of its
+// media time to movie time. Every read stays inside the buffer.
+
+#include <cstdint>
+#include <string>
+
+#include "core/iso_box.h"
+#include "data_repair/byte_buffer.h"
+
+namespace data_repair {
+
+// The time scale of the movie header (moov/mvhd), 0 when there is none.
+uint32_t isoMovieTimescale(ByteView moov);
+// The time scale of a trak's media header (mdia/mdhd), 0 when there is none.
+uint32_t isoMediaTimescale(ByteView moov, const IsoBox& trak);
+// The track_ID of a trak, 0 when it has no track header.
+uint32_t isoTrackId(ByteView moov, const IsoBox& trak);
+// The handler type of a trak ("vide", "soun" ...), empty when there is none.
+std::string isoHandlerType(ByteView moov, const IsoBox& trak);
+// The type of a trak's first sample entry ("avc1", "mp4a" ...), empty when there is none.
+std::string isoSampleEntryType(ByteView moov, const IsoBox& trak);
+
+// `mediaTicks` of a track with time scale `mediaTimescale` (not 0) in movie time, saturating.
+uint64_t isoMovieTime(uint64_t mediaTicks, uint32_t movieTimescale, uint32_t mediaTimescale);
+
+} // namespace data_repair
