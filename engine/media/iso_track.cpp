@@ -9,6 +9,14 @@ IsoBox trakChild(ByteView moov, const IsoBox& trak, const std::vector<std::strin
     return findIsoBoxPath(moov, trak.payloadStart(), trak.end(), path);
 }
 
+// The four type bytes at `payloadOffset` of the box, empty unless they lie wholly inside it.
+std::string typeInside(ByteView moov, const IsoBox& box, uint64_t payloadOffset)
+{
+    if (!box.valid || box.size - box.headerSize < payloadOffset + 4)
+        return std::string();
+    return bytesToString(moov, box.payloadStart() + payloadOffset, 4);
+}
+
 } // namespace
 
 uint32_t isoMovieTimescale(ByteView moov)
@@ -28,14 +36,33 @@ uint32_t isoTrackId(ByteView moov, const IsoBox& trak)
 
 std::string isoHandlerType(ByteView moov, const IsoBox& trak)
 {
-    const IsoBox hdlr = trakChild(moov, trak, {"mdia", "hdlr"});
-    return hdlr.valid ? bytesToString(moov, hdlr.payloadStart() + 8, 4) : std::string();
+    return typeInside(moov, trakChild(moov, trak, {"mdia", "hdlr"}), 8);
 }
 
 std::string isoSampleEntryType(ByteView moov, const IsoBox& trak)
 {
-    const IsoBox stsd = trakChild(moov, trak, {"mdia", "minf", "stbl", "stsd"});
-    return stsd.valid ? bytesToString(moov, stsd.payloadStart() + 12, 4) : std::string();
+    return typeInside(moov, trakChild(moov, trak, {"mdia", "minf", "stbl", "stsd"}), 12);
+}
+
+void patchIsoDuration(ByteBuffer& out, uint64_t boxAt, uint64_t boxSize, uint64_t duration)
+{
+    if (!fits(out, boxAt, boxSize) || boxSize < 12)
+        return;
+    // Box offsets of the duration: tkhd has its track ID and a reserved word before it.
+    const std::string type = bytesToString(out, boxAt + 4, 4);
+    uint64_t at64 = 0, at32 = 0;
+    if (type == "mvhd" || type == "mdhd")
+        at64 = 32, at32 = 24;
+    else if (type == "tkhd")
+        at64 = 36, at32 = 28;
+    else
+        return;
+    if (readU8(out, boxAt + 8) == 1) {
+        if (at64 + 8 <= boxSize)
+            putBe64(out, boxAt + at64, duration);
+    } else if (at32 + 4 <= boxSize) {
+        putBe32(out, boxAt + at32, duration > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(duration));
+    }
 }
 
 uint64_t isoMovieTime(uint64_t mediaTicks, uint32_t movieTimescale, uint32_t mediaTimescale)

@@ -2,7 +2,8 @@
 
 // What one track of an ISO base media moov (MP4, MOV, M4A) says about itself, read from the moov
 // held in memory: its time scales and ID, its handler and sample entry, and the conversion of its
-// media time to movie time. Every read stays inside the buffer.
+// media time to movie time; and the durations of copied headers. Every read and write stays
+// inside its box.
 
 #include <cstdint>
 #include <string>
@@ -22,6 +23,11 @@ uint32_t isoTrackId(ByteView moov, const IsoBox& trak);
 std::string isoHandlerType(ByteView moov, const IsoBox& trak);
 // The type of a trak's first sample entry ("avc1", "mp4a" ...), empty when there is none.
 std::string isoSampleEntryType(ByteView moov, const IsoBox& trak);
+
+// Writes `duration` into the mvhd, mdhd or tkhd copied to [boxAt, boxAt + boxSize) of `out` (an
+// 8-byte header): 64 bits in version 1, else 32 bits, saturating. Nothing is written when the
+// field does not lie wholly inside the box, nor into a box of another type.
+void patchIsoDuration(ByteBuffer& out, uint64_t boxAt, uint64_t boxSize, uint64_t duration);
 
 // `mediaTicks` of a track with time scale `mediaTimescale` (not 0) in movie time, saturating.
 uint64_t isoMovieTime(uint64_t mediaTicks, uint32_t movieTimescale, uint32_t mediaTimescale);

@@ -1314,18 +1314,6 @@ bool writeTables(BoxWriter& w, const FoundTrack& t, uint32_t delta)
     return w.close() && ok;
 }
 
-// Writes a duration field of a copied mvhd, tkhd or mdhd (version 1: 64 bits at `at64`, else 32
-// bits at `at32`, saturating) when the box holds it.
-void putDuration(ByteBuffer& out, uint64_t box, uint64_t at64, uint64_t at32, uint64_t value)
-{
-    if (readU8(out, box + 8) == 1) {
-        if (fits(out, box + at64, 8))
-            putBe64(out, box + at64, value);
-    } else if (fits(out, box + at32, 4)) {
-        putBe32(out, box + at32, value > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(value));
-    }
-}
-
 struct RebuiltTrack {
     const IsoBox* trak = nullptr;
     const FoundTrack* found = nullptr;
@@ -1344,9 +1332,9 @@ bool copyTrakBox(BoxWriter& w, ByteView moov, const IsoBox& box, const RebuiltTr
         const uint64_t at = w.out().size();
         appendRange(w.out(), moov, box.offset, box.size);
         if (box.type == "tkhd")
-            putDuration(w.out(), at, 36, 28, t.movieDuration);
+            patchIsoDuration(w.out(), at, box.size, t.movieDuration);
         if (box.type == "mdhd")
-            putDuration(w.out(), at, 32, 24, t.mediaDuration);
+            patchIsoDuration(w.out(), at, box.size, t.mediaDuration);
         return true;
     }
     w.open(box.type);
@@ -1523,7 +1511,7 @@ bool rebuildSampleTables(ByteView templateMoov, ByteView bytes, const IsoBox& md
             const uint64_t at = rebuilt.moov.size();
             appendRange(rebuilt.moov, templateMoov, child.offset, child.size);
             if (child.type == "mvhd")
-                putDuration(rebuilt.moov, at, 32, 24, movieDuration);
+                patchIsoDuration(rebuilt.moov, at, child.size, movieDuration);
         }
         return true;
     });
@@ -1567,7 +1555,7 @@ bool buildFragmentIndex(ByteView templateMoov, const std::vector<uint32_t>& trac
             const uint64_t at = moov.size();
             appendRange(moov, templateMoov, child.offset, child.size);
             if (child.type == "mvhd")
-                putDuration(moov, at, 32, 24, 0); // the fragments tell how long the recording is
+                patchIsoDuration(moov, at, child.size, 0); // the fragments tell how long the recording is
         }
         return true;
     });

@@ -343,29 +343,21 @@ ByteBuffer rewriteLeafBox(ByteView box, const TrackCut* cut, uint64_t movieDurat
 {
     const std::string type = bytesToString(box, 4, 4);
     const bool v1 = readU8(box, 8) == 1;
-    auto writeDuration = [&](ByteBuffer& out, uint64_t at64, uint64_t at32, uint64_t value) {
-        if (out.size() < 32)
-            return;
-        if (v1)
-            putBe64(out, at64, value);
-        else
-            putBe32(out, at32, saturate32(value));
-    };
     if (type == "mvhd") {
         ByteBuffer out = copyBytes(box);
-        writeDuration(out, 32, 24, movieDuration);
+        patchIsoDuration(out, 0, out.size(), movieDuration);
         return out;
     }
     if (cut == nullptr || !cut->valid)
         return copyBytes(box);
     if (type == "tkhd") {
         ByteBuffer out = copyBytes(box);
-        writeDuration(out, 36, 28, cut->trackDuration);
+        patchIsoDuration(out, 0, out.size(), cut->trackDuration);
         return out;
     }
     if (type == "mdhd") {
         ByteBuffer out = copyBytes(box);
-        writeDuration(out, 32, 24, cut->mediaDuration);
+        patchIsoDuration(out, 0, out.size(), cut->mediaDuration);
         return out;
     }
     if (type == "elst")
