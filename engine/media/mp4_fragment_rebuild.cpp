@@ -12,6 +12,7 @@
 #include "data_repair/output_writer.h"
 #include "media/iso_track.h"
 #include "media/mp4_video.h"
+#include "media/nal_units.h"
 #include "media/video_prefix_truncation.h"
 
 namespace data_repair {
@@ -33,22 +34,6 @@ struct FragmentTrack {
     bool seen = false;
     uint64_t decodeTime = 0; // ticks of the samples walked so far
 };
-
-// Whole NAL units with length fields of `m` bytes fill [from, to) exactly.
-bool wholeNalUnits(ByteView bytes, uint64_t from, uint64_t to, uint32_t m, int64_t& budget)
-{
-    for (uint64_t p = from; p < to;) {
-        if (--budget < 0 || to - p < m)
-            return false;
-        uint64_t length = 0;
-        for (uint32_t i = 0; i < m; ++i)
-            length = (length << 8) | readU8(bytes, p + i);
-        if (length == 0 || length > to - p - m)
-            return false;
-        p += m + length;
-    }
-    return from < to;
-}
 
 // The top-level box whose payload holds [from, from + size), or npos.
 size_t boxHolding(const std::vector<IsoBox>& boxes, uint64_t from, uint64_t size)
@@ -127,7 +112,8 @@ bool rebuildFragments(ByteView sampleMoov, ByteView bytes, uint64_t lostMedia, B
     }
     const auto moved = [&](size_t i) { return static_cast<int64_t>(outputAt[i]) - static_cast<int64_t>(kept[i].offset); };
 
-    int64_t budget = static_cast<int64_t>(std::min<uint64_t>(bytes.size(), 1ull << 60)) * 4 + (1 << 20);
+    int64_t budget = nalWalkBudget(bytes.size());
+    InputWindow nalWindow(bytes, kNalWindow);
     uint64_t covered = 0, soundSeen = 0, soundChecked = 0, soundFailed = 0;
     std::pair<uint64_t, uint32_t> firstPicture{0, 0};
     double lowest = std::numeric_limits<double>::max(), highest = std::numeric_limits<double>::lowest();
@@ -215,7 +201,7 @@ bool rebuildFragments(ByteView sampleMoov, ByteView bytes, uint64_t lostMedia, B
                     if (sampleSize == 0 || sampleDuration == 0 || holder == npos || moved(holder) != moved(i))
                         return ok = false;
                     if (track->video) {
-                        if (!wholeNalUnits(bytes, pos, pos + sampleSize, codec.nalLengthSize, budget))
+                        if (!nalUnitsFill(nalWindow, pos, pos + sampleSize, codec.nalLengthSize, budget))
                             return ok = false;
                         if (firstPicture.second == 0)
                             firstPicture = {pos, static_cast<uint32_t>(sampleSize)};

@@ -1,14 +1,14 @@
 #include "media/nal_units.h"
 
+#include <algorithm>
+
 namespace data_repair {
 
 bool NalReader::read(uint64_t p, NalUnit& unit) const
 {
     if (p >= end_ || end_ - p <= m_)
         return false;
-    uint64_t length = 0;
-    for (uint32_t i = 0; i < m_; ++i)
-        length = (length << 8) | readU8(bytes_, p + i);
+    const uint64_t length = readNalLength(bytes_, p, m_);
     const uint64_t header = hevc_ ? 2 : 1;
     if (length < header || length > end_ - p - m_)
         return false;
@@ -40,6 +40,32 @@ bool NalReader::read(uint64_t p, NalUnit& unit) const
         unit.startsUnit = unit.type >= 6 && unit.type <= 9;
         // first_mb_in_slice is ue(v): a leading 1 bit codes 0, the start of a picture.
         unit.firstInPicture = unit.vcl && length > 1 && (readU8(bytes_, p + m_ + 1) & 0x80) != 0;
+    }
+    return true;
+}
+
+uint64_t readNalLength(ByteView bytes, uint64_t pos, uint32_t lengthSize)
+{
+    uint64_t length = 0;
+    for (uint32_t i = 0; i < lengthSize; ++i)
+        length = (length << 8) | readU8(bytes, pos + i);
+    return length;
+}
+
+int64_t nalWalkBudget(uint64_t inputSize)
+{
+    return static_cast<int64_t>(std::min<uint64_t>(inputSize, 1ull << 60)) * 4 + (1 << 20);
+}
+
+bool nalUnitsFill(InputWindow& media, uint64_t from, uint64_t to, uint32_t lengthSize, int64_t& budget)
+{
+    for (uint64_t p = from; p < to;) {
+        if (--budget < 0 || to - p < lengthSize)
+            return false;
+        const uint64_t length = readNalLength(media.view(p, lengthSize), 0, lengthSize);
+        if (length == 0 || length > to - p - lengthSize)
+            return false;
+        p += lengthSize + length;
     }
     return true;
 }

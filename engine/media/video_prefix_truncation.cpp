@@ -4,6 +4,7 @@
 #include "data_repair/output_writer.h"
 #include "media/iso_track.h"
 #include "media/mp4_video.h"
+#include "media/nal_units.h"
 
 #include <algorithm>
 #include <array>
@@ -14,12 +15,6 @@ namespace data_repair {
 namespace {
 
 constexpr uint64_t kMaxSampleCount = 5000000;
-
-// The NAL walks read each length field through a window of this size: most pictures hold one
-// unit and are far longer, so one read per picture brings in one page, not the whole file (nor
-// the mapping's pages around it, which on some systems cost several times reading them). Several
-// short units of a picture, or several short pictures, still share one read.
-constexpr uint64_t kNalWindow = 4 * 1024;
 
 bool isVideoSampleEntry(const std::string& type)
 {
@@ -241,15 +236,6 @@ uint32_t nalLengthSize(ByteView b, const TrackTables& t)
     return 0;
 }
 
-uint64_t readNalLength(InputWindow& media, uint64_t pos, uint32_t m)
-{
-    const ByteView field = media.view(pos, m);
-    uint64_t v = 0;
-    for (uint32_t i = 0; i < m; ++i)
-        v = (v << 8) | readU8(field, i);
-    return v;
-}
-
 // First corrupt sample (1-based) of a track, 0 when every chunked sample is sound. `budget` is
 // shared by all tracks and counts sample and NAL steps; overlapping or repeated chunk ranges
 // cannot turn the walk into anything worse than a few passes over the file (exhausted: -1).
@@ -275,16 +261,8 @@ uint64_t findFirstCorruptSample(InputWindow& media, ByteView moov, const TrackTa
             uint64_t d = 0;
             if (!checkedAdd(b, sizes.at(moov, i), d) || d > length)
                 return i + 1;
-            for (uint64_t p = b; p < d;) {
-                if (--budget < 0)
-                    return 0;
-                if (d - p < m)
-                    return i + 1;
-                const uint64_t nal = readNalLength(media, p, m);
-                if (nal == 0 || nal > d - p - m)
-                    return i + 1;
-                p += m + nal;
-            }
+            if (!nalUnitsFill(media, b, d, m, budget))
+                return budget < 0 ? 0 : i + 1;
             b = d;
         }
     }
@@ -662,7 +640,7 @@ VideoCutPlan planVideoCut(ByteView working, ByteView moovBytes, const IsoBox& md
         return true;
     });
 
-    int64_t budget = static_cast<int64_t>(std::min<uint64_t>(working.size(), 1ull << 60)) * 4 + (1 << 20);
+    int64_t budget = nalWalkBudget(working.size());
     InputWindow media(working, kNalWindow);
     size_t video = traks.size();
     uint64_t firstCorrupt = 0;
@@ -782,7 +760,7 @@ bool moovSamplesFitMedia(ByteView working, ByteView moov, uint64_t moovBase, con
         lastTrak = npos;
     }
     uint64_t seen = 0;
-    int64_t budget = static_cast<int64_t>(std::min<uint64_t>(working.size(), 1ull << 60)) * 4 + (1 << 20);
+    int64_t budget = nalWalkBudget(working.size());
     InputWindow media(working, kNalWindow);
     return isoSampleTablesFit(moov, moovBase, end, [&](const IsoBox& trak, uint64_t offset, uint64_t size) {
         if (covered != nullptr)
@@ -795,15 +773,7 @@ bool moovSamplesFitMedia(ByteView working, ByteView moov, uint64_t moovBase, con
             return true;
         const uint64_t from = offset - moovBase + mdat.payloadStart();
         const uint64_t to = from + size;
-        for (uint64_t p = from; p < to;) {
-            if (--budget < 0 || to - p < m)
-                return false;
-            const uint64_t nal = readNalLength(media, p, m);
-            if (nal == 0 || nal > to - p - m)
-                return false;
-            p += m + nal;
-        }
-        return true;
+        return nalUnitsFill(media, from, to, m, budget);
     });
 }
 
