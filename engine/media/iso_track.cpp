@@ -44,6 +44,14 @@ std::string isoSampleEntryType(ByteView moov, const IsoBox& trak)
     return typeInside(moov, trakChild(moov, trak, {"mdia", "minf", "stbl", "stsd"}), 12);
 }
 
+std::string isoTrackName(ByteView moov, const IsoBox& trak)
+{
+    const std::string handler = isoHandlerType(moov, trak);
+    const std::string kind = handler == "vide" ? "video" : handler == "soun" ? "audio" : "'" + handler + "'";
+    const std::string entry = isoSampleEntryType(moov, trak);
+    return kind + " track" + (entry.empty() ? std::string() : " (" + entry + ")");
+}
+
 void patchIsoDuration(ByteBuffer& out, uint64_t boxAt, uint64_t boxSize, uint64_t duration)
 {
     if (!fits(out, boxAt, boxSize) || boxSize < 12)

@@ -23,6 +23,8 @@ uint32_t isoTrackId(ByteView moov, const IsoBox& trak);
 std::string isoHandlerType(ByteView moov, const IsoBox& trak);
 // The type of a trak's first sample entry ("avc1", "mp4a" ...), empty when there is none.
 std::string isoSampleEntryType(ByteView moov, const IsoBox& trak);
+// How a note names a trak: "video track (avc1)", "audio track (sowt)", "'text' track".
+std::string isoTrackName(ByteView moov, const IsoBox& trak);
 
 // Writes `duration` into the mvhd, mdhd or tkhd copied to [boxAt, boxAt + boxSize) of `out` (an
 // 8-byte header): 64 bits in version 1, else 32 bits, saturating. Nothing is written when the

@@ -24,6 +24,7 @@
 #include "media/h26x_parameter_sets.h"
 #include "media/iso_track.h"
 #include "media/media_decoding.h"
+#include "media/mp4_moov_writer.h"
 #include "media/mp4_video.h"
 #include "media/nal_units.h"
 #include "media/video_prefix_truncation.h"
@@ -31,40 +32,6 @@
 namespace data_repair {
 
 namespace {
-
-// The samples of one track as the walk finds them, a few bytes each: sizes, chunk offsets and
-// the runs of the sample-to-chunk table. Deques grow block by block, never by copying.
-struct FoundTrack {
-    std::deque<uint32_t> sizes;
-    std::deque<uint64_t> chunkOffsets;
-    std::deque<std::pair<uint32_t, uint32_t>> chunkRuns; // first chunk (1-based), samples per chunk
-    std::deque<uint32_t> syncSamples;                   // 1-based; video only
-    std::deque<int16_t> shownShift;                      // presentation rank - decode index; video only
-    uint64_t bytes = 0;
-    uint32_t openChunk = 0; // samples in the chunk being filled, 0 when none is open
-
-    void add(uint64_t offset, uint32_t size)
-    {
-        if (openChunk == 0)
-            chunkOffsets.push_back(offset);
-        ++openChunk;
-        sizes.push_back(size);
-        bytes += size;
-    }
-    void closeChunk()
-    {
-        if (openChunk == 0)
-            return;
-        if (chunkRuns.empty() || chunkRuns.back().second != openChunk)
-            chunkRuns.emplace_back(static_cast<uint32_t>(chunkOffsets.size()), openChunk);
-        openChunk = 0;
-    }
-    uint64_t memory() const
-    {
-        return sizes.size() * 4 + chunkOffsets.size() * 8 + chunkRuns.size() * 8 + syncSamples.size() * 4 +
-               shownShift.size() * 2;
-    }
-};
 
 // A sample's bytes, kept for the decoding check of the first and last pictures.
 using SampleSpan = std::pair<uint64_t, uint32_t>;
@@ -629,168 +596,6 @@ void walkMdat(ByteView bytes, const IsoBox& mdat, const CodecTrack* video, const
     checkMemory(w, memoryLimit);
 }
 
-// --- writing the moov ---------------------------------------------------------------------------
-
-// Boxes written straight into one buffer: a container's size is filled in when it closes.
-class BoxWriter {
-public:
-    explicit BoxWriter(ByteBuffer& out) : out_(out) {}
-    void open(std::string_view type)
-    {
-        open_.push_back(out_.size());
-        appendBe32(out_, 0);
-        appendString(out_, type);
-    }
-    // A full box (version 0, flags 0).
-    void openFull(std::string_view type)
-    {
-        open(type);
-        appendBe32(out_, 0);
-    }
-    bool close()
-    {
-        const uint64_t at = open_.back();
-        open_.pop_back();
-        if (out_.size() - at > 0xFFFFFFFFull)
-            return false;
-        putBe32(out_, at, static_cast<uint32_t>(out_.size() - at));
-        return true;
-    }
-    ByteBuffer& out() { return out_; }
-
-private:
-    ByteBuffer& out_;
-    std::vector<uint64_t> open_;
-};
-
-// The tables of one rebuilt track, all frames lasting `delta`.
-bool writeTables(BoxWriter& w, const FoundTrack& t, uint32_t delta)
-{
-    ByteBuffer& out = w.out();
-    const uint64_t n = t.sizes.size();
-    w.openFull("stts");
-    appendBe32(out, n == 0 ? 0 : 1); // a fragmented recording's tables list no sample at all
-    if (n != 0) {
-        appendBe32(out, static_cast<uint32_t>(n));
-        appendBe32(out, delta);
-    }
-    bool ok = w.close();
-    if (!t.shownShift.empty()) {
-        // Composition offsets: every picture delayed by the deepest reordering, so none is negative.
-        int64_t delay = 0;
-        bool reordered = false;
-        uint64_t seen = 0;
-        for (int16_t s : t.shownShift) {
-            delay = std::max<int64_t>(delay, -s);
-            reordered = reordered || s != 0;
-            checkpoint(++seen, n);
-        }
-        if (reordered) {
-            w.openFull("ctts");
-            const uint64_t countAt = out.size();
-            appendBe32(out, 0);
-            uint32_t runs = 0;
-            for (uint64_t i = 0; i < n;) {
-                uint64_t j = i;
-                while (j < n && t.shownShift[j] == t.shownShift[i])
-                    checkpoint(++j, n);
-                appendBe32(out, static_cast<uint32_t>(j - i));
-                appendBe32(out, static_cast<uint32_t>(std::min<uint64_t>(
-                                    static_cast<uint64_t>(t.shownShift[i] + delay) * delta, 0x7FFFFFFF)));
-                ++runs;
-                i = j;
-            }
-            putBe32(out, countAt, runs);
-            ok = w.close() && ok;
-        }
-    }
-    if (!t.syncSamples.empty() && t.syncSamples.size() != n) {
-        w.openFull("stss");
-        appendBe32(out, static_cast<uint32_t>(t.syncSamples.size()));
-        for (uint32_t s : t.syncSamples) {
-            appendBe32(out, s);
-            checkpoint(s, n);
-        }
-        ok = w.close() && ok;
-    }
-    w.openFull("stsc");
-    appendBe32(out, static_cast<uint32_t>(t.chunkRuns.size()));
-    for (const auto& [firstChunk, samples] : t.chunkRuns) {
-        appendBe32(out, firstChunk);
-        appendBe32(out, samples);
-        appendBe32(out, 1);
-    }
-    ok = w.close() && ok;
-    w.openFull("stsz");
-    appendBe32(out, 0);
-    appendBe32(out, static_cast<uint32_t>(n));
-    uint64_t i = 0;
-    for (uint32_t size : t.sizes) {
-        appendBe32(out, size);
-        checkpoint(++i, n);
-    }
-    ok = w.close() && ok;
-    const bool wide = !t.chunkOffsets.empty() && t.chunkOffsets.back() > 0xFFFFFFFFull;
-    w.openFull(wide ? "co64" : "stco");
-    appendBe32(out, static_cast<uint32_t>(t.chunkOffsets.size()));
-    uint64_t chunk = 0;
-    for (uint64_t offset : t.chunkOffsets) {
-        checkpoint(++chunk, t.chunkOffsets.size());
-        if (wide)
-            appendBe64(out, offset);
-        else
-            appendBe32(out, static_cast<uint32_t>(offset));
-    }
-    return w.close() && ok;
-}
-
-struct RebuiltTrack {
-    const IsoBox* trak = nullptr;
-    const FoundTrack* found = nullptr;
-    uint32_t delta = 0;
-    uint64_t mediaDuration = 0;
-    uint64_t movieDuration = 0;
-};
-
-// Copies a box of a kept trak with this recording's tables and durations. Tables about the
-// sample's own frames (composition offsets, sample groups, dependencies) and its edit list are
-// left out: they describe frames this file does not have.
-bool copyTrakBox(BoxWriter& w, ByteView moov, const IsoBox& box, const RebuiltTrack& t, int depth)
-{
-    const bool nested = box.type == "trak" || box.type == "mdia" || box.type == "minf" || box.type == "stbl";
-    if (!nested || depth >= kMaxIsoBoxDepth) {
-        const uint64_t at = w.out().size();
-        appendRange(w.out(), moov, box.offset, box.size);
-        if (box.type == "tkhd")
-            patchIsoDuration(w.out(), at, box.size, t.movieDuration);
-        if (box.type == "mdhd")
-            patchIsoDuration(w.out(), at, box.size, t.mediaDuration);
-        return true;
-    }
-    w.open(box.type);
-    bool ok = true;
-    forEachIsoBox(moov, box.payloadStart(), box.end(), [&](const IsoBox& child) {
-        static const std::array<std::string_view, 17> dropped = {"edts", "stts", "ctts", "stss", "stsc", "stsz",
-                                                                 "stz2", "stco", "co64", "sdtp", "sbgp", "sgpd",
-                                                                 "stps", "cslg", "subs", "saiz", "saio"};
-        if (std::find(dropped.begin(), dropped.end(), child.type) != dropped.end())
-            return true;
-        ok = copyTrakBox(w, moov, child, t, depth + 1) && ok;
-        if (child.type == "stsd")
-            ok = writeTables(w, *t.found, t.delta) && ok;
-        return true;
-    });
-    return w.close() && ok;
-}
-
-std::string trackName(ByteView moov, const IsoBox& trak)
-{
-    const std::string handler = isoHandlerType(moov, trak);
-    const std::string kind = handler == "vide" ? "video" : handler == "soun" ? "audio" : "'" + handler + "'";
-    const std::string entry = isoSampleEntryType(moov, trak);
-    return kind + " track" + (entry.empty() ? std::string() : " (" + entry + ")");
-}
-
 } // namespace
 
 std::unique_ptr<AudioSampleDecoder> soundSampleDecoder(ByteView moov, const IsoBox& trak)
@@ -936,7 +741,7 @@ bool rebuildSampleTables(ByteView templateMoov, ByteView bytes, const IsoBox& md
             if (t != kept.end())
                 ok = copyTrakBox(writer, templateMoov, child, *t, 1) && ok;
             else
-                rebuilt.leftOut.push_back(trackName(templateMoov, child));
+                rebuilt.leftOut.push_back(isoTrackName(templateMoov, child));
         } else if (child.type != "mvex") {
             const uint64_t at = rebuilt.moov.size();
             appendRange(rebuilt.moov, templateMoov, child.offset, child.size);
@@ -973,7 +778,7 @@ bool buildFragmentIndex(ByteView templateMoov, const std::vector<uint32_t>& trac
                 ok = copyTrakBox(writer, templateMoov, child, RebuiltTrack{&child, &none, 0, 0, 0}, 1) && ok;
                 kept.push_back(id);
             } else {
-                leftOut.push_back(trackName(templateMoov, child));
+                leftOut.push_back(isoTrackName(templateMoov, child));
             }
         } else if (child.type == "mvex") {
             forEachIsoBox(templateMoov, child.payloadStart(), child.end(), [&](const IsoBox& trex) {
