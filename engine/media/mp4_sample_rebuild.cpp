@@ -757,68 +757,6 @@ bool rebuildSampleTables(ByteView templateMoov, ByteView bytes, const IsoBox& md
     return true;
 }
 
-bool buildFragmentIndex(ByteView templateMoov, const std::vector<uint32_t>& trackIds, ByteBuffer& moov,
-                        std::vector<std::string>& leftOut)
-{
-    moov.clear();
-    const IsoBox top = parseIsoBox(templateMoov, 0, templateMoov.size());
-    if (!top.valid)
-        return false;
-    const FoundTrack none;
-    std::vector<uint32_t> kept;
-    std::vector<ByteBuffer> extends; // the template's own track defaults, when it has them
-    BoxWriter writer(moov);
-    writer.open("moov");
-    bool ok = true;
-    forEachIsoBox(templateMoov, top.payloadStart(), top.end(), [&](const IsoBox& child) {
-        if (child.type == "trak") {
-            const uint32_t id = isoTrackId(templateMoov, child);
-            if (id != 0 && std::find(trackIds.begin(), trackIds.end(), id) != trackIds.end() &&
-                std::find(kept.begin(), kept.end(), id) == kept.end()) {
-                ok = copyTrakBox(writer, templateMoov, child, RebuiltTrack{&child, &none, 0, 0, 0}, 1) && ok;
-                kept.push_back(id);
-            } else {
-                leftOut.push_back(isoTrackName(templateMoov, child));
-            }
-        } else if (child.type == "mvex") {
-            forEachIsoBox(templateMoov, child.payloadStart(), child.end(), [&](const IsoBox& trex) {
-                if (trex.type == "trex" && trex.size >= 32)
-                    extends.push_back(sliceBytes(templateMoov, trex.offset, trex.size));
-                return true;
-            });
-        } else {
-            const uint64_t at = moov.size();
-            appendRange(moov, templateMoov, child.offset, child.size);
-            if (child.type == "mvhd")
-                patchIsoDuration(moov, at, child.size, 0); // the fragments tell how long the recording is
-        }
-        return true;
-    });
-    writer.open("mvex");
-    for (uint32_t id : kept) {
-        const auto own = std::find_if(extends.begin(), extends.end(),
-                                      [&](const ByteBuffer& trex) { return readBe32(trex, 12) == id; });
-        if (own != extends.end()) {
-            appendBytes(moov, *own);
-            continue;
-        }
-        writer.openFull("trex");
-        appendBe32(moov, id);
-        appendBe32(moov, 1); // first sample description
-        appendBe32(moov, 0);
-        appendBe32(moov, 0);
-        appendBe32(moov, 0);
-        ok = writer.close() && ok;
-    }
-    ok = writer.close() && ok;
-    ok = writer.close() && ok;
-    if (!ok || kept.size() != trackIds.size()) {
-        moov.clear();
-        return false;
-    }
-    return true;
-}
-
 bool rebuiltTablesHold(const SampleTableRebuild& rebuilt, ByteView bytes, const IsoBox& mdat)
 {
     const uint64_t end = std::min<uint64_t>(mdat.end(), bytes.size());

@@ -192,12 +192,6 @@ bool rebuiltTablesHold(const SampleTableRebuild& rebuilt, ByteView bytes, const 
 // Names each track of the sample that the rebuild had to leave out in a note.
 void noteTracksLeftOut(RepairResult& result, const SampleTableRebuild& rebuilt);
 
-// A moov for a fragmented recording from a template moov: the tracks named by `trackIds` with
-// their codec settings and tables that list no sample (the fragments carry them), and a
-// movie-extends box with each track's defaults (the template's own, else none). Tracks of the
-// template not named are named in `leftOut`. False when a named track is not in the template.
-bool buildFragmentIndex(ByteView templateMoov, const std::vector<uint32_t>& trackIds, ByteBuffer& moov,
-                        std::vector<std::string>& leftOut);
 
 // A fragmented recording (moof + mdat pairs) whose moov is lost, rebuilt from its fragments with
 // the sample's moov describing the tracks.
