@@ -31,6 +31,27 @@ std::string isoTrackName(ByteView moov, const IsoBox& trak);
 // field does not lie wholly inside the box, nor into a box of another type.
 void patchIsoDuration(ByteBuffer& out, uint64_t boxAt, uint64_t boxSize, uint64_t duration);
 
+// The duration of a trak's first samples (its first time-to-sample entry), 0 when there is none.
+uint32_t isoFirstSampleDelta(ByteView moov, const IsoBox& trak);
+
+// True for the AVC and HEVC sample entries whose samples are length-prefixed NAL units.
+bool isAvcOrHevcEntry(const std::string& sampleEntryType);
+// The size of the NAL units' length fields (1, 2 or 4; 3 as the file says it) from the avcC/hvcC
+// box of a trak's first sample entry of that type; 0 when there is none.
+uint32_t isoNalLengthSize(ByteView moov, const IsoBox& trak, const std::string& sampleEntryType);
+
+// The first AVC/HEVC video track of a moov, with what a rebuild of its tables needs.
+struct CodecTrack {
+    IsoBox trak;
+    bool hevc = false;
+    uint32_t nalLengthSize = 0;  // 1, 2 or 4
+    uint32_t timescale = 0;      // of the track's media
+    uint32_t movieTimescale = 0;
+    uint32_t sampleDelta = 0;    // duration of one frame, from the first stts run
+    ByteBuffer config;           // the avcC/hvcC payload (parameter sets), empty when not found
+};
+bool findCodecTrack(ByteView moov, CodecTrack& track);
+
 // `mediaTicks` of a track with time scale `mediaTimescale` (not 0) in movie time, saturating.
 uint64_t isoMovieTime(uint64_t mediaTicks, uint32_t movieTimescale, uint32_t mediaTimescale);
 

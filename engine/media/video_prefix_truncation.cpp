@@ -16,11 +16,6 @@ namespace {
 
 constexpr uint64_t kMaxSampleCount = 5000000;
 
-bool isVideoSampleEntry(const std::string& type)
-{
-    return type == "hvc1" || type == "hev1" || type == "avc1" || type == "avc3";
-}
-
 uint32_t saturate32(uint64_t value) { return value > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(value); }
 
 ByteBuffer boxWithBody(std::string_view type, ByteView body)
@@ -210,30 +205,6 @@ TrackTables readTrack(ByteView b, const IsoBox& trak)
     t.timescale = isoMediaTimescale(b, trak);
     t.handlerType = isoHandlerType(b, trak);
     return t;
-}
-
-// Length-field size of the NAL units, from the avcC/hvcC box inside the first sample entry.
-uint32_t nalLengthSize(ByteView b, const TrackTables& t)
-{
-    const IsoBox stsd = trakPath(b, t.trak, {"mdia", "minf", "stbl", "stsd"});
-    if (!stsd.valid)
-        return 0;
-    const uint64_t s = stsd.payloadStart();
-    if (!fits(b, s, 16) || s + 16 > stsd.end())
-        return 0;
-    const uint64_t claimed = readBe32(b, s + 8);
-    const uint64_t e = std::min<uint64_t>(s + 8 + claimed, stsd.end());
-    if (e < s + 24)
-        return 0;
-    const bool hevc = t.sampleEntryType == "hvc1" || t.sampleEntryType == "hev1";
-    const std::string_view wanted = hevc ? "hvcC" : "avcC";
-    for (uint64_t q = s + 16; q + 8 <= e; ++q) {
-        const uint64_t z = readBe32(b, q);
-        if (z < 8 || z > e - q || !matchesAt(b, q + 4, wanted))
-            continue;
-        return (readU8(b, q + (hevc ? 29 : 12)) & 3) + 1;
-    }
-    return 0;
 }
 
 // First corrupt sample (1-based) of a track, 0 when every chunked sample is sound. `budget` is
@@ -646,9 +617,9 @@ VideoCutPlan planVideoCut(ByteView working, ByteView moovBytes, const IsoBox& md
     uint64_t firstCorrupt = 0;
     for (size_t n = 0; n < traks.size(); ++n) {
         const TrackTables& t = traks[n];
-        if (t.handlerType != "vide" || !isVideoSampleEntry(t.sampleEntryType))
+        if (t.handlerType != "vide" || !isAvcOrHevcEntry(t.sampleEntryType))
             continue;
-        const uint64_t f = findFirstCorruptSample(media, moovBytes, t, nalLengthSize(moovBytes, t), budget);
+        const uint64_t f = findFirstCorruptSample(media, moovBytes, t, isoNalLengthSize(moovBytes, t.trak, t.sampleEntryType), budget);
         if (budget < 0)
             return plan;
         if (f >= 2) {
@@ -743,7 +714,7 @@ bool moovSamplesFitMedia(ByteView working, ByteView moov, uint64_t moovBase, con
         if (trak.offset != lastTrak) {
             lastTrak = trak.offset;
             const TrackTables t = readTrack(moov, trak);
-            m = t.handlerType == "vide" && isVideoSampleEntry(t.sampleEntryType) ? nalLengthSize(moov, t) : 0;
+            m = t.handlerType == "vide" && isAvcOrHevcEntry(t.sampleEntryType) ? isoNalLengthSize(moov, t.trak, t.sampleEntryType) : 0;
         }
         return m != 0;
     };
@@ -775,39 +746,6 @@ bool moovSamplesFitMedia(ByteView working, ByteView moov, uint64_t moovBase, con
         const uint64_t to = from + size;
         return nalUnitsFill(media, from, to, m, budget);
     });
-}
-
-bool findCodecTrack(ByteView moov, CodecTrack& track)
-{
-    const IsoBox top = parseIsoBox(moov, 0, moov.size());
-    if (!top.valid)
-        return false;
-    bool found = false;
-    forEachIsoBox(moov, top.payloadStart(), top.end(), [&](const IsoBox& box) {
-        if (box.type != "trak")
-            return true;
-        const TrackTables t = readTrack(moov, box);
-        if (t.handlerType != "vide" || !isVideoSampleEntry(t.sampleEntryType))
-            return true;
-        const TableRange runs = tableRange(moov, t.stts, 16, 8);
-        track.trak = box;
-        track.hevc = t.sampleEntryType == "hvc1" || t.sampleEntryType == "hev1";
-        track.nalLengthSize = nalLengthSize(moov, t);
-        track.timescale = t.timescale;
-        track.movieTimescale = isoMovieTimescale(moov);
-        track.sampleDelta = runs.count > 0 ? readBe32(moov, runs.first + 4) : 0;
-        const IsoBox stsd = trakPath(moov, box, {"mdia", "minf", "stbl", "stsd"});
-        const uint64_t at = stsd.valid ? findBytes(moov, track.hevc ? "hvcC" : "avcC", stsd.payloadStart()) : npos;
-        if (at != npos && at >= 4 && at < stsd.end()) {
-            const IsoBox config = parseIsoBox(moov, at - 4, stsd.end());
-            if (config.valid)
-                track.config = sliceBytes(moov, config.payloadStart(), config.size - config.headerSize);
-        }
-        found = true;
-        return false;
-    });
-    return found && track.nalLengthSize != 0 && track.nalLengthSize != 3 && track.timescale != 0 &&
-           track.movieTimescale != 0 && track.sampleDelta != 0;
 }
 
 bool truncateCorruptVideoPrefix(ByteView working, const IsoBox& ftyp, const IsoBox& moov, const IsoBox& mdat,

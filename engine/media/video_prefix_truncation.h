@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/iso_box.h"
+#include "media/iso_track.h"
 #include "data_repair/byte_buffer.h"
 
 namespace data_repair {
@@ -74,18 +75,6 @@ bool salvageCutMoov(ByteView working, const IsoBox& moov, const IsoBox& mdat, Cu
 // NAL units are walked in only about that many video samples, spread evenly over the track.
 bool moovSamplesFitMedia(ByteView working, ByteView moov, uint64_t moovBase, const IsoBox& mdat,
                          uint64_t* covered = nullptr, uint64_t walkAtMost = 0);
-
-// The first AVC/HEVC video track of a moov, with what a rebuild of its tables needs.
-struct CodecTrack {
-    IsoBox trak;
-    bool hevc = false;
-    uint32_t nalLengthSize = 0;  // 1, 2 or 4
-    uint32_t timescale = 0;      // of the track's media
-    uint32_t movieTimescale = 0;
-    uint32_t sampleDelta = 0;    // duration of one frame, from the first stts run
-    ByteBuffer config;           // the avcC/hvcC payload (parameter sets), empty when not found
-};
-bool findCodecTrack(ByteView moov, CodecTrack& track);
 
 // Table writers; each takes one whole box and returns the rewritten box (unchanged when it is
 // too short to hold what it states).
