@@ -327,14 +327,6 @@ ByteBuffer aacConfig(ByteView b, uint64_t q, uint64_t end)
     return sliceBytes(b, q, length);
 }
 
-uint32_t firstSampleDelta(ByteView moov, const IsoBox& trak)
-{
-    const IsoBox stts = findIsoBoxPath(moov, trak.payloadStart(), trak.end(), {"mdia", "minf", "stbl", "stts"});
-    if (!stts.valid || stts.size < 24 || readBe32(moov, stts.payloadStart() + 4) == 0)
-        return 0;
-    return readBe32(moov, stts.payloadStart() + 12);
-}
-
 // The first sound track of the moov whose samples are AAC frames (MP4 and MOV sample entries
 // alike: a MOV keeps the esds inside a "wave" box).
 bool findAacTrack(ByteView moov, AacTrack& track)
@@ -365,7 +357,7 @@ bool findAacTrack(ByteView moov, AacTrack& track)
         track.trak = trak;
         track.config = std::move(config);
         track.timescale = timescale;
-        const uint32_t delta = firstSampleDelta(moov, trak);
+        const uint32_t delta = isoFirstSampleDelta(moov, trak);
         track.sampleDelta = delta != 0 ? delta : 1024;
         track.maxFrame = 768 * (channels == 0 || channels == 7 ? 8 : std::max<uint32_t>(channels, 1));
         found = true;

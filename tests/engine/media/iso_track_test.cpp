@@ -114,3 +114,44 @@ TEST(IsoTrack, DurationPatchStaysInsideTheBox) {
         EXPECT_EQ(out, expected);
     }
 }
+
+// The first time-to-sample entry gives a track's frame duration only when the whole entry lies
+// inside the stts, also behind a 64-bit box header.
+TEST(IsoTrack, FirstSampleDeltaStaysInsideTheStts) {
+    const auto stts = [](bool largeHeader, uint32_t entries, size_t entryBytes) {
+        ByteBuffer payload(4, 0);
+        appendBe32(payload, entries);
+        ByteBuffer entry;
+        appendBe32(entry, 30);
+        appendBe32(entry, 1001);
+        entry.resize(entryBytes);
+        appendBytes(payload, entry);
+        if (!largeHeader)
+            return box("stts", payload);
+        ByteBuffer out;
+        appendBe32(out, 1);
+        appendString(out, "stts");
+        appendBe64(out, 16 + payload.size());
+        appendBytes(out, payload);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        bool largeHeader;
+        uint32_t entries;
+        size_t entryBytes;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"whole entry", false, 1, 8, 1001},
+        {"whole entry, 64-bit header", true, 1, 8, 1001},
+        {"entry cut short", false, 1, 4, 0},
+        {"entry cut short, 64-bit header", true, 1, 0, 0},
+        {"no entries", false, 0, 8, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ByteBuffer bytes = moovWithMdia(box("minf", box("stbl", stts(c.largeHeader, c.entries, c.entryBytes))));
+        EXPECT_EQ(isoFirstSampleDelta(bytes, firstTrak(bytes)), c.expected);
+    }
+}
