@@ -27,7 +27,6 @@
 #include "media/mp4_moov_writer.h"
 #include "media/mp4_video.h"
 #include "media/nal_units.h"
-#include "media/video_prefix_truncation.h"
 
 namespace data_repair {
 

@@ -155,6 +155,14 @@ struct IndexPlacement {
     uint64_t failed = 0;  // of those, the ones that did not start as their track's samples must
 };
 IndexPlacement placeIndexOnMedia(ByteView moov, uint64_t moovBase, ByteView bytes, const IsoBox& mdat);
+// True when the moov's tables place every sample inside the mdat payload and every AVC/HEVC
+// sample parses as a whole number of length-prefixed NAL units there. `moovBase` is the chunk
+// offset value the moov uses for the first payload byte of `mdat` (a borrowed moov still counts
+// from its own file).
+// `covered`, when given, receives the bytes the samples take up. With `walkAtMost` non-zero the
+// NAL units are walked in only about that many video samples, spread evenly over the track.
+bool moovSamplesFitMedia(ByteView working, ByteView moov, uint64_t moovBase, const IsoBox& mdat,
+                         uint64_t* covered = nullptr, uint64_t walkAtMost = 0);
 // True when the layout has one moov describing one mdat, the only layout whose index is checked
 // against its media.
 bool hasSingleMediaIndex(const Mp4Layout& layout);

@@ -697,57 +697,6 @@ VideoCutPlan planVideoCut(ByteView working, ByteView moovBytes, const IsoBox& md
     return plan;
 }
 
-bool moovSamplesFitMedia(ByteView working, ByteView moov, uint64_t moovBase, const IsoBox& mdat,
-                         uint64_t* covered, uint64_t walkAtMost)
-{
-    if (covered != nullptr)
-        *covered = 0;
-    const uint64_t payloadEnd = std::min<uint64_t>(mdat.end(), working.size());
-    if (!mdat.valid || payloadEnd < mdat.payloadStart())
-        return false;
-    uint64_t end = 0;
-    if (!checkedAdd(moovBase, payloadEnd - mdat.payloadStart(), end))
-        return false;
-    uint64_t lastTrak = npos;
-    uint32_t m = 0;
-    const auto nalTrack = [&](const IsoBox& trak) {
-        if (trak.offset != lastTrak) {
-            lastTrak = trak.offset;
-            const TrackTables t = readTrack(moov, trak);
-            m = t.handlerType == "vide" && isAvcOrHevcEntry(t.sampleEntryType) ? isoNalLengthSize(moov, t.trak, t.sampleEntryType) : 0;
-        }
-        return m != 0;
-    };
-    // With a bound, the NAL units of every stride-th video sample are walked (the tables alone
-    // still place every sample), so the media is not read through.
-    uint64_t stride = 1;
-    if (walkAtMost != 0) {
-        uint64_t videoSamples = 0;
-        isoSampleTablesFit(moov, 0, npos, [&](const IsoBox& trak, uint64_t, uint64_t) {
-            videoSamples += nalTrack(trak) ? 1 : 0;
-            return true;
-        });
-        stride = std::max<uint64_t>(1, videoSamples / walkAtMost);
-        lastTrak = npos;
-    }
-    uint64_t seen = 0;
-    int64_t budget = nalWalkBudget(working.size());
-    InputWindow media(working, kNalWindow);
-    return isoSampleTablesFit(moov, moovBase, end, [&](const IsoBox& trak, uint64_t offset, uint64_t size) {
-        if (covered != nullptr)
-            *covered += size;
-        if (!nalTrack(trak))
-            return true;
-        if (size == 0)
-            return false;
-        if (seen++ % stride != 0)
-            return true;
-        const uint64_t from = offset - moovBase + mdat.payloadStart();
-        const uint64_t to = from + size;
-        return nalUnitsFill(media, from, to, m, budget);
-    });
-}
-
 bool truncateCorruptVideoPrefix(ByteView working, const IsoBox& ftyp, const IsoBox& moov, const IsoBox& mdat,
                                 ByteBuffer& output, VideoCutPlan& plan)
 {

@@ -67,15 +67,6 @@ struct CutMoovSalvage {
 };
 bool salvageCutMoov(ByteView working, const IsoBox& moov, const IsoBox& mdat, CutMoovSalvage& salvage);
 
-// True when the moov's tables place every sample inside the mdat payload and every AVC/HEVC
-// sample parses as a whole number of length-prefixed NAL units there. `moovBase` is the chunk
-// offset value the moov uses for the first payload byte of `mdat` (a borrowed moov still counts
-// from its own file).
-// `covered`, when given, receives the bytes the samples take up. With `walkAtMost` non-zero the
-// NAL units are walked in only about that many video samples, spread evenly over the track.
-bool moovSamplesFitMedia(ByteView working, ByteView moov, uint64_t moovBase, const IsoBox& mdat,
-                         uint64_t* covered = nullptr, uint64_t walkAtMost = 0);
-
 // Table writers; each takes one whole box and returns the rewritten box (unchanged when it is
 // too short to hold what it states).
 ByteBuffer rewriteEditList(ByteView box, uint64_t duration);
