@@ -213,6 +213,44 @@ SliceHeader readAvcSlice(ByteView bytes, uint64_t p, uint64_t size, uint32_t m, 
 
 namespace {
 
+// An HEVC profile_tier_level with `subLayers` sub-layers above the first (at most 7), read
+// past: the general profile, tier and level, then what each sub-layer says of its own.
+void skipProfileTierLevel(BitReader& r, uint32_t subLayers)
+{
+    r.bits(8); // general profile, 32 compatibility flags, 48 constraint bits, level
+    r.bits(32);
+    r.bits(24);
+    r.bits(24);
+    r.bits(8);
+    std::array<bool, 8> profilePresent{}, levelPresent{};
+    for (uint32_t i = 0; i < subLayers; ++i) {
+        profilePresent[i] = r.bits(1) != 0;
+        levelPresent[i] = r.bits(1) != 0;
+    }
+    for (uint32_t i = subLayers; subLayers > 0 && i < 8; ++i)
+        r.bits(2);
+    for (uint32_t i = 0; i < subLayers; ++i) {
+        if (profilePresent[i]) {
+            r.bits(32);
+            r.bits(32);
+            r.bits(24);
+        }
+        if (levelPresent[i])
+            r.bits(8);
+    }
+}
+
+// The decoded picture buffer sizes and reorder limits of an HEVC parameter set: for every
+// sub-layer, or only the highest.
+void skipSubLayerOrdering(BitReader& r, uint32_t subLayers)
+{
+    for (uint32_t i = r.bits(1) ? 0 : subLayers; i <= subLayers && !r.failed(); ++i) {
+        r.ue();
+        r.ue();
+        r.ue();
+    }
+}
+
 // The fields of an HEVC sequence parameter set that come before its own.
 struct HevcSequenceHead {
     uint32_t subLayers = 0;
@@ -227,27 +265,7 @@ HevcSequenceHead readHevcSequenceHead(BitReader& r)
     r.bits(4);
     head.subLayers = r.bits(3);
     r.bits(1);
-    r.bits(8); // profile_tier_level: general profile, 32 compatibility flags, 48 constraint bits, level
-    r.bits(32);
-    r.bits(24);
-    r.bits(24);
-    r.bits(8);
-    std::array<bool, 8> profilePresent{}, levelPresent{};
-    for (uint32_t i = 0; i < head.subLayers; ++i) {
-        profilePresent[i] = r.bits(1) != 0;
-        levelPresent[i] = r.bits(1) != 0;
-    }
-    for (uint32_t i = head.subLayers; head.subLayers > 0 && i < 8; ++i)
-        r.bits(2);
-    for (uint32_t i = 0; i < head.subLayers; ++i) {
-        if (profilePresent[i]) {
-            r.bits(32);
-            r.bits(32);
-            r.bits(24);
-        }
-        if (levelPresent[i])
-            r.bits(8);
-    }
+    skipProfileTierLevel(r, head.subLayers);
     r.ue(); // sps id
     if (r.ue() == 3)
         head.separateColourPlane = r.bits(1) != 0;
@@ -318,32 +336,8 @@ double hevcFrameRate(ByteView bytes, uint64_t from, uint64_t to)
     const uint32_t subLayers = r.bits(3);
     r.bits(1);
     r.bits(16);
-    r.bits(8); // profile_tier_level: general profile, 32 compatibility flags, 48 constraint bits, level
-    r.bits(32);
-    r.bits(24);
-    r.bits(24);
-    r.bits(8);
-    std::array<bool, 8> profilePresent{}, levelPresent{};
-    for (uint32_t i = 0; i < subLayers; ++i) {
-        profilePresent[i] = r.bits(1) != 0;
-        levelPresent[i] = r.bits(1) != 0;
-    }
-    for (uint32_t i = subLayers; subLayers > 0 && i < 8; ++i)
-        r.bits(2);
-    for (uint32_t i = 0; i < subLayers; ++i) {
-        if (profilePresent[i]) {
-            r.bits(32);
-            r.bits(32);
-            r.bits(24);
-        }
-        if (levelPresent[i])
-            r.bits(8);
-    }
-    for (uint32_t i = r.bits(1) ? 0 : subLayers; i <= subLayers && !r.failed(); ++i) {
-        r.ue();
-        r.ue();
-        r.ue(); // sub-layer ordering
-    }
+    skipProfileTierLevel(r, subLayers);
+    skipSubLayerOrdering(r, subLayers);
     const uint32_t maxLayerId = r.bits(6);
     const uint32_t layerSets = r.ue();
     if (r.failed() || layerSets > 1023)
@@ -369,11 +363,7 @@ double hevcSequenceFrameRate(ByteView bytes, uint64_t from, uint64_t to)
     const uint32_t pocLsbBits = r.ue() + 4;
     if (r.failed() || pocLsbBits > 16)
         return 0;
-    for (uint32_t i = r.bits(1) ? 0 : subLayers; i <= subLayers && !r.failed(); ++i) {
-        r.ue();
-        r.ue();
-        r.ue(); // sub-layer ordering
-    }
+    skipSubLayerOrdering(r, subLayers);
     for (int i = 0; i < 6; ++i)
         r.ue(); // coding and transform block sizes, hierarchy depths
     if (r.bits(1) && r.bits(1)) { // scaling list data
