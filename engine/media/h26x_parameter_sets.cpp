@@ -83,6 +83,17 @@ void skipVuiPictureFields(BitReader& r)
     }
 }
 
+// The num_units_in_tick and time_scale of a timing info, as ticks a second; 0 when either is 0
+// or they cannot be read.
+double ticksPerSecond(BitReader& r)
+{
+    const uint32_t unitsInTick = r.bits(32);
+    const uint32_t timeScale = r.bits(32);
+    if (r.failed() || unitsInTick == 0 || timeScale == 0)
+        return 0;
+    return static_cast<double>(timeScale) / unitsInTick;
+}
+
 // The fields of a sequence parameter set up to frame_mbs_only_flag, read from `r`.
 AvcOrder readAvcSequence(BitReader& r)
 {
@@ -153,11 +164,7 @@ double avcFrameRate(ByteView bytes, uint64_t from, uint64_t to)
     skipVuiPictureFields(r);
     if (!r.bits(1))
         return 0;
-    const uint32_t unitsInTick = r.bits(32);
-    const uint32_t timeScale = r.bits(32);
-    if (r.failed() || unitsInTick == 0 || timeScale == 0)
-        return 0;
-    return static_cast<double>(timeScale) / (2.0 * unitsInTick); // two fields a frame
+    return ticksPerSecond(r) / 2.0; // two fields a frame
 }
 
 AvcOrder readAvcOrder(ByteView config)
@@ -347,11 +354,7 @@ double hevcFrameRate(ByteView bytes, uint64_t from, uint64_t to)
             r.bits(1);
     if (!r.bits(1))
         return 0;
-    const uint32_t unitsInTick = r.bits(32);
-    const uint32_t timeScale = r.bits(32);
-    if (r.failed() || unitsInTick == 0 || timeScale == 0)
-        return 0;
-    return static_cast<double>(timeScale) / unitsInTick;
+    return ticksPerSecond(r);
 }
 
 // Pictures a second as the VUI of an HEVC sequence parameter set (its NAL unit payload at
@@ -432,11 +435,7 @@ double hevcSequenceFrameRate(ByteView bytes, uint64_t from, uint64_t to)
             r.ue(); // default display window
     if (!r.bits(1))
         return 0;
-    const uint32_t unitsInTick = r.bits(32);
-    const uint32_t timeScale = r.bits(32);
-    if (r.failed() || unitsInTick == 0 || timeScale == 0)
-        return 0;
-    return static_cast<double>(timeScale) / unitsInTick;
+    return ticksPerSecond(r);
 }
 
 // The slice segment header of an HEVC slice; only first segments are read past the parameter set.
