@@ -134,4 +134,14 @@ uint32_t readIsoVersionedField(ByteView bytes, const IsoBox& box, uint64_t v1Off
     return fits(bytes, at, 4) && at + 4 <= box.end() ? readBe32(bytes, at) : 0;
 }
 
+ByteBuffer isoHeaderWithSize(ByteView bytes, const IsoBox& box)
+{
+    ByteBuffer header = sliceBytes(bytes, box.offset, box.headerSize);
+    if (box.headerSize == 16)
+        putBe64(header, 8, box.size);
+    else
+        putBe32(header, 0, box.size > 0xFFFFFFFFull ? 0 : static_cast<uint32_t>(box.size));
+    return header;
+}
+
 } // namespace data_repair

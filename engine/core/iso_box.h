@@ -17,4 +17,8 @@ IsoBox findIsoBoxPath(ByteView bytes, uint64_t start, uint64_t end,
 // `v0Offset`. 0 when the box is invalid or the field does not lie wholly inside the box.
 uint32_t readIsoVersionedField(ByteView bytes, const IsoBox& box, uint64_t v1Offset, uint64_t v0Offset);
 
+// The header of a box whose size was clamped to the end of its range, its size field saying so:
+// the 64-bit largesize, or a 32-bit size (0, "to the end", when the size does not fit).
+ByteBuffer isoHeaderWithSize(ByteView bytes, const IsoBox& box);
+
 } // namespace data_repair

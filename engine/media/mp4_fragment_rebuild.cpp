@@ -318,12 +318,7 @@ bool rebuildFragments(ByteView sampleMoov, ByteView bytes, uint64_t lostMedia, B
         if (box.type != "moof") {
             if (box.clamped) {
                 // The box that overran the file says what it holds.
-                ByteBuffer header = sliceBytes(bytes, box.offset, box.headerSize);
-                if (box.headerSize == 16)
-                    putBe64(header, 8, box.size);
-                else
-                    putBe32(header, 0, box.size > 0xFFFFFFFFull ? 0 : static_cast<uint32_t>(box.size));
-                output.append(std::move(header));
+                output.append(isoHeaderWithSize(bytes, box));
                 output.appendInput(box.payloadStart(), box.size - box.headerSize);
             } else {
                 output.appendInput(box.offset, box.size);
