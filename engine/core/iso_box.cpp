@@ -105,4 +105,43 @@ bool isIsoContainerBox(std::string_view type)
     return std::find(containers.begin(), containers.end(), type) != containers.end();
 }
 
+IsoBox findIsoBoxPath(ByteView bytes, uint64_t start, uint64_t end, const std::vector<std::string>& types)
+{
+    IsoBox box;
+    for (const std::string& type : types) {
+        IsoBox found;
+        forEachIsoBox(bytes, start, end, [&](const IsoBox& candidate) {
+            if (candidate.type != type)
+                return true;
+            found = candidate;
+            return false;
+        });
+        if (!found.valid)
+            return IsoBox{};
+        box = found;
+        start = box.payloadStart() + (box.type == "meta" ? 4 : 0);
+        end = box.end();
+    }
+    return box;
+}
+
+uint32_t readIsoVersionedField(ByteView bytes, const IsoBox& box, uint64_t v1Offset, uint64_t v0Offset)
+{
+    if (!box.valid)
+        return 0;
+    const uint64_t payload = box.payloadStart();
+    const uint64_t at = payload + (readU8(bytes, payload) == 1 ? v1Offset : v0Offset);
+    return fits(bytes, at, 4) && at + 4 <= box.end() ? readBe32(bytes, at) : 0;
+}
+
+ByteBuffer isoHeaderWithSize(ByteView bytes, const IsoBox& box)
+{
+    ByteBuffer header = sliceBytes(bytes, box.offset, box.headerSize);
+    if (box.headerSize == 16)
+        putBe64(header, 8, box.size);
+    else
+        putBe32(header, 0, box.size > 0xFFFFFFFFull ? 0 : static_cast<uint32_t>(box.size));
+    return header;
+}
+
 } // namespace data_repair

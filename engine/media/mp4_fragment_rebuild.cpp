@@ -10,8 +10,10 @@
 
 #include "data_repair/checkpoint.h"
 #include "data_repair/output_writer.h"
+#include "media/iso_track.h"
+#include "media/mp4_moov_writer.h"
 #include "media/mp4_video.h"
-#include "media/video_prefix_truncation.h"
+#include "media/nal_units.h"
 
 namespace data_repair {
 
@@ -33,30 +35,6 @@ struct FragmentTrack {
     uint64_t decodeTime = 0; // ticks of the samples walked so far
 };
 
-uint32_t mediaTimescaleOf(ByteView moov, const IsoBox& trak)
-{
-    const IsoBox mdhd = findIsoBoxPath(moov, trak.payloadStart(), trak.end(), {"mdia", "mdhd"});
-    if (!mdhd.valid)
-        return 0;
-    return readBe32(moov, mdhd.payloadStart() + (readU8(moov, mdhd.payloadStart()) == 1 ? 20 : 12));
-}
-
-// Whole NAL units with length fields of `m` bytes fill [from, to) exactly.
-bool wholeNalUnits(ByteView bytes, uint64_t from, uint64_t to, uint32_t m, int64_t& budget)
-{
-    for (uint64_t p = from; p < to;) {
-        if (--budget < 0 || to - p < m)
-            return false;
-        uint64_t length = 0;
-        for (uint32_t i = 0; i < m; ++i)
-            length = (length << 8) | readU8(bytes, p + i);
-        if (length == 0 || length > to - p - m)
-            return false;
-        p += m + length;
-    }
-    return from < to;
-}
-
 // The top-level box whose payload holds [from, from + size), or npos.
 size_t boxHolding(const std::vector<IsoBox>& boxes, uint64_t from, uint64_t size)
 {
@@ -68,6 +46,72 @@ size_t boxHolding(const std::vector<IsoBox>& boxes, uint64_t from, uint64_t size
     if (box.type != "mdat" || from < box.payloadStart() || from > box.end() || size > box.end() - from)
         return npos;
     return static_cast<size_t>(after - 1 - boxes.begin());
+}
+
+// A moov for a fragmented recording from a template moov: the tracks named by `trackIds` with
+// their codec settings and tables that list no sample (the fragments carry them), and a
+// movie-extends box with each track's defaults (the template's own, else none). Tracks of the
+// template not named are named in `leftOut`. False when a named track is not in the template.
+bool buildFragmentIndex(ByteView templateMoov, const std::vector<uint32_t>& trackIds, ByteBuffer& moov,
+                        std::vector<std::string>& leftOut)
+{
+    moov.clear();
+    const IsoBox top = parseIsoBox(templateMoov, 0, templateMoov.size());
+    if (!top.valid)
+        return false;
+    const FoundTrack none;
+    std::vector<uint32_t> kept;
+    std::vector<ByteBuffer> extends; // the template's own track defaults, when it has them
+    BoxWriter writer(moov);
+    writer.open("moov");
+    bool ok = true;
+    forEachIsoBox(templateMoov, top.payloadStart(), top.end(), [&](const IsoBox& child) {
+        if (child.type == "trak") {
+            const uint32_t id = isoTrackId(templateMoov, child);
+            if (id != 0 && std::find(trackIds.begin(), trackIds.end(), id) != trackIds.end() &&
+                std::find(kept.begin(), kept.end(), id) == kept.end()) {
+                ok = copyTrakBox(writer, templateMoov, child, RebuiltTrack{&child, &none, 0, 0, 0}, 1) && ok;
+                kept.push_back(id);
+            } else {
+                leftOut.push_back(isoTrackName(templateMoov, child));
+            }
+        } else if (child.type == "mvex") {
+            forEachIsoBox(templateMoov, child.payloadStart(), child.end(), [&](const IsoBox& trex) {
+                if (trex.type == "trex" && trex.size >= 32)
+                    extends.push_back(sliceBytes(templateMoov, trex.offset, trex.size));
+                return true;
+            });
+        } else {
+            const uint64_t at = moov.size();
+            appendRange(moov, templateMoov, child.offset, child.size);
+            if (child.type == "mvhd")
+                patchIsoDuration(moov, at, child.size, 0); // the fragments tell how long the recording is
+        }
+        return true;
+    });
+    writer.open("mvex");
+    for (uint32_t id : kept) {
+        const auto own = std::find_if(extends.begin(), extends.end(),
+                                      [&](const ByteBuffer& trex) { return readBe32(trex, 12) == id; });
+        if (own != extends.end()) {
+            appendBytes(moov, *own);
+            continue;
+        }
+        writer.openFull("trex");
+        appendBe32(moov, id);
+        appendBe32(moov, 1); // first sample description
+        appendBe32(moov, 0);
+        appendBe32(moov, 0);
+        appendBe32(moov, 0);
+        ok = writer.close() && ok;
+    }
+    ok = writer.close() && ok;
+    ok = writer.close() && ok;
+    if (!ok || kept.size() != trackIds.size()) {
+        moov.clear();
+        return false;
+    }
+    return true;
 }
 
 // The rebuild over `bytes`; `lostMedia` bytes of media data after them count against the 90 %.
@@ -88,7 +132,7 @@ bool rebuildFragments(ByteView sampleMoov, ByteView bytes, uint64_t lostMedia, B
             return true;
         FragmentTrack t;
         t.id = isoTrackId(sampleMoov, trak);
-        t.timescale = mediaTimescaleOf(sampleMoov, trak);
+        t.timescale = isoMediaTimescale(sampleMoov, trak);
         t.video = haveVideo && trak.offset == codec.trak.offset;
         t.decoder = soundSampleDecoder(sampleMoov, trak);
         t.sound = t.decoder != nullptr;
@@ -134,7 +178,8 @@ bool rebuildFragments(ByteView sampleMoov, ByteView bytes, uint64_t lostMedia, B
     }
     const auto moved = [&](size_t i) { return static_cast<int64_t>(outputAt[i]) - static_cast<int64_t>(kept[i].offset); };
 
-    int64_t budget = static_cast<int64_t>(std::min<uint64_t>(bytes.size(), 1ull << 60)) * 4 + (1 << 20);
+    int64_t budget = nalWalkBudget(bytes.size());
+    InputWindow nalWindow(bytes, kNalWindow);
     uint64_t covered = 0, soundSeen = 0, soundChecked = 0, soundFailed = 0;
     std::pair<uint64_t, uint32_t> firstPicture{0, 0};
     double lowest = std::numeric_limits<double>::max(), highest = std::numeric_limits<double>::lowest();
@@ -222,7 +267,7 @@ bool rebuildFragments(ByteView sampleMoov, ByteView bytes, uint64_t lostMedia, B
                     if (sampleSize == 0 || sampleDuration == 0 || holder == npos || moved(holder) != moved(i))
                         return ok = false;
                     if (track->video) {
-                        if (!wholeNalUnits(bytes, pos, pos + sampleSize, codec.nalLengthSize, budget))
+                        if (!nalUnitsFill(nalWindow, pos, pos + sampleSize, codec.nalLengthSize, budget))
                             return ok = false;
                         if (firstPicture.second == 0)
                             firstPicture = {pos, static_cast<uint32_t>(sampleSize)};
@@ -273,12 +318,7 @@ bool rebuildFragments(ByteView sampleMoov, ByteView bytes, uint64_t lostMedia, B
         if (box.type != "moof") {
             if (box.clamped) {
                 // The box that overran the file says what it holds.
-                ByteBuffer header = sliceBytes(bytes, box.offset, box.headerSize);
-                if (box.headerSize == 16)
-                    putBe64(header, 8, box.size);
-                else
-                    putBe32(header, 0, box.size > 0xFFFFFFFFull ? 0 : static_cast<uint32_t>(box.size));
-                output.append(std::move(header));
+                output.append(isoHeaderWithSize(bytes, box));
                 output.appendInput(box.payloadStart(), box.size - box.headerSize);
             } else {
                 output.appendInput(box.offset, box.size);

@@ -9,7 +9,8 @@
 #include "data_repair/file_access.h"
 #include "media/media_decoding.h"
 #include "media/mp4_video.h"
-#include "media/video_prefix_truncation.h"
+#include "media/iso_track.h"
+#include "media/nal_units.h"
 
 namespace data_repair {
 
@@ -128,6 +129,57 @@ IndexPlacement placeIndexOnMedia(ByteView moov, uint64_t moovBase, ByteView byte
         placement.base = lowest;
     }
     return placement;
+}
+
+bool moovSamplesFitMedia(ByteView working, ByteView moov, uint64_t moovBase, const IsoBox& mdat,
+                         uint64_t* covered, uint64_t walkAtMost)
+{
+    if (covered != nullptr)
+        *covered = 0;
+    const uint64_t payloadEnd = std::min<uint64_t>(mdat.end(), working.size());
+    if (!mdat.valid || payloadEnd < mdat.payloadStart())
+        return false;
+    uint64_t end = 0;
+    if (!checkedAdd(moovBase, payloadEnd - mdat.payloadStart(), end))
+        return false;
+    uint64_t lastTrak = npos;
+    uint32_t m = 0;
+    const auto nalTrack = [&](const IsoBox& trak) {
+        if (trak.offset != lastTrak) {
+            lastTrak = trak.offset;
+            const std::string entry = isoSampleEntryType(moov, trak);
+            m = isoHandlerType(moov, trak) == "vide" && isAvcOrHevcEntry(entry) ? isoNalLengthSize(moov, trak, entry) : 0;
+        }
+        return m != 0;
+    };
+    // With a bound, the NAL units of every stride-th video sample are walked (the tables alone
+    // still place every sample), so the media is not read through.
+    uint64_t stride = 1;
+    if (walkAtMost != 0) {
+        uint64_t videoSamples = 0;
+        isoSampleTablesFit(moov, 0, npos, [&](const IsoBox& trak, uint64_t, uint64_t) {
+            videoSamples += nalTrack(trak) ? 1 : 0;
+            return true;
+        });
+        stride = std::max<uint64_t>(1, videoSamples / walkAtMost);
+        lastTrak = npos;
+    }
+    uint64_t seen = 0;
+    int64_t budget = nalWalkBudget(working.size());
+    InputWindow media(working, kNalWindow);
+    return isoSampleTablesFit(moov, moovBase, end, [&](const IsoBox& trak, uint64_t offset, uint64_t size) {
+        if (covered != nullptr)
+            *covered += size;
+        if (!nalTrack(trak))
+            return true;
+        if (size == 0)
+            return false;
+        if (seen++ % stride != 0)
+            return true;
+        const uint64_t from = offset - moovBase + mdat.payloadStart();
+        const uint64_t to = from + size;
+        return nalUnitsFill(media, from, to, m, budget);
+    });
 }
 
 } // namespace data_repair

@@ -175,11 +175,7 @@ RepairResult writeKeptLayout(RepairResult result, const RepairRequest& request, 
     const IsoBox& box = layout.clamped;
     if (box.valid && box.offset < bytes.size()) {
         // Only the header of the box that overran the file changes.
-        ByteBuffer header = sliceBytes(bytes, box.offset, box.headerSize);
-        if (box.headerSize == 16)
-            putBe64(header, 8, box.size);
-        else
-            putBe32(header, 0, box.size > 0xFFFFFFFFull ? 0 : static_cast<uint32_t>(box.size));
+        ByteBuffer header = isoHeaderWithSize(bytes, box);
         output.appendInput(0, box.offset);
         const uint64_t headerEnd = box.offset + header.size();
         output.append(std::move(header));

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -18,622 +17,20 @@
 #include <new>
 #include <optional>
 #include <queue>
-#include <tuple>
 #include <utility>
 
 #include "data_repair/checkpoint.h"
 #include "data_repair/file_access.h"
+#include "media/h26x_parameter_sets.h"
+#include "media/iso_track.h"
 #include "media/media_decoding.h"
+#include "media/mp4_moov_writer.h"
 #include "media/mp4_video.h"
-#include "media/video_prefix_truncation.h"
+#include "media/nal_units.h"
 
 namespace data_repair {
 
 namespace {
-
-struct NalUnit {
-    uint64_t size = 0; // with its length field
-    uint32_t type = 0;
-    bool vcl = false;
-    bool firstInPicture = false;
-    bool sync = false;
-    bool startsUnit = false; // a non-VCL unit that opens an access unit (delimiter, parameter set, SEI)
-};
-
-class NalReader {
-public:
-    NalReader(ByteView bytes, uint64_t end, const CodecTrack& track)
-        : bytes_(bytes), end_(end), m_(track.nalLengthSize), hevc_(track.hevc)
-    {}
-
-    // The unit at `p`, or false when the bytes there cannot be one.
-    bool read(uint64_t p, NalUnit& unit) const
-    {
-        if (p >= end_ || end_ - p <= m_)
-            return false;
-        uint64_t length = 0;
-        for (uint32_t i = 0; i < m_; ++i)
-            length = (length << 8) | readU8(bytes_, p + i);
-        const uint64_t header = hevc_ ? 2 : 1;
-        if (length < header || length > end_ - p - m_)
-            return false;
-        const uint8_t h0 = readU8(bytes_, p + m_);
-        if (h0 & 0x80)
-            return false; // forbidden_zero_bit
-        unit.size = m_ + length;
-        if (hevc_) {
-            const uint8_t h1 = readU8(bytes_, p + m_ + 1);
-            unit.type = (h0 >> 1) & 0x3F;
-            const uint32_t layer = ((h0 & 1u) << 5) | (h1 >> 3);
-            if (layer != 0 || (h1 & 7) == 0)
-                return false;
-            if ((unit.type >= 10 && unit.type <= 15) || (unit.type >= 22 && unit.type <= 31) || unit.type >= 41)
-                return false;
-            unit.vcl = unit.type < 32;
-            unit.sync = unit.type >= 16 && unit.type <= 21;
-            unit.startsUnit = (unit.type >= 32 && unit.type <= 35) || unit.type == 39;
-            unit.firstInPicture = unit.vcl && length > 2 && (readU8(bytes_, p + m_ + 2) & 0x80) != 0;
-        } else {
-            unit.type = h0 & 0x1F;
-            // Data partitions, auxiliary and extension slices never reach an MP4 recording.
-            if (unit.type == 0 || (unit.type >= 2 && unit.type <= 4) || unit.type == 13 || unit.type > 12)
-                return false;
-            if ((unit.type == 5 || (unit.type >= 7 && unit.type <= 8)) && (h0 & 0x60) == 0)
-                return false; // IDR pictures and parameter sets are always references
-            unit.vcl = unit.type == 1 || unit.type == 5;
-            unit.sync = unit.type == 5;
-            unit.startsUnit = unit.type >= 6 && unit.type <= 9;
-            // first_mb_in_slice is ue(v): a leading 1 bit codes 0, the start of a picture.
-            unit.firstInPicture = unit.vcl && length > 1 && (readU8(bytes_, p + m_ + 1) & 0x80) != 0;
-        }
-        return true;
-    }
-
-private:
-    ByteView bytes_;
-    uint64_t end_;
-    uint32_t m_;
-    bool hevc_;
-};
-
-// Reads the bits of one NAL unit's payload with its emulation-prevention bytes removed. Reads
-// past the end give zeros and mark the reader failed.
-class BitReader {
-public:
-    BitReader(ByteView bytes, uint64_t from, uint64_t to, size_t limit = kMaxHeader)
-    {
-        int zeros = 0;
-        for (uint64_t i = from; i < to && rbsp_.size() < limit; ++i) {
-            const uint8_t b = readU8(bytes, i);
-            if (zeros >= 2 && b == 3) {
-                zeros = 0;
-                continue;
-            }
-            zeros = b == 0 ? zeros + 1 : 0;
-            rbsp_.push_back(b);
-        }
-    }
-    uint32_t bits(int n)
-    {
-        uint32_t v = 0;
-        for (int i = 0; i < n; ++i) {
-            if (pos_ >= rbsp_.size() * 8) {
-                failed_ = true;
-                return 0;
-            }
-            v = (v << 1) | ((rbsp_[pos_ / 8] >> (7 - pos_ % 8)) & 1u);
-            ++pos_;
-        }
-        return v;
-    }
-    uint32_t ue()
-    {
-        int zeros = 0;
-        while (bits(1) == 0 && !failed_)
-            if (++zeros > 31)
-                failed_ = true;
-        return failed_ ? 0 : ((1u << zeros) - 1 + bits(zeros));
-    }
-    int32_t se()
-    {
-        const uint32_t v = ue();
-        return (v & 1) ? static_cast<int32_t>((v + 1) / 2) : -static_cast<int32_t>(v / 2);
-    }
-    bool failed() const { return failed_; }
-
-    // Parameter sets are read up to this many bytes; a slice needs only its first few.
-    static constexpr size_t kMaxHeader = 4096;
-    static constexpr size_t kSliceHeader = 64;
-
-private:
-    ByteBuffer rbsp_;
-    uint64_t pos_ = 0;
-    bool failed_ = false;
-};
-
-// What the picture order of H.264 slices needs from the sequence parameter set.
-// The fields H.264 and HEVC video usability information share before their own: aspect ratio,
-// overscan, video signal and chroma sample locations.
-void skipVuiPictureFields(BitReader& r)
-{
-    if (r.bits(1) && r.bits(8) == 255)
-        r.bits(32); // sample aspect ratio
-    if (r.bits(1))
-        r.bits(1); // overscan
-    if (r.bits(1)) {
-        r.bits(4);
-        if (r.bits(1))
-            r.bits(24); // colour description
-    }
-    if (r.bits(1)) {
-        r.ue();
-        r.ue(); // chroma sample locations
-    }
-}
-
-struct AvcOrder {
-    bool valid = false;       // picture order count type 0: orders can be read from slices
-    bool headerValid = false; // frame numbers and the picture size are known
-    std::bitset<256> pictureSets; // ids of the picture parameter sets the configuration holds
-    uint32_t picSizeInMbs = 0;
-    bool separateColourPlane = false;
-    bool frameMbsOnly = true;
-    uint32_t frameNumBits = 0;
-    uint32_t pocType = 0;
-    uint32_t pocLsbBits = 0;
-};
-
-// The fields of a sequence parameter set up to frame_mbs_only_flag, read from `r`.
-AvcOrder readAvcSequence(BitReader& r)
-{
-    AvcOrder order;
-    const uint32_t profile = r.bits(8);
-    r.bits(16); // constraint flags, level
-    r.ue();     // seq_parameter_set_id
-    static const std::array<uint32_t, 13> high = {100, 110, 122, 244, 44, 83, 86, 118, 128, 138, 139, 134, 135};
-    if (std::find(high.begin(), high.end(), profile) != high.end()) {
-        const uint32_t chroma = r.ue();
-        if (chroma == 3)
-            order.separateColourPlane = r.bits(1) != 0;
-        r.ue();
-        r.ue();
-        r.bits(1);
-        if (r.bits(1)) { // scaling matrices: skipped list by list
-            for (int i = 0; i < (chroma == 3 ? 12 : 8) && !r.failed(); ++i) {
-                if (!r.bits(1))
-                    continue;
-                int last = 8, next = 8;
-                for (int j = 0; j < (i < 6 ? 16 : 64) && next != 0; ++j) {
-                    next = (last + r.se() + 256) % 256;
-                    last = next == 0 ? last : next;
-                }
-            }
-        }
-    }
-    order.frameNumBits = r.ue() + 4;
-    order.pocType = r.ue();
-    if (order.pocType == 0)
-        order.pocLsbBits = r.ue() + 4;
-    if (order.pocType == 1) { // orders by frame number deltas: left to the decoder
-        r.bits(1);
-        r.se();
-        r.se();
-        for (uint32_t n = r.ue(); n > 0 && n < 256 && !r.failed(); --n)
-            r.se();
-    }
-    r.ue();    // max_num_ref_frames
-    r.bits(1); // gaps
-    const uint64_t width = uint64_t{r.ue()} + 1;
-    const uint64_t height = uint64_t{r.ue()} + 1;
-    order.frameMbsOnly = r.bits(1) != 0;
-    order.picSizeInMbs = static_cast<uint32_t>(std::min<uint64_t>(width * height * (order.frameMbsOnly ? 1 : 2), 1u << 24));
-    order.headerValid = !r.failed() && order.frameNumBits <= 16 && order.pocLsbBits <= 16 && order.pocType <= 2;
-    order.valid = order.headerValid && order.pocType == 0;
-    return order;
-}
-
-// Pictures a second as the timing of an H.264 sequence parameter set (its NAL unit payload at
-// [from, to)) states them; 0 when it states none.
-double avcFrameRate(ByteView bytes, uint64_t from, uint64_t to)
-{
-    BitReader r(bytes, from, to);
-    const AvcOrder order = readAvcSequence(r);
-    if (!order.headerValid)
-        return 0;
-    if (!order.frameMbsOnly)
-        r.bits(1); // mb_adaptive_frame_field_flag
-    r.bits(1);     // direct_8x8_inference_flag
-    if (r.bits(1))
-        for (int i = 0; i < 4; ++i)
-            r.ue(); // frame cropping
-    if (!r.bits(1))
-        return 0; // no VUI
-    skipVuiPictureFields(r);
-    if (!r.bits(1))
-        return 0;
-    const uint32_t unitsInTick = r.bits(32);
-    const uint32_t timeScale = r.bits(32);
-    if (r.failed() || unitsInTick == 0 || timeScale == 0)
-        return 0;
-    return static_cast<double>(timeScale) / (2.0 * unitsInTick); // two fields a frame
-}
-
-AvcOrder readAvcOrder(ByteView config)
-{
-    if (config.size() < 8 || (readU8(config, 5) & 0x1F) == 0)
-        return AvcOrder{};
-    const uint64_t length = readBe16(config, 6);
-    if (length < 4 || 8 + length > config.size())
-        return AvcOrder{};
-    BitReader r(config, 9, 8 + length); // past the one-byte NAL header
-    AvcOrder order = readAvcSequence(r);
-    // The picture parameter sets follow the sequence parameter sets.
-    uint64_t q = 6;
-    for (uint32_t n = readU8(config, 5) & 0x1F; n > 0 && q + 2 <= config.size(); --n)
-        q += 2 + readBe16(config, q);
-    for (uint32_t n = q < config.size() ? readU8(config, q) : 0; n > 0 && q + 3 <= config.size(); --n) {
-        const uint64_t ppsLength = readBe16(config, q + 1);
-        if (ppsLength >= 2 && q + 3 + ppsLength <= config.size()) {
-            BitReader pps(config, q + 4, q + 3 + ppsLength);
-            const uint32_t id = pps.ue();
-            if (!pps.failed() && id < 256)
-                order.pictureSets.set(id);
-        }
-        q += 2 + ppsLength;
-    }
-    return order;
-}
-
-// The first fields of a slice header, as far as the parameter sets let them be read.
-struct SliceHeader {
-    bool ok = false;
-    bool first = false; // the first slice (segment) of its picture
-    uint32_t sliceType = 0;
-    uint32_t pictureSet = 0;
-    uint32_t firstMb = 0;
-    uint32_t frameNum = 0;
-    int64_t pocLsb = -1; // picture order count lsb, -1 when not read
-};
-
-SliceHeader readAvcSlice(ByteView bytes, uint64_t p, uint64_t size, uint32_t m, const AvcOrder& order, bool idr)
-{
-    SliceHeader s;
-    BitReader r(bytes, p + m + 1, p + size, BitReader::kSliceHeader);
-    s.firstMb = r.ue();
-    s.first = s.firstMb == 0;
-    s.sliceType = r.ue();
-    s.pictureSet = r.ue();
-    if (order.headerValid) {
-        if (order.separateColourPlane)
-            r.bits(2);
-        s.frameNum = r.bits(static_cast<int>(order.frameNumBits));
-        if (!order.frameMbsOnly && r.bits(1))
-            r.bits(1);
-        if (idr)
-            r.ue();
-        if (order.pocType == 0)
-            s.pocLsb = r.bits(static_cast<int>(order.pocLsbBits));
-    }
-    s.ok = !r.failed() && s.sliceType <= 9 && s.pictureSet < 256;
-    if (s.pocLsb >= 0 && r.failed())
-        s.pocLsb = -1;
-    return s;
-}
-
-// What the picture order of HEVC slices needs from the sequence and picture parameter sets.
-struct HevcSequenceHead {
-    uint32_t subLayers = 0;
-    bool separateColourPlane = false;
-};
-
-// Reads an HEVC sequence parameter set (its NAL unit payload) up to and including the bit
-// depths: the profile, tier and level, the picture size and the conformance window.
-HevcSequenceHead readHevcSequenceHead(BitReader& r)
-{
-    HevcSequenceHead head;
-    r.bits(4);
-    head.subLayers = r.bits(3);
-    r.bits(1);
-    r.bits(8); // profile_tier_level: general profile, 32 compatibility flags, 48 constraint bits, level
-    r.bits(32);
-    r.bits(24);
-    r.bits(24);
-    r.bits(8);
-    std::array<bool, 8> profilePresent{}, levelPresent{};
-    for (uint32_t i = 0; i < head.subLayers; ++i) {
-        profilePresent[i] = r.bits(1) != 0;
-        levelPresent[i] = r.bits(1) != 0;
-    }
-    for (uint32_t i = head.subLayers; head.subLayers > 0 && i < 8; ++i)
-        r.bits(2);
-    for (uint32_t i = 0; i < head.subLayers; ++i) {
-        if (profilePresent[i]) {
-            r.bits(32);
-            r.bits(32);
-            r.bits(24);
-        }
-        if (levelPresent[i])
-            r.bits(8);
-    }
-    r.ue(); // sps id
-    if (r.ue() == 3)
-        head.separateColourPlane = r.bits(1) != 0;
-    r.ue(); // width
-    r.ue(); // height
-    if (r.bits(1))
-        for (int i = 0; i < 4; ++i)
-            r.ue(); // conformance window
-    r.ue();
-    r.ue(); // bit depths
-    return head;
-}
-
-struct HevcOrder {
-    bool valid = false;
-    bool separateColourPlane = false;
-    bool outputFlagPresent = false;
-    uint32_t extraSliceHeaderBits = 0;
-    uint32_t pocLsbBits = 0;
-    std::bitset<64> pictureSets; // ids of the picture parameter sets the configuration holds
-};
-
-HevcOrder readHevcOrder(ByteView config)
-{
-    HevcOrder order;
-    if (config.size() < 23)
-        return order;
-    uint64_t sps = npos, spsEnd = 0, pps = npos, ppsEnd = 0;
-    uint64_t q = 23;
-    for (uint32_t a = readU8(config, 22); a > 0 && q + 3 <= config.size(); --a) {
-        const uint32_t type = readU8(config, q) & 0x3F;
-        uint32_t count = readBe16(config, q + 1);
-        q += 3;
-        for (; count > 0 && q + 2 <= config.size(); --count) {
-            const uint64_t length = readBe16(config, q);
-            q += 2;
-            if (q + length > config.size())
-                return order;
-            if (type == 33 && sps == npos)
-                std::tie(sps, spsEnd) = std::pair(q + 2, q + length);
-            if (type == 34 && pps == npos)
-                std::tie(pps, ppsEnd) = std::pair(q + 2, q + length);
-            if (type == 34 && length > 2) {
-                BitReader ids(config, q + 2, q + length);
-                const uint32_t id = ids.ue();
-                if (!ids.failed() && id < 64)
-                    order.pictureSets.set(id);
-            }
-            q += length;
-        }
-    }
-    if (sps == npos || pps == npos)
-        return order;
-    BitReader r(config, sps, spsEnd);
-    order.separateColourPlane = readHevcSequenceHead(r).separateColourPlane;
-    order.pocLsbBits = r.ue() + 4;
-    BitReader p(config, pps, ppsEnd);
-    p.ue();
-    p.ue();
-    p.bits(1); // dependent slice segments: only first segments are read, which never carry the flag
-    order.outputFlagPresent = p.bits(1) != 0;
-    order.extraSliceHeaderBits = p.bits(3);
-    order.valid = !r.failed() && !p.failed() && order.pocLsbBits <= 16;
-    return order;
-}
-
-// Pictures a second as the timing of an HEVC video parameter set (its NAL unit payload at
-// [from, to)) states them; 0 when it states none.
-double hevcFrameRate(ByteView bytes, uint64_t from, uint64_t to)
-{
-    BitReader r(bytes, from, to);
-    r.bits(4); // vps id
-    r.bits(2);
-    r.bits(6); // max layers
-    const uint32_t subLayers = r.bits(3);
-    r.bits(1);
-    r.bits(16);
-    r.bits(8); // profile_tier_level: general profile, 32 compatibility flags, 48 constraint bits, level
-    r.bits(32);
-    r.bits(24);
-    r.bits(24);
-    r.bits(8);
-    std::array<bool, 8> profilePresent{}, levelPresent{};
-    for (uint32_t i = 0; i < subLayers; ++i) {
-        profilePresent[i] = r.bits(1) != 0;
-        levelPresent[i] = r.bits(1) != 0;
-    }
-    for (uint32_t i = subLayers; subLayers > 0 && i < 8; ++i)
-        r.bits(2);
-    for (uint32_t i = 0; i < subLayers; ++i) {
-        if (profilePresent[i]) {
-            r.bits(32);
-            r.bits(32);
-            r.bits(24);
-        }
-        if (levelPresent[i])
-            r.bits(8);
-    }
-    for (uint32_t i = r.bits(1) ? 0 : subLayers; i <= subLayers && !r.failed(); ++i) {
-        r.ue();
-        r.ue();
-        r.ue(); // sub-layer ordering
-    }
-    const uint32_t maxLayerId = r.bits(6);
-    const uint32_t layerSets = r.ue();
-    if (r.failed() || layerSets > 1023)
-        return 0;
-    for (uint32_t i = 1; i <= layerSets && !r.failed(); ++i)
-        for (uint32_t j = 0; j <= maxLayerId; ++j)
-            r.bits(1);
-    if (!r.bits(1))
-        return 0;
-    const uint32_t unitsInTick = r.bits(32);
-    const uint32_t timeScale = r.bits(32);
-    if (r.failed() || unitsInTick == 0 || timeScale == 0)
-        return 0;
-    return static_cast<double>(timeScale) / unitsInTick;
-}
-
-// Pictures a second as the VUI of an HEVC sequence parameter set (its NAL unit payload at
-// [from, to)) states them; 0 when it states none.
-double hevcSequenceFrameRate(ByteView bytes, uint64_t from, uint64_t to)
-{
-    BitReader r(bytes, from, to);
-    const uint32_t subLayers = readHevcSequenceHead(r).subLayers;
-    const uint32_t pocLsbBits = r.ue() + 4;
-    if (r.failed() || pocLsbBits > 16)
-        return 0;
-    for (uint32_t i = r.bits(1) ? 0 : subLayers; i <= subLayers && !r.failed(); ++i) {
-        r.ue();
-        r.ue();
-        r.ue(); // sub-layer ordering
-    }
-    for (int i = 0; i < 6; ++i)
-        r.ue(); // coding and transform block sizes, hierarchy depths
-    if (r.bits(1) && r.bits(1)) { // scaling list data
-        for (int size = 0; size < 4 && !r.failed(); ++size) {
-            for (int matrix = 0; matrix < 6; matrix += size == 3 ? 3 : 1) {
-                if (!r.bits(1)) {
-                    r.ue();
-                    continue;
-                }
-                if (size > 1)
-                    r.se();
-                for (int k = 0; k < std::min(64, 1 << (4 + (size << 1))) && !r.failed(); ++k)
-                    r.se();
-            }
-        }
-    }
-    r.bits(1); // amp
-    r.bits(1); // sample adaptive offset
-    if (r.bits(1)) {
-        r.bits(8);
-        r.ue();
-        r.ue();
-        r.bits(1); // pcm
-    }
-    const uint32_t sets = r.ue();
-    if (r.failed() || sets > 64)
-        return 0;
-    std::array<uint32_t, 65> deltaPocs{};
-    for (uint32_t i = 0; i < sets && !r.failed(); ++i) {
-        if (i != 0 && r.bits(1)) { // predicted from the set before
-            r.bits(1);
-            r.ue();
-            uint32_t used = 0;
-            for (uint32_t j = 0; j <= deltaPocs[i - 1] && !r.failed(); ++j)
-                used += (r.bits(1) || r.bits(1)) ? 1 : 0;
-            deltaPocs[i] = std::min<uint32_t>(used, 32);
-            continue;
-        }
-        const uint32_t negative = r.ue();
-        const uint32_t positive = r.ue();
-        if (negative > 16 || positive > 16)
-            return 0;
-        for (uint32_t j = 0; j < negative + positive; ++j) {
-            r.ue();
-            r.bits(1);
-        }
-        deltaPocs[i] = negative + positive;
-    }
-    if (r.bits(1)) { // long-term pictures
-        const uint32_t longTerm = r.ue();
-        if (longTerm > 32)
-            return 0;
-        for (uint32_t i = 0; i < longTerm; ++i) {
-            r.bits(static_cast<int>(pocLsbBits));
-            r.bits(1);
-        }
-    }
-    r.bits(1); // temporal motion vector prediction
-    r.bits(1); // strong intra smoothing
-    if (!r.bits(1))
-        return 0; // no VUI
-    skipVuiPictureFields(r);
-    r.bits(3); // neutral chroma, field sequence, frame field info
-    if (r.bits(1))
-        for (int i = 0; i < 4; ++i)
-            r.ue(); // default display window
-    if (!r.bits(1))
-        return 0;
-    const uint32_t unitsInTick = r.bits(32);
-    const uint32_t timeScale = r.bits(32);
-    if (r.failed() || unitsInTick == 0 || timeScale == 0)
-        return 0;
-    return static_cast<double>(timeScale) / unitsInTick;
-}
-
-// The slice segment header of an HEVC slice; only first segments are read past the parameter set.
-SliceHeader readHevcSlice(ByteView bytes, uint64_t p, uint64_t size, uint32_t m, uint32_t type, const HevcOrder& order)
-{
-    SliceHeader s;
-    BitReader r(bytes, p + m + 2, p + size, BitReader::kSliceHeader);
-    s.first = r.bits(1) != 0;
-    if (type >= 16 && type <= 23)
-        r.bits(1); // no_output_of_prior_pics_flag
-    s.pictureSet = r.ue();
-    if (s.first && order.valid) {
-        r.bits(static_cast<int>(order.extraSliceHeaderBits));
-        s.sliceType = r.ue();
-        if (order.outputFlagPresent)
-            r.bits(1);
-        if (order.separateColourPlane)
-            r.bits(2);
-        // IDR pictures carry no order count.
-        s.pocLsb = type == 19 || type == 20 ? 0 : r.bits(static_cast<int>(order.pocLsbBits));
-    }
-    s.ok = !r.failed() && s.sliceType <= 2 && s.pictureSet < 64;
-    if (r.failed())
-        s.pocLsb = -1;
-    return s;
-}
-
-// True for the pictures later ones count their order from: H.264 reference pictures; HEVC
-// pictures of temporal layer 0 that are not leading or sub-layer non-reference pictures.
-bool anchorsOrder(ByteView bytes, uint64_t header, uint32_t type, bool hevc)
-{
-    if (!hevc)
-        return (readU8(bytes, header) & 0x60) != 0;
-    const bool layerZero = (readU8(bytes, header + 1) & 7) == 1;
-    const bool leading = type >= 6 && type <= 9;
-    const bool subLayerNonReference = type <= 14 && type % 2 == 0;
-    return layerZero && !leading && !subLayerNonReference;
-}
-
-
-// The samples of one track as the walk finds them, a few bytes each: sizes, chunk offsets and
-// the runs of the sample-to-chunk table. Deques grow block by block, never by copying.
-struct FoundTrack {
-    std::deque<uint32_t> sizes;
-    std::deque<uint64_t> chunkOffsets;
-    std::deque<std::pair<uint32_t, uint32_t>> chunkRuns; // first chunk (1-based), samples per chunk
-    std::deque<uint32_t> syncSamples;                   // 1-based; video only
-    std::deque<int16_t> shownShift;                      // presentation rank - decode index; video only
-    uint64_t bytes = 0;
-    uint32_t openChunk = 0; // samples in the chunk being filled, 0 when none is open
-
-    void add(uint64_t offset, uint32_t size)
-    {
-        if (openChunk == 0)
-            chunkOffsets.push_back(offset);
-        ++openChunk;
-        sizes.push_back(size);
-        bytes += size;
-    }
-    void closeChunk()
-    {
-        if (openChunk == 0)
-            return;
-        if (chunkRuns.empty() || chunkRuns.back().second != openChunk)
-            chunkRuns.emplace_back(static_cast<uint32_t>(chunkOffsets.size()), openChunk);
-        openChunk = 0;
-    }
-    uint64_t memory() const
-    {
-        return sizes.size() * 4 + chunkOffsets.size() * 8 + chunkRuns.size() * 8 + syncSamples.size() * 4 +
-               shownShift.size() * 2;
-    }
-};
 
 // A sample's bytes, kept for the decoding check of the first and last pictures.
 using SampleSpan = std::pair<uint64_t, uint32_t>;
@@ -646,7 +43,7 @@ constexpr size_t kReorderWindow = 64;
 class VideoWalk {
 public:
     VideoWalk(ByteView bytes, uint64_t end, const CodecTrack& track, uint64_t maxUnit)
-        : bytes_(bytes), end_(end), track_(track), reader_(bytes, end, track), maxUnit_(maxUnit),
+        : bytes_(bytes), end_(end), track_(track), reader_(bytes, end, track.nalLengthSize, track.hevc), maxUnit_(maxUnit),
           avc_(track.hevc ? AvcOrder{} : readAvcOrder(track.config)),
           hevc_(track.hevc ? readHevcOrder(track.config) : HevcOrder{}),
           ordered_(track.hevc ? hevc_.valid : avc_.valid)
@@ -929,34 +326,6 @@ ByteBuffer aacConfig(ByteView b, uint64_t q, uint64_t end)
     return sliceBytes(b, q, length);
 }
 
-uint32_t firstSampleDelta(ByteView moov, const IsoBox& trak)
-{
-    const IsoBox stts = findIsoBoxPath(moov, trak.payloadStart(), trak.end(), {"mdia", "minf", "stbl", "stts"});
-    if (!stts.valid || stts.size < 24 || readBe32(moov, stts.payloadStart() + 4) == 0)
-        return 0;
-    return readBe32(moov, stts.payloadStart() + 12);
-}
-
-uint32_t mediaTimescale(ByteView moov, const IsoBox& trak)
-{
-    const IsoBox mdhd = findIsoBoxPath(moov, trak.payloadStart(), trak.end(), {"mdia", "mdhd"});
-    if (!mdhd.valid)
-        return 0;
-    return readBe32(moov, mdhd.payloadStart() + (readU8(moov, mdhd.payloadStart()) == 1 ? 20 : 12));
-}
-
-std::string handlerOf(ByteView moov, const IsoBox& trak)
-{
-    const IsoBox hdlr = findIsoBoxPath(moov, trak.payloadStart(), trak.end(), {"mdia", "hdlr"});
-    return hdlr.valid ? bytesToString(moov, hdlr.payloadStart() + 8, 4) : std::string();
-}
-
-std::string entryOf(ByteView moov, const IsoBox& trak)
-{
-    const IsoBox stsd = findIsoBoxPath(moov, trak.payloadStart(), trak.end(), {"mdia", "minf", "stbl", "stsd"});
-    return stsd.valid ? bytesToString(moov, stsd.payloadStart() + 12, 4) : std::string();
-}
-
 // The first sound track of the moov whose samples are AAC frames (MP4 and MOV sample entries
 // alike: a MOV keeps the esds inside a "wave" box).
 bool findAacTrack(ByteView moov, AacTrack& track)
@@ -966,7 +335,7 @@ bool findAacTrack(ByteView moov, AacTrack& track)
         return false;
     bool found = false;
     forEachIsoBox(moov, top.payloadStart(), top.end(), [&](const IsoBox& trak) {
-        if (trak.type != "trak" || handlerOf(moov, trak) != "soun" || entryOf(moov, trak) != "mp4a")
+        if (trak.type != "trak" || isoHandlerType(moov, trak) != "soun" || isoSampleEntryType(moov, trak) != "mp4a")
             return true;
         const IsoBox stsd = findIsoBoxPath(moov, trak.payloadStart(), trak.end(), {"mdia", "minf", "stbl", "stsd"});
         const uint64_t at = findBytes(moov, "esds", stsd.payloadStart());
@@ -976,7 +345,7 @@ bool findAacTrack(ByteView moov, AacTrack& track)
         if (!esds.valid || esds.size < 12)
             return true;
         ByteBuffer config = aacConfig(moov, esds.payloadStart() + 4, esds.end());
-        const uint32_t timescale = mediaTimescale(moov, trak);
+        const uint32_t timescale = isoMediaTimescale(moov, trak);
         if (config.empty() || timescale == 0)
             return true;
         // audioObjectType (5 bits, 31 escapes to 6 more), frequency index (4, 15 adds 24 bits
@@ -987,7 +356,7 @@ bool findAacTrack(ByteView moov, AacTrack& track)
         track.trak = trak;
         track.config = std::move(config);
         track.timescale = timescale;
-        const uint32_t delta = firstSampleDelta(moov, trak);
+        const uint32_t delta = isoFirstSampleDelta(moov, trak);
         track.sampleDelta = delta != 0 ? delta : 1024;
         track.maxFrame = 768 * (channels == 0 || channels == 7 ? 8 : std::max<uint32_t>(channels, 1));
         found = true;
@@ -1218,202 +587,14 @@ void walkMdat(ByteView bytes, const IsoBox& mdat, const CodecTrack* video, const
     checkMemory(w, memoryLimit);
 }
 
-// --- writing the moov ---------------------------------------------------------------------------
-
-// Boxes written straight into one buffer: a container's size is filled in when it closes.
-class BoxWriter {
-public:
-    explicit BoxWriter(ByteBuffer& out) : out_(out) {}
-    void open(std::string_view type)
-    {
-        open_.push_back(out_.size());
-        appendBe32(out_, 0);
-        appendString(out_, type);
-    }
-    // A full box (version 0, flags 0).
-    void openFull(std::string_view type)
-    {
-        open(type);
-        appendBe32(out_, 0);
-    }
-    bool close()
-    {
-        const uint64_t at = open_.back();
-        open_.pop_back();
-        if (out_.size() - at > 0xFFFFFFFFull)
-            return false;
-        putBe32(out_, at, static_cast<uint32_t>(out_.size() - at));
-        return true;
-    }
-    ByteBuffer& out() { return out_; }
-
-private:
-    ByteBuffer& out_;
-    std::vector<uint64_t> open_;
-};
-
-// The tables of one rebuilt track, all frames lasting `delta`.
-bool writeTables(BoxWriter& w, const FoundTrack& t, uint32_t delta)
-{
-    ByteBuffer& out = w.out();
-    const uint64_t n = t.sizes.size();
-    w.openFull("stts");
-    appendBe32(out, n == 0 ? 0 : 1); // a fragmented recording's tables list no sample at all
-    if (n != 0) {
-        appendBe32(out, static_cast<uint32_t>(n));
-        appendBe32(out, delta);
-    }
-    bool ok = w.close();
-    if (!t.shownShift.empty()) {
-        // Composition offsets: every picture delayed by the deepest reordering, so none is negative.
-        int64_t delay = 0;
-        bool reordered = false;
-        uint64_t seen = 0;
-        for (int16_t s : t.shownShift) {
-            delay = std::max<int64_t>(delay, -s);
-            reordered = reordered || s != 0;
-            checkpoint(++seen, n);
-        }
-        if (reordered) {
-            w.openFull("ctts");
-            const uint64_t countAt = out.size();
-            appendBe32(out, 0);
-            uint32_t runs = 0;
-            for (uint64_t i = 0; i < n;) {
-                uint64_t j = i;
-                while (j < n && t.shownShift[j] == t.shownShift[i])
-                    checkpoint(++j, n);
-                appendBe32(out, static_cast<uint32_t>(j - i));
-                appendBe32(out, static_cast<uint32_t>(std::min<uint64_t>(
-                                    static_cast<uint64_t>(t.shownShift[i] + delay) * delta, 0x7FFFFFFF)));
-                ++runs;
-                i = j;
-            }
-            putBe32(out, countAt, runs);
-            ok = w.close() && ok;
-        }
-    }
-    if (!t.syncSamples.empty() && t.syncSamples.size() != n) {
-        w.openFull("stss");
-        appendBe32(out, static_cast<uint32_t>(t.syncSamples.size()));
-        for (uint32_t s : t.syncSamples) {
-            appendBe32(out, s);
-            checkpoint(s, n);
-        }
-        ok = w.close() && ok;
-    }
-    w.openFull("stsc");
-    appendBe32(out, static_cast<uint32_t>(t.chunkRuns.size()));
-    for (const auto& [firstChunk, samples] : t.chunkRuns) {
-        appendBe32(out, firstChunk);
-        appendBe32(out, samples);
-        appendBe32(out, 1);
-    }
-    ok = w.close() && ok;
-    w.openFull("stsz");
-    appendBe32(out, 0);
-    appendBe32(out, static_cast<uint32_t>(n));
-    uint64_t i = 0;
-    for (uint32_t size : t.sizes) {
-        appendBe32(out, size);
-        checkpoint(++i, n);
-    }
-    ok = w.close() && ok;
-    const bool wide = !t.chunkOffsets.empty() && t.chunkOffsets.back() > 0xFFFFFFFFull;
-    w.openFull(wide ? "co64" : "stco");
-    appendBe32(out, static_cast<uint32_t>(t.chunkOffsets.size()));
-    uint64_t chunk = 0;
-    for (uint64_t offset : t.chunkOffsets) {
-        checkpoint(++chunk, t.chunkOffsets.size());
-        if (wide)
-            appendBe64(out, offset);
-        else
-            appendBe32(out, static_cast<uint32_t>(offset));
-    }
-    return w.close() && ok;
-}
-
-// Writes a duration field of a copied mvhd, tkhd or mdhd (version 1: 64 bits at `at64`, else 32
-// bits at `at32`, saturating) when the box holds it.
-void putDuration(ByteBuffer& out, uint64_t box, uint64_t at64, uint64_t at32, uint64_t value)
-{
-    if (readU8(out, box + 8) == 1) {
-        if (fits(out, box + at64, 8))
-            putBe64(out, box + at64, value);
-    } else if (fits(out, box + at32, 4)) {
-        putBe32(out, box + at32, value > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(value));
-    }
-}
-
-struct RebuiltTrack {
-    const IsoBox* trak = nullptr;
-    const FoundTrack* found = nullptr;
-    uint32_t delta = 0;
-    uint64_t mediaDuration = 0;
-    uint64_t movieDuration = 0;
-};
-
-// Copies a box of a kept trak with this recording's tables and durations. Tables about the
-// sample's own frames (composition offsets, sample groups, dependencies) and its edit list are
-// left out: they describe frames this file does not have.
-bool copyTrakBox(BoxWriter& w, ByteView moov, const IsoBox& box, const RebuiltTrack& t, int depth)
-{
-    const bool nested = box.type == "trak" || box.type == "mdia" || box.type == "minf" || box.type == "stbl";
-    if (!nested || depth >= kMaxIsoBoxDepth) {
-        const uint64_t at = w.out().size();
-        appendRange(w.out(), moov, box.offset, box.size);
-        if (box.type == "tkhd")
-            putDuration(w.out(), at, 36, 28, t.movieDuration);
-        if (box.type == "mdhd")
-            putDuration(w.out(), at, 32, 24, t.mediaDuration);
-        return true;
-    }
-    w.open(box.type);
-    bool ok = true;
-    forEachIsoBox(moov, box.payloadStart(), box.end(), [&](const IsoBox& child) {
-        static const std::array<std::string_view, 17> dropped = {"edts", "stts", "ctts", "stss", "stsc", "stsz",
-                                                                 "stz2", "stco", "co64", "sdtp", "sbgp", "sgpd",
-                                                                 "stps", "cslg", "subs", "saiz", "saio"};
-        if (std::find(dropped.begin(), dropped.end(), child.type) != dropped.end())
-            return true;
-        ok = copyTrakBox(w, moov, child, t, depth + 1) && ok;
-        if (child.type == "stsd")
-            ok = writeTables(w, *t.found, t.delta) && ok;
-        return true;
-    });
-    return w.close() && ok;
-}
-
-uint64_t toMovieTime(uint64_t media, uint32_t movieTimescale, uint32_t timescale)
-{
-    const unsigned __int128 movie = static_cast<unsigned __int128>(media) * movieTimescale / timescale;
-    return movie > ~0ull ? ~0ull : static_cast<uint64_t>(movie);
-}
-
-uint32_t movieTimescaleOf(ByteView moov)
-{
-    const IsoBox mvhd = findIsoBoxPath(moov, 0, moov.size(), {"moov", "mvhd"});
-    if (!mvhd.valid)
-        return 0;
-    return readBe32(moov, mvhd.payloadStart() + (readU8(moov, mvhd.payloadStart()) == 1 ? 20 : 12));
-}
-
-std::string trackName(ByteView moov, const IsoBox& trak)
-{
-    const std::string handler = handlerOf(moov, trak);
-    const std::string kind = handler == "vide" ? "video" : handler == "soun" ? "audio" : "'" + handler + "'";
-    const std::string entry = entryOf(moov, trak);
-    return kind + " track" + (entry.empty() ? std::string() : " (" + entry + ")");
-}
-
 } // namespace
 
 std::unique_ptr<AudioSampleDecoder> soundSampleDecoder(ByteView moov, const IsoBox& trak)
 {
     std::unique_ptr<AudioSampleDecoder> decoder;
     const IsoBox stsd = findIsoBoxPath(moov, trak.payloadStart(), trak.end(), {"mdia", "minf", "stbl", "stsd"});
-    const std::string entry = entryOf(moov, trak);
-    if (handlerOf(moov, trak) != "soun" || !stsd.valid)
+    const std::string entry = isoSampleEntryType(moov, trak);
+    if (isoHandlerType(moov, trak) != "soun" || !stsd.valid)
         return decoder;
     const uint64_t from = stsd.payloadStart() + 16;
     const uint64_t at = entry == "mp4a" ? findBytes(moov, "esds", from) : findBytes(moov, "alac", from);
@@ -1486,7 +667,7 @@ bool rebuildSampleTables(ByteView templateMoov, ByteView bytes, const IsoBox& md
     const bool haveVideo = findCodecTrack(templateMoov, video);
     AacTrack audio;
     const bool haveAudio = findAacTrack(templateMoov, audio);
-    const uint32_t movieTimescale = movieTimescaleOf(templateMoov);
+    const uint32_t movieTimescale = isoMovieTimescale(templateMoov);
     if ((!haveVideo && !haveAudio) || movieTimescale == 0)
         return false;
     // A unit larger than many times the sample's largest picture is not one of this device's.
@@ -1526,7 +707,7 @@ bool rebuildSampleTables(ByteView templateMoov, ByteView bytes, const IsoBox& md
     const auto keep = [&](const IsoBox& trak, const FoundTrack& found, uint32_t delta, uint32_t timescale) {
         RebuiltTrack t{&trak, &found, delta, 0, 0};
         t.mediaDuration = found.sizes.size() * uint64_t{delta}; // below 2^32 samples of 2^32 ticks
-        t.movieDuration = toMovieTime(t.mediaDuration, movieTimescale, timescale);
+        t.movieDuration = isoMovieTime(t.mediaDuration, movieTimescale, timescale);
         movieDuration = std::max(movieDuration, t.movieDuration);
         kept.push_back(t);
     };
@@ -1551,87 +732,17 @@ bool rebuildSampleTables(ByteView templateMoov, ByteView bytes, const IsoBox& md
             if (t != kept.end())
                 ok = copyTrakBox(writer, templateMoov, child, *t, 1) && ok;
             else
-                rebuilt.leftOut.push_back(trackName(templateMoov, child));
+                rebuilt.leftOut.push_back(isoTrackName(templateMoov, child));
         } else if (child.type != "mvex") {
             const uint64_t at = rebuilt.moov.size();
             appendRange(rebuilt.moov, templateMoov, child.offset, child.size);
             if (child.type == "mvhd")
-                putDuration(rebuilt.moov, at, 32, 24, movieDuration);
+                patchIsoDuration(rebuilt.moov, at, child.size, movieDuration);
         }
         return true;
     });
     if (!writer.close() || !ok) {
         rebuilt.moov.clear();
-        return false;
-    }
-    return true;
-}
-
-uint32_t isoTrackId(ByteView moov, const IsoBox& trak)
-{
-    const IsoBox tkhd = findIsoBoxPath(moov, trak.payloadStart(), trak.end(), {"tkhd"});
-    if (!tkhd.valid)
-        return 0;
-    return readBe32(moov, tkhd.payloadStart() + (readU8(moov, tkhd.payloadStart()) == 1 ? 20 : 12));
-}
-
-bool buildFragmentIndex(ByteView templateMoov, const std::vector<uint32_t>& trackIds, ByteBuffer& moov,
-                        std::vector<std::string>& leftOut)
-{
-    moov.clear();
-    const IsoBox top = parseIsoBox(templateMoov, 0, templateMoov.size());
-    if (!top.valid)
-        return false;
-    const FoundTrack none;
-    std::vector<uint32_t> kept;
-    std::vector<ByteBuffer> extends; // the template's own track defaults, when it has them
-    BoxWriter writer(moov);
-    writer.open("moov");
-    bool ok = true;
-    forEachIsoBox(templateMoov, top.payloadStart(), top.end(), [&](const IsoBox& child) {
-        if (child.type == "trak") {
-            const uint32_t id = isoTrackId(templateMoov, child);
-            if (id != 0 && std::find(trackIds.begin(), trackIds.end(), id) != trackIds.end() &&
-                std::find(kept.begin(), kept.end(), id) == kept.end()) {
-                ok = copyTrakBox(writer, templateMoov, child, RebuiltTrack{&child, &none, 0, 0, 0}, 1) && ok;
-                kept.push_back(id);
-            } else {
-                leftOut.push_back(trackName(templateMoov, child));
-            }
-        } else if (child.type == "mvex") {
-            forEachIsoBox(templateMoov, child.payloadStart(), child.end(), [&](const IsoBox& trex) {
-                if (trex.type == "trex" && trex.size >= 32)
-                    extends.push_back(sliceBytes(templateMoov, trex.offset, trex.size));
-                return true;
-            });
-        } else {
-            const uint64_t at = moov.size();
-            appendRange(moov, templateMoov, child.offset, child.size);
-            if (child.type == "mvhd")
-                putDuration(moov, at, 32, 24, 0); // the fragments tell how long the recording is
-        }
-        return true;
-    });
-    writer.open("mvex");
-    for (uint32_t id : kept) {
-        const auto own = std::find_if(extends.begin(), extends.end(),
-                                      [&](const ByteBuffer& trex) { return readBe32(trex, 12) == id; });
-        if (own != extends.end()) {
-            appendBytes(moov, *own);
-            continue;
-        }
-        writer.openFull("trex");
-        appendBe32(moov, id);
-        appendBe32(moov, 1); // first sample description
-        appendBe32(moov, 0);
-        appendBe32(moov, 0);
-        appendBe32(moov, 0);
-        ok = writer.close() && ok;
-    }
-    ok = writer.close() && ok;
-    ok = writer.close() && ok;
-    if (!ok || kept.size() != trackIds.size()) {
-        moov.clear();
         return false;
     }
     return true;

@@ -155,6 +155,14 @@ struct IndexPlacement {
     uint64_t failed = 0;  // of those, the ones that did not start as their track's samples must
 };
 IndexPlacement placeIndexOnMedia(ByteView moov, uint64_t moovBase, ByteView bytes, const IsoBox& mdat);
+// True when the moov's tables place every sample inside the mdat payload and every AVC/HEVC
+// sample parses as a whole number of length-prefixed NAL units there. `moovBase` is the chunk
+// offset value the moov uses for the first payload byte of `mdat` (a borrowed moov still counts
+// from its own file).
+// `covered`, when given, receives the bytes the samples take up. With `walkAtMost` non-zero the
+// NAL units are walked in only about that many video samples, spread evenly over the track.
+bool moovSamplesFitMedia(ByteView working, ByteView moov, uint64_t moovBase, const IsoBox& mdat,
+                         uint64_t* covered = nullptr, uint64_t walkAtMost = 0);
 // True when the layout has one moov describing one mdat, the only layout whose index is checked
 // against its media.
 bool hasSingleMediaIndex(const Mp4Layout& layout);
@@ -192,14 +200,6 @@ bool rebuiltTablesHold(const SampleTableRebuild& rebuilt, ByteView bytes, const 
 // Names each track of the sample that the rebuild had to leave out in a note.
 void noteTracksLeftOut(RepairResult& result, const SampleTableRebuild& rebuilt);
 
-// The track_ID of a trak, 0 when it has no track header.
-uint32_t isoTrackId(ByteView moov, const IsoBox& trak);
-// A moov for a fragmented recording from a template moov: the tracks named by `trackIds` with
-// their codec settings and tables that list no sample (the fragments carry them), and a
-// movie-extends box with each track's defaults (the template's own, else none). Tracks of the
-// template not named are named in `leftOut`. False when a named track is not in the template.
-bool buildFragmentIndex(ByteView templateMoov, const std::vector<uint32_t>& trackIds, ByteBuffer& moov,
-                        std::vector<std::string>& leftOut);
 
 // A fragmented recording (moof + mdat pairs) whose moov is lost, rebuilt from its fragments with
 // the sample's moov describing the tracks.

@@ -2,7 +2,10 @@
 
 #include "data_repair/file_access.h"
 #include "data_repair/output_writer.h"
+#include "media/iso_track.h"
 #include "media/mp4_video.h"
+#include "media/nal_units.h"
+#include "media/video_cut_tables.h"
 
 #include <algorithm>
 #include <array>
@@ -13,53 +16,6 @@ namespace data_repair {
 namespace {
 
 constexpr uint64_t kMaxSampleCount = 5000000;
-
-// The NAL walks read each length field through a window of this size: most pictures hold one
-// unit and are far longer, so one read per picture brings in one page, not the whole file (nor
-// the mapping's pages around it, which on some systems cost several times reading them). Several
-// short units of a picture, or several short pictures, still share one read.
-constexpr uint64_t kNalWindow = 4 * 1024;
-
-bool isVideoSampleEntry(const std::string& type)
-{
-    return type == "hvc1" || type == "hev1" || type == "avc1" || type == "avc3";
-}
-
-uint32_t saturate32(uint64_t value) { return value > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(value); }
-
-ByteBuffer boxWithBody(std::string_view type, ByteView body)
-{
-    ByteBuffer out;
-    out.reserve(body.size() + 8);
-    appendBe32(out, saturate32(body.size() + 8));
-    appendString(out, type);
-    appendBytes(out, body);
-    return out;
-}
-
-// A table box rebuilt from the old box's first `headerLength` payload bytes (version, flags and
-// any fixed fields), an entry count and the entries.
-ByteBuffer tableBox(std::string_view type, ByteView box, uint64_t headerLength, uint64_t count,
-                    ByteView entries)
-{
-    ByteBuffer body;
-    appendRange(body, box, 8, headerLength);
-    appendBe32(body, static_cast<uint32_t>(count));
-    appendBytes(body, entries);
-    return boxWithBody(type, body);
-}
-
-IsoBox firstChild(ByteView bytes, const IsoBox& parent, std::string_view type)
-{
-    IsoBox found;
-    forEachIsoBox(bytes, parent.payloadStart(), parent.end(), [&](const IsoBox& box) {
-        if (box.type != type)
-            return true;
-        found = box;
-        return false;
-    });
-    return found;
-}
 
 // --- sample tables, read in place (never expanded per sample) --------------------------------
 
@@ -197,23 +153,6 @@ struct TrackTables {
     uint32_t timescale = 0;
 };
 
-uint32_t versionedField(ByteView b, const IsoBox& box, uint64_t v1Offset, uint64_t v0Offset)
-{
-    if (!box.valid)
-        return 0;
-    const uint64_t p = box.payloadStart();
-    const uint64_t at = p + (readU8(b, p) == 1 ? v1Offset : v0Offset);
-    return fits(b, at, 4) && at + 4 <= box.end() ? readBe32(b, at) : 0;
-}
-
-uint32_t movieTimescale(ByteView moov)
-{
-    const IsoBox top = parseIsoBox(moov, 0, moov.size());
-    if (!top.valid)
-        return 0;
-    return versionedField(moov, firstChild(moov, top, "mvhd"), 20, 12);
-}
-
 IsoBox trakPath(ByteView b, const IsoBox& trak, std::initializer_list<const char*> path)
 {
     return findIsoBoxPath(b, trak.payloadStart(), trak.end(), std::vector<std::string>(path.begin(), path.end()));
@@ -238,48 +177,11 @@ TrackTables readTrack(ByteView b, const IsoBox& trak)
                     *slot = box;
             return true;
         });
-        const IsoBox stsd = firstChild(b, stbl, "stsd");
-        if (stsd.valid && fits(b, stsd.payloadStart() + 12, 4))
-            t.sampleEntryType = bytesToString(b, stsd.payloadStart() + 12, 4);
     }
-    t.timescale = versionedField(b, trakPath(b, trak, {"mdia", "mdhd"}), 20, 12);
-    const IsoBox hdlr = trakPath(b, trak, {"mdia", "hdlr"});
-    if (hdlr.valid && fits(b, hdlr.payloadStart() + 8, 4))
-        t.handlerType = bytesToString(b, hdlr.payloadStart() + 8, 4);
+    t.sampleEntryType = isoSampleEntryType(b, trak);
+    t.timescale = isoMediaTimescale(b, trak);
+    t.handlerType = isoHandlerType(b, trak);
     return t;
-}
-
-// Length-field size of the NAL units, from the avcC/hvcC box inside the first sample entry.
-uint32_t nalLengthSize(ByteView b, const TrackTables& t)
-{
-    const IsoBox stsd = trakPath(b, t.trak, {"mdia", "minf", "stbl", "stsd"});
-    if (!stsd.valid)
-        return 0;
-    const uint64_t s = stsd.payloadStart();
-    if (!fits(b, s, 16) || s + 16 > stsd.end())
-        return 0;
-    const uint64_t claimed = readBe32(b, s + 8);
-    const uint64_t e = std::min<uint64_t>(s + 8 + claimed, stsd.end());
-    if (e < s + 24)
-        return 0;
-    const bool hevc = t.sampleEntryType == "hvc1" || t.sampleEntryType == "hev1";
-    const std::string_view wanted = hevc ? "hvcC" : "avcC";
-    for (uint64_t q = s + 16; q + 8 <= e; ++q) {
-        const uint64_t z = readBe32(b, q);
-        if (z < 8 || z > e - q || !matchesAt(b, q + 4, wanted))
-            continue;
-        return (readU8(b, q + (hevc ? 29 : 12)) & 3) + 1;
-    }
-    return 0;
-}
-
-uint64_t readNalLength(InputWindow& media, uint64_t pos, uint32_t m)
-{
-    const ByteView field = media.view(pos, m);
-    uint64_t v = 0;
-    for (uint32_t i = 0; i < m; ++i)
-        v = (v << 8) | readU8(field, i);
-    return v;
 }
 
 // First corrupt sample (1-based) of a track, 0 when every chunked sample is sound. `budget` is
@@ -307,16 +209,8 @@ uint64_t findFirstCorruptSample(InputWindow& media, ByteView moov, const TrackTa
             uint64_t d = 0;
             if (!checkedAdd(b, sizes.at(moov, i), d) || d > length)
                 return i + 1;
-            for (uint64_t p = b; p < d;) {
-                if (--budget < 0)
-                    return 0;
-                if (d - p < m)
-                    return i + 1;
-                const uint64_t nal = readNalLength(media, p, m);
-                if (nal == 0 || nal > d - p - m)
-                    return i + 1;
-                p += m + nal;
-            }
+            if (!nalUnitsFill(media, b, d, m, budget))
+                return budget < 0 ? 0 : i + 1;
             b = d;
         }
     }
@@ -369,251 +263,6 @@ bool planKeptChunks(ByteView moov, const TrackTables& t, TrackCut& cut, uint64_t
     return assigned == cut.keptSamples;
 }
 
-// --- writers -------------------------------------------------------------------------------------
-
-ByteBuffer rewriteLeafBox(ByteView box, const TrackCut* cut, uint64_t movieDuration)
-{
-    const std::string type = bytesToString(box, 4, 4);
-    const bool v1 = readU8(box, 8) == 1;
-    auto writeDuration = [&](ByteBuffer& out, uint64_t at64, uint64_t at32, uint64_t value) {
-        if (out.size() < 32)
-            return;
-        if (v1)
-            putBe64(out, at64, value);
-        else
-            putBe32(out, at32, saturate32(value));
-    };
-    if (type == "mvhd") {
-        ByteBuffer out = copyBytes(box);
-        writeDuration(out, 32, 24, movieDuration);
-        return out;
-    }
-    if (cut == nullptr || !cut->valid)
-        return copyBytes(box);
-    if (type == "tkhd") {
-        ByteBuffer out = copyBytes(box);
-        writeDuration(out, 36, 28, cut->trackDuration);
-        return out;
-    }
-    if (type == "mdhd") {
-        ByteBuffer out = copyBytes(box);
-        writeDuration(out, 32, 24, cut->mediaDuration);
-        return out;
-    }
-    if (type == "elst")
-        return rewriteEditList(box, cut->trackDuration);
-    if (type == "stts" || type == "ctts")
-        return truncateRunTable(box, cut->keptSamples, 4);
-    if (type == "sbgp")
-        return truncateRunTable(box, cut->keptSamples, v1 ? 12 : 8);
-    if (type == "stsz")
-        return truncateSampleSizeTable(box, cut->keptSamples);
-    if (type == "stco")
-        return truncateChunkOffsetTable(box, cut->keptChunks, false);
-    if (type == "co64")
-        return truncateChunkOffsetTable(box, cut->keptChunks, true);
-    if (type == "stss")
-        return truncateSyncSampleTable(box, cut->keptSamples);
-    if (type == "stsc")
-        return rebuildSampleToChunk(box, *cut);
-    return copyBytes(box);
-}
-
-ByteBuffer rewriteTrakBox(ByteView moov, const IsoBox& box, const TrackCut* cut, int depth)
-{
-    ByteBuffer body;
-    forEachIsoBox(moov, box.payloadStart(), box.end(), [&](const IsoBox& child) {
-        const bool nested = child.type == "trak" || child.type == "mdia" || child.type == "minf" ||
-                            child.type == "stbl" || child.type == "edts";
-        if (nested && depth + 1 < kMaxIsoBoxDepth)
-            appendBytes(body, rewriteTrakBox(moov, child, cut, depth + 1));
-        else
-            appendBytes(body, rewriteLeafBox(isoBoxBytes(moov, child), cut, 0));
-        return true;
-    });
-    return boxWithBody(box.type, body);
-}
-
-} // namespace
-
-IsoBox findIsoBoxPath(ByteView bytes, uint64_t start, uint64_t end, const std::vector<std::string>& types)
-{
-    IsoBox box;
-    for (const std::string& type : types) {
-        IsoBox found;
-        forEachIsoBox(bytes, start, end, [&](const IsoBox& candidate) {
-            if (candidate.type != type)
-                return true;
-            found = candidate;
-            return false;
-        });
-        if (!found.valid)
-            return IsoBox{};
-        box = found;
-        start = box.payloadStart() + (box.type == "meta" ? 4 : 0);
-        end = box.end();
-    }
-    return box;
-}
-
-ByteBuffer rewriteEditList(ByteView box, uint64_t duration)
-{
-    if (box.size() < 16)
-        return copyBytes(box);
-    const bool v1 = readU8(box, 8) == 1;
-    const uint64_t entrySize = v1 ? 20 : 12;
-    const uint64_t count = std::min<uint64_t>(readBe32(box, 12), (box.size() - 16) / entrySize);
-    if (count == 0)
-        return copyBytes(box);
-    // A leading empty edit (media time -1) delays the track; the template for the single normal
-    // edit is the first entry that plays media.
-    auto mediaTimeEmpty = [&](uint64_t i) {
-        const uint64_t e = 16 + i * entrySize;
-        return v1 ? readBe64(box, e + 8) == ~0ull : readBe32(box, e + 4) == 0xFFFFFFFFu;
-    };
-    uint64_t normal = 0;
-    while (normal < count && mediaTimeEmpty(normal))
-        ++normal;
-    if (normal == count)
-        return copyBytes(box);
-    ByteBuffer body;
-    appendRange(body, box, 8, 4);
-    appendBe32(body, static_cast<uint32_t>(normal + 1));
-    appendRange(body, box, 16, normal * entrySize); // the leading empty edits as they were
-    const uint64_t e = 16 + normal * entrySize;
-    if (v1) {
-        appendBe64(body, duration);
-        appendRange(body, box, e + 8, 12);
-    } else {
-        appendBe32(body, saturate32(duration));
-        appendRange(body, box, e + 4, 8);
-    }
-    return boxWithBody("elst", body);
-}
-
-ByteBuffer truncateRunTable(ByteView box, uint32_t kept, uint64_t headerLength)
-{
-    if (box.size() < 12 + headerLength)
-        return copyBytes(box);
-    const uint64_t count = readBe32(box, 8 + headerLength);
-    ByteBuffer entries;
-    uint64_t remaining = kept, taken = 0;
-    for (uint64_t i = 0, e = 12 + headerLength; i < count && remaining > 0 && fits(box, e, 8); ++i, e += 8) {
-        const uint64_t n = std::min<uint64_t>(remaining, readBe32(box, e));
-        appendBe32(entries, static_cast<uint32_t>(n));
-        appendRange(entries, box, e + 4, 4);
-        remaining -= n;
-        ++taken;
-    }
-    return tableBox(bytesToString(box, 4, 4), box, headerLength, taken, entries);
-}
-
-ByteBuffer truncateSampleSizeTable(ByteView box, uint32_t kept)
-{
-    if (box.size() < 20)
-        return copyBytes(box);
-    const uint32_t constant = readBe32(box, 12);
-    uint64_t count = std::min<uint64_t>(readBe32(box, 16), kept);
-    if (constant == 0)
-        count = std::min<uint64_t>(count, (box.size() - 20) / 4);
-    ByteBuffer sizes;
-    if (constant == 0)
-        appendRange(sizes, box, 20, count * 4);
-    return tableBox("stsz", box, 8, count, sizes);
-}
-
-ByteBuffer truncateChunkOffsetTable(ByteView box, uint32_t keptChunks, bool wide)
-{
-    if (box.size() < 16)
-        return copyBytes(box);
-    const uint64_t width = wide ? 8 : 4;
-    const uint64_t count = std::min<uint64_t>({readBe32(box, 12), keptChunks, (box.size() - 16) / width});
-    ByteBuffer offsets;
-    appendRange(offsets, box, 16, count * width);
-    return tableBox(wide ? "co64" : "stco", box, 4, count, offsets);
-}
-
-ByteBuffer truncateSyncSampleTable(ByteView box, uint32_t kept)
-{
-    if (box.size() < 16)
-        return copyBytes(box);
-    const uint64_t count = std::min<uint64_t>(readBe32(box, 12), (box.size() - 16) / 4);
-    ByteBuffer entries;
-    uint32_t taken = 0;
-    for (uint64_t i = 0; i < count; ++i) {
-        const uint32_t sample = readBe32(box, 16 + i * 4);
-        if (sample > kept)
-            continue;
-        appendBe32(entries, sample);
-        ++taken;
-    }
-    return tableBox("stss", box, 4, taken, entries);
-}
-
-ByteBuffer rebuildSampleToChunk(ByteView box, const TrackCut& cut)
-{
-    if (box.size() < 16)
-        return copyBytes(box);
-    ByteBuffer entries;
-    uint32_t count = 0;
-    uint32_t lastSamples = 0, lastDescription = 0;
-    const size_t chunks = std::min(cut.samplesPerChunk.size(), cut.sampleDescriptionIndex.size());
-    for (size_t i = 0; i < chunks; ++i) {
-        const uint32_t samples = cut.samplesPerChunk[i];
-        const uint32_t description = cut.sampleDescriptionIndex[i];
-        if (count > 0 && samples == lastSamples && description == lastDescription)
-            continue;
-        appendBe32(entries, static_cast<uint32_t>(i + 1));
-        appendBe32(entries, samples);
-        appendBe32(entries, description);
-        lastSamples = samples;
-        lastDescription = description;
-        ++count;
-    }
-    return tableBox("stsc", box, 4, count, entries);
-}
-
-namespace {
-
-// A box cut short by the end of the data, closed: the containers of the sample tables keep their
-// whole children and close the cut one, a cut sample table keeps its whole entries, anything else
-// that is cut is left out (empty result).
-ByteBuffer closeCutBox(ByteView b, const IsoBox& box, int depth)
-{
-    if (!box.clamped)
-        return isoBoxBytes(b, box);
-    if (box.headerSize != 8 || depth >= kMaxIsoBoxDepth)
-        return {};
-    const bool container =
-        box.type == "moov" || box.type == "trak" || box.type == "mdia" || box.type == "minf" || box.type == "stbl";
-    if (container) {
-        ByteBuffer body;
-        for (const IsoBox& child : listIsoBoxes(b, box.payloadStart(), box.end()))
-            appendBytes(body, closeCutBox(b, child, depth + 1));
-        return boxWithBody(box.type, body);
-    }
-    // Fixed payload bytes before the entry count, and the size of one entry.
-    uint64_t fixed = 4, entry = 0;
-    if (box.type == "stts" || box.type == "ctts" || box.type == "co64")
-        entry = 8;
-    else if (box.type == "stsc")
-        entry = 12;
-    else if (box.type == "stco" || box.type == "stss")
-        entry = 4;
-    else if (box.type == "stsz")
-        fixed = 8, entry = 4;
-    else
-        return {};
-    const ByteBuffer cut = isoBoxBytes(b, box);
-    if (cut.size() < 8 + fixed + 4)
-        return {};
-    uint64_t count = readBe32(cut, 8 + fixed);
-    if (box.type == "stsz" && readBe32(cut, 12) != 0)
-        return copyBytes(cut); // one size for every sample: nothing listed to lose
-    count = std::min<uint64_t>(count, (cut.size() - 12 - fixed) / entry);
-    return tableBox(box.type, cut, fixed, count, ByteView(cut).subspan(static_cast<size_t>(12 + fixed),
-                                                                       static_cast<size_t>(count * entry)));
-}
 
 // Samples the chunk table and the sample-to-chunk runs place, at most `limit`.
 uint64_t samplesInChunks(ByteView moov, const TrackTables& t, uint64_t limit)
@@ -648,10 +297,10 @@ bool salvageCutMoov(ByteView working, const IsoBox& moov, const IsoBox& mdat, Cu
     salvage = CutMoovSalvage{};
     if (!moov.valid || !moov.clamped || moov.type != "moov" || !mdat.valid || mdat.clamped)
         return false;
-    salvage.closed = closeCutBox(working, moov, 0);
+    salvage.closed = closeCutBox(working, moov);
     const ByteView closed = salvage.closed;
     const IsoBox top = parseIsoBox(closed, 0, closed.size());
-    const uint32_t movieScale = movieTimescale(closed);
+    const uint32_t movieScale = isoMovieTimescale(closed);
     if (!top.valid || movieScale == 0)
         return false;
     std::vector<IsoBox> children;
@@ -682,8 +331,7 @@ bool salvageCutMoov(ByteView working, const IsoBox& moov, const IsoBox& mdat, Cu
         cut.mediaDuration = sumDurations(closed, t.stts, cut.keptSamples);
         if (cut.mediaDuration == npos)
             return true;
-        const unsigned __int128 scaled = static_cast<unsigned __int128>(cut.mediaDuration) * movieScale / t.timescale;
-        cut.trackDuration = scaled > ~0ull ? ~0ull : static_cast<uint64_t>(scaled);
+        cut.trackDuration = isoMovieTime(cut.mediaDuration, movieScale, t.timescale);
         cut.valid = true;
         keptEnd = end;
         movieDuration = std::max(movieDuration, cut.trackDuration);
@@ -696,14 +344,14 @@ bool salvageCutMoov(ByteView working, const IsoBox& moov, const IsoBox& mdat, Cu
     for (size_t i = 0; i < children.size(); ++i) {
         if (children[i].type == "trak") {
             if (cuts[i].valid)
-                appendBytes(body, rewriteTrakBox(closed, children[i], &cuts[i], 1));
+                appendBytes(body, rewriteCutTrak(closed, children[i], cuts[i]));
         } else {
-            appendBytes(body, rewriteLeafBox(isoBoxBytes(closed, children[i]), nullptr, movieDuration));
+            appendBytes(body, rewriteMovieChild(isoBoxBytes(closed, children[i]), movieDuration));
         }
     }
     if (body.size() + 8 > 0xFFFFFFFFull)
         return false;
-    salvage.moov = boxWithBody("moov", body);
+    salvage.moov = isoBoxWithBody("moov", body);
     salvage.movieDuration = movieDuration;
     return true;
 }
@@ -712,7 +360,7 @@ VideoCutPlan planVideoCut(ByteView working, ByteView moovBytes, const IsoBox& md
 {
     VideoCutPlan plan;
     const IsoBox top = parseIsoBox(moovBytes, 0, moovBytes.size());
-    const uint32_t movieScale = movieTimescale(moovBytes);
+    const uint32_t movieScale = isoMovieTimescale(moovBytes);
     if (!top.valid || movieScale == 0)
         return plan;
 
@@ -723,15 +371,15 @@ VideoCutPlan planVideoCut(ByteView working, ByteView moovBytes, const IsoBox& md
         return true;
     });
 
-    int64_t budget = static_cast<int64_t>(std::min<uint64_t>(working.size(), 1ull << 60)) * 4 + (1 << 20);
+    int64_t budget = nalWalkBudget(working.size());
     InputWindow media(working, kNalWindow);
     size_t video = traks.size();
     uint64_t firstCorrupt = 0;
     for (size_t n = 0; n < traks.size(); ++n) {
         const TrackTables& t = traks[n];
-        if (t.handlerType != "vide" || !isVideoSampleEntry(t.sampleEntryType))
+        if (t.handlerType != "vide" || !isAvcOrHevcEntry(t.sampleEntryType))
             continue;
-        const uint64_t f = findFirstCorruptSample(media, moovBytes, t, nalLengthSize(moovBytes, t), budget);
+        const uint64_t f = findFirstCorruptSample(media, moovBytes, t, isoNalLengthSize(moovBytes, t.trak, t.sampleEntryType), budget);
         if (budget < 0)
             return plan;
         if (f >= 2) {
@@ -785,8 +433,7 @@ VideoCutPlan planVideoCut(ByteView working, ByteView moovBytes, const IsoBox& md
         cut.mediaDuration = sumDurations(moovBytes, t.stts, cut.keptSamples);
         if (cut.mediaDuration == npos)
             return VideoCutPlan{};
-        const unsigned __int128 scaled = static_cast<unsigned __int128>(cut.mediaDuration) * movieScale / t.timescale;
-        cut.trackDuration = scaled > ~0ull ? ~0ull : static_cast<uint64_t>(scaled);
+        cut.trackDuration = isoMovieTime(cut.mediaDuration, movieScale, t.timescale);
         plan.movieDuration = std::max(plan.movieDuration, cut.trackDuration);
         plan.tracks.push_back(std::move(cut));
     }
@@ -798,108 +445,16 @@ VideoCutPlan planVideoCut(ByteView working, ByteView moovBytes, const IsoBox& md
     size_t trakIndex = 0;
     forEachIsoBox(moovBytes, top.payloadStart(), top.end(), [&](const IsoBox& child) {
         if (child.type == "trak" && trakIndex < plan.tracks.size())
-            appendBytes(body, rewriteTrakBox(moovBytes, child, &plan.tracks[trakIndex++], 1));
+            appendBytes(body, rewriteCutTrak(moovBytes, child, plan.tracks[trakIndex++]));
         else
-            appendBytes(body, rewriteLeafBox(isoBoxBytes(moovBytes, child), nullptr, plan.movieDuration));
+            appendBytes(body, rewriteMovieChild(isoBoxBytes(moovBytes, child), plan.movieDuration));
         return true;
     });
     if (body.size() + 8 > 0xFFFFFFFFull)
         return VideoCutPlan{};
-    plan.moov = boxWithBody("moov", body);
+    plan.moov = isoBoxWithBody("moov", body);
     plan.found = true;
     return plan;
-}
-
-bool moovSamplesFitMedia(ByteView working, ByteView moov, uint64_t moovBase, const IsoBox& mdat,
-                         uint64_t* covered, uint64_t walkAtMost)
-{
-    if (covered != nullptr)
-        *covered = 0;
-    const uint64_t payloadEnd = std::min<uint64_t>(mdat.end(), working.size());
-    if (!mdat.valid || payloadEnd < mdat.payloadStart())
-        return false;
-    uint64_t end = 0;
-    if (!checkedAdd(moovBase, payloadEnd - mdat.payloadStart(), end))
-        return false;
-    uint64_t lastTrak = npos;
-    uint32_t m = 0;
-    const auto nalTrack = [&](const IsoBox& trak) {
-        if (trak.offset != lastTrak) {
-            lastTrak = trak.offset;
-            const TrackTables t = readTrack(moov, trak);
-            m = t.handlerType == "vide" && isVideoSampleEntry(t.sampleEntryType) ? nalLengthSize(moov, t) : 0;
-        }
-        return m != 0;
-    };
-    // With a bound, the NAL units of every stride-th video sample are walked (the tables alone
-    // still place every sample), so the media is not read through.
-    uint64_t stride = 1;
-    if (walkAtMost != 0) {
-        uint64_t videoSamples = 0;
-        isoSampleTablesFit(moov, 0, npos, [&](const IsoBox& trak, uint64_t, uint64_t) {
-            videoSamples += nalTrack(trak) ? 1 : 0;
-            return true;
-        });
-        stride = std::max<uint64_t>(1, videoSamples / walkAtMost);
-        lastTrak = npos;
-    }
-    uint64_t seen = 0;
-    int64_t budget = static_cast<int64_t>(std::min<uint64_t>(working.size(), 1ull << 60)) * 4 + (1 << 20);
-    InputWindow media(working, kNalWindow);
-    return isoSampleTablesFit(moov, moovBase, end, [&](const IsoBox& trak, uint64_t offset, uint64_t size) {
-        if (covered != nullptr)
-            *covered += size;
-        if (!nalTrack(trak))
-            return true;
-        if (size == 0)
-            return false;
-        if (seen++ % stride != 0)
-            return true;
-        const uint64_t from = offset - moovBase + mdat.payloadStart();
-        const uint64_t to = from + size;
-        for (uint64_t p = from; p < to;) {
-            if (--budget < 0 || to - p < m)
-                return false;
-            const uint64_t nal = readNalLength(media, p, m);
-            if (nal == 0 || nal > to - p - m)
-                return false;
-            p += m + nal;
-        }
-        return true;
-    });
-}
-
-bool findCodecTrack(ByteView moov, CodecTrack& track)
-{
-    const IsoBox top = parseIsoBox(moov, 0, moov.size());
-    if (!top.valid)
-        return false;
-    bool found = false;
-    forEachIsoBox(moov, top.payloadStart(), top.end(), [&](const IsoBox& box) {
-        if (box.type != "trak")
-            return true;
-        const TrackTables t = readTrack(moov, box);
-        if (t.handlerType != "vide" || !isVideoSampleEntry(t.sampleEntryType))
-            return true;
-        const TableRange runs = tableRange(moov, t.stts, 16, 8);
-        track.trak = box;
-        track.hevc = t.sampleEntryType == "hvc1" || t.sampleEntryType == "hev1";
-        track.nalLengthSize = nalLengthSize(moov, t);
-        track.timescale = t.timescale;
-        track.movieTimescale = movieTimescale(moov);
-        track.sampleDelta = runs.count > 0 ? readBe32(moov, runs.first + 4) : 0;
-        const IsoBox stsd = trakPath(moov, box, {"mdia", "minf", "stbl", "stsd"});
-        const uint64_t at = stsd.valid ? findBytes(moov, track.hevc ? "hvcC" : "avcC", stsd.payloadStart()) : npos;
-        if (at != npos && at >= 4 && at < stsd.end()) {
-            const IsoBox config = parseIsoBox(moov, at - 4, stsd.end());
-            if (config.valid)
-                track.config = sliceBytes(moov, config.payloadStart(), config.size - config.headerSize);
-        }
-        found = true;
-        return false;
-    });
-    return found && track.nalLengthSize != 0 && track.nalLengthSize != 3 && track.timescale != 0 &&
-           track.movieTimescale != 0 && track.sampleDelta != 0;
 }
 
 bool truncateCorruptVideoPrefix(ByteView working, const IsoBox& ftyp, const IsoBox& moov, const IsoBox& mdat,

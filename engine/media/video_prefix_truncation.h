@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/iso_box.h"
+#include "media/iso_track.h"
 #include "data_repair/byte_buffer.h"
 
 namespace data_repair {
@@ -65,31 +66,6 @@ struct CutMoovSalvage {
     uint64_t tracksKept = 0; // of those, the ones the rebuilt moov keeps
 };
 bool salvageCutMoov(ByteView working, const IsoBox& moov, const IsoBox& mdat, CutMoovSalvage& salvage);
-
-// True when the moov's tables place every sample inside the mdat payload and every AVC/HEVC
-// sample parses as a whole number of length-prefixed NAL units there. `moovBase` is the chunk
-// offset value the moov uses for the first payload byte of `mdat` (a borrowed moov still counts
-// from its own file).
-// `covered`, when given, receives the bytes the samples take up. With `walkAtMost` non-zero the
-// NAL units are walked in only about that many video samples, spread evenly over the track.
-bool moovSamplesFitMedia(ByteView working, ByteView moov, uint64_t moovBase, const IsoBox& mdat,
-                         uint64_t* covered = nullptr, uint64_t walkAtMost = 0);
-
-// The first AVC/HEVC video track of a moov, with what a rebuild of its tables needs.
-struct CodecTrack {
-    IsoBox trak;
-    bool hevc = false;
-    uint32_t nalLengthSize = 0;  // 1, 2 or 4
-    uint32_t timescale = 0;      // of the track's media
-    uint32_t movieTimescale = 0;
-    uint32_t sampleDelta = 0;    // duration of one frame, from the first stts run
-    ByteBuffer config;           // the avcC/hvcC payload (parameter sets), empty when not found
-};
-bool findCodecTrack(ByteView moov, CodecTrack& track);
-
-// The box reached by following the types from [start, end) ("meta" children start 4 bytes in).
-IsoBox findIsoBoxPath(ByteView bytes, uint64_t start, uint64_t end,
-                      const std::vector<std::string>& types);
 
 // Table writers; each takes one whole box and returns the rewritten box (unchanged when it is
 // too short to hold what it states).

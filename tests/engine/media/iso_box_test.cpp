@@ -4,6 +4,7 @@
 
 #include "core/iso_box.h"
 #include "media/iso_chunk_tables.h"
+#include "media/iso_track.h"
 #include "test_support.h"
 
 using namespace data_repair;
@@ -254,4 +255,52 @@ TEST(IsoBoxTest, SampleTablesFitTheirMediaRange) {
         return size == 0xFFFFFFFFull;
     }));
     EXPECT_EQ(calls, 1u);
+}
+
+// mvhd, mdhd and tkhd keep their time scale (track ID in tkhd) 12 payload bytes in, or 20 in
+// version 1. A box cut before the field ends must not lend it the bytes of the box after it.
+TEST(IsoBoxTest, VersionedFieldStaysInsideItsBox) {
+    const auto header = [](uint8_t version, uint64_t payloadBytes, uint32_t field) {
+        ByteBuffer payload{version, 0, 0, 0};
+        payload.resize(version == 1 ? 20 : 12, 0);
+        appendBe32(payload, field);
+        payload.resize(payloadBytes, 0);
+        return payload;
+    };
+    const ByteBuffer next = box("free", ByteBuffer{0xAA, 0xBB, 0xCC, 0xDD});
+    struct Case {
+        const char* name;
+        uint8_t version;
+        uint64_t payloadBytes;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"version 0 whole", 0, 24, 600},
+        {"version 1 whole", 1, 32, 600},
+        {"version 0 field exactly at the end", 0, 16, 600},
+        {"version 1 field exactly at the end", 1, 24, 600},
+        {"version 1 cut before the field", 1, 20, 0},
+        {"version 1 cut inside the field", 1, 22, 0},
+        {"version 0 cut before the field", 0, 12, 0},
+        {"version 0 payload only its version", 0, 4, 0},
+    };
+    for (const char* type : {"mvhd", "mdhd", "tkhd"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(type) + ": " + c.name);
+            const ByteBuffer bytes = concat({box(type, header(c.version, c.payloadBytes, 600)), next});
+            const IsoBox parsed = parseIsoBox(bytes, 0, bytes.size());
+            ASSERT_TRUE(parsed.valid);
+            EXPECT_EQ(readIsoVersionedField(bytes, parsed, 20, 12), c.expected);
+        }
+    }
+    EXPECT_EQ(readIsoVersionedField(next, IsoBox{}, 20, 12), 0u);
+
+    // The track ID of a trak whose version 1 tkhd ends before it, the mdia following.
+    const ByteBuffer trak = box("trak", concat({box("tkhd", header(1, 20, 7)), box("mdia", box("mdhd", header(1, 32, 600)))}));
+    const ByteBuffer moov = box("moov", trak);
+    const IsoBox trakBox = parseIsoBox(moov, 8, moov.size());
+    ASSERT_TRUE(trakBox.valid);
+    EXPECT_EQ(isoTrackId(moov, trakBox), 0u);
+    const ByteBuffer whole = box("moov", box("trak", concat({box("tkhd", header(1, 32, 7)), box("mdia", ByteBuffer{})})));
+    EXPECT_EQ(isoTrackId(whole, parseIsoBox(whole, 8, whole.size())), 7u);
 }
