@@ -108,7 +108,10 @@ uint32_t isoNalLengthSize(ByteView b, const IsoBox& trak, const std::string& sam
         const uint64_t z = readBe32(b, q);
         if (z < 8 || z > e - q || !matchesAt(b, q + 4, wanted))
             continue;
-        return (readU8(b, q + (hevc ? 29 : 12)) & 3) + 1;
+        // lengthSizeMinusOne: byte 4 of an avcC's payload, byte 21 of an hvcC's; a box too short
+        // to hold it says nothing.
+        const uint64_t field = hevc ? 29 : 12;
+        return z > field ? (readU8(b, q + field) & 3) + 1 : 0;
     }
     return 0;
 }

@@ -155,3 +155,39 @@ TEST(IsoTrack, FirstSampleDeltaStaysInsideTheStts) {
         EXPECT_EQ(isoFirstSampleDelta(bytes, firstTrak(bytes)), c.expected);
     }
 }
+
+// The NAL length size sits 4 payload bytes into an avcC and 21 into an hvcC; a configuration box
+// too short to hold it names none, whatever bytes follow it in the sample entry.
+TEST(IsoTrack, NalLengthSizeStaysInsideTheConfigurationBox) {
+    const auto track = [](const char* entryType, const char* configType, size_t configBytes) {
+        ByteBuffer config(configBytes, 0);
+        if (configBytes > 0)
+            config.back() = 0xFD; // the last payload byte: length size 2 where it is the field
+        ByteBuffer entry = concat({box(configType, config), ByteBuffer(40, 0x03)});
+        ByteBuffer sampleEntry;
+        appendBe32(sampleEntry, static_cast<uint32_t>(8 + entry.size()));
+        appendString(sampleEntry, entryType);
+        appendBytes(sampleEntry, entry);
+        ByteBuffer stsd = concat({ByteBuffer(4, 0), ByteBuffer{0, 0, 0, 1}, sampleEntry});
+        return moovWithMdia(box("minf", box("stbl", box("stsd", stsd))));
+    };
+    struct Case {
+        const char* name;
+        const char* entry;
+        const char* config;
+        size_t configBytes;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"avcC holding the field", "avc1", "avcC", 5, 2},
+        {"avcC cut before it", "avc1", "avcC", 4, 0},
+        {"hvcC holding the field", "hvc1", "hvcC", 22, 2},
+        {"hvcC cut before it", "hvc1", "hvcC", 21, 0},
+        {"hvcC of a few bytes", "hev1", "hvcC", 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ByteBuffer bytes = track(c.entry, c.config, c.configBytes);
+        EXPECT_EQ(isoNalLengthSize(bytes, firstTrak(bytes), c.entry), c.expected);
+    }
+}
