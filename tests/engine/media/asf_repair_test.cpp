@@ -381,10 +381,11 @@ ByteBuffer withSimpleIndex(const ByteBuffer& asf, uint32_t entries)
 
 } // namespace
 
-// Windows Media audio as encoders other than the default muxer write it: both codec versions, mono
-// and stereo, low bitrates, packets from 512 bytes to 16 KB holding several payloads and padding,
-// and a Simple Index after the data. Cut anywhere (in the middle, inside the last packet, inside
-// the index), the repair keeps at least what a remux of the cut file keeps, and plays cleanly.
+// Windows Media audio in shapes the default muxer settings do not make: both codec versions, mono
+// and stereo, low bitrates, 22 to 48 kHz, packets from 512 bytes to 64 KB (each holding several
+// payloads and padding), and a Simple Index after the data. Cut anywhere (in the middle, inside
+// the last packet, inside the index), the repair keeps at least what a remux of the cut file
+// keeps, and plays cleanly.
 TEST(AsfRepair, CutWmaOfEveryShapeKeepsAtLeastWhatARemuxKeeps)
 {
     REQUIRE_TOOL("ffmpeg");
@@ -400,6 +401,8 @@ TEST(AsfRepair, CutWmaOfEveryShapeKeepsAtLeastWhatARemuxKeeps)
         {"wmav2 mono 24k in 8 KB packets", "-c:a wmav2 -ac 1 -b:a 24k -packet_size 8192", false},
         {"wmav1 stereo 64k in 16 KB packets", "-c:a wmav1 -ac 2 -b:a 64k -packet_size 16000", false},
         {"wmav2 stereo 48k in 512-byte packets", "-c:a wmav2 -ac 2 -b:a 48k -packet_size 512", false},
+        {"wmav2 mono 32k at 44.1 kHz in 4 KB packets", "-c:a wmav2 -ac 1 -ar 44100 -b:a 32k -packet_size 4096", false},
+        {"wmav2 stereo 192k at 48 kHz in 64 KB packets", "-c:a wmav2 -ac 2 -ar 48000 -b:a 192k -packet_size 65536", false},
         {"wmav2 mono 32k with a simple index", "-c:a wmav2 -ac 1 -b:a 32k -packet_size 2048", true},
         {"wmav1 stereo 48k with a simple index", "-c:a wmav1 -ac 2 -b:a 48k", true},
     };
