@@ -522,10 +522,10 @@ double probedSeconds(const fs::path& file)
 
 } // namespace
 
-// Sound MP3 files as encoders and taggers write them: an ID3v2 tag in front with an APE or Lyrics3
-// tag at the end, lame's VBR files with their Xing tag, MPEG-2 Layer III at 22.05 and 24 kHz, and
-// whole frames followed by zero padding. Each comes back byte for byte, and ffprobe gives the
-// output the duration it gives the input.
+// Sound MP3 files as encoders and taggers write them: an ID3v2 tag in front with an APE, Lyrics3 or
+// ID3v1 tag at the end, with or without a Xing/Info tag frame, lame's VBR and ABR files, MPEG-1 at
+// 32 to 48 kHz, MPEG-2 at 22.05 and 24 kHz, MPEG-2.5, and whole frames followed by zero padding.
+// Each comes back byte for byte, and ffprobe gives the output the duration it gives the input.
 TEST(Mp3Frames, SoundFilesOfEveryEncoderShapeComeBackByteForByte)
 {
     REQUIRE_TOOL("ffmpeg");
@@ -573,6 +573,10 @@ TEST(Mp3Frames, SoundFilesOfEveryEncoderShapeComeBackByteForByte)
         {"ffmpeg VBR with a Xing tag", ffmpegTone("vbr.mp3", "-q:a 2")},
         {"MPEG-2 22.05 kHz VBR with a Xing tag", ffmpegTone("mpeg2-vbr.mp3", "-ar 22050 -q:a 4")},
         {"MPEG-2 24 kHz mono CBR with an Info tag", ffmpegTone("mpeg2-cbr.mp3", "-ar 24000 -ac 1 -b:a 32k")},
+        {"ffmpeg without a tag frame", ffmpegTone("noxing.mp3", "-b:a 128k -write_xing 0")},
+        {"ffmpeg at 48 kHz, 192k", ffmpegTone("48k.mp3", "-ar 48000 -b:a 192k")},
+        {"ffmpeg at 32 kHz, 96k", ffmpegTone("32k.mp3", "-ar 32000 -b:a 96k")},
+        {"ffmpeg MPEG-2.5 at 8 kHz", ffmpegTone("8k.mp3", "-ar 8000 -b:a 16k")},
         {"ffmpeg with an ID3v1 tag", ffmpegTone("id3v1.mp3", "-b:a 96k -write_id3v1 1 -id3v2_version 3 -metadata title=Tone")},
         {"MPEG-2 22.05 kHz with an APE tag", concat({ffmpegTone("mpeg2-ape.mp3", "-ar 22050 -b:a 64k"), ape, apeFooter})},
     };
@@ -581,6 +585,8 @@ TEST(Mp3Frames, SoundFilesOfEveryEncoderShapeComeBackByteForByte)
         cases.push_back({"lame ABR with ID3v2 and ID3v1", lameTone("lame-abr.mp3", "--abr 96 --add-id3v2 --tt Tone")});
         cases.push_back({"lame MPEG-2 mono VBR", lameTone("lame-mpeg2.mp3", "-m m -V 5 --resample 22.05")});
         cases.push_back({"lame CBR without a tag frame", lameTone("lame-notag.mp3", "-b 128 -t")});
+        cases.push_back({"lame without a bit reservoir", lameTone("lame-nores.mp3", "--nores -b 96")});
+        cases.push_back({"lame 48 kHz VBR with an ID3v2 tag only", lameTone("lame-48k.mp3", "--resample 48 -V 0 --id3v2-only --tt Tone")});
         cases.push_back({"lame VBR with CRC-protected frames", lameTone("lame-crc.mp3", "-V 4 -p")});
         cases.push_back({"lame MPEG-2.5 at 11.025 kHz", lameTone("lame-mpeg25.mp3", "-m m -b 16 --resample 11.025")});
     }
