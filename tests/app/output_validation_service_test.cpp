@@ -819,6 +819,9 @@ private slots:
             QTest::newRow(QByteArray("tiffcp ") + scheme) << QStringLiteral("tiffcp-%1.tif").arg(QString::fromLatin1(scheme).section(u':', 0, 0))
                                                           << QStringLiteral("tiffcp")
                                                           << QStringList{"-c", QLatin1String(scheme), "%MAGICK%", "%OUT%"};
+        QTest::newRow("tiffcp two pages") << "tiffcp-pages.tif" << QStringLiteral("tiffcp") << QStringList{"%MAGICK%", "%MAGICK%", "%OUT%"};
+        QTest::newRow("tiffcp big-endian") << "tiffcp-big-endian.tif" << QStringLiteral("tiffcp")
+                                           << QStringList{"-B", "-c", "zip:2", "%MAGICK%", "%OUT%"};
         const QStringList frame{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=s=40x30:d=1", "-frames:v", "1"};
         QTest::newRow("ffmpeg rgb48le") << "ffmpeg.tif" << QStringLiteral("ffmpeg") << frame + QStringList{"-pix_fmt", "rgb48le", "%OUT%"};
         QTest::newRow("ffmpeg rgba64le") << "ffmpeg-alpha.tif" << QStringLiteral("ffmpeg")
