@@ -25,6 +25,7 @@ packages=(
   desktop-file-utils python3 python3-olefile python3-pil qpdf poppler-utils unzip zip libxml2-utils
   pngcheck libjpeg-turbo-progs jpeginfo gifsicle libtiff-tools libimage-exiftool-perl imagemagick
   ffmpeg mkvtoolnix flac vorbis-tools mp3val
+  lame
 )
 
 missing=()

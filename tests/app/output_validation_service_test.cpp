@@ -797,6 +797,69 @@ private slots:
         QVERIFY(!validation::validateOutput(foreign).valid);
     }
 
+    // RGB TIFFs with 16 bits a sample, as scanners, raw converters, ImageMagick, tiffcp and ffmpeg
+    // write them (separate planes, one strip or many, PackBits, deflate, LZW, an alpha channel, DNG
+    // tags), pass the check as PIL and tiffinfo read them.
+    void deepColourTiffsPass_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QStringList>("arguments");
+        const QString writer = qEnvironmentVariable("KORVEX_SOURCE_DIR") + QStringLiteral("/tests/app/deep_tiff_fixtures.py");
+        for (const char* layout : {"strips", "onestrip", "planar", "packbits", "alpha", "dng"})
+            QTest::newRow(layout) << QStringLiteral("written-%1.tif").arg(QLatin1String(layout)) << QStringLiteral("/usr/bin/python3")
+                                  << QStringList{writer, QStringLiteral("%OUT%"), QLatin1String(layout)};
+        QTest::newRow("dng suffix") << "written.dng" << QStringLiteral("/usr/bin/python3")
+                                    << QStringList{writer, QStringLiteral("%OUT%"), QStringLiteral("dng")};
+        const QStringList gradient{"-size", "40x30", "gradient:red-blue", "-depth", "16", "-type", "TrueColor"};
+        QTest::newRow("imagemagick") << "magick.tif" << QStringLiteral("convert") << gradient + QStringList{"%OUT%"};
+        QTest::newRow("imagemagick zip") << "magick-zip.tif" << QStringLiteral("convert")
+                                         << gradient + QStringList{"-compress", "zip", "%OUT%"};
+        for (const char* scheme : {"none", "zip", "packbits", "lzw:2"})
+            QTest::newRow(QByteArray("tiffcp ") + scheme) << QStringLiteral("tiffcp-%1.tif").arg(QString::fromLatin1(scheme).section(u':', 0, 0))
+                                                          << QStringLiteral("tiffcp")
+                                                          << QStringList{"-c", QLatin1String(scheme), "%MAGICK%", "%OUT%"};
+        QTest::newRow("tiffcp two pages") << "tiffcp-pages.tif" << QStringLiteral("tiffcp") << QStringList{"%MAGICK%", "%MAGICK%", "%OUT%"};
+        QTest::newRow("tiffcp big-endian") << "tiffcp-big-endian.tif" << QStringLiteral("tiffcp")
+                                           << QStringList{"-B", "-c", "zip:2", "%MAGICK%", "%OUT%"};
+        const QStringList frame{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=s=40x30:d=1", "-frames:v", "1"};
+        QTest::newRow("ffmpeg rgb48le") << "ffmpeg.tif" << QStringLiteral("ffmpeg") << frame + QStringList{"-pix_fmt", "rgb48le", "%OUT%"};
+        QTest::newRow("ffmpeg rgba64le") << "ffmpeg-alpha.tif" << QStringLiteral("ffmpeg")
+                                         << frame + QStringList{"-pix_fmt", "rgba64le", "%OUT%"};
+        QTest::newRow("ffmpeg deflate") << "ffmpeg-deflate.tif" << QStringLiteral("ffmpeg")
+                                        << frame + QStringList{"-pix_fmt", "rgb48le", "-compression_algo", "deflate", "%OUT%"};
+        QTest::newRow("ffmpeg lzw") << "ffmpeg-lzw.tif" << QStringLiteral("ffmpeg")
+                                    << frame + QStringList{"-pix_fmt", "rgb48le", "-compression_algo", "lzw", "%OUT%"};
+    }
+
+    void deepColourTiffsPass()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, tool);
+        QFETCH(QStringList, arguments);
+        for (const char* needed : {"convert", "tiffcp", "tiffinfo", "ffmpeg"})
+            if (!toolAvailable(QLatin1String(needed)))
+                QSKIP("ImageMagick, libtiff's tools and ffmpeg are needed");
+        const QString magick = dir_.filePath(QStringLiteral("deep-source.tif"));
+        if (!QFile::exists(magick))
+            QCOMPARE(runTool(QStringLiteral("convert"), {"-size", "40x30", "gradient:red-blue", "-depth", "16", "-type", "TrueColor", magick})
+                         .exitCode, 0);
+        const QString path = dir_.filePath(name);
+        arguments.replaceInStrings(QStringLiteral("%OUT%"), path).replaceInStrings(QStringLiteral("%MAGICK%"), magick);
+        const ToolRun made = runTool(tool, arguments);
+        QVERIFY2(made.exitCode == 0, qPrintable(made.output));
+
+        const ToolRun info = runTool(QStringLiteral("tiffinfo"), {"-D", path});
+        QVERIFY2(info.exitCode == 0 && !info.output.contains(QStringLiteral("rror")) && !info.output.contains(QStringLiteral("arning")),
+                 qPrintable(info.output));
+        QVERIFY2(info.output.contains(QStringLiteral("Bits/Sample: 16")), qPrintable(info.output));
+        const ToolRun pil = python(QStringLiteral("import sys\nfrom PIL import Image\nImage.open(sys.argv[1]).load()\n"), {path});
+        QVERIFY2(pil.exitCode == 0, qPrintable(pil.output));
+
+        const OutputValidationResult result = validation::validateOutput(path);
+        QVERIFY2(result.valid, qPrintable(result.message.toString()));
+    }
+
     // A 70-megapixel photo is past the reader's allocation limit when decoded whole at full size:
     // it is read whole at a reduced size instead, not refused.
     void hugePhotosAreDecodedReduced()

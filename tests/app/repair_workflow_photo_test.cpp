@@ -196,6 +196,64 @@ private slots:
         QVERIFY(c.formatValid());
     }
 
+    // A damaged RGB TIFF with 16 bits a sample (ImageMagick's, or a scanner's with its directory
+    // first: in strips, one strip, separate planes, PackBits, with alpha) is repaired to a file
+    // that passes the check, says what a cut lost, and that tiffinfo and PIL read whole.
+    void deepColourTiffRepairsPass_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QStringList>("warnings");
+        QTest::newRow("imagemagick, junk in front") << "magick" << "junk" << QStringList{};
+        QTest::newRow("imagemagick, zeros at the end") << "magick" << "zeros" << QStringList{};
+        QTest::newRow("strips, cut at 90 %") << "strips" << "cut90" << QStringList{kLowerPartLost};
+        QTest::newRow("strips, cut at 50 %") << "strips" << "cut50" << QStringList{kLowerPartLost};
+        QTest::newRow("packbits, junk in front") << "packbits" << "junk" << QStringList{};
+        QTest::newRow("planes, junk in front") << "planar" << "junk" << QStringList{};
+        QTest::newRow("planes, cut at 90 %") << "planar" << "cut90" << QStringList{kLowerPartLost};
+        QTest::newRow("alpha, cut at 90 %") << "alpha" << "cut90" << QStringList{kLowerPartLost};
+        QTest::newRow("one strip, cut at 90 %") << "onestrip" << "cut90" << QStringList{kLowerPartLost};
+    }
+
+    void deepColourTiffRepairsPass()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, damage);
+        QFETCH(QStringList, warnings);
+        WORKFLOW_REQUIRE_TOOL("convert");
+        WORKFLOW_REQUIRE_TOOL("tiffinfo");
+        const QString whole = dir_.filePath(QStringLiteral("deep-%1.tif").arg(source));
+        if (source == u"magick") {
+            QCOMPARE(runTool(QStringLiteral("convert"), {"-size", "320x240", "-seed", "7", "plasma:fractal", "-depth", "16",
+                                                         "-type", "TrueColor", whole}).exitCode, 0);
+        } else {
+            const QString writer = qEnvironmentVariable("KORVEX_SOURCE_DIR") + QStringLiteral("/tests/app/deep_tiff_fixtures.py");
+            QCOMPARE(runTool(QStringLiteral("/usr/bin/python3"), {writer, whole, source}).exitCode, 0);
+        }
+        QByteArray bytes = readAll(whole);
+        if (damage == u"junk")
+            bytes.prepend(QByteArray(137, '\x42'));
+        else if (damage == u"zeros")
+            bytes.append(QByteArray(4096, '\0'));
+        else
+            bytes = cut(bytes, damage.mid(3).toInt());
+        const QString input = dir_.filePath(QStringLiteral("deep-%1-%2.tif").arg(source, damage));
+        QVERIFY(writeAll(input, bytes));
+
+        RepairWorkflowController c;
+        QVERIFY2(repairToPreview(c, input), qPrintable(c.status() + QStringLiteral(" / ") + c.validationMessage()));
+        QVERIFY2(c.formatValid(), qPrintable(c.validationMessage()));
+        QVERIFY2(c.warnings() == warnings, qPrintable(c.warnings().join(u'|')));
+        const QString saveFolder = dir_.filePath(QStringLiteral("saved-deep-%1-%2").arg(source, damage));
+        QVERIFY(QDir().mkpath(saveFolder));
+        QVERIFY2(saveAndWait(c, QUrl::fromLocalFile(saveFolder)), qPrintable(c.status()));
+        const ToolRun info = runTool(QStringLiteral("tiffinfo"), {"-D", c.outputPath()});
+        QVERIFY2(info.exitCode == 0 && !info.output.contains(QStringLiteral("rror")), qPrintable(info.output));
+        QVERIFY(info.output.contains(QStringLiteral("Bits/Sample: 16")));
+        const ToolRun pil = python(QStringLiteral("import sys\nfrom PIL import Image\nImage.open(sys.argv[1]).load()\n"), {c.outputPath()});
+        QVERIFY2(pil.exitCode == 0, qPrintable(pil.output));
+    }
+
     // Camera RAW sensor data is no picture the image reader decodes: a sound DNG, and one behind
     // junk bytes, are judged by their TIFF structure (tiffinfo reads every strip of the result).
     void cameraRawIsJudgedByItsStructure_data()

@@ -358,3 +358,87 @@ TEST(AsfRepair, CutWmaKeepsEveryPayloadThatPlays)
         }
     }
 }
+
+namespace {
+
+// A Simple Index object (one entry per second, each naming packet 0) appended after the data
+// object, as Windows Media encoders write it.
+ByteBuffer withSimpleIndex(const ByteBuffer& asf, uint32_t entries)
+{
+    ByteBuffer index = {0x90, 0x08, 0x00, 0x33, 0xB1, 0xE5, 0xCF, 0x11,
+                        0x89, 0xF4, 0x00, 0xA0, 0xC9, 0x03, 0x49, 0xCB};
+    appendLe64(index, 56 + 6ull * entries);
+    index.insert(index.end(), 16, 0xF1); // file id
+    appendLe64(index, 10000000);          // entry time interval: 1 s
+    appendLe32(index, 1);                 // maximum packet count
+    appendLe32(index, entries);
+    for (uint32_t k = 0; k < entries; ++k) {
+        appendLe32(index, 0);
+        appendLe16(index, 1);
+    }
+    return concat({asf, index});
+}
+
+} // namespace
+
+// Windows Media audio in shapes the default muxer settings do not make: both codec versions, mono
+// and stereo, low bitrates, 22 to 48 kHz, packets from 512 bytes to 64 KB (each holding several
+// payloads and padding), and a Simple Index after the data. Cut anywhere (in the middle, inside
+// the last packet, inside the index), the repair keeps at least what a remux of the cut file
+// keeps, and plays cleanly.
+TEST(AsfRepair, CutWmaOfEveryShapeKeepsAtLeastWhatARemuxKeeps)
+{
+    REQUIRE_TOOL("ffmpeg");
+    TempDir dir;
+    struct Shape {
+        const char* name;
+        const char* options;
+        bool simpleIndex;
+    };
+    const Shape shapes[] = {
+        {"wmav2 stereo 128k", "-c:a wmav2 -ac 2 -b:a 128k", false},
+        {"wmav1 mono 32k", "-c:a wmav1 -ac 1 -b:a 32k", false},
+        {"wmav2 mono 24k in 8 KB packets", "-c:a wmav2 -ac 1 -b:a 24k -packet_size 8192", false},
+        {"wmav1 stereo 64k in 16 KB packets", "-c:a wmav1 -ac 2 -b:a 64k -packet_size 16000", false},
+        {"wmav2 stereo 48k in 512-byte packets", "-c:a wmav2 -ac 2 -b:a 48k -packet_size 512", false},
+        {"wmav2 mono 32k at 44.1 kHz in 4 KB packets", "-c:a wmav2 -ac 1 -ar 44100 -b:a 32k -packet_size 4096", false},
+        {"wmav2 stereo 192k at 48 kHz in 64 KB packets", "-c:a wmav2 -ac 2 -ar 48000 -b:a 192k -packet_size 65536", false},
+        {"wmav2 mono 32k with a simple index", "-c:a wmav2 -ac 1 -b:a 32k -packet_size 2048", true},
+        {"wmav1 stereo 48k with a simple index", "-c:a wmav1 -ac 2 -b:a 48k", true},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        ByteBuffer wma = clip(std::string(shape.name) + ".wma", std::string(shape.options) + " -f asf",
+                              "sine=frequency=440:sample_rate=22050:d=2.51");
+        ASSERT_FALSE(wma.empty());
+        const AsfLayout healthy = parseAsfLayout(wma, 0, nullptr, false);
+        ASSERT_TRUE(healthy.valid);
+        const uint64_t dataEnd = healthy.firstPacketOffset + healthy.packetCount * healthy.packetSize;
+        if (shape.simpleIndex)
+            wma = withSimpleIndex(wma, 3);
+        std::vector<std::pair<std::string, uint64_t>> cuts;
+        for (const int percent : {25, 50, 66, 90})
+            cuts.emplace_back(std::to_string(percent) + " %", wma.size() * static_cast<uint64_t>(percent) / 100);
+        cuts.emplace_back("inside the last packet", dataEnd - healthy.packetSize / 3);
+        cuts.emplace_back("just before the data ends", dataEnd - 1);
+        if (shape.simpleIndex)
+            cuts.emplace_back("inside the simple index", dataEnd + 30);
+        for (const auto& [where, size] : cuts) {
+            SCOPED_TRACE(where);
+            const ByteBuffer cut = head(wma, size);
+            const auto input = dir.write("cut.wma", cut);
+            const auto remux = dir / "remux.wma";
+            ASSERT_EQ(test_support::run("ffmpeg -v quiet -y -i " + test_support::quote(input) + " -c copy " +
+                                        test_support::quote(remux)).exitCode, 0);
+            const double kept = wmaSeconds(remux);
+            ASSERT_GT(kept, 0.0);
+            const RepairResult repaired = repairAsf(test_support::requestFor(input), cut);
+            ASSERT_TRUE(repaired.outputWritten) << repaired.status.message;
+            bool clean = false;
+            EXPECT_GE(wmaSeconds(repaired.output.path, &clean), kept);
+            EXPECT_TRUE(clean);
+            EXPECT_EQ(test_support::run("ffprobe -v error " + test_support::quote(repaired.output.path)).output, "");
+            fs::remove(repaired.output.path);
+        }
+    }
+}

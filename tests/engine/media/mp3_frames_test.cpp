@@ -510,3 +510,109 @@ TEST(Mp3Frames, StreamsJoinedWholeKeepBothKinds)
     EXPECT_EQ(scan.frameCount, 5u);
     EXPECT_EQ(scan.garbagePrefix, 200u + 2 * 384u + 50u);
 }
+
+namespace {
+
+double probedSeconds(const fs::path& file)
+{
+    const auto probe = test_support::run("ffprobe -v error -show_entries format=duration -of csv=p=0 " +
+                                         test_support::quote(file));
+    return probe.exitCode == 0 ? std::strtod(probe.output.c_str(), nullptr) : -1.0;
+}
+
+} // namespace
+
+// Sound MP3 files as encoders and taggers write them: an ID3v2 tag in front with an APE, Lyrics3 or
+// ID3v1 tag at the end, with or without a Xing/Info tag frame, lame's VBR and ABR files, MPEG-1 at
+// 32 to 48 kHz, MPEG-2 at 22.05 and 24 kHz, MPEG-2.5, and whole frames followed by zero padding.
+// Each comes back byte for byte, and ffprobe gives the output the duration it gives the input.
+TEST(Mp3Frames, SoundFilesOfEveryEncoderShapeComeBackByteForByte)
+{
+    REQUIRE_TOOL("ffmpeg");
+    test_support::TempDir dir;
+    const auto ffmpegTone = [&](const std::string& name, const std::string& args) {
+        return encodeTone(dir, name, "-c:a libmp3lame " + args + " -f mp3", 2.064);
+    };
+    const bool haveLame = test_support::toolAvailable("lame");
+    const auto lameTone = [&](const std::string& name, const std::string& args) {
+        if (!haveLame)
+            return ByteBuffer{};
+        const fs::path wav = dir / (name + ".wav");
+        const fs::path mp3 = dir / name;
+        if (encodeTone(dir, name + ".wav", "-c:a pcm_s16le", 2.064).empty() ||
+            test_support::run("lame --quiet " + args + " " + test_support::quote(wav) + " " + test_support::quote(mp3))
+                    .exitCode != 0)
+            return ByteBuffer{};
+        return test_support::readAll(mp3);
+    };
+    ByteBuffer ape = bytesOf("Title");
+    ape.resize(20, 'x');
+    ByteBuffer apeFooter = bytesOf("APETAGEX");
+    appendLe32(apeFooter, 2000);
+    appendLe32(apeFooter, 52);
+    appendLe32(apeFooter, 1);
+    appendLe32(apeFooter, 0);
+    apeFooter.resize(32, 0);
+    ByteBuffer lyrics = bytesOf("LYRICSBEGININD00002");
+    appendString(lyrics, "10");
+    const ByteBuffer lyricsEnd = bytesOf("000021LYRICS200");
+    ByteBuffer id3v1(128, ' ');
+    std::copy_n("TAG", 3, id3v1.begin());
+
+    const ByteBuffer cbr = ffmpegTone("cbr.mp3", "-b:a 128k");
+    ASSERT_FALSE(cbr.empty());
+    ASSERT_TRUE(matchesAt(cbr, 0, "ID3"));
+    struct Case {
+        std::string name;
+        ByteBuffer file;
+    };
+    std::vector<Case> cases = {
+        {"ID3v2 in front, APE tag at the end", concat({cbr, ape, apeFooter})},
+        {"ID3v2 in front, APE and ID3v1 at the end", concat({cbr, ape, apeFooter, id3v1})},
+        {"ID3v2 in front, Lyrics3 and ID3v1 at the end", concat({cbr, lyrics, lyricsEnd, id3v1})},
+        {"ffmpeg VBR with a Xing tag", ffmpegTone("vbr.mp3", "-q:a 2")},
+        {"MPEG-2 22.05 kHz VBR with a Xing tag", ffmpegTone("mpeg2-vbr.mp3", "-ar 22050 -q:a 4")},
+        {"MPEG-2 24 kHz mono CBR with an Info tag", ffmpegTone("mpeg2-cbr.mp3", "-ar 24000 -ac 1 -b:a 32k")},
+        {"ffmpeg without a tag frame", ffmpegTone("noxing.mp3", "-b:a 128k -write_xing 0")},
+        {"ffmpeg at 48 kHz, 192k", ffmpegTone("48k.mp3", "-ar 48000 -b:a 192k")},
+        {"ffmpeg at 32 kHz, 96k", ffmpegTone("32k.mp3", "-ar 32000 -b:a 96k")},
+        {"ffmpeg MPEG-2.5 at 8 kHz", ffmpegTone("8k.mp3", "-ar 8000 -b:a 16k")},
+        {"ffmpeg with an ID3v1 tag", ffmpegTone("id3v1.mp3", "-b:a 96k -write_id3v1 1 -id3v2_version 3 -metadata title=Tone")},
+        {"MPEG-2 22.05 kHz with an APE tag", concat({ffmpegTone("mpeg2-ape.mp3", "-ar 22050 -b:a 64k"), ape, apeFooter})},
+    };
+    if (haveLame) {
+        cases.push_back({"lame VBR", lameTone("lame-vbr.mp3", "-V 2")});
+        cases.push_back({"lame ABR with ID3v2 and ID3v1", lameTone("lame-abr.mp3", "--abr 96 --add-id3v2 --tt Tone")});
+        cases.push_back({"lame MPEG-2 mono VBR", lameTone("lame-mpeg2.mp3", "-m m -V 5 --resample 22.05")});
+        cases.push_back({"lame CBR without a tag frame", lameTone("lame-notag.mp3", "-b 128 -t")});
+        cases.push_back({"lame without a bit reservoir", lameTone("lame-nores.mp3", "--nores -b 96")});
+        cases.push_back({"lame 48 kHz VBR with an ID3v2 tag only", lameTone("lame-48k.mp3", "--resample 48 -V 0 --id3v2-only --tt Tone")});
+        cases.push_back({"lame VBR with CRC-protected frames", lameTone("lame-crc.mp3", "-V 4 -p")});
+        cases.push_back({"lame MPEG-2.5 at 11.025 kHz", lameTone("lame-mpeg25.mp3", "-m m -b 16 --resample 11.025")});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.file.empty());
+        const auto input = dir.write("sound.mp3", c.file);
+        const RepairResult result = repairAudio(input);
+        ASSERT_TRUE(result.status.ok) << result.status.message;
+        EXPECT_TRUE(result.findings.empty()) << result.findings.front().message;
+        EXPECT_EQ(test_support::readAll(result.output.path), c.file);
+        EXPECT_DOUBLE_EQ(probedSeconds(result.output.path), probedSeconds(input));
+        fs::remove(result.output.path);
+    }
+
+    // Whole frames followed by zero padding: every frame is kept, and the result decodes cleanly
+    // to the audio of the file before the padding was added (ffmpeg decodes the padded file with
+    // an error, and ffprobe's estimate from its bitrate counts the padding as audio).
+    const auto sound = dir.write("unpadded.mp3", cbr);
+    const auto input = dir.write("padded.mp3", concat({cbr, ByteBuffer(4096, 0)}));
+    const RepairResult result = repairAudio(input);
+    ASSERT_TRUE(result.status.ok) << result.status.message;
+    const ByteBuffer out = test_support::readAll(result.output.path);
+    ASSERT_GE(out.size(), cbr.size());
+    EXPECT_TRUE(std::equal(cbr.begin(), cbr.end(), out.begin()));
+    std::string errors;
+    EXPECT_DOUBLE_EQ(decodedSeconds(result.output.path, &errors), decodedSeconds(sound)) << errors;
+    EXPECT_DOUBLE_EQ(probedSeconds(result.output.path), probedSeconds(sound));
+}
