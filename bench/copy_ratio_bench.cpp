@@ -12,6 +12,11 @@
 //
 // Each figure is the median of RUNS runs (default 3); the digest of the repaired output lets two
 // builds be checked for identical outputs. Inputs come from make_ratio_inputs.sh.
+// The figures hold still only while the machine has memory to spare for each output: with the
+// page cache full (the inputs just written, or the whole set cached), every output first waits for
+// room to be made, and cp of the same 1 GiB took from 0.3 s to 1.5 s from one run to the next.
+// For steady figures give each input a run of its own after emptying the cache (as root:
+// `sync; echo 3 > /proc/sys/vm/drop_caches`), once the inputs' writing has settled.
 // With --peers, the tool a user would otherwise reach for runs too where it is installed (ffmpeg
 // stream copy for MP4/TS, `zip -FF`, `qpdf`, and mp3val on a copy, its time including that copy),
 // printed as our repair alone over the peer's time.
