@@ -8,6 +8,8 @@
 #include <bit>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -427,6 +429,58 @@ uint64_t spanSamples(uint64_t from, uint64_t to, uint64_t spanBytes, const Frame
     return to - from;
 }
 
+// A frame as the walk finds it: from its header to the next header found (or the stream's end).
+struct FoundFrame {
+    uint64_t start = 0;
+    uint64_t end = 0;
+    uint64_t minEnd = 0; // the shortest frame with this header ends here
+    FrameHeader header;
+    bool complete = false; // long enough, and its CRC-16 holds
+};
+
+// Frames are found a batch at a time: up to this many frames or bytes.
+constexpr size_t kFrameBatch = 16384;
+constexpr uint64_t kFrameBatchBytes = uint64_t{32} << 20;
+// Batches of at least this many bytes have their CRCs computed on helper threads as well.
+constexpr uint64_t kSharedCrcBytes = uint64_t{4} << 20;
+constexpr unsigned kMaxCrcHelpers = 7;
+
+// Sets `complete` on each frame of the batch. The CRC-16s read every byte of the frames, so a
+// large batch is shared out in runs of about equal bytes between the calling thread and helpers.
+void checkFrames(ByteView buffer, std::vector<FoundFrame>& batch)
+{
+    const auto check = [&buffer, &batch](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            FoundFrame& f = batch[i];
+            f.complete = f.end >= f.minEnd && crc16(buffer, f.start, f.end) == 0;
+        }
+    };
+    const uint64_t bytes = batch.empty() ? 0 : batch.back().end - batch.front().start;
+    const unsigned processors = std::thread::hardware_concurrency();
+    const unsigned helpers = bytes >= kSharedCrcBytes && processors > 1 ? std::min(processors - 1, kMaxCrcHelpers) : 0;
+    std::vector<std::thread> threads;
+    threads.reserve(helpers); // no allocation once a thread runs
+    size_t from = 0;
+    for (unsigned k = 0; k < helpers && from < batch.size(); ++k) {
+        // Each run ends at the first frame past its share of the bytes.
+        const uint64_t until = batch.front().start + bytes / (helpers + 1) * (k + 1);
+        size_t to = from;
+        while (to < batch.size() && batch[to].start < until)
+            ++to;
+        if (to == from)
+            continue;
+        try {
+            threads.emplace_back(check, from, to);
+        } catch (...) {
+            check(from, to); // no thread to be had: done here
+        }
+        from = to;
+    }
+    check(from, batch.size());
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
 FlacFrames scanFlacFrames(ByteView buffer, uint64_t from, uint64_t maxBlockSize)
 {
     FlacFrames frames;
@@ -449,41 +503,53 @@ FlacFrames scanFlacFrames(ByteView buffer, uint64_t from, uint64_t maxBlockSize)
         pending = {from, start, first, 0, 0};
         damage = true;
     }
-    FrameHeader current = first;
+    // Where each frame ends does not depend on whether the ones before it are complete: a batch of
+    // frames is found first, then their CRCs are checked, then they are taken in order.
+    FrameHeader next = first;
+    std::vector<FoundFrame> batch;
     while (start != npos) {
-        checkpoint(start, buffer.size());
-        // The shortest frame holds one subframe byte and its CRC-16 after the header.
-        const uint64_t minEnd = start + current.length + 3;
-        FrameHeader next;
-        const uint64_t nextStart = nextFrameHeader(buffer, minEnd, frames.streamEnd, &first, next);
-        const uint64_t end = nextStart == npos ? frames.streamEnd : nextStart;
-        if (end >= minEnd && crc16(buffer, start, end) == 0) {
-            if (damage) {
-                if (frames.damaged.size() >= kMaxDamagedSpans)
-                    break; // the rest counts as a cut tail
-                // Silence from the first damaged frame's place up to this sound frame's.
-                pending.samples = spanSamples(pending.position, positionOf(current), pending.end - pending.start,
-                                              pending.like, silenceStep(frames, pending.like));
-                frames.samples += pending.samples;
-                frames.damaged.push_back(pending);
-                damage = false;
-            }
-            if (frames.completeEnd != npos)
-                frames.smallestBlock = std::min(frames.smallestBlock, frames.lastBlock);
-            frames.lastBlock = current.blockSize;
-            frames.largestBlock = std::max(frames.largestBlock, current.blockSize);
-            frames.smallestFrame = std::min(frames.smallestFrame, end - start);
-            frames.largestFrame = std::max(frames.largestFrame, end - start);
-            frames.completeEnd = end;
-            frames.samples += current.blockSize;
-        } else if (damage) {
-            pending.end = end;
-        } else {
-            pending = {start, end, current, positionOf(current), 0};
-            damage = true;
+        batch.clear();
+        uint64_t batchBytes = 0;
+        while (start != npos && batch.size() < kFrameBatch && batchBytes < kFrameBatchBytes) {
+            checkpoint(start, buffer.size());
+            const FrameHeader current = next;
+            // The shortest frame holds one subframe byte and its CRC-16 after the header.
+            const uint64_t minEnd = start + current.length + 3;
+            const uint64_t nextStart = nextFrameHeader(buffer, minEnd, frames.streamEnd, &first, next);
+            const uint64_t end = nextStart == npos ? frames.streamEnd : nextStart;
+            batch.push_back(FoundFrame{start, end, minEnd, current, false});
+            batchBytes += end > start ? end - start : 0;
+            start = nextStart;
         }
-        start = nextStart;
-        current = next;
+        checkFrames(buffer, batch);
+        for (const FoundFrame& frame : batch) {
+            const FrameHeader& current = frame.header;
+            if (frame.complete) {
+                if (damage) {
+                    if (frames.damaged.size() >= kMaxDamagedSpans)
+                        return frames; // the rest counts as a cut tail
+                    // Silence from the first damaged frame's place up to this sound frame's.
+                    pending.samples = spanSamples(pending.position, positionOf(current), pending.end - pending.start,
+                                                  pending.like, silenceStep(frames, pending.like));
+                    frames.samples += pending.samples;
+                    frames.damaged.push_back(pending);
+                    damage = false;
+                }
+                if (frames.completeEnd != npos)
+                    frames.smallestBlock = std::min(frames.smallestBlock, frames.lastBlock);
+                frames.lastBlock = current.blockSize;
+                frames.largestBlock = std::max(frames.largestBlock, current.blockSize);
+                frames.smallestFrame = std::min(frames.smallestFrame, frame.end - frame.start);
+                frames.largestFrame = std::max(frames.largestFrame, frame.end - frame.start);
+                frames.completeEnd = frame.end;
+                frames.samples += current.blockSize;
+            } else if (damage) {
+                pending.end = frame.end;
+            } else {
+                pending = {frame.start, frame.end, current, positionOf(current), 0};
+                damage = true;
+            }
+        }
     }
     return frames;
 }

@@ -395,6 +395,67 @@ TEST(FlacRepair, DamagedFramesBecomeSilenceAndOutputsPassTheDecoders)
     }
 }
 
+// A recording of tens of MiB has its frames checked a batch at a time, the CRCs of a batch shared
+// between threads: damaged frames anywhere in it, on both sides of where one batch ends and the
+// next begins, become silence just as in a short file, and every other frame stays where it was.
+TEST(FlacRepair, LongRecordingsKeepEveryFrameButTheDamagedOnes)
+{
+    REQUIRE_TOOL("ffmpeg");
+    REQUIRE_TOOL("flac");
+    REQUIRE_TOOL("metaflac");
+    test_support::TempDir dir;
+    const fs::path original = dir / "long.flac";
+    // Noise compresses about as little as music does: some 40 MiB.
+    ASSERT_EQ(test_support::run("ffmpeg -v error -nostdin -y -f lavfi -i anoisesrc=d=360:r=44100:c=pink:a=0.5:s=5 "
+                                "-ac 2 -c:a flac " +
+                                test_support::quote(original))
+                  .exitCode,
+              0);
+    const ByteBuffer intact = test_support::readAll(original);
+    const std::vector<AnalysedFrame> frames = referenceFrames(dir, original);
+    ASSERT_GT(frames.size(), 1000u);
+    ASSERT_GT(intact.size(), uint64_t{34} << 20);
+    const uint64_t total = metaflacSamples(original);
+
+    // The frame holding the byte 32 MiB past the first frame, with its neighbours; one early and
+    // one late frame.
+    size_t across = 0;
+    while (across + 1 < frames.size() && frames[across + 1].offset <= frames[0].offset + (uint64_t{32} << 20))
+        ++across;
+    const std::vector<size_t> hit{frames.size() / 10, across - 1, across, across + 1, frames.size() * 19 / 20};
+    ByteBuffer damaged = intact;
+    for (const size_t k : hit) {
+        for (uint64_t i = 0; i < 16; ++i)
+            damaged[frames[k].offset + frames[k].bytes / 2 + i] ^= 0xA5;
+    }
+    const auto input = dir.write("damaged.flac", damaged);
+    const RepairResult result = repairAudio(input);
+    ASSERT_TRUE(result.status.ok) << result.status.message;
+    uint64_t silent = 0;
+    EXPECT_TRUE(hasAction(result, "silence-damaged-flac-frames", &silent));
+    EXPECT_EQ(silent, hit.size());
+    EXPECT_FALSE(hasAction(result, "drop-damaged-flac-bytes"));
+    const auto check = test_support::run("flac -s -t " + test_support::quote(result.output.path));
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    EXPECT_EQ(metaflacSamples(result.output.path), total);
+    // Silent frames are shorter than the noise they stand for: the sound frames between them are
+    // found in the output one after another, unchanged.
+    const ByteBuffer out = test_support::readAll(result.output.path);
+    uint64_t at = frames[0].offset;
+    size_t kept = 0;
+    for (size_t k = 0; k < frames.size(); ++k) {
+        if (std::find(hit.begin(), hit.end(), k) != hit.end())
+            continue;
+        const auto from = intact.begin() + static_cast<long>(frames[k].offset);
+        const auto found = std::search(out.begin() + static_cast<long>(at), out.end(), from,
+                                       from + static_cast<long>(frames[k].bytes));
+        ASSERT_NE(found, out.end()) << "frame " << k;
+        at = static_cast<uint64_t>(found - out.begin()) + frames[k].bytes;
+        ++kept;
+    }
+    EXPECT_EQ(kept, frames.size() - hit.size());
+}
+
 namespace {
 
 // STREAMINFO's packed word after the frame sizes: rate (20 bits), channels - 1 (3), bits - 1
