@@ -657,30 +657,6 @@ private:
     uint64_t sectors_ = 0;
 };
 
-// A chain through `table` from `start`, as a reader takes it: it ends at the first link that is no
-// sector of the area (`limit` entries) - the end mark, or anything else a writer left there - and
-// must hold at least `count` sectors. False when it is shorter, or comes back to a sector (a loop,
-// which no writer makes; it also bounds the walk by the table's size).
-bool readChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t count, uint64_t limit,
-               std::vector<uint32_t>& chain)
-{
-    chain.clear();
-    const uint64_t area = std::min<uint64_t>(table.size(), limit);
-    if (count > area)
-        return false;
-    std::vector<bool> seen(static_cast<size_t>(area), false);
-    for (uint32_t at = start; at < area; at = table[at]) {
-        if (seen[at])
-            return false;
-        seen[at] = true;
-        chain.push_back(at);
-    }
-    if (chain.size() < count)
-        return false;
-    chain.resize(static_cast<size_t>(count));
-    return true;
-}
-
 // A chain of unknown length (the directory): followed to its first link that is no sector of the
 // area, where a reader stops too; false when it comes back to a sector.
 bool readOpenChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t limit, std::vector<uint32_t>& chain)
@@ -694,6 +670,21 @@ bool readOpenChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t 
         seen[at] = true;
         chain.push_back(at);
     }
+    return true;
+}
+
+// A chain through `table` from `start`, as a reader takes it: it ends at the first link that is no
+// sector of the area (`limit` entries) - the end mark, or anything else a writer left there - and
+// must hold at least `count` sectors. False when it is shorter, or comes back to a sector (a loop,
+// which no writer makes; it also bounds the walk by the table's size).
+bool readChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t count, uint64_t limit,
+               std::vector<uint32_t>& chain)
+{
+    chain.clear();
+    if (count > std::min<uint64_t>(table.size(), limit) || !readOpenChain(table, start, limit, chain) ||
+        chain.size() < count)
+        return false;
+    chain.resize(static_cast<size_t>(count));
     return true;
 }
 
