@@ -18,25 +18,33 @@ constexpr size_t kListedDamaged = 20;
 // start.
 constexpr size_t kListedNameLength = 80;
 
-// Leaves out every entry whose data fails its CRC: written with either CRC, readers refuse it or
-// take damaged data for sound. Returns the names left out, for the note.
-std::string dropDamagedEntries(std::vector<ZipEntry>& entries, RepairResult& result)
+// Leaves out the entries `leftOut` holds for, counted in the action `id`; returns their names (the
+// first kListedDamaged, then how many more), for the note.
+template <typename LeftOut>
+std::string dropEntries(std::vector<ZipEntry>& entries, RepairResult& result, LeftOut leftOut, const char* id,
+                        const char* description)
 {
     std::string names;
     size_t count = 0;
     for (const ZipEntry& entry : entries) {
-        if (!entry.damaged)
-            continue;
-        if (++count <= kListedDamaged)
+        if (leftOut(entry) && ++count <= kListedDamaged)
             names += (names.empty() ? "" : ", ") + readableText(entry.name, kListedNameLength);
     }
     if (count == 0)
         return {};
     if (count > kListedDamaged)
         names += " and " + std::to_string(count - kListedDamaged) + " more";
-    std::erase_if(entries, [](const ZipEntry& entry) { return entry.damaged; });
-    result.addAction("drop-damaged-entries", "left out ZIP entries whose data fails its CRC", count);
+    std::erase_if(entries, leftOut);
+    result.addAction(id, description, count);
     return names;
+}
+
+// Leaves out every entry whose data fails its CRC: written with either CRC, readers refuse it or
+// take damaged data for sound.
+std::string dropDamagedEntries(std::vector<ZipEntry>& entries, RepairResult& result)
+{
+    return dropEntries(entries, result, [](const ZipEntry& entry) { return entry.damaged; }, "drop-damaged-entries",
+                       "left out ZIP entries whose data fails its CRC");
 }
 
 // Where an entry's local header stands in the input; npos for an entry not read from it.
@@ -133,19 +141,8 @@ void markForeignEntries(ByteView bytes, std::vector<ZipEntry>& entries, RepairRe
 // Leaves out the entries of another file; returns their names, for the note.
 std::string dropForeignEntries(std::vector<ZipEntry>& entries, RepairResult& result)
 {
-    std::string names;
-    size_t count = 0;
-    for (const ZipEntry& entry : entries) {
-        if (entry.foreign && ++count <= kListedDamaged)
-            names += (names.empty() ? "" : ", ") + readableText(entry.name, kListedNameLength);
-    }
-    if (count == 0)
-        return {};
-    if (count > kListedDamaged)
-        names += " and " + std::to_string(count - kListedDamaged) + " more";
-    std::erase_if(entries, [](const ZipEntry& entry) { return entry.foreign; });
-    result.addAction("drop-foreign-entries", "left out ZIP entries that hold another file's data", count);
-    return names;
+    return dropEntries(entries, result, [](const ZipEntry& entry) { return entry.foreign; }, "drop-foreign-entries",
+                       "left out ZIP entries that hold another file's data");
 }
 
 // The analysis, keeping the salvaged entries for the repair: reading them twice would hold two
