@@ -119,6 +119,12 @@ struct OutputStream {
     // Set by the thread that writes another file of the same bytes and was stopped: this one
     // stops too (a helper thread has no run of its own to be cancelled through).
     const std::atomic<bool>* stop = nullptr;
+    // A file taken over from an InputCopyAhead: its first `aheadCopied` bytes are the input's from
+    // `aheadFrom` on (in the buffer at `aheadInput`), and stay where a part wants them there.
+    const uint8_t* aheadInput = nullptr;
+    uint64_t aheadInputSize = 0;
+    uint64_t aheadFrom = 0;
+    uint64_t aheadCopied = 0;
 
     bool stopped() const { return stop != nullptr && stop->load(std::memory_order_relaxed); }
 
@@ -167,7 +173,13 @@ struct OutputStream {
         }
         if (!flush())
             return false;
-        uint64_t copied = 0;
+        uint64_t copied = keptInPlace(part);
+        if (copied > 0) {
+            if (::lseek(fd, static_cast<off_t>(copied), SEEK_CUR) < 0)
+                return false;
+            done += copied;
+            checkpoint(done, total);
+        }
         if (input >= 0 && part.data() >= inputData && part.data() + part.size() <= inputData + inputSize) {
             const auto offset = static_cast<uint64_t>(part.data() - inputData);
             while (copied < part.size()) {
@@ -190,6 +202,19 @@ struct OutputStream {
             }
         }
         return write(part.data() + copied, part.size() - copied);
+    }
+
+    // How many of the part's first bytes the file already holds where they are to go: a stretch
+    // of the input that the copy made ahead put at this very place.
+    uint64_t keptInPlace(std::span<const uint8_t> part) const
+    {
+        if (aheadInput == nullptr || done >= aheadCopied || part.data() < aheadInput ||
+            part.data() + part.size() > aheadInput + aheadInputSize)
+            return 0;
+        const auto offset = static_cast<uint64_t>(part.data() - aheadInput);
+        if (offset < aheadFrom || offset - aheadFrom != done)
+            return 0;
+        return std::min<uint64_t>(part.size(), aheadCopied - done);
     }
 
     // A short part of a mapped input, read from the file: first touching a mapping's pages can
@@ -328,8 +353,20 @@ struct PendingOutput {
             setError(error, kErrOutputExists);
             return false;
         }
-        // Written beside the destination and moved into place only once complete.
-        out.fd = createTemporaryBeside(path, temporary);
+        // Written beside the destination and moved into place only once complete: over the copy
+        // made ahead where there is one in that folder.
+        InputCopyAhead::Taken ahead;
+        if (source != nullptr && source->ahead != nullptr &&
+            source->ahead->take(path.has_parent_path() ? path.parent_path() : fs::path(), ahead)) {
+            out.fd = ahead.fd;
+            temporary = ahead.temporary;
+            out.aheadInput = ahead.input.data();
+            out.aheadInputSize = ahead.input.size();
+            out.aheadFrom = ahead.from;
+            out.aheadCopied = ahead.copied;
+        } else {
+            out.fd = createTemporaryBeside(path, temporary);
+        }
         if (out.fd < 0) {
             setError(error, kErrOpenOutput);
             return false;
@@ -351,19 +388,25 @@ struct PendingOutput {
     // every part. Throws only where a checkpoint of the calling thread's run does.
     bool fill(const ByteParts& parts, const InputSource* source)
     {
-        if (cloned(out.fd, source, out.total))
+        if (out.aheadCopied == 0 && cloned(out.fd, source, out.total))
             return true;
         bool written = true;
         for (const std::span<const uint8_t> part : parts)
             written = written && out.put(part);
-        return written && out.flush();
+        return written && out.flush() && cutToLength();
     }
 
     // The bytes as the producer hands them out, each part written before the next is asked for.
     bool fill(const PartStream& stream)
     {
         const bool produced = stream.produce([this](std::span<const uint8_t> part) { return out.put(part); });
-        return produced && out.flush();
+        return produced && out.flush() && cutToLength();
+    }
+
+    // A file copied ahead may hold more than the output: what lies past its end goes.
+    bool cutToLength() const
+    {
+        return out.aheadCopied == 0 || ::ftruncate(out.fd, static_cast<off_t>(out.done)) == 0;
     }
 
     // Closes the file: a failed one is removed, a complete one placed or staged.

@@ -160,12 +160,12 @@ WrittenFile writeNamedOutput(const RepairRequest& request, const std::string& su
 
 WrittenFile writeOutputFile(const RepairRequest& request, const ByteParts& bytes, const std::string& suffix,
                             const std::string& extension, const std::string& explicitPath, ByteView input,
-                            const std::filesystem::path& sameBytes)
+                            const std::filesystem::path& sameBytes, InputCopyAhead* ahead)
 {
-    const InputSource source{pathFromUtf8(request.input.path), input, sameBytes};
+    const InputSource source{pathFromUtf8(request.input.path), input, sameBytes, ahead};
     return writeNamedOutput(request, suffix, extension, explicitPath, [&](const fs::path& path, std::string* error) {
         return writeFile(path, bytes, error, request.overwrite,
-                         !input.empty() || !sameBytes.empty() ? &source : nullptr);
+                         !input.empty() || !sameBytes.empty() || ahead != nullptr ? &source : nullptr);
     });
 }
 
@@ -182,7 +182,7 @@ WrittenFile writeOutputFile(const RepairRequest& request, const OutputPieces& pi
                             const std::string& extension, const std::string& explicitPath)
 {
     WrittenFile written = writeOutputFile(request, pieces.parts(), suffix, extension, explicitPath, pieces.input(),
-                                          pieces.writtenTo());
+                                          pieces.writtenTo(), pieces.copyAhead());
     if (written.ok)
         noteWrittenTo(pieces, written.path);
     return written;
@@ -202,6 +202,20 @@ bool writeRepairedOutput(RepairResult& result, const RepairRequest& request, con
 {
     const WrittenFile written = writeOutputFile(request, pieces, suffix, extension, request.outputPath);
     return recordRepairedOutput(result, written, extension, artifactKind, writeCode);
+}
+
+std::unique_ptr<InputCopyAhead> startInputCopyAhead(const RepairRequest& request, ByteView input, uint64_t from)
+{
+    if (input.size() < kCopyAheadMinimum || from >= input.size())
+        return nullptr;
+    // The folder the main output will be written in, whatever name it then gets there.
+    const fs::path output = buildOutputPath(request.input.path, request.outputDirectory, request.outputPath,
+                                            "_repaired", "out", request.overwrite);
+    if (output.empty())
+        return nullptr;
+    auto ahead = std::make_unique<InputCopyAhead>(pathFromUtf8(request.input.path), input, from, input.size(),
+                                                  output.has_parent_path() ? output.parent_path() : fs::path());
+    return ahead->started() ? std::move(ahead) : nullptr;
 }
 
 bool writeRepairedOutputWithPreview(RepairResult& result, const RepairRequest& request, const OutputPieces& pieces,
@@ -225,7 +239,7 @@ bool writeRepairedOutputWithPreview(RepairResult& result, const RepairRequest& r
     if (preview.empty() || output.empty() || preview == output || isRequestSource(request, preview) ||
         isRequestSource(request, output))
         return oneAfterTheOther();
-    const InputSource source{inputPath, pieces.input(), pieces.writtenTo()};
+    const InputSource source{inputPath, pieces.input(), pieces.writtenTo(), pieces.copyAhead()};
     const std::vector<std::string> errors =
         writeFileCopies({preview, output}, pieces.parts(), request.overwrite, &source);
     // A name taken since it was chosen: that file alone is written again under the next free one.

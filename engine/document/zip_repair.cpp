@@ -205,6 +205,11 @@ RepairResult analyzeZipDocument(const RepairRequest& request, ByteView bytes)
 
 RepairResult repairZipDocument(const RepairRequest& request, ByteView bytes)
 {
+    // The archive is written in its own order from its first entry on: while the entries are
+    // checked, the input is already copied to where the output will want it.
+    const uint64_t first = findBytes(bytes, "PK\x03\x04", 0);
+    const std::unique_ptr<InputCopyAhead> ahead =
+        modeWritesNoOutput(request.mode) || first == npos ? nullptr : startInputCopyAhead(request, bytes, first);
     std::vector<ZipEntry> entries;
     RepairResult result = analyzeZip(request, bytes, entries);
     if (!result.status.ok)
@@ -256,10 +261,10 @@ RepairResult repairZipDocument(const RepairRequest& request, ByteView bytes)
         result.notes.push_back("damaged ZIP entries were left out, their content is lost: " + dropped);
     result.notes.insert(result.notes.end(), losses.begin(), losses.end());
     // The archive is written from its entries on: what stood before the first is left out.
-    const uint64_t first = findBytes(bytes, "PK\x03\x04", 0);
     if (first > 0)
         result.addAction("trim-prefix", "removed bytes before ZIP local file header", first);
     OutputPieces archive(bytes);
+    archive.setCopyAhead(ahead.get());
     writeZipArchive(std::move(entries), result.format, result, archive);
     const std::string extension = (result.format.empty() || result.format == "unknown") ? "zip" : result.format;
     const bool archiveKind = result.kind == Archive;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <sys/types.h>
@@ -43,12 +44,56 @@ using ByteParts = std::vector<std::span<const uint8_t>>;
 // file is still the one that was read (same file, size and modification time); otherwise, and
 // where the file systems cannot copy that way, they are written from memory. `bytes` must be the
 // buffer readFile returned, unchanged, or the bytes of the InputFile.
+class InputCopyAhead;
 struct InputSource {
     std::filesystem::path path;
     std::span<const uint8_t> bytes;
     // A file this run wrote from the same parts (a preview copy): cloned instead, sharing its
     // blocks, where the file system can (FICLONE) and the file still has the parts' size.
     std::filesystem::path sameBytes;
+    // A copy of the input started before the parts were known (see InputCopyAhead): the first
+    // output written in its folder takes it over and keeps what it holds where the parts want
+    // those bytes at that place.
+    InputCopyAhead* ahead = nullptr;
+};
+
+// A head start for an output that will be mostly one long stretch of its input at the start (a
+// package written in its own order): bytes [from, to) of the input file are copied, on a helper
+// thread, to the start of a temporary file in the output's folder while the repair still works
+// out the output's parts. The writer then takes the file over, leaves in place what already holds
+// the bytes a part wants there, writes everything else over it and cuts it to the output's
+// length, so the output is exactly its parts whatever the repair decided; the copy only saves
+// copying those bytes again. Nothing is started where the file is not the one `bytes` was read
+// from (checked on the thread that read it, as the writer checks) or no temporary file can be
+// made; the writer then writes as it would have.
+class InputCopyAhead {
+public:
+    InputCopyAhead(const std::filesystem::path& inputPath, std::span<const uint8_t> bytes, uint64_t from, uint64_t to,
+                   const std::filesystem::path& folder);
+    ~InputCopyAhead(); // stops the copy; a temporary file nobody took is removed
+    InputCopyAhead(const InputCopyAhead&) = delete;
+    InputCopyAhead& operator=(const InputCopyAhead&) = delete;
+
+    bool started() const;
+    // Bytes copied so far (from `from` on, without a gap).
+    uint64_t copied() const;
+
+    // What the writer takes over: the open temporary file and its name (its to remove or place
+    // from then on), the buffer the copied bytes are in, and where they came from.
+    struct Taken {
+        int fd = -1;
+        std::filesystem::path temporary;
+        std::span<const uint8_t> input; // the whole read the copied bytes lie in
+        uint64_t from = 0;              // input offset of the file's first byte
+        uint64_t copied = 0;            // input [from, from + copied) is now the file's [0, copied)
+    };
+    // Stops the copy where it is and hands the file over, once: false (nothing handed over, the
+    // file removed) when it lies in another folder than `folder` or holds nothing.
+    bool take(const std::filesystem::path& folder, Taken& taken);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 bool writeFile(const std::filesystem::path& path, const ByteParts& parts, std::string* error,
                bool replaceExisting = true, const InputSource* source = nullptr);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "data_repair/byte_buffer.h"
 #include "data_repair/file_access.h"
+#include "data_repair/file_output.h"
 #include "data_repair/checkpoint.h"
 #include "data_repair/records.h"
 
@@ -42,6 +44,10 @@ public:
     // The last file these pieces were written to: a further copy clones it where it can.
     const std::filesystem::path& writtenTo() const { return writtenTo_; }
     void setWrittenTo(std::filesystem::path path) const { writtenTo_ = std::move(path); }
+    // A copy of the input made ahead for the output these pieces make (see InputCopyAhead): the
+    // first output written in its folder starts from it. It must outlive the pieces' writing.
+    InputCopyAhead* copyAhead() const { return copyAhead_; }
+    void setCopyAhead(InputCopyAhead* ahead) { copyAhead_ = ahead; }
     uint64_t size() const { return size_; }
     // The whole output in memory, for callers that must hold it.
     ByteBuffer joined() const;
@@ -66,6 +72,7 @@ private:
     ByteParts parts_;
     uint64_t size_ = 0;
     mutable std::filesystem::path writtenTo_;
+    InputCopyAhead* copyAhead_ = nullptr;
 };
 
 // Names the output (buildOutputPath), refuses a path that is the input or the sample, and writes
@@ -78,7 +85,8 @@ WrittenFile writeOutputFile(const RepairRequest& request, ByteView bytes, const 
 // (see InputSource).
 WrittenFile writeOutputFile(const RepairRequest& request, const ByteParts& bytes, const std::string& suffix,
                             const std::string& extension, const std::string& explicitPath,
-                            ByteView input = {}, const std::filesystem::path& sameBytes = {});
+                            ByteView input = {}, const std::filesystem::path& sameBytes = {},
+                            InputCopyAhead* ahead = nullptr);
 WrittenFile writeOutputFile(const RepairRequest& request, const OutputPieces& pieces, const std::string& suffix,
                             const std::string& extension, const std::string& explicitPath);
 // An output written as it is found (see PartStream); `input` as above.
@@ -99,6 +107,13 @@ bool writeRepairedOutput(RepairResult& result, const RepairRequest& request, con
 bool writeRepairedOutput(RepairResult& result, const RepairRequest& request, const PartStream& stream,
                          const std::string& extension, const std::string& artifactKind, int32_t writeCode,
                          ByteView input = {});
+
+// Starts copying the input from `from` to its end ahead of the main output (see InputCopyAhead),
+// for a repair whose output will be, for the most part, that stretch at its start. Nothing is
+// started (null) for inputs below kCopyAheadMinimum, where copying takes no noticeable time, or
+// where nothing can be started.
+inline constexpr uint64_t kCopyAheadMinimum = uint64_t{16} << 20;
+std::unique_ptr<InputCopyAhead> startInputCopyAhead(const RepairRequest& request, ByteView input, uint64_t from);
 
 // The preview copy (as writeExtraArtifact writes it, `previewKind` its artifact kind) and the main
 // output (as writeRepairedOutput) of the same pieces, with the same names and records as those two

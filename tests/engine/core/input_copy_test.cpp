@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <cerrno>
 #include <functional>
@@ -640,4 +641,145 @@ TEST(InputCopy, SideBySideWritesChooseTheNamesAndRecordsOfTwoWritesOneAfterTheOt
         EXPECT_EQ(sideBySide.result.previewWritten, serial.result.previewWritten);
         EXPECT_EQ(sideBySide.result.notes, serial.result.notes);
     }
+}
+
+namespace {
+
+// Counts the bytes the writer copies itself (at the output's position) apart from those the copy
+// made ahead moves (at offsets of its own), passing both on to the real copy.
+struct CopyCounter {
+    static std::atomic<uint64_t>& writer()
+    {
+        static std::atomic<uint64_t> bytes{0};
+        return bytes;
+    }
+    static std::atomic<uint64_t>& ahead()
+    {
+        static std::atomic<uint64_t> bytes{0};
+        return bytes;
+    }
+    CopyCounter() : saved_(detail::copyRange)
+    {
+        writer() = 0;
+        ahead() = 0;
+        detail::copyRange = [](int in, off_t* inOffset, int out, off_t* outOffset, size_t length, unsigned flags) {
+            const ssize_t n = ::copy_file_range(in, inOffset, out, outOffset, length, flags);
+            if (n > 0)
+                (outOffset != nullptr ? ahead() : writer()) += static_cast<uint64_t>(n);
+            return n;
+        };
+    }
+    ~CopyCounter() { detail::copyRange = saved_; }
+    detail::CopyRangeFunction saved_;
+};
+
+// Waits until the copy made ahead has come to its end (or stopped on its own); no deadline, the
+// test runner's is the bound.
+void waitForCopy(const InputCopyAhead& ahead, uint64_t length)
+{
+    while (ahead.copied() < length)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+} // namespace
+
+TEST(InputCopyAhead, TheOutputIsExactlyItsPartsWhateverWasCopiedAhead)
+{
+    // The input's bytes from `from` on are copied ahead to the start of the file the writer then
+    // takes over. Where a part wants those very bytes at that very place they stay; every other
+    // byte is written over them and the file is cut to the output's length. Each layout is
+    // written once over a finished copy (the writer copies only what was not in place) and once
+    // over a copy stopped as soon as it started.
+    constexpr size_t kSize = 3 << 20;
+    struct Case {
+        const char* name;
+        uint64_t from;
+        // The parts, as [offset, length) of the input or, with offset npos, `length` new bytes.
+        std::vector<std::pair<uint64_t, uint64_t>> parts;
+        uint64_t writerCopies; // over a finished copy
+    };
+    const Case cases[] = {
+        {"the whole input in place", 0, {{0, kSize}}, 0},
+        {"in place after a trimmed prefix", 4096, {{4096, kSize - 4096}}, 0},
+        {"a directory rebuilt after the entries", 0, {{0, kSize - 5000}, {npos, 300}}, 0},
+        {"a stretch left out: what follows moves", 0, {{0, kSize / 3}, {kSize / 2, kSize / 2}}, kSize / 2},
+        {"new bytes in front: nothing is in place", 0, {{npos, 8}, {0, kSize}}, kSize},
+        {"a shorter output", 0, {{0, kSize / 4}}, 0},
+        {"short stretches gathered, then one in place", 0,
+         {{0, 1000}, {1000, 2000}, {npos, 3000}, {6000, kSize - 6000}}, 0},
+    };
+    for (const Case& c : cases) {
+        for (const bool finished : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (finished ? ", copy finished" : ", copy stopped at once"));
+            Fixture f(kSize);
+            ByteBuffer fresh(1 << 20);
+            for (size_t i = 0; i < fresh.size(); ++i)
+                fresh[i] = static_cast<uint8_t>(i * 7 + 3);
+            ByteParts parts;
+            ByteBuffer expected;
+            for (const auto& [offset, length] : c.parts) {
+                const std::span<const uint8_t> part = offset == npos
+                                                          ? std::span<const uint8_t>(fresh).first(length)
+                                                          : std::span<const uint8_t>(f.input).subspan(offset, length);
+                parts.push_back(part);
+                expected.insert(expected.end(), part.begin(), part.end());
+            }
+            const CopyCounter counter;
+            InputCopyAhead ahead(f.inputPath, f.input, c.from, kSize, f.dir / "out");
+            ASSERT_TRUE(ahead.started());
+            if (finished)
+                waitForCopy(ahead, kSize - c.from);
+            InputSource source{f.inputPath, f.input, {}, &ahead};
+            std::string error;
+            ASSERT_TRUE(writeFile(f.dir / "out" / "repaired.bin", parts, &error, false, &source)) << error;
+            EXPECT_EQ(test_support::readAll(f.dir / "out" / "repaired.bin"), expected);
+            EXPECT_EQ(entriesIn(f.dir / "out"), 1u); // the temporary file became the output
+            if (finished) {
+                EXPECT_EQ(CopyCounter::writer().load(), c.writerCopies);
+            }
+        }
+    }
+}
+
+TEST(InputCopyAhead, ACopyNobodyTakesLeavesNothingBehind)
+{
+    Fixture f;
+    fs::create_directory(f.dir / "elsewhere");
+    {
+        // Never taken.
+        InputCopyAhead ahead(f.inputPath, f.input, 0, f.input.size(), f.dir / "out");
+        ASSERT_TRUE(ahead.started());
+    }
+    EXPECT_EQ(entriesIn(f.dir / "out"), 0u);
+    {
+        // Made in another folder than the output's: the output is written as it would be, and the
+        // copy is removed when the writer turns it down.
+        InputCopyAhead ahead(f.inputPath, f.input, 0, f.input.size(), f.dir / "elsewhere");
+        waitForCopy(ahead, f.input.size());
+        InputSource source{f.inputPath, f.input, {}, &ahead};
+        std::string error;
+        ASSERT_TRUE(writeFile(f.dir / "out" / "repaired.bin", f.parts, &error, false, &source)) << error;
+        EXPECT_EQ(test_support::readAll(f.dir / "out" / "repaired.bin"), f.expected);
+        EXPECT_EQ(entriesIn(f.dir / "elsewhere"), 0u);
+    }
+    {
+        // A write that fails over a copy taken over leaves neither the output nor the copy.
+        InputCopyAhead ahead(f.inputPath, f.input, 0, f.input.size(), f.dir / "out");
+        waitForCopy(ahead, f.input.size());
+        const detail::WriteFunction saved = detail::writeOut;
+        detail::writeOut = [](int, const void*, size_t) -> ssize_t {
+            errno = EIO;
+            return -1;
+        };
+        InputSource source{f.inputPath, f.input, {}, &ahead};
+        std::string error;
+        EXPECT_FALSE(writeFile(f.dir / "out" / "failed.bin", f.parts, &error, false, &source));
+        detail::writeOut = saved;
+    }
+    EXPECT_EQ(entriesIn(f.dir / "out"), 1u); // repaired.bin alone
+    // A buffer that is not the file as read starts nothing.
+    const ByteBuffer copy = f.input;
+    const InputCopyAhead ahead(f.inputPath, copy, 0, copy.size(), f.dir / "out");
+    EXPECT_FALSE(ahead.started());
+    EXPECT_EQ(entriesIn(f.dir / "out"), 1u);
 }

@@ -1661,3 +1661,73 @@ TEST(ZipRepair, AnotherWorkbooksClusterIsNotTheDocument)
                                 {sound.string(), crcFlipped.output.path});
     EXPECT_EQ(same.exitCode, 0) << same.output << describe(crcFlipped);
 }
+
+TEST(ZipRepair, LargeArchivesCopiedAheadHoldExactlyTheirRepairedEntries)
+{
+    // An archive from kCopyAheadMinimum on is copied to the output's folder while its entries are
+    // checked; the output written over that copy must be the repaired archive all the same: sound,
+    // with bytes before it, with a damaged entry in the middle left out (everything after it moves
+    // up), and cut before its directory. Nothing else is left in the folder.
+    REQUIRE_TOOL("unzip");
+    TempDir dir;
+    const auto original = dir / "large.zip";
+    makeZip(original, "[(f'part{i:02}.bin', __import__('random').Random(i).randbytes(1 << 20), 0) for i in range(18)]"
+                      " + [(f'text{i}.txt', ' '.join(str(n) for n in range(i * 9000, i * 9000 + 60000)), 8)"
+                      " for i in range(3)]");
+    const ByteBuffer zip = readAll(original);
+    ASSERT_GE(zip.size(), kCopyAheadMinimum);
+    const auto payload = [&](const ByteBuffer& bytes, const std::string& name) {
+        for (uint64_t at = findBytes(bytes, "PK\x03\x04", 0); at != npos; at = findBytes(bytes, "PK\x03\x04", at + 1)) {
+            const uint64_t length = readLe16(bytes, at + 26);
+            if (std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at + 30),
+                            bytes.begin() + static_cast<std::ptrdiff_t>(at + 30 + length)) == name)
+                return at + 30 + length + readLe16(bytes, at + 28);
+        }
+        ADD_FAILURE() << name;
+        return uint64_t{0};
+    };
+    struct Case {
+        const char* name;
+        std::function<ByteBuffer()> make;
+        const char* leftOut;
+    };
+    const Case cases[] = {
+        {"sound", [&] { return zip; }, ""},
+        {"bytes before it",
+         [&] {
+             ByteBuffer bytes(1000, 0x42);
+             bytes.insert(bytes.end(), zip.begin(), zip.end());
+             return bytes;
+         },
+         ""},
+        {"a damaged entry in the middle",
+         [&] {
+             ByteBuffer bytes = zip;
+             bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(payload(zip, "part07.bin") + 4000), 4096, 0xA5);
+             return bytes;
+         },
+         "part07.bin"},
+        {"cut before its directory", [&] { return cutBeforeCentralDirectory(zip); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const auto input = folder.write("damaged.zip", c.make());
+        const auto result = repairFile(input);
+        ASSERT_TRUE(result.outputWritten) << describe(result);
+        const auto check = runPython("import sys, zipfile\n"
+                                     "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
+                                     "names = [n for n in a.namelist() if n != sys.argv[3]]\n"
+                                     "assert b.namelist() == names, b.namelist()\n"
+                                     "for n in names: assert a.read(n) == b.read(n), n\n",
+                                     {original.string(), result.output.path, c.leftOut});
+        EXPECT_EQ(check.exitCode, 0) << check.output;
+        const auto unzip = run("unzip -tqq " + quote(result.output.path));
+        EXPECT_EQ(unzip.exitCode, 0) << unzip.output;
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            files.push_back(entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, (std::vector<std::string>{"damaged.zip", "damaged_repaired.zip"}));
+    }
+}
