@@ -249,6 +249,52 @@ QString moveToFreeOutputPath(const QString& sourcePath, const QString& folder, c
     return QString();
 }
 
+namespace {
+
+std::function<void(const QString&)>& finishedFileHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+} // namespace
+
+void setFinishedFileHook(std::function<void(const QString& partial)> hook) { finishedFileHook() = std::move(hook); }
+
+QString placeFinishedFile(const QString& partial, const QString& folder, const QString& fileName, mode_t mode,
+                          int* systemError)
+{
+    const auto fail = [systemError](int error) {
+        if (systemError)
+            *systemError = error;
+        return QString();
+    };
+    if (finishedFileHook())
+        finishedFileHook()(partial);
+    const int fd = ::open(QFile::encodeName(partial).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno == ELOOP ? EACCES : errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat own {};
+    if (::fstat(fd, &own) != 0)
+        return fail(errno);
+    if (!S_ISREG(own.st_mode) || own.st_uid != ::geteuid())
+        return fail(EACCES);
+    if (::fchmod(fd, mode) != 0)
+        return fail(errno);
+    const QString target = moveToFreeOutputPath(partial, folder, fileName, nullptr, systemError);
+    if (target.isEmpty())
+        return target;
+    struct stat placed {};
+    if (::lstat(QFile::encodeName(target).constData(), &placed) != 0 || placed.st_dev != own.st_dev ||
+        placed.st_ino != own.st_ino)
+        return fail(EACCES); // what stands there now is not the file written; it is left alone
+    return target;
+}
+
 QString partialFilePath(const QString& folder)
 {
     // Short and independent of the final name, so a final name near the system's limit still fits.
@@ -457,12 +503,8 @@ bool RepairWorkflowController::saveResult(const QUrl& directoryUrl)
             return !link->isCancelRequested();
         };
         // Owner-only while it is written; whole, it is as open as the input was, never more.
-        if (EncryptedFileStore::decryptFile(container, partial, &outcome.storeError, &seal, progress)) {
-            if (::chmod(QFile::encodeName(partial).constData(), mode) == 0)
-                outcome.target = moveToFreeOutputPath(partial, folder, name, nullptr, &outcome.systemError);
-            else
-                outcome.systemError = errno;
-        }
+        if (EncryptedFileStore::decryptFile(container, partial, &outcome.storeError, &seal, progress))
+            outcome.target = placeFinishedFile(partial, folder, name, mode, &outcome.systemError);
         if (outcome.target.isEmpty())
             QFile::remove(partial);
         link->jobReturned();

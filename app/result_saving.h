@@ -12,6 +12,8 @@
 
 #include <sys/types.h>
 
+#include <functional>
+
 #include "common/regular_file.h"
 
 namespace olm::repair {
@@ -33,6 +35,19 @@ QString uniqueOutputPath(const QString& folder, const QString& fileName, QString
 // with the system's text in `error` and its error number in `systemError`.
 QString moveToFreeOutputPath(const QString& sourcePath, const QString& folder, const QString& fileName,
                              QString* error = nullptr, int* systemError = nullptr);
+
+// Gives the finished file written under `partial` (by this user, in `folder`) its mode and moves
+// it to a free name as moveToFreeOutputPath does. The file is reached through a descriptor opened
+// without following a link, and only the regular file this user owns under that name is changed:
+// in a folder others may write in, a link or another's file put in its place is never given the
+// mode (nor the name). The move counts only when the final name then leads to that same file.
+// Returns the final path, or an empty string with the error number in `systemError` (EACCES when
+// something else stood in the file's place).
+QString placeFinishedFile(const QString& partial, const QString& folder, const QString& fileName, mode_t mode,
+                          int* systemError);
+// Called with the partial file's path just before placeFinishedFile opens it; for tests that put
+// something else in its place. Empty by default.
+void setFinishedFileHook(std::function<void(const QString& partial)> hook);
 
 // A short hidden name in `folder` for a file being written, independent of its final name.
 QString partialFilePath(const QString& folder);

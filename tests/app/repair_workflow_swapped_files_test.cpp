@@ -20,6 +20,7 @@
 #include "app/encrypted_file_store.h"
 #include "app/repair_job.h"
 #include "app/repair_workflow_controller.h"
+#include "app/result_saving.h"
 #include "repair_workflow_fixtures.h"
 #include "services/session_cache.h"
 
@@ -316,6 +317,63 @@ private slots:
         QCOMPARE(c.status(), QStringLiteral("保存失败，缓存结果仍保留：加密临时结果认证失败，文件可能已损坏或被篡改"));
         QVERIFY(entries(saveFolder).isEmpty());
         QCOMPARE(c.state(), WorkflowState::PreviewReady);
+    }
+
+    void somethingPutInTheSavedFilesPlaceIsNeverChanged_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("a link to the user's private file") << true;
+        QTest::newRow("another user's file") << false;
+    }
+
+    // In a folder others may write in, the decrypted result can be put aside for something else
+    // between its decryption and its placing. A link to one of the user's private files is never
+    // followed (the private file keeps its mode), another's file is neither given the result's
+    // mode nor the result's name; the save fails, says why, and the cached result stays.
+    void somethingPutInTheSavedFilesPlaceIsNeverChanged()
+    {
+        QFETCH(bool, link);
+        if (!link && ::geteuid() != 0)
+            QSKIP("a file of another user can only be made as root");
+        QTemporaryDir dir;
+        const QString input = dir.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(makeDamagedJpeg(input));
+        QVERIFY(::chmod(QFile::encodeName(input).constData(), 0644) == 0);
+        RepairWorkflowController c;
+        QVERIFY(repairToPreview(c, input));
+        const QString secret = dir.filePath(QStringLiteral("secret.key"));
+        QVERIFY(writeAll(secret, QByteArray("private")));
+        QVERIFY(::chmod(QFile::encodeName(secret).constData(), 0600) == 0);
+        const QString saveFolder = dir.filePath(QStringLiteral("shared"));
+        QVERIFY(QDir().mkpath(saveFolder));
+
+        struct Hook {
+            ~Hook() { setFinishedFileHook({}); }
+        } clearHook;
+        setFinishedFileHook([&](const QString& partial) {
+            const QByteArray name = QFile::encodeName(partial);
+            ::unlink(name.constData());
+            if (link) {
+                QVERIFY(::symlink(QFile::encodeName(secret).constData(), name.constData()) == 0);
+            } else {
+                QVERIFY(writeAll(partial, QByteArray("not the result")));
+                QVERIFY(::chmod(name.constData(), 0600) == 0);
+                QVERIFY(::chown(name.constData(), 65534, 65534) == 0);
+            }
+        });
+        QVERIFY(!saveAndWait(c, QUrl::fromLocalFile(saveFolder)));
+        QCOMPARE(c.status(), QStringLiteral("保存失败，缓存结果仍保留：目标文件夹不可写"));
+        QCOMPARE(c.state(), WorkflowState::PreviewReady);
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(secret).constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+        QCOMPARE(readAll(secret), QByteArray("private"));
+        QVERIFY(entries(saveFolder).filter(QStringLiteral("_repaired")).isEmpty());
+
+        // Nothing in its place: the same result is saved.
+        setFinishedFileHook({});
+        QVERIFY2(saveAndWait(c, QUrl::fromLocalFile(saveFolder)), qPrintable(c.status()));
+        QVERIFY(QFileInfo(c.outputPath()).fileName().endsWith(QStringLiteral("_repaired.jpg")));
     }
 
     // An input whose name uses all 255 bytes a name may have: its repair is saved (and its report
