@@ -123,6 +123,17 @@ void OutputStage::markMainOutput(const fs::path& destination, int32_t writeCode)
             entry.writeCode = writeCode;
 }
 
+bool OutputStage::withdraw(const fs::path& destination)
+{
+    const auto entry = std::find_if(entries_.begin(), entries_.end(),
+                                    [&](const Entry& e) { return e.destination == destination; });
+    if (entry == entries_.end())
+        return false;
+    ::unlink(entry->temporary.c_str());
+    entries_.erase(entry);
+    return true;
+}
+
 void OutputStage::commit(RepairResult& result)
 {
     // The main output first: when it cannot be placed, nothing else is.

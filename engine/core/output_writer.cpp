@@ -1,5 +1,7 @@
 #include "data_repair/output_writer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "data_repair/file_access.h"
@@ -202,6 +204,19 @@ bool writeRepairedOutput(RepairResult& result, const RepairRequest& request, con
 {
     const WrittenFile written = writeOutputFile(request, pieces, suffix, extension, request.outputPath);
     return recordRepairedOutput(result, written, extension, artifactKind, writeCode);
+}
+
+void withdrawRepairedOutput(RepairResult& result)
+{
+    if (!result.outputWritten)
+        return;
+    const fs::path path = pathFromUtf8(result.output.path);
+    OutputStage* stage = activeOutputStage();
+    if (stage == nullptr || !stage->withdraw(path))
+        ::unlink(path.c_str());
+    result.output = OutputArtifact{};
+    result.outputSize = 0;
+    result.outputWritten = false;
 }
 
 std::unique_ptr<InputCopyAhead> startInputCopyAhead(const RepairRequest& request, ByteView input, uint64_t from)

@@ -188,7 +188,8 @@ bool AudioSampleDecoder::decodesAlone(ByteView sample)
     return status == AVERROR(EAGAIN) && frames == 1;
 }
 
-bool videoSamplesDecode(bool hevc, ByteView config, const std::vector<ByteView>& samples)
+bool videoSamplesDecode(bool hevc, ByteView config, const std::vector<ByteView>& samples,
+                        const std::atomic<bool>* stop)
 {
     const QuietScope quiet;
     Context context = openDecoder(hevc ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264, config, true);
@@ -210,7 +211,7 @@ bool videoSamplesDecode(bool hevc, ByteView config, const std::vector<ByteView>&
         return status == AVERROR(EAGAIN) || status == AVERROR_EOF;
     };
     for (ByteView sample : samples) {
-        if (sample.empty() || !fillPacket(packet.get(), sample) || avcodec_send_packet(c, packet.get()) < 0 ||
+        if ((stop != nullptr && stop->load(std::memory_order_relaxed)) || sample.empty() || !fillPacket(packet.get(), sample) || avcodec_send_packet(c, packet.get()) < 0 ||
             !drain())
             return false;
     }

@@ -4,6 +4,7 @@
 // where raw AAC frames end (they carry no length of their own), and whether video samples decode.
 // Every libavcodec call of the engine lives behind this header.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -57,7 +58,8 @@ private:
 
 // The coded video samples of one track (H.264 with an avcC, HEVC with an hvcC configuration)
 // fed to the decoder in the order given: true when every one decodes without an error and at
-// least one picture comes out.
-bool videoSamplesDecode(bool hevc, ByteView config, const std::vector<ByteView>& samples);
+// least one picture comes out. `stop`, when set, ends it early (as a failure).
+bool videoSamplesDecode(bool hevc, ByteView config, const std::vector<ByteView>& samples,
+                        const std::atomic<bool>* stop = nullptr);
 
 } // namespace data_repair

@@ -1,7 +1,11 @@
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include "data_repair/file_access.h"
 #include "data_repair/output_writer.h"
@@ -15,6 +19,57 @@ namespace {
 
 // A moov larger than this is not a plausible sample-table box.
 constexpr uint64_t kMaxSampleMoov = 512ull << 20;
+
+constexpr const char* kSampleMismatchText =
+    "the sample file does not match this recording: its moov index does not fit the media data and the sample "
+    "tables could not be rebuilt from it";
+
+// Decodes rebuilt tables' pictures on a helper thread from its construction on (on the calling
+// thread at passed() where no thread can be had); a run that ends early (cancelled, failed) stops
+// and waits for it.
+class PictureCheck {
+public:
+    explicit PictureCheck(const RebuiltPictures* pictures) : pictures_(pictures)
+    {
+        if (pictures_ == nullptr)
+            return;
+        try {
+            thread_ = std::thread([this] {
+                try {
+                    passed_ = rebuiltPicturesDecode(*pictures_, &stop_);
+                } catch (...) {
+                    passed_ = false; // no memory for the decoder: the pictures are not shown to decode
+                }
+            });
+        } catch (const std::system_error&) {
+        }
+    }
+    ~PictureCheck()
+    {
+        stop_.store(true);
+        if (thread_.joinable())
+            thread_.join();
+    }
+    PictureCheck(const PictureCheck&) = delete;
+    PictureCheck& operator=(const PictureCheck&) = delete;
+
+    bool passed()
+    {
+        if (pictures_ == nullptr)
+            return true;
+        if (thread_.joinable())
+            thread_.join();
+        else
+            passed_ = rebuiltPicturesDecode(*pictures_, &stop_);
+        return passed_;
+    }
+
+private:
+    const RebuiltPictures* pictures_;
+    std::atomic<bool> stop_{false};
+    bool passed_ = false;
+    std::thread thread_;
+};
 
 } // namespace
 
@@ -439,6 +494,8 @@ RepairResult repairMp4(RepairResult result, const RepairRequest& request, ByteVi
                                                          "recorded by the same device is needed to rebuild it"));
         return result;
     }
+    std::optional<RebuiltPictures> pictures; // of tables rebuilt from the media data
+    std::optional<RepairResult> unchecked;   // the result as it was before them
     if (moovBytes.empty()) {
         IsoSampleParts sample = readIsoSampleParts(request.sample.path);
         if (!sample.ftyp.empty() && !layout.ftyp.valid) {
@@ -453,10 +510,7 @@ RepairResult repairMp4(RepairResult result, const RepairRequest& request, ByteVi
             if (sample.moov.empty() || !rebuildFragmentedRecording(sample.moov, bytes, ftypBytes, output, rebuilt)) {
                 if (sample.moov.empty() && !sample.error.empty())
                     result.notes.push_back(sample.error);
-                result.setStatus(RepairStatus::failure(
-                    kVideoMp4SampleMismatch,
-                    "the sample file does not match this recording: its moov index does not fit the media data and "
-                    "the sample tables could not be rebuilt from it"));
+                result.setStatus(RepairStatus::failure(kVideoMp4SampleMismatch, kSampleMismatchText));
                 return result;
             }
             result.usedReference = true;
@@ -494,9 +548,13 @@ RepairResult repairMp4(RepairResult result, const RepairRequest& request, ByteVi
                 result.addAction("borrow-sample-moov", "borrowed and patched moov atom from sample video", counter);
                 result.confidence = counter != 0 ? 0.78 : 0.64;
             }
-        } else if (rebuildSampleTables(sample.moov, bytes, mdat, rebuilt) && rebuiltTablesHold(rebuilt, bytes, mdat) &&
-                   rebuilt.covered >= allMedia / 10 * 9 &&
+        } else if (rebuildSampleTables(sample.moov, bytes, mdat, rebuilt, workingMemoryLimit(), true) &&
+                   rebuiltTablesHold(rebuilt, bytes, mdat) && rebuilt.covered >= allMedia / 10 * 9 &&
                    rebaseMoovBeforeMdat(rebuilt.moov, oldBase, ftypBytes.size(), mdat.headerSize, counter)) {
+            // The pictures are decoded while the output is written; should they fail, the result
+            // is this one with the failure below.
+            pictures = std::move(rebuilt.pictures);
+            unchecked = result;
             moovBytes = std::move(rebuilt.moov);
             result.addAction("rebuild-sample-tables",
                              "rebuilt MP4 sample tables from the media data using the sample's codec settings",
@@ -505,10 +563,7 @@ RepairResult repairMp4(RepairResult result, const RepairRequest& request, ByteVi
             result.confidence = 0.6;
         }
         if (moovBytes.empty()) {
-            result.setStatus(RepairStatus::failure(
-                kVideoMp4SampleMismatch,
-                "the sample file does not match this recording: its moov index does not fit the media data and the "
-                "sample tables could not be rebuilt from it"));
+            result.setStatus(RepairStatus::failure(kVideoMp4SampleMismatch, kSampleMismatchText));
             return result;
         }
         ownMoov = false;
@@ -536,10 +591,18 @@ RepairResult repairMp4(RepairResult result, const RepairRequest& request, ByteVi
     ByteBuffer().swap(moovBytes);
     OutputPieces output(bytes);
     appendMdat(head, output, bytes, mdat);
-    if (writeVideoOutput(result, request, output, extension, kVideoMp4Write) && moov.valid &&
-        layout.mdat.offset < moov.offset) {
-        result.addAction("fast-start-reorder", "rewrote atom order as ftyp/moov/mdat", output.size());
+    // Rebuilt tables hold only where their first and last pictures decode: that decoding runs on
+    // a helper thread while the output is written, and an output whose pictures fail is taken back.
+    PictureCheck check(pictures ? &*pictures : nullptr);
+    const bool written = writeVideoOutput(result, request, output, extension, kVideoMp4Write);
+    if (!check.passed()) {
+        withdrawRepairedOutput(result);
+        result = std::move(*unchecked);
+        result.setStatus(RepairStatus::failure(kVideoMp4SampleMismatch, kSampleMismatchText));
+        return result;
     }
+    if (written && moov.valid && layout.mdat.offset < moov.offset)
+        result.addAction("fast-start-reorder", "rewrote atom order as ftyp/moov/mdat", output.size());
     return result;
 }
 

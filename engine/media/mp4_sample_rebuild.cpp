@@ -656,8 +656,14 @@ bool moovAudioFitsMedia(ByteView moov, uint64_t moovBase, ByteView bytes, const 
     return failed * 10 <= checked;
 }
 
+bool rebuiltPicturesDecode(const RebuiltPictures& pictures, const std::atomic<bool>* stop)
+{
+    return videoSamplesDecode(pictures.hevc, pictures.config, {pictures.first}, stop) &&
+           videoSamplesDecode(pictures.hevc, pictures.config, pictures.lastGroup, stop);
+}
+
 bool rebuildSampleTables(ByteView templateMoov, ByteView bytes, const IsoBox& mdat, SampleTableRebuild& rebuilt,
-                         uint64_t memoryLimit)
+                         uint64_t memoryLimit, bool leaveDecodingToCaller)
 {
     rebuilt = SampleTableRebuild{};
     const IsoBox top = parseIsoBox(templateMoov, 0, templateMoov.size());
@@ -693,11 +699,18 @@ bool rebuildSampleTables(ByteView templateMoov, ByteView bytes, const IsoBox& md
     // The first picture must decode on its own, and the last picture group from its start.
     if (haveVideo) {
         const auto view = [&](const SampleSpan& s) { return bytes.subspan(static_cast<size_t>(s.first), s.second); };
-        std::vector<ByteView> last;
+        RebuiltPictures pictures;
+        pictures.hevc = video.hevc;
+        pictures.config.assign(video.config.begin(), video.config.end());
+        pictures.first = view(w.firstPicture);
         for (const SampleSpan& s : w.lastGroup)
-            last.push_back(view(s));
-        rebuilt.videoDecodes = videoSamplesDecode(video.hevc, video.config, {view(w.firstPicture)}) &&
-                               videoSamplesDecode(video.hevc, video.config, last);
+            pictures.lastGroup.push_back(view(s));
+        if (leaveDecodingToCaller) {
+            rebuilt.videoDecodes = true;
+            rebuilt.pictures = std::move(pictures);
+        } else {
+            rebuilt.videoDecodes = rebuiltPicturesDecode(pictures);
+        }
     } else {
         rebuilt.videoDecodes = true;
     }

@@ -3,6 +3,7 @@
 // The video engine's own containers: ISO base media (MP4, MOV, 3GP ...) and AVI, and the
 // dispatch that decides which container a buffer holds.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -180,6 +181,17 @@ void addIndexPlacementFinding(RepairResult& result, const IndexPlacement& placem
 // Chunk offsets count in `bytes`. Other tracks of the template are left out and named in
 // `leftOut`. False when the template has no such track or the mdat holds none of its samples.
 // The tables are held to `memoryLimit` bytes (std::bad_alloc beyond it).
+// The pictures whose decoding decides whether a rebuild holds: the first on its own, and the last
+// group from its start (views of the recording's bytes).
+struct RebuiltPictures {
+    bool hevc = false;
+    ByteBuffer config;
+    ByteView first;
+    std::vector<ByteView> lastGroup;
+};
+// Whether they decode; `stop`, when set, ends it early (as a failure).
+bool rebuiltPicturesDecode(const RebuiltPictures& pictures, const std::atomic<bool>* stop = nullptr);
+
 struct SampleTableRebuild {
     ByteBuffer moov;
     uint64_t samples = 0;      // of all rebuilt tracks
@@ -190,9 +202,13 @@ struct SampleTableRebuild {
     bool videoDecodes = false; // the first and the last pictures decode (true without video)
     bool timingAgrees = true;  // the media shows the sample's frame rate and audio sample rate
     std::vector<std::string> leftOut; // e.g. "audio track (sowt)"
+    // With the decoding left to the caller: the pictures to decode (videoDecodes is then true
+    // until they fail).
+    std::optional<RebuiltPictures> pictures;
 };
 bool rebuildSampleTables(ByteView templateMoov, ByteView bytes, const IsoBox& mdat,
-                         SampleTableRebuild& rebuilt, uint64_t memoryLimit = workingMemoryLimit());
+                         SampleTableRebuild& rebuilt, uint64_t memoryLimit = workingMemoryLimit(),
+                         bool leaveDecodingToCaller = false);
 // A rebuild is written only when its tables place samples in at least 90 % of the mdat, its
 // first and last pictures decode and the media keeps the sample's frame and sample rates:
 // anything less means the sample is of another recording kind.

@@ -44,6 +44,8 @@ public:
     // The file meant for `destination` is the operation's main output: failing to place it fails
     // the operation with `writeCode` (a further file that cannot be placed only adds a note).
     void markMainOutput(const std::filesystem::path& destination, int32_t writeCode);
+    // Removes the file meant for `destination` before it takes its name; false when none waits here.
+    bool withdraw(const std::filesystem::path& destination);
 
     // Places every file, in the order written, and brings the result's paths in line: a name
     // taken meanwhile (without overwrite) moves on to the next free one; a main output that

@@ -108,6 +108,10 @@ bool writeRepairedOutput(RepairResult& result, const RepairRequest& request, con
                          const std::string& extension, const std::string& artifactKind, int32_t writeCode,
                          ByteView input = {});
 
+// Takes back the main output a repair wrote and then found it must not keep: the file goes (from
+// the operation's stage where it waits, else from its place) and the result no longer names it.
+void withdrawRepairedOutput(RepairResult& result);
+
 // Starts copying the input from `from` to its end ahead of the main output (see InputCopyAhead),
 // for a repair whose output will be, for the most part, that stretch at its start. Nothing is
 // started (null) for inputs below kCopyAheadMinimum, where copying takes no noticeable time, or

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include <cinttypes>
+
 #include <algorithm>
 #include <new>
 #include <sstream>
@@ -378,6 +382,52 @@ TEST(Mp4SampleRoad, MediaDataOfAnotherKindFailsAndWritesNothing) {
         EXPECT_FALSE(r.outputWritten);
         EXPECT_TRUE(fs::is_empty(out));
     }
+}
+
+// Tables rebuilt from media data whose last pictures are damaged inside their slices (every unit
+// still where its length says, so the walk finds them all) do not hold: the decoder meets the
+// damage while the output is written, and the output is taken back again.
+TEST(Mp4SampleRoad, PicturesThatDoNotDecodeLeaveNothingWritten) {
+    if (!test_support::toolAvailable("ffprobe")) GTEST_SKIP() << "tool not installed: ffprobe";
+    TempDir dir;
+    const fs::path sample = dir / "sample.mp4";
+    const fs::path good = dir / "good.mp4";
+    ASSERT_TRUE(makeRecording(sample, kKinds[0], 2.0, true));
+    ASSERT_TRUE(makeRecording(good, kKinds[0], 4.0, false));
+    // The video packets' places, from ffprobe: the last four pictures (after the last key picture)
+    // get noise from their 16th byte on.
+    const auto probe = test_support::run("ffprobe -v error -select_streams v:0 -show_entries packet=pos,size,flags "
+                                         "-of csv=p=0 " + test_support::quote(good));
+    ASSERT_EQ(probe.exitCode, 0) << probe.output;
+    std::vector<std::pair<uint64_t, uint64_t>> pictures;
+    std::istringstream lines(probe.output);
+    for (std::string line; std::getline(lines, line);) {
+        uint64_t size = 0, pos = 0;
+        char flags[8] = {};
+        if (std::sscanf(line.c_str(), "%" SCNu64 ",%" SCNu64 ",%7s", &size, &pos, flags) == 3 && flags[0] != 'K')
+            pictures.emplace_back(pos, size);
+    }
+    ASSERT_GE(pictures.size(), 4u);
+    ByteBuffer bytes = damage(test_support::readAll(good), Damage::MoovCutOff);
+    uint32_t state = 99;
+    for (size_t i = pictures.size() - 4; i < pictures.size(); ++i) {
+        const auto [pos, size] = pictures[i];
+        ASSERT_GT(size, 40u);
+        for (uint64_t at = pos + 16; at < pos + size; ++at)
+            bytes[at] = static_cast<uint8_t>((state = state * 1103515245u + 12345u) >> 24);
+    }
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    const fs::path input = dir.write("damaged.mp4", bytes);
+    auto request = test_support::requestFor(input, Advanced);
+    request.sample = makeSourceInfo(sample.string());
+    request.outputDirectory = out.string();
+    const RepairResult r = VideoRepairer().repair(request, nullptr);
+    EXPECT_FALSE(r.status.ok);
+    EXPECT_EQ(r.status.code, kVideoMp4SampleMismatch) << r.status.message;
+    EXPECT_FALSE(r.outputWritten);
+    EXPECT_FALSE(hasAction(r, "rebuild-sample-tables"));
+    EXPECT_TRUE(fs::is_empty(out));
 }
 
 // A sample track whose data cannot be told apart in this recording (MP3 sound here) is named
