@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 #include "data_repair/file_access.h"
 #include "data_repair/output_writer.h"
@@ -23,53 +21,6 @@ constexpr uint64_t kMaxSampleMoov = 512ull << 20;
 constexpr const char* kSampleMismatchText =
     "the sample file does not match this recording: its moov index does not fit the media data and the sample "
     "tables could not be rebuilt from it";
-
-// Decodes rebuilt tables' pictures on a helper thread from its construction on (on the calling
-// thread at passed() where no thread can be had); a run that ends early (cancelled, failed) stops
-// and waits for it.
-class PictureCheck {
-public:
-    explicit PictureCheck(const RebuiltPictures* pictures) : pictures_(pictures)
-    {
-        if (pictures_ == nullptr)
-            return;
-        try {
-            thread_ = std::thread([this] {
-                try {
-                    passed_ = rebuiltPicturesDecode(*pictures_, &stop_);
-                } catch (...) {
-                    passed_ = false; // no memory for the decoder: the pictures are not shown to decode
-                }
-            });
-        } catch (const std::system_error&) {
-        }
-    }
-    ~PictureCheck()
-    {
-        stop_.store(true);
-        if (thread_.joinable())
-            thread_.join();
-    }
-    PictureCheck(const PictureCheck&) = delete;
-    PictureCheck& operator=(const PictureCheck&) = delete;
-
-    bool passed()
-    {
-        if (pictures_ == nullptr)
-            return true;
-        if (thread_.joinable())
-            thread_.join();
-        else
-            passed_ = rebuiltPicturesDecode(*pictures_, &stop_);
-        return passed_;
-    }
-
-private:
-    const RebuiltPictures* pictures_;
-    std::atomic<bool> stop_{false};
-    bool passed_ = false;
-    std::thread thread_;
-};
 
 } // namespace
 
@@ -494,8 +445,8 @@ RepairResult repairMp4(RepairResult result, const RepairRequest& request, ByteVi
                                                          "recorded by the same device is needed to rebuild it"));
         return result;
     }
-    std::optional<RebuiltPictures> pictures; // of tables rebuilt from the media data
-    std::optional<RepairResult> unchecked;   // the result as it was before them
+    std::unique_ptr<PictureDecodeCheck> pictureCheck; // of tables rebuilt from the media data
+    std::optional<RepairResult> unchecked;            // the result as it was before them
     if (moovBytes.empty()) {
         IsoSampleParts sample = readIsoSampleParts(request.sample.path);
         if (!sample.ftyp.empty() && !layout.ftyp.valid) {
@@ -553,7 +504,7 @@ RepairResult repairMp4(RepairResult result, const RepairRequest& request, ByteVi
                    rebaseMoovBeforeMdat(rebuilt.moov, oldBase, ftypBytes.size(), mdat.headerSize, counter)) {
             // The pictures are decoded while the output is written; should they fail, the result
             // is this one with the failure below.
-            pictures = std::move(rebuilt.pictures);
+            pictureCheck = std::move(rebuilt.pictureCheck);
             unchecked = result;
             moovBytes = std::move(rebuilt.moov);
             result.addAction("rebuild-sample-tables",
@@ -593,9 +544,8 @@ RepairResult repairMp4(RepairResult result, const RepairRequest& request, ByteVi
     appendMdat(head, output, bytes, mdat);
     // Rebuilt tables hold only where their first and last pictures decode: that decoding runs on
     // a helper thread while the output is written, and an output whose pictures fail is taken back.
-    PictureCheck check(pictures ? &*pictures : nullptr);
     const bool written = writeVideoOutput(result, request, output, extension, kVideoMp4Write);
-    if (!check.passed()) {
+    if (pictureCheck && !pictureCheck->passed()) {
         withdrawRepairedOutput(result);
         result = std::move(*unchecked);
         result.setStatus(RepairStatus::failure(kVideoMp4SampleMismatch, kSampleMismatchText));

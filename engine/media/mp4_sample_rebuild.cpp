@@ -8,6 +8,11 @@
 // this file's samples.
 
 #include <algorithm>
+#include <thread>
+#include <system_error>
+#include <mutex>
+#include <condition_variable>
+#include <atomic>
 #include <array>
 #include <cmath>
 #include <deque>
@@ -36,6 +41,11 @@ namespace {
 using SampleSpan = std::pair<uint64_t, uint32_t>;
 // The last picture group is decoded at most this far.
 constexpr size_t kCheckedPictures = 3000;
+// Media data from this size on has its last picture group guessed (and decoded) beside the walk,
+// from a walk over its last stretch: this long, then four times as long, up to a quarter of it.
+constexpr uint64_t kGuessFromMedia = uint64_t{64} << 20;
+constexpr uint64_t kGuessTail = uint64_t{16} << 20;
+constexpr int kGuessAttempts = 8;
 // Pictures are shown at most this many places away from where they are stored.
 constexpr size_t kReorderWindow = 64;
 
@@ -513,8 +523,10 @@ void checkMemory(const WalkResult& w, uint64_t limit)
         throw std::bad_alloc();
 }
 
+// Walks the media data from `from` (its payload's start, or a later place from which the walk
+// looks for the next picture a decoder can start from); `stop`, when set, ends it early.
 void walkMdat(ByteView bytes, const IsoBox& mdat, const CodecTrack* video, const AacTrack* audio, uint64_t maxUnit,
-              uint64_t memoryLimit, WalkResult& w)
+              uint64_t memoryLimit, WalkResult& w, uint64_t from, const std::atomic<bool>* stop = nullptr)
 {
     const uint64_t end = std::min<uint64_t>(mdat.end(), bytes.size());
     std::optional<VideoWalk> pictures;
@@ -536,8 +548,21 @@ void walkMdat(ByteView bytes, const IsoBox& mdat, const CodecTrack* video, const
             pace.meet(w.video.sizes.size(), w.audio.sizes.size());
         lastTrack = track;
     };
-    for (uint64_t p = mdat.payloadStart(); p < end;) {
+    uint64_t p = from;
+    // A walk from inside the media data starts at the first picture a decoder can start from: the
+    // bytes before it are no sample's start, and decoding them as sound would leave the audio
+    // decoder set up for something else.
+    if (from != mdat.payloadStart() && pictures) {
+        while (p < end && !pictureAt(p)) {
+            if ((p & 0xFFFF) == 0 && stop != nullptr && stop->load(std::memory_order_relaxed))
+                return;
+            ++p;
+        }
+    }
+    while (p < end) {
         checkpoint(p, end);
+        if (stop != nullptr && stop->load(std::memory_order_relaxed))
+            break;
         if (pictureAt(p)) {
             switchTo(1);
             w.audio.closeChunk();
@@ -553,11 +578,13 @@ void walkMdat(ByteView bytes, const IsoBox& mdat, const CodecTrack* video, const
             // the next AAC frame, within a bound: every try is a decode).
             w.video.closeChunk();
             w.audio.closeChunk();
-            const uint64_t from = p++;
+            const uint64_t skipFrom = p++;
             while (p < end && !pictureAt(p)) {
                 checkpointStep(p, end);
+                if (stop != nullptr && (p & 0xFFFF) == 0 && stop->load(std::memory_order_relaxed))
+                    break;
                 if (!pictures && frames) {
-                    if (p - from > kAudioResyncLimit) {
+                    if (p - skipFrom > kAudioResyncLimit) {
                         p = end;
                         break;
                     }
@@ -656,10 +683,51 @@ bool moovAudioFitsMedia(ByteView moov, uint64_t moovBase, ByteView bytes, const 
     return failed * 10 <= checked;
 }
 
-bool rebuiltPicturesDecode(const RebuiltPictures& pictures, const std::atomic<bool>* stop)
+struct PictureDecodeCheck::State {
+    bool hevc = false;
+    ByteBuffer config;
+    ByteView first;
+    std::atomic<bool> stop{false};
+    // Set by the helper thread, read once it is joined.
+    std::vector<SampleSpan> group;
+    bool groupDecodes = false;
+    std::thread helper;
+    // For a check started on a guess: the guess (the last group of a walk over the media data's
+    // end) is told once that walk is over.
+    std::mutex mutex;
+    std::condition_variable walked;
+    bool guessReady = false;
+    std::vector<SampleSpan> guess;
+
+    void decodeGroup(ByteView bytes, const std::vector<SampleSpan>& spans)
+    {
+        std::vector<ByteView> views;
+        for (const SampleSpan& s : spans)
+            views.push_back(bytes.subspan(static_cast<size_t>(s.first), s.second));
+        groupDecodes = videoSamplesDecode(hevc, config, views, &stop);
+    }
+
+    void stopHelper()
+    {
+        stop.store(true);
+        if (helper.joinable())
+            helper.join();
+    }
+
+    ~State() { stopHelper(); }
+};
+
+PictureDecodeCheck::PictureDecodeCheck(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+PictureDecodeCheck::~PictureDecodeCheck() { state_->stopHelper(); }
+
+bool PictureDecodeCheck::passed()
 {
-    return videoSamplesDecode(pictures.hevc, pictures.config, {pictures.first}, stop) &&
-           videoSamplesDecode(pictures.hevc, pictures.config, pictures.lastGroup, stop);
+    State& s = *state_;
+    const bool first = videoSamplesDecode(s.hevc, s.config, {s.first});
+    if (s.helper.joinable())
+        s.helper.join();
+    return first && s.groupDecodes;
 }
 
 bool rebuildSampleTables(ByteView templateMoov, ByteView bytes, const IsoBox& mdat, SampleTableRebuild& rebuilt,
@@ -680,8 +748,72 @@ bool rebuildSampleTables(ByteView templateMoov, ByteView bytes, const IsoBox& md
     const uint64_t maxUnit =
         haveVideo ? std::max<uint64_t>(largestSample(templateMoov, video.trak) * 16, 4ull << 20) : 0;
 
+    // Where the decoding is left to the caller, it starts on a guess before the walk: a second walk
+    // over the media data's last stretch, from the first picture a decoder can start from, finds
+    // the last picture group and decodes it on a helper thread while this walk goes on. The two
+    // walks agree from that picture on; where the guess is not this walk's last group after all,
+    // it is dropped and the group decoded afterwards.
+    const uint64_t mediaEnd = std::min<uint64_t>(mdat.end(), bytes.size());
+    const uint64_t payload = mediaEnd > mdat.payloadStart() ? mediaEnd - mdat.payloadStart() : 0;
+    auto check = std::make_unique<PictureDecodeCheck::State>();
+    if (haveVideo && leaveDecodingToCaller && payload >= kGuessFromMedia) {
+        check->hevc = video.hevc;
+        check->config.assign(video.config.begin(), video.config.end());
+        PictureDecodeCheck::State* state = check.get();
+        try {
+            // The walk's references are held only while it runs: the rebuild waits for it (or
+            // stops it) before it returns. The decoding after it holds its own copies.
+            check->helper = std::thread([=, &mdat, &video, &audio] {
+                // A stretch that holds a picture a decoder can start from holds the last group's
+                // start: the shortest of a few that does. What looks like such a picture may lie
+                // inside another sample's data; the walk from it then places samples in little of
+                // what follows, and the next one is tried.
+                std::vector<SampleSpan> guess;
+                uint64_t from = mediaEnd - std::min(kGuessTail, payload);
+                for (int attempt = 0; attempt < kGuessAttempts && guess.empty() && !state->stop.load(); ++attempt) {
+                    try {
+                        WalkResult tailWalk;
+                        walkMdat(bytes, mdat, &video, haveAudio ? &audio : nullptr, maxUnit, memoryLimit, tailWalk,
+                                 from, &state->stop);
+                        const uint64_t start = tailWalk.firstPicture.first;
+                        if (tailWalk.firstPicture.second == 0) {
+                            // No picture to start from in this stretch: a longer one.
+                            const uint64_t longer = (mediaEnd - from) * 4;
+                            if (mediaEnd - from >= payload / 4)
+                                break;
+                            from = mediaEnd - std::min(longer, payload);
+                            continue;
+                        }
+                        if ((tailWalk.video.bytes + tailWalk.audio.bytes) >= (mediaEnd - start) / 10 * 9)
+                            guess = std::move(tailWalk.lastGroup);
+                        else
+                            from = start + 1;
+                    } catch (...) {
+                        break; // no memory for the second walk: no guess
+                    }
+                }
+                {
+                    const std::lock_guard lock(state->mutex);
+                    state->guess = guess;
+                    state->guessReady = true;
+                }
+                state->walked.notify_all();
+                if (!guess.empty() && !state->stop.load()) {
+                    try {
+                        state->group = std::move(guess);
+                        state->decodeGroup(bytes, state->group);
+                    } catch (...) {
+                        state->groupDecodes = false;
+                    }
+                }
+            });
+        } catch (const std::system_error&) {
+        }
+    }
+
     WalkResult w;
-    walkMdat(bytes, mdat, haveVideo ? &video : nullptr, haveAudio ? &audio : nullptr, maxUnit, memoryLimit, w);
+    walkMdat(bytes, mdat, haveVideo ? &video : nullptr, haveAudio ? &audio : nullptr, maxUnit, memoryLimit, w,
+             mdat.payloadStart());
     rebuilt.videoTrack = haveVideo;
     rebuilt.videoSamples = w.video.sizes.size();
     rebuilt.audioSamples = w.audio.sizes.size();
@@ -699,17 +831,41 @@ bool rebuildSampleTables(ByteView templateMoov, ByteView bytes, const IsoBox& md
     // The first picture must decode on its own, and the last picture group from its start.
     if (haveVideo) {
         const auto view = [&](const SampleSpan& s) { return bytes.subspan(static_cast<size_t>(s.first), s.second); };
-        RebuiltPictures pictures;
-        pictures.hevc = video.hevc;
-        pictures.config.assign(video.config.begin(), video.config.end());
-        pictures.first = view(w.firstPicture);
-        for (const SampleSpan& s : w.lastGroup)
-            pictures.lastGroup.push_back(view(s));
         if (leaveDecodingToCaller) {
+            check->hevc = video.hevc;
+            check->config.assign(video.config.begin(), video.config.end());
+            check->first = view(w.firstPicture);
+            bool guessed = false;
+            if (check->helper.joinable()) {
+                std::unique_lock lock(check->mutex);
+                check->walked.wait(lock, [&] { return check->guessReady; });
+                guessed = check->guess == w.lastGroup;
+            }
+            if (!guessed) {
+                check->stopHelper();
+                check->stop.store(false);
+                check->group = w.lastGroup;
+                check->groupDecodes = false;
+                try {
+                    check->helper = std::thread([state = check.get(), bytes] {
+                        try {
+                            state->decodeGroup(bytes, state->group);
+                        } catch (...) {
+                            state->groupDecodes = false;
+                        }
+                    });
+                } catch (const std::system_error&) {
+                    check->decodeGroup(bytes, check->group); // no thread to be had: decoded here
+                }
+            }
             rebuilt.videoDecodes = true;
-            rebuilt.pictures = std::move(pictures);
+            rebuilt.pictureCheck = std::make_unique<PictureDecodeCheck>(std::move(check));
         } else {
-            rebuilt.videoDecodes = rebuiltPicturesDecode(pictures);
+            std::vector<ByteView> last;
+            for (const SampleSpan& s : w.lastGroup)
+                last.push_back(view(s));
+            rebuilt.videoDecodes = videoSamplesDecode(video.hevc, video.config, {view(w.firstPicture)}) &&
+                                   videoSamplesDecode(video.hevc, video.config, last);
         }
     } else {
         rebuilt.videoDecodes = true;

@@ -181,16 +181,23 @@ void addIndexPlacementFinding(RepairResult& result, const IndexPlacement& placem
 // Chunk offsets count in `bytes`. Other tracks of the template are left out and named in
 // `leftOut`. False when the template has no such track or the mdat holds none of its samples.
 // The tables are held to `memoryLimit` bytes (std::bad_alloc beyond it).
-// The pictures whose decoding decides whether a rebuild holds: the first on its own, and the last
-// group from its start (views of the recording's bytes).
-struct RebuiltPictures {
-    bool hevc = false;
-    ByteBuffer config;
-    ByteView first;
-    std::vector<ByteView> lastGroup;
+// The decoding that decides whether rebuilt tables hold (their first picture on its own, their last
+// picture group from its start), on a helper thread while the caller goes on: from the rebuild on,
+// where the rebuild leaves it to its caller. Ending without asking (a run cancelled or failed)
+// stops it and waits for it.
+class PictureDecodeCheck {
+public:
+    struct State;
+    explicit PictureDecodeCheck(std::unique_ptr<State> state);
+    ~PictureDecodeCheck();
+    PictureDecodeCheck(const PictureDecodeCheck&) = delete;
+    PictureDecodeCheck& operator=(const PictureDecodeCheck&) = delete;
+    // Whether the pictures decode (waits for the decoding).
+    bool passed();
+
+private:
+    std::unique_ptr<State> state_;
 };
-// Whether they decode; `stop`, when set, ends it early (as a failure).
-bool rebuiltPicturesDecode(const RebuiltPictures& pictures, const std::atomic<bool>* stop = nullptr);
 
 struct SampleTableRebuild {
     ByteBuffer moov;
@@ -202,9 +209,9 @@ struct SampleTableRebuild {
     bool videoDecodes = false; // the first and the last pictures decode (true without video)
     bool timingAgrees = true;  // the media shows the sample's frame rate and audio sample rate
     std::vector<std::string> leftOut; // e.g. "audio track (sowt)"
-    // With the decoding left to the caller: the pictures to decode (videoDecodes is then true
-    // until they fail).
-    std::optional<RebuiltPictures> pictures;
+    // With the decoding left to the caller: the decoding, under way (videoDecodes is then true
+    // until it fails).
+    std::unique_ptr<PictureDecodeCheck> pictureCheck;
 };
 bool rebuildSampleTables(ByteView templateMoov, ByteView bytes, const IsoBox& mdat,
                          SampleTableRebuild& rebuilt, uint64_t memoryLimit = workingMemoryLimit(),

@@ -430,6 +430,88 @@ TEST(Mp4SampleRoad, PicturesThatDoNotDecodeLeaveNothingWritten) {
     EXPECT_TRUE(fs::is_empty(out));
 }
 
+// In a long recording the last picture group is found by a second walk over the media data's end
+// and decoded beside the main walk. Where the two walks agree, that decoding decides: a sound
+// recording comes back whole, and one whose last pictures are damaged inside their slices leaves
+// nothing written, as a short one does.
+TEST(Mp4SampleRoad, LongRecordingsHaveTheirLastPicturesDecodedBesideTheWalk) {
+    if (!test_support::toolAvailable("ffprobe")) GTEST_SKIP() << "tool not installed: ffprobe";
+    // About 80 MiB of media data each: a short clip repeated by stream copy (a key picture every
+    // 50). In the second, heavy noise at a high rate makes bytes inside a picture look like the
+    // start of one a decoder can start from: the second walk goes astray there, its guess is not
+    // the last group, and the group is decoded after the walk instead.
+    const struct {
+        const char* name;
+        const char* video;
+        int loops;
+    } recordings[] = {
+        {"grain", "testsrc=d=4:s=640x360:r=25 -f lavfi -i sine=d=4 -vf noise=alls=20:allf=t -c:v libx264 "
+                  "-preset ultrafast -crf 20",
+         7},
+        {"heavy noise", "testsrc=d=4:s=320x240:r=25 -f lavfi -i sine=d=4 -vf noise=alls=40:allf=t -c:v libx264 "
+                        "-preset ultrafast -b:v 20M",
+         7},
+    };
+    for (const auto& recording : recordings) {
+        SCOPED_TRACE(recording.name);
+        TempDir dir;
+        const fs::path sample = dir / "sample.mp4";
+        const fs::path clip = dir / "clip.mp4";
+        const fs::path good = dir / "good.mp4";
+        ASSERT_EQ(test_support::run(std::string("ffmpeg -nostdin -v error -y -f lavfi -i ") + recording.video +
+                                    " -g 50 -pix_fmt yuv420p -c:a aac -b:a 64k -shortest " + test_support::quote(clip))
+                      .exitCode,
+                  0);
+        ASSERT_EQ(test_support::run("ffmpeg -nostdin -v error -y -stream_loop " + std::to_string(recording.loops) +
+                                    " -i " + test_support::quote(clip) + " -c copy " + test_support::quote(good))
+                      .exitCode,
+                  0);
+        ASSERT_EQ(test_support::run("ffmpeg -nostdin -v error -y -i " + test_support::quote(clip) + " -t 2 -c copy " +
+                                    test_support::quote(sample))
+                      .exitCode,
+                  0);
+        const ByteBuffer goodBytes = test_support::readAll(good);
+        ASSERT_GE(goodBytes.size(), 64u << 20);
+        const auto probe = test_support::run("ffprobe -v error -select_streams v:0 -show_entries packet=pos,size "
+                                             "-of csv=p=0 " + test_support::quote(good));
+        ASSERT_EQ(probe.exitCode, 0) << probe.output;
+        std::vector<std::pair<uint64_t, uint64_t>> pictures;
+        std::istringstream lines(probe.output);
+        for (std::string line; std::getline(lines, line);) {
+            uint64_t size = 0, pos = 0;
+            if (std::sscanf(line.c_str(), "%" SCNu64 ",%" SCNu64, &size, &pos) == 2)
+                pictures.emplace_back(pos, size);
+        }
+        ASSERT_GT(pictures.size(), 100u);
+        for (const bool damaged : {false, true}) {
+            SCOPED_TRACE(damaged ? "last pictures damaged" : "sound");
+            ByteBuffer bytes = damage(goodBytes, Damage::MoovCutOff);
+            uint32_t state = 7;
+            for (size_t i = pictures.size() - 3; damaged && i < pictures.size(); ++i) {
+                const auto [pos, size] = pictures[i];
+                for (uint64_t at = pos + 16; at < pos + size; ++at)
+                    bytes[at] = static_cast<uint8_t>((state = state * 1103515245u + 12345u) >> 24);
+            }
+            const fs::path out = dir / (damaged ? "out-damaged" : "out-sound");
+            fs::create_directories(out);
+            const fs::path input = dir.write("long.mp4", bytes);
+            auto request = test_support::requestFor(input, Advanced);
+            request.sample = makeSourceInfo(sample.string());
+            request.outputDirectory = out.string();
+            const RepairResult r = VideoRepairer().repair(request, nullptr);
+            if (damaged) {
+                EXPECT_EQ(r.status.code, kVideoMp4SampleMismatch) << r.status.message;
+                EXPECT_FALSE(r.outputWritten);
+                EXPECT_TRUE(fs::is_empty(out));
+                continue;
+            }
+            ASSERT_TRUE(r.status.ok) << r.status.message;
+            EXPECT_TRUE(hasAction(r, "rebuild-sample-tables"));
+            EXPECT_EQ(decodedFrames(r.output.path), static_cast<int>(pictures.size()));
+        }
+    }
+}
+
 // A sample track whose data cannot be told apart in this recording (MP3 sound here) is named
 // in a note and left out; the video comes back whole.
 TEST(Mp4SampleRoad, TrackThatCannotBeRebuiltIsNamed) {
