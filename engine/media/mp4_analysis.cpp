@@ -1,6 +1,10 @@
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "data_repair/checkpoint.h"
 #include "media/mp4_video.h"
@@ -112,12 +116,16 @@ std::vector<IsoBox> scanTopLevelBoxes(ByteView bytes, uint64_t start)
     return boxes;
 }
 
-IsoBox findIsoBoxAnywhere(ByteView bytes, std::string_view type, uint64_t start)
+namespace {
+
+// The first box of the type whose type bytes begin in [from, to).
+IsoBox findIsoBoxBetween(ByteView bytes, std::string_view type, uint64_t from, uint64_t to)
 {
-    uint64_t from = start > npos - 4 ? npos : start + 4;
-    while (from < bytes.size()) {
-        const uint64_t a = findBytes(bytes, type, from);
-        if (a == npos)
+    // Only matches that begin before `to` (and end within the bytes) are looked at.
+    const ByteView hay = bytes.first(static_cast<size_t>(std::min<uint64_t>(bytes.size(), to + type.size() - 1)));
+    while (from < to) {
+        const uint64_t a = findBytes(hay, type, from);
+        if (a == npos || a >= to)
             break;
         const IsoBox box = parseIsoBox(bytes, a - 4, bytes.size());
         if (box.valid && box.type == type)
@@ -125,6 +133,53 @@ IsoBox findIsoBoxAnywhere(ByteView bytes, std::string_view type, uint64_t start)
         from = a + 1;
     }
     return IsoBox{};
+}
+
+// Searches longer than this are shared out between helper threads, a stretch at a time.
+constexpr uint64_t kSharedSearchBytes = uint64_t{64} << 20;
+constexpr uint64_t kSearchStretch = uint64_t{16} << 20;
+constexpr unsigned kMaxSearchThreads = 8;
+
+} // namespace
+
+IsoBox findIsoBoxAnywhere(ByteView bytes, std::string_view type, uint64_t start)
+{
+    const uint64_t from = start > npos - 4 ? npos : start + 4;
+    if (from >= bytes.size() || type.empty())
+        return IsoBox{};
+    const unsigned processors = std::thread::hardware_concurrency();
+    if (bytes.size() - from < kSharedSearchBytes || processors < 2)
+        return findIsoBoxBetween(bytes, type, from, bytes.size());
+    // A long search (a recording whose moov is lost has none to find) is shared out: each thread
+    // takes the next stretch no one has taken, none past a stretch that already holds a box; the
+    // first stretch that holds one gives the answer, the same as one search from the start.
+    const uint64_t stretches = (bytes.size() - from + kSearchStretch - 1) / kSearchStretch;
+    std::vector<IsoBox> found(static_cast<size_t>(stretches));
+    std::atomic<uint64_t> next{0};
+    std::atomic<uint64_t> first{stretches};
+    const auto work = [&] {
+        for (uint64_t k = next++; k < stretches && k < first.load(); k = next++) {
+            const uint64_t lo = from + k * kSearchStretch;
+            const uint64_t hi = std::min<uint64_t>(bytes.size(), lo + kSearchStretch);
+            const IsoBox box = findIsoBoxBetween(bytes, type, lo, hi);
+            if (!box.valid)
+                continue;
+            found[static_cast<size_t>(k)] = box;
+            for (uint64_t seen = first.load(); k < seen && !first.compare_exchange_weak(seen, k);) {
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    try {
+        for (unsigned i = 1; i < std::min(processors, kMaxSearchThreads); ++i)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer helpers, or none: the calling thread searches on its own.
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    return first.load() < stretches ? found[static_cast<size_t>(first.load())] : IsoBox{};
 }
 
 uint64_t findFtypOffset(ByteView bytes)
