@@ -391,6 +391,27 @@ public:
     uint64_t take(uint64_t p, const OtherStarts& otherStarts, std::vector<SampleSpan>& frames)
     {
         frames.clear();
+        // A run most often ends where the next picture begins: up to there its frames are decoded
+        // once, the last one ending with the bytes. Where they do not (a picture's start is only
+        // taken for one, or the run goes on past it), the run is followed as below.
+        const uint64_t reach = std::min<uint64_t>(end_, p + 4 * uint64_t{maxFrame_});
+        uint64_t runEnd = p + 1;
+        while (runEnd < reach && !otherStarts(runEnd))
+            ++runEnd;
+        if (runEnd < reach) {
+            bool endsAtEnd = false;
+            splitter_.split(bytes_.subspan(static_cast<size_t>(p), static_cast<size_t>(runEnd - p)), starts_, endsAtEnd);
+            const size_t n = starts_.size();
+            if (endsAtEnd && n > 0 && starts_[0] == 0) {
+                for (size_t k = 0; k < n; ++k) {
+                    const uint64_t from = p + starts_[k];
+                    const uint64_t to = k + 1 < n ? p + starts_[k + 1] : runEnd;
+                    if (!push(frames, from, to))
+                        return from;
+                }
+                return runEnd;
+            }
+        }
         uint64_t at = p;
         while (at < end_ && (at == p || !otherStarts(at))) {
             const uint64_t windowEnd = std::min<uint64_t>(end_, at + 4 * uint64_t{maxFrame_});
