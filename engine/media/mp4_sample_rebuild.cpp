@@ -8,20 +8,20 @@
 // this file's samples.
 
 #include <algorithm>
-#include <thread>
-#include <system_error>
-#include <mutex>
-#include <condition_variable>
-#include <atomic>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <deque>
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <queue>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "data_repair/checkpoint.h"
@@ -777,9 +777,11 @@ bool rebuildSampleTables(ByteView templateMoov, ByteView bytes, const IsoBox& md
     const uint64_t mediaEnd = std::min<uint64_t>(mdat.end(), bytes.size());
     const uint64_t payload = mediaEnd > mdat.payloadStart() ? mediaEnd - mdat.payloadStart() : 0;
     auto check = std::make_unique<PictureDecodeCheck::State>();
-    if (haveVideo && leaveDecodingToCaller && payload >= kGuessFromMedia) {
+    if (haveVideo) {
         check->hevc = video.hevc;
         check->config.assign(video.config.begin(), video.config.end());
+    }
+    if (haveVideo && leaveDecodingToCaller && payload >= kGuessFromMedia) {
         PictureDecodeCheck::State* state = check.get();
         try {
             // The walk's references are held only while it runs: the rebuild waits for it (or
@@ -853,8 +855,6 @@ bool rebuildSampleTables(ByteView templateMoov, ByteView bytes, const IsoBox& md
     if (haveVideo) {
         const auto view = [&](const SampleSpan& s) { return bytes.subspan(static_cast<size_t>(s.first), s.second); };
         if (leaveDecodingToCaller) {
-            check->hevc = video.hevc;
-            check->config.assign(video.config.begin(), video.config.end());
             check->first = view(w.firstPicture);
             bool guessed = false;
             if (check->helper.joinable()) {
