@@ -101,3 +101,44 @@ TEST(Mp4AnalysisTest, ManyTinyBoxesScanInLinearTimeAndSmallMemory) {
     EXPECT_TRUE(layout.mdat.valid);
     EXPECT_FALSE(layout.moov.valid);
 }
+
+// A search through a long buffer is shared between threads a stretch at a time; the answer is the
+// one a search from the start gives: the first valid box of the type, past decoys (the type's
+// bytes in data that are no box) in earlier stretches, across a stretch's end, and none at all.
+TEST(Mp4AnalysisTest, LongSearchesFindTheFirstBoxAsOneSearchWould) {
+    constexpr uint64_t kSize = uint64_t{80} << 20;
+    constexpr uint64_t kStretch = uint64_t{16} << 20;
+    const ByteBuffer moov = box("moov", box("mvhd", ByteBuffer(100, 0)));
+    const auto place = [](ByteBuffer& bytes, uint64_t at, const ByteBuffer& what) {
+        std::copy(what.begin(), what.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint64_t> boxes;  // where valid moov boxes start
+        std::vector<uint64_t> decoys; // where "moov" stands in data that is no box
+        uint64_t expected;            // npos: none
+    };
+    const Case cases[] = {
+        {"one late box", {70u << 20}, {}, 70u << 20},
+        {"decoys before it, a later box after it", {40u << 20, 75u << 20}, {1000, 20u << 20, 39u << 20}, 40u << 20},
+        {"type bytes across a stretch's end", {4 + kStretch - 6}, {}, 4 + kStretch - 6},
+        {"two boxes in one stretch", {50u << 20, (50u << 20) + 300}, {}, 50u << 20},
+        {"decoys only", {}, {5u << 20, 60u << 20}, npos},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ByteBuffer bytes(kSize, 0xEE);
+        for (const uint64_t at : c.decoys) {
+            const ByteBuffer decoy = {0, 0, 0, 3, 'm', 'o', 'o', 'v'}; // a size no box can have
+            place(bytes, at, decoy);
+        }
+        for (const uint64_t at : c.boxes)
+            place(bytes, at, moov);
+        const IsoBox found = findIsoBoxAnywhere(bytes, "moov", 0);
+        EXPECT_EQ(found.valid ? found.offset : npos, c.expected);
+        if (found.valid) {
+            EXPECT_EQ(found.type, "moov");
+            EXPECT_EQ(found.size, moov.size());
+        }
+    }
+}
