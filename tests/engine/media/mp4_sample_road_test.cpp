@@ -178,6 +178,47 @@ protected:
     fs::path good, sample;
 };
 
+// The video packets of a recording (place and length in the file, and whether a decoder can start
+// from it), as ffprobe lists them; empty when it cannot.
+struct VideoPacket {
+    uint64_t pos = 0;
+    uint64_t size = 0;
+    bool key = false;
+};
+std::vector<VideoPacket> videoPackets(const fs::path& file) {
+    const auto probe = test_support::run("ffprobe -v error -select_streams v:0 -show_entries packet=pos,size,flags "
+                                         "-of csv=p=0 " + test_support::quote(file));
+    std::vector<VideoPacket> packets;
+    if (probe.exitCode != 0) return packets;
+    std::istringstream lines(probe.output);
+    for (std::string line; std::getline(lines, line);) {
+        VideoPacket packet;
+        char flags[8] = {};
+        if (std::sscanf(line.c_str(), "%" SCNu64 ",%" SCNu64 ",%7s", &packet.size, &packet.pos, flags) == 3) {
+            packet.key = flags[0] == 'K';
+            packets.push_back(packet);
+        }
+    }
+    return packets;
+}
+
+// Noise over the slices of the pictures, from their 16th byte on: every unit keeps its length and
+// header, so a walk still finds them, but they no longer decode.
+void damageSlices(ByteBuffer& bytes, const std::vector<VideoPacket>& pictures, uint32_t seed) {
+    for (const VideoPacket& picture : pictures)
+        for (uint64_t at = picture.pos + 16; at < picture.pos + picture.size; ++at)
+            bytes[at] = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+}
+
+// The advanced repair of `input` with `sample`, its outputs in `out`.
+RepairResult repairWithSampleInto(const fs::path& input, const fs::path& sample, const fs::path& out) {
+    fs::create_directories(out);
+    auto request = test_support::requestFor(input, Advanced);
+    request.sample = makeSourceInfo(sample.string());
+    request.outputDirectory = out.string();
+    return VideoRepairer().repair(request, nullptr);
+}
+
 } // namespace
 
 TEST_P(Mp4SampleRoadTest, IntactIndexIsKeptInTheAdvancedRepair) {
@@ -371,12 +412,7 @@ TEST(Mp4SampleRoad, MediaDataOfAnotherKindFailsAndWritesNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path out = dir / "out";
-        fs::create_directories(out);
-        const fs::path input = dir.write(std::string(c.name) + ".mp4", c.bytes);
-        auto request = test_support::requestFor(input, Advanced);
-        request.sample = makeSourceInfo(sample.string());
-        request.outputDirectory = out.string();
-        const RepairResult r = VideoRepairer().repair(request, nullptr);
+        const RepairResult r = repairWithSampleInto(dir.write(std::string(c.name) + ".mp4", c.bytes), sample, out);
         EXPECT_FALSE(r.status.ok);
         EXPECT_EQ(r.status.code, kVideoMp4SampleMismatch) << r.status.message;
         EXPECT_FALSE(r.outputWritten);
@@ -394,35 +430,14 @@ TEST(Mp4SampleRoad, PicturesThatDoNotDecodeLeaveNothingWritten) {
     const fs::path good = dir / "good.mp4";
     ASSERT_TRUE(makeRecording(sample, kKinds[0], 2.0, true));
     ASSERT_TRUE(makeRecording(good, kKinds[0], 4.0, false));
-    // The video packets' places, from ffprobe: the last four pictures (after the last key picture)
-    // get noise from their 16th byte on.
-    const auto probe = test_support::run("ffprobe -v error -select_streams v:0 -show_entries packet=pos,size,flags "
-                                         "-of csv=p=0 " + test_support::quote(good));
-    ASSERT_EQ(probe.exitCode, 0) << probe.output;
-    std::vector<std::pair<uint64_t, uint64_t>> pictures;
-    std::istringstream lines(probe.output);
-    for (std::string line; std::getline(lines, line);) {
-        uint64_t size = 0, pos = 0;
-        char flags[8] = {};
-        if (std::sscanf(line.c_str(), "%" SCNu64 ",%" SCNu64 ",%7s", &size, &pos, flags) == 3 && flags[0] != 'K')
-            pictures.emplace_back(pos, size);
-    }
+    // The last four pictures (after the last key picture) get noise in their slices.
+    std::vector<VideoPacket> pictures = videoPackets(good);
+    std::erase_if(pictures, [](const VideoPacket& p) { return p.key || p.size <= 40; });
     ASSERT_GE(pictures.size(), 4u);
     ByteBuffer bytes = damage(test_support::readAll(good), Damage::MoovCutOff);
-    uint32_t state = 99;
-    for (size_t i = pictures.size() - 4; i < pictures.size(); ++i) {
-        const auto [pos, size] = pictures[i];
-        ASSERT_GT(size, 40u);
-        for (uint64_t at = pos + 16; at < pos + size; ++at)
-            bytes[at] = static_cast<uint8_t>((state = state * 1103515245u + 12345u) >> 24);
-    }
+    damageSlices(bytes, {pictures.end() - 4, pictures.end()}, 99);
     const fs::path out = dir / "out";
-    fs::create_directories(out);
-    const fs::path input = dir.write("damaged.mp4", bytes);
-    auto request = test_support::requestFor(input, Advanced);
-    request.sample = makeSourceInfo(sample.string());
-    request.outputDirectory = out.string();
-    const RepairResult r = VideoRepairer().repair(request, nullptr);
+    const RepairResult r = repairWithSampleInto(dir.write("damaged.mp4", bytes), sample, out);
     EXPECT_FALSE(r.status.ok);
     EXPECT_EQ(r.status.code, kVideoMp4SampleMismatch) << r.status.message;
     EXPECT_FALSE(r.outputWritten);
@@ -472,33 +487,14 @@ TEST(Mp4SampleRoad, LongRecordingsHaveTheirLastPicturesDecodedBesideTheWalk) {
                   0);
         const ByteBuffer goodBytes = test_support::readAll(good);
         ASSERT_GE(goodBytes.size(), 64u << 20);
-        const auto probe = test_support::run("ffprobe -v error -select_streams v:0 -show_entries packet=pos,size "
-                                             "-of csv=p=0 " + test_support::quote(good));
-        ASSERT_EQ(probe.exitCode, 0) << probe.output;
-        std::vector<std::pair<uint64_t, uint64_t>> pictures;
-        std::istringstream lines(probe.output);
-        for (std::string line; std::getline(lines, line);) {
-            uint64_t size = 0, pos = 0;
-            if (std::sscanf(line.c_str(), "%" SCNu64 ",%" SCNu64, &size, &pos) == 2)
-                pictures.emplace_back(pos, size);
-        }
+        const std::vector<VideoPacket> pictures = videoPackets(good);
         ASSERT_GT(pictures.size(), 100u);
         for (const bool damaged : {false, true}) {
             SCOPED_TRACE(damaged ? "last pictures damaged" : "sound");
             ByteBuffer bytes = damage(goodBytes, Damage::MoovCutOff);
-            uint32_t state = 7;
-            for (size_t i = pictures.size() - 3; damaged && i < pictures.size(); ++i) {
-                const auto [pos, size] = pictures[i];
-                for (uint64_t at = pos + 16; at < pos + size; ++at)
-                    bytes[at] = static_cast<uint8_t>((state = state * 1103515245u + 12345u) >> 24);
-            }
+            if (damaged) damageSlices(bytes, {pictures.end() - 3, pictures.end()}, 7);
             const fs::path out = dir / (damaged ? "out-damaged" : "out-sound");
-            fs::create_directories(out);
-            const fs::path input = dir.write("long.mp4", bytes);
-            auto request = test_support::requestFor(input, Advanced);
-            request.sample = makeSourceInfo(sample.string());
-            request.outputDirectory = out.string();
-            const RepairResult r = VideoRepairer().repair(request, nullptr);
+            const RepairResult r = repairWithSampleInto(dir.write("long.mp4", bytes), sample, out);
             if (damaged) {
                 EXPECT_EQ(r.status.code, kVideoMp4SampleMismatch) << r.status.message;
                 EXPECT_FALSE(r.outputWritten);
@@ -507,6 +503,7 @@ TEST(Mp4SampleRoad, LongRecordingsHaveTheirLastPicturesDecodedBesideTheWalk) {
             }
             ASSERT_TRUE(r.status.ok) << r.status.message;
             EXPECT_TRUE(hasAction(r, "rebuild-sample-tables"));
+            EXPECT_EQ(playerComplaints(r.output.path), "");
             EXPECT_EQ(decodedFrames(r.output.path), static_cast<int>(pictures.size()));
         }
     }
