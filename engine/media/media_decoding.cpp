@@ -3,10 +3,13 @@
 
 #include "media/media_decoding.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <thread>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -24,10 +27,13 @@ namespace {
 // go to FFmpeg's default logger as before.
 constexpr int kQuietLogOffset = 1000;
 thread_local int quietDepth = 0;
+// Decoders running on threads of their own (frame threads) log from those threads: while any runs,
+// nothing is logged at all.
+std::atomic<int> threadedDecoders{0};
 
 void filteredLog(void* context, int level, const char* format, va_list args)
 {
-    if (quietDepth == 0)
+    if (quietDepth == 0 && threadedDecoders.load(std::memory_order_relaxed) == 0)
         av_log_default_callback(context, level, format, args);
 }
 
@@ -56,7 +62,7 @@ using Context = std::unique_ptr<AVCodecContext, ContextFree>;
 using Packet = std::unique_ptr<AVPacket, PacketFree>;
 using Frame = std::unique_ptr<AVFrame, FrameFree>;
 
-Context openDecoder(AVCodecID id, ByteView config, bool strict)
+Context openDecoder(AVCodecID id, ByteView config, bool strict, int frameThreads = 1)
 {
     const QuietScope quiet;
     const AVCodec* codec = avcodec_find_decoder(id);
@@ -66,7 +72,8 @@ Context openDecoder(AVCodecID id, ByteView config, bool strict)
     if (!context)
         return nullptr;
     context->log_level_offset = kQuietLogOffset;
-    context->thread_count = 1;
+    context->thread_count = frameThreads;
+    context->thread_type = frameThreads > 1 ? FF_THREAD_FRAME : 0;
     if (strict)
         context->err_recognition = AV_EF_EXPLODE | AV_EF_BITSTREAM | AV_EF_BUFFER;
     if (!config.empty()) {
@@ -186,6 +193,82 @@ bool AudioSampleDecoder::decodesAlone(ByteView sample)
         ++frames;
     }
     return status == AVERROR(EAGAIN) && frames == 1;
+}
+
+namespace {
+
+// What a run of video samples through a decoder with frame threads told.
+enum class ThreadedVerdict { Decodes, Refused, Unsure };
+
+// Frame threads hand a picture back from the thread that decoded it only where the decoder shows
+// pictures as soon as they are decoded (no reordering delay): there its error marks are set
+// before the picture is handed back, as on one thread. Where it delays them, a picture may be
+// handed back before the thread decoding it has marked its errors, and an error of a picture
+// still under way when the decoder is drained is dropped. So the answer counts only while the
+// delay stays zero, and every sample must have come out as one picture; anything else is left to
+// one thread.
+ThreadedVerdict decodeOnFrameThreads(bool hevc, ByteView config, const std::vector<ByteView>& samples,
+                                     const std::atomic<bool>* stop, int threads)
+{
+    struct Quiet {
+        Quiet() { threadedDecoders.fetch_add(1); }
+        ~Quiet() { threadedDecoders.fetch_sub(1); }
+        Quiet(const Quiet&) = delete;
+        Quiet& operator=(const Quiet&) = delete;
+    } quiet;
+    const QuietScope installed;
+    Context context = openDecoder(hevc ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264, config, true, threads);
+    Packet packet(av_packet_alloc());
+    Frame frame(av_frame_alloc());
+    if (!context || !packet || !frame || (context->active_thread_type & FF_THREAD_FRAME) == 0)
+        return ThreadedVerdict::Unsure;
+    AVCodecContext* c = context.get();
+    uint64_t pictures = 0;
+    bool damaged = false;
+    auto drain = [&]() {
+        int status = 0;
+        while ((status = avcodec_receive_frame(c, frame.get())) >= 0) {
+            damaged = damaged || frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT) != 0;
+            av_frame_unref(frame.get());
+            ++pictures;
+        }
+        return status == AVERROR(EAGAIN) || status == AVERROR_EOF;
+    };
+    for (ByteView sample : samples) {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed))
+            return ThreadedVerdict::Refused;
+        if (c->has_b_frames != 0)
+            return ThreadedVerdict::Unsure;
+        if (sample.empty() || !fillPacket(packet.get(), sample))
+            return ThreadedVerdict::Refused;
+        const bool sent = avcodec_send_packet(c, packet.get()) >= 0;
+        const bool drained = sent && drain();
+        if (c->has_b_frames != 0)
+            return ThreadedVerdict::Unsure;
+        if (!drained || damaged)
+            return ThreadedVerdict::Refused;
+    }
+    const bool flushed = avcodec_send_packet(c, nullptr) >= 0 && drain();
+    if (c->has_b_frames != 0)
+        return ThreadedVerdict::Unsure;
+    if (!flushed || damaged)
+        return ThreadedVerdict::Refused;
+    return pictures == samples.size() ? ThreadedVerdict::Decodes : ThreadedVerdict::Unsure;
+}
+
+} // namespace
+
+bool pictureGroupDecodes(bool hevc, ByteView config, const std::vector<ByteView>& samples,
+                         const std::atomic<bool>* stop, int threads)
+{
+    if (threads <= 0)
+        threads = static_cast<int>(std::min(4u, std::thread::hardware_concurrency() / 2));
+    if (threads > 1 && !samples.empty()) {
+        const ThreadedVerdict verdict = decodeOnFrameThreads(hevc, config, samples, stop, threads);
+        if (verdict != ThreadedVerdict::Unsure)
+            return verdict == ThreadedVerdict::Decodes;
+    }
+    return videoSamplesDecode(hevc, config, samples, stop);
 }
 
 bool videoSamplesDecode(bool hevc, ByteView config, const std::vector<ByteView>& samples,

@@ -31,7 +31,9 @@ IsoSampleParts readIsoSampleParts(const std::string& utf8Path)
     const auto path = pathFromUtf8(utf8Path);
     const uint64_t size = regularFileSize(path);
     if (size <= kWholeSampleLimit) {
-        const ByteBuffer sample = readFile(path, &parts.error);
+        // Mapped, not read: only the boxes' headers and the two boxes copied out are touched.
+        const InputFile file = openInputFile(path, &parts.error);
+        const ByteView sample = file.bytes();
         const Mp4Layout layout = scanMp4Layout(sample, 0);
         parts.ftyp = isoBoxBytes(sample, layout.ftyp);
         if (layout.ftypTypeDamaged)

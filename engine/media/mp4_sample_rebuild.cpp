@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <map>
@@ -78,6 +79,18 @@ public:
             return s.ok && s.first && fitsPicture(unit, s);
         }
         return false;
+    }
+
+    // The first place from `p` on where pictureAt may hold, never past the next 64 KiB boundary
+    // (loops that step over damage look at each one): a four-byte length field of a unit below
+    // 16 MiB opens with a zero byte, so the bytes between zeros are stepped over at once.
+    uint64_t nextCandidate(uint64_t p) const
+    {
+        if (track_.nalLengthSize != 4 || maxUnit_ >= (uint64_t{1} << 24) || p >= end_ || (p & 0xFFFF) == 0)
+            return p;
+        const uint64_t limit = std::min<uint64_t>(end_, (p | 0xFFFF) + 1);
+        const void* zero = std::memchr(bytes_.data() + p, 0, static_cast<size_t>(limit - p));
+        return zero != nullptr ? static_cast<uint64_t>(static_cast<const uint8_t*>(zero) - bytes_.data()) : limit;
     }
 
     // Takes the access unit at `p` (pictureAt(p) holds) into `found`; returns where it ends.
@@ -577,7 +590,7 @@ void walkMdat(ByteView bytes, const IsoBox& mdat, const CodecTrack* video, const
         while (p < end && !pictureAt(p)) {
             if ((p & 0xFFFF) == 0 && stop != nullptr && stop->load(std::memory_order_relaxed))
                 return;
-            ++p;
+            p = pictures->nextCandidate(p + 1);
         }
     }
     while (p < end) {
@@ -599,7 +612,9 @@ void walkMdat(ByteView bytes, const IsoBox& mdat, const CodecTrack* video, const
             // the next AAC frame, within a bound: every try is a decode).
             w.video.closeChunk();
             w.audio.closeChunk();
-            const uint64_t skipFrom = p++;
+            const uint64_t skipFrom = p;
+            const auto next = [&](uint64_t at) { return pictures ? pictures->nextCandidate(at) : at; };
+            p = next(p + 1);
             while (p < end && !pictureAt(p)) {
                 checkpointStep(p, end);
                 if (stop != nullptr && (p & 0xFFFF) == 0 && stop->load(std::memory_order_relaxed))
@@ -612,7 +627,7 @@ void walkMdat(ByteView bytes, const IsoBox& mdat, const CodecTrack* video, const
                     if (frames->take(p, pictureAt, run) > p && !run.empty())
                         break;
                 }
-                ++p;
+                p = next(p + 1);
             }
         }
         const uint64_t samples = w.video.sizes.size() + w.audio.sizes.size();
@@ -725,7 +740,7 @@ struct PictureDecodeCheck::State {
         std::vector<ByteView> views;
         for (const SampleSpan& s : spans)
             views.push_back(bytes.subspan(static_cast<size_t>(s.first), s.second));
-        groupDecodes = videoSamplesDecode(hevc, config, views, &stop);
+        groupDecodes = pictureGroupDecodes(hevc, config, views, &stop);
     }
 
     void stopHelper()
@@ -886,7 +901,7 @@ bool rebuildSampleTables(ByteView templateMoov, ByteView bytes, const IsoBox& md
             for (const SampleSpan& s : w.lastGroup)
                 last.push_back(view(s));
             rebuilt.videoDecodes = videoSamplesDecode(video.hevc, video.config, {view(w.firstPicture)}) &&
-                                   videoSamplesDecode(video.hevc, video.config, last);
+                                   pictureGroupDecodes(video.hevc, video.config, last);
         }
     } else {
         rebuilt.videoDecodes = true;
