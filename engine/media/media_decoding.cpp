@@ -13,6 +13,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/log.h>
 #include <libavutil/mem.h>
 }
@@ -197,6 +198,9 @@ bool AudioSampleDecoder::decodesAlone(ByteView sample)
 
 namespace {
 
+// What the pictures decoded ahead on frame threads may take beyond one thread's.
+constexpr uint64_t kFrameThreadMemory = uint64_t{32} << 20;
+
 // What a run of video samples through a decoder with frame threads told.
 enum class ThreadedVerdict { Decodes, Refused, Unsure };
 
@@ -256,6 +260,22 @@ ThreadedVerdict decodeOnFrameThreads(bool hevc, ByteView config, const std::vect
     return pictures == samples.size() ? ThreadedVerdict::Decodes : ThreadedVerdict::Unsure;
 }
 
+// The bytes one decoded picture of the stream takes: its first sample decoded on this thread; 0
+// when it does not decode.
+uint64_t pictureBytes(bool hevc, ByteView config, ByteView first)
+{
+    const QuietScope quiet;
+    Context context = openDecoder(hevc ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264, config, true);
+    Packet packet(av_packet_alloc());
+    Frame frame(av_frame_alloc());
+    if (!context || !packet || !frame || first.empty() || !fillPacket(packet.get(), first) ||
+        avcodec_send_packet(context.get(), packet.get()) < 0 || avcodec_send_packet(context.get(), nullptr) < 0 ||
+        avcodec_receive_frame(context.get(), frame.get()) < 0)
+        return 0;
+    const int size = av_image_get_buffer_size(static_cast<AVPixelFormat>(frame->format), frame->width, frame->height, 1);
+    return size > 0 ? static_cast<uint64_t>(size) : 0;
+}
+
 } // namespace
 
 bool pictureGroupDecodes(bool hevc, ByteView config, const std::vector<ByteView>& samples,
@@ -263,6 +283,12 @@ bool pictureGroupDecodes(bool hevc, ByteView config, const std::vector<ByteView>
 {
     if (threads <= 0)
         threads = static_cast<int>(std::min(4u, std::thread::hardware_concurrency() / 2));
+    // Each thread beyond the first holds about two more pictures: large pictures get fewer threads.
+    if (threads > 1 && !samples.empty()) {
+        const uint64_t bytes = pictureBytes(hevc, config, samples.front());
+        const uint64_t extra = bytes == 0 ? 0 : kFrameThreadMemory / (2 * bytes);
+        threads = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(threads), 1 + extra));
+    }
     if (threads > 1 && !samples.empty()) {
         const ThreadedVerdict verdict = decodeOnFrameThreads(hevc, config, samples, stop, threads);
         if (verdict != ThreadedVerdict::Unsure)

@@ -62,9 +62,9 @@ private:
 bool videoSamplesDecode(bool hevc, ByteView config, const std::vector<ByteView>& samples,
                         const std::atomic<bool>* stop = nullptr);
 // The samples of one picture group from its first picture on, with videoSamplesDecode's answer:
-// decoded on `threads` frame threads (0: up to four, half the machine's cores) where the answer
-// cannot differ from one thread's (the decoder shows each picture as soon as it is decoded), else
-// on one.
+// decoded on `threads` frame threads (0: up to four, half the machine's cores; fewer for large
+// pictures, so that the pictures decoded ahead take at most about 32 MiB) where the answer cannot
+// differ from one thread's (the decoder shows each picture as soon as it is decoded), else on one.
 bool pictureGroupDecodes(bool hevc, ByteView config, const std::vector<ByteView>& samples,
                          const std::atomic<bool>* stop = nullptr, int threads = 0);
 
