@@ -1,6 +1,7 @@
 // A head start for an output that will be mostly its input: the copy runs on a helper thread
 // while the repair works out the output's parts (see file_output.h).
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@ struct InputCopyAhead::State {
     fs::path temporary;
     fs::path folder;
     std::span<const uint8_t> read; // the whole read the input's bytes lie in
+    struct stat version {};        // the input as it was read: a copy of another version is no use
     uint64_t from = 0;
     uint64_t to = 0;
     std::atomic<uint64_t> copied{0};
@@ -74,9 +76,18 @@ InputCopyAhead::InputCopyAhead(const fs::path& inputPath, std::span<const uint8_
     s.input.reset(openRegularForReading(inputPath, size));
     if (s.input.get() < 0)
         return;
-    // The file must be the one this thread read into `bytes`, as for the writer's own copies.
+    // The file must be the one this thread read into `bytes`, as for the writer's own copies (its
+    // version taken first: a change from then on shows at take()).
+    if (::fstat(s.input.get(), &s.version) != 0)
+        return;
     s.read = readFrom(bytes, s.input.get());
-    if (s.read.empty() || from >= to || to > s.read.size() || s.read.size() != size)
+    if (s.read.empty() || s.read.size() != size)
+        return;
+    // `bytes` may be a part of that read: the copy counts in the file's own offsets.
+    const auto base = static_cast<uint64_t>(bytes.data() - s.read.data());
+    from += base;
+    to += base;
+    if (from >= to || to > s.read.size())
         return;
     s.folder = folder.empty() ? fs::path(".") : folder;
     s.out = createTemporaryBeside(s.folder / "copy", s.temporary);
@@ -106,7 +117,13 @@ bool InputCopyAhead::take(const fs::path& folder, Taken& taken)
     State& s = *state_;
     s.halt();
     const fs::path wanted = folder.empty() ? fs::path(".") : folder;
-    if (s.out < 0 || s.copied.load() == 0 || wanted != s.folder) {
+    // Written to since it was read (as the writer tells it for its own copies: size and time of
+    // the last change), the input may have put other bytes in the copy than the ones read.
+    struct stat now {};
+    const bool sameVersion = ::fstat(s.input.get(), &now) == 0 && now.st_size == s.version.st_size &&
+                             now.st_mtim.tv_sec == s.version.st_mtim.tv_sec &&
+                             now.st_mtim.tv_nsec == s.version.st_mtim.tv_nsec;
+    if (s.out < 0 || s.copied.load() == 0 || wanted != s.folder || !sameVersion) {
         s.remove();
         return false;
     }

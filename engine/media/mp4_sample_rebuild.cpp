@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -873,8 +874,15 @@ bool rebuildSampleTables(ByteView templateMoov, ByteView bytes, const IsoBox& md
             check->first = view(w.firstPicture);
             bool guessed = false;
             if (check->helper.joinable()) {
+                // The second walk is nearly always over by now; while it is not, a cancelled run
+                // stops waiting (and the walk, as `check` goes).
                 std::unique_lock lock(check->mutex);
-                check->walked.wait(lock, [&] { return check->guessReady; });
+                const auto ready = [&] { return check->guessReady; };
+                while (!check->walked.wait_for(lock, std::chrono::milliseconds(50), ready)) {
+                    lock.unlock();
+                    checkCancelled();
+                    lock.lock();
+                }
                 guessed = check->guess == w.lastGroup;
             }
             if (!guessed) {

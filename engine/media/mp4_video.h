@@ -175,12 +175,6 @@ void failWithoutPayload(RepairResult& result, ByteView bytes);
 void addIndexPlacementFinding(RepairResult& result, const IndexPlacement& placement, uint64_t moovBase,
                               uint64_t moovOffset, uint64_t moovSize, bool haveSample);
 
-// A moov for this file's own media data, from the tracks of `templateMoov` (a healthy recording
-// of the same device) that can be found in it: the first AVC/HEVC video track and the first AAC
-// audio track, their samples found in one walk over the mdat, where they may be interleaved.
-// Chunk offsets count in `bytes`. Other tracks of the template are left out and named in
-// `leftOut`. False when the template has no such track or the mdat holds none of its samples.
-// The tables are held to `memoryLimit` bytes (std::bad_alloc beyond it).
 // The decoding that decides whether rebuilt tables hold (their first picture on its own, their last
 // picture group from its start), on a helper thread while the caller goes on: from the rebuild on,
 // where the rebuild leaves it to its caller. Ending without asking (a run cancelled or failed)
@@ -213,6 +207,14 @@ struct SampleTableRebuild {
     // until it fails).
     std::unique_ptr<PictureDecodeCheck> pictureCheck;
 };
+// A moov for this file's own media data, from the tracks of `templateMoov` (a healthy recording
+// of the same device) that can be found in it: the first AVC/HEVC video track and the first AAC
+// audio track, their samples found in one walk over the mdat, where they may be interleaved.
+// Chunk offsets count in `bytes`. Other tracks of the template are left out and named in
+// `leftOut`. False when the template has no such track or the mdat holds none of its samples.
+// The tables are held to `memoryLimit` bytes (std::bad_alloc beyond it).
+// With `leaveDecodingToCaller` the pictures' decoding is still under way in `pictureCheck` when
+// it returns.
 bool rebuildSampleTables(ByteView templateMoov, ByteView bytes, const IsoBox& mdat,
                          SampleTableRebuild& rebuilt, uint64_t memoryLimit = workingMemoryLimit(),
                          bool leaveDecodingToCaller = false);

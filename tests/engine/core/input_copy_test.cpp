@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <atomic>
 #include <cerrno>
 #include <functional>
@@ -777,6 +778,37 @@ TEST(InputCopyAhead, ACopyNobodyTakesLeavesNothingBehind)
         detail::writeOut = saved;
     }
     EXPECT_EQ(entriesIn(f.dir / "out"), 1u); // repaired.bin alone
+    {
+        // The input written to while it was copied ahead: the copy holds bytes the repair never
+        // saw, so the output is written from the bytes read, as without a copy.
+        static std::atomic<bool> changed{false};
+        changed = false;
+        const detail::CopyRangeFunction saved = detail::copyRange;
+        detail::copyRange = [](int in, off_t* inOffset, int out, off_t* outOffset, size_t length, unsigned flags) {
+            while (outOffset != nullptr && !changed) // the copy made ahead waits for the change
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return ::copy_file_range(in, inOffset, out, outOffset, length, flags);
+        };
+        InputCopyAhead ahead(f.inputPath, f.input, 0, f.input.size(), f.dir / "out");
+        {
+            std::fstream file(f.inputPath, std::ios::binary | std::ios::in | std::ios::out);
+            const std::string other(f.input.size() / 2, 'X');
+            file.write(other.data(), static_cast<std::streamsize>(other.size()));
+        }
+        const struct timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 60, 0}};
+        const int touched = ::utimensat(AT_FDCWD, f.inputPath.c_str(), later, 0);
+        changed = true;
+        waitForCopy(ahead, f.input.size());
+        detail::copyRange = saved;
+        ASSERT_EQ(touched, 0);
+        InputSource source{f.inputPath, f.input, {}, &ahead};
+        std::string error;
+        const ByteParts whole{std::span<const uint8_t>(f.input)}; // all of it in place
+        ASSERT_TRUE(writeFile(f.dir / "out" / "changed.bin", whole, &error, false, &source)) << error;
+        EXPECT_EQ(test_support::readAll(f.dir / "out" / "changed.bin"), f.input);
+        EXPECT_EQ(entriesIn(f.dir / "out"), 2u); // repaired.bin and changed.bin
+        fs::remove(f.dir / "out" / "changed.bin");
+    }
     // A buffer that is not the file as read starts nothing.
     const ByteBuffer copy = f.input;
     const InputCopyAhead ahead(f.inputPath, copy, 0, copy.size(), f.dir / "out");
