@@ -25,13 +25,15 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import damage  # noqa: E402
 import judges  # noqa: E402
+import office  # noqa: E402
 import originals  # noqa: E402
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SUCCESS = ('verified', 'verified-with-warnings', 'already-sound', 'unverified')
 VERIFIED = ('verified', 'verified-with-warnings', 'already-sound')
 LETTER = {'verified': 'V', 'verified-with-warnings': 'W', 'already-sound': 'S', 'unverified': 'U',
-          'holds-less': 'L', 'refused': 'R', 'cancelled': 'C', 'timeout': 'T', 'crash': 'X'}
+          'holds-less': 'L', 'refused': 'R', 'sample-required': 'N', 'cancelled': 'C', 'timeout': 'T', 'crash': 'X'}
+REFUSED = ('refused', 'sample-required', 'timeout', 'crash')
 CLASSES = [
     ('F', 'verified with another file\'s content'),
     ('S', 'already sound about a damaged file'),
@@ -48,6 +50,11 @@ class Context:
         self.local = threading.local()
         self.lock = threading.Lock()
         self.count = 0
+        self.offices = []
+
+    def close(self):
+        for reader in self.offices:
+            reader.stop()
 
     def get(self):
         if not hasattr(self.local, 'ctx'):
@@ -55,10 +62,13 @@ class Context:
                 self.count += 1
                 n = self.count
             base = os.path.join(self.work, 'workers', str(n))
-            ctx = {'lo_profile': os.path.join(base, 'lo'), 'home': os.path.join(base, 'home'),
+            ctx = {'lo_profile': os.path.join(base, 'lo-writer'), 'home': os.path.join(base, 'home'),
                    'tmp': os.path.join(base, 'tmp')}
             for d in ctx.values():
                 os.makedirs(d, exist_ok=True)
+            # The reader runs all along under a profile of its own; the writers start their own.
+            ctx['office'] = office.Office(os.path.join(base, 'lo-reader'), str(n))
+            self.offices.append(ctx['office'])
             self.local.ctx = ctx
         return self.local.ctx
 
@@ -157,13 +167,15 @@ def run_cell(fmt, kind, args, contexts, made):
         'resultKept': m_result.kept(user) if m_result else None,
         'resultForeign': m_result.foreign(user, foreign_file) if m_result else None,
     })
-    marker_foreign = False
+    marker_foreign, foreign_kib = False, 0
     if repair.get('result') and os.path.exists(repair['result']):
         with open(repair['result'], 'rb') as f:
             body = f.read()
         marker_foreign = originals.MARK[originals.OTHER].encode() in body and \
             originals.MARK[originals.OTHER].encode() not in data
+        foreign_kib = sum(1 for chunk in other_chunks(data, other) if chunk in body)
     record['otherMetadata'] = marker_foreign
+    record['otherKiB'] = foreign_kib
     record['classes'] = classify(record)
     for path in (result, damaged):
         if os.path.exists(path) and not args.keep:
@@ -171,10 +183,24 @@ def run_cell(fmt, kind, args, contexts, made):
     return record
 
 
+def other_chunks(data, other, size=1024):
+    """The other file's aligned KiB chunks that the user's file does not hold anywhere."""
+    chunks = set()
+    for start in range(0, len(other) - size + 1, size):
+        chunk = other[start:start + size]
+        if len(set(chunk)) > 4 and chunk not in data:
+            chunks.add(chunk)
+    return chunks
+
+
+# More of the other file's bytes than a head or a cluster of it: the file itself came along.
+OTHER_FILE_KIB = 16
+
+
 def classify(r):
     verdict = r['verdict']
     classes = []
-    foreign = (r.get('resultForeign') or 0) > 0 or r.get('otherMetadata')
+    foreign = (r.get('resultForeign') or 0) > 0 or r.get('otherMetadata') or (r.get('otherKiB') or 0) >= OTHER_FILE_KIB
     kept = r.get('resultKept') or 0
     total = r.get('originalUnits') or 0
     if verdict in VERIFIED and foreign:
@@ -183,7 +209,7 @@ def classify(r):
         classes.append('S')
     if verdict in SUCCESS and total and kept == 0:
         classes.append('E')
-    if verdict in ('refused', 'timeout', 'crash') and max(r.get('damagedKept') or 0, r.get('peerKept') or 0) > 0:
+    if verdict in REFUSED and max(r.get('damagedKept') or 0, r.get('peerKept') or 0) > 0:
         classes.append('R')
     return classes
 
@@ -230,7 +256,8 @@ def table(records, main_commit, formats_order):
         lines.append(f'| **{c}** {text} | {counts[c]} |')
     lines += ['', '### By format and kind', '',
               'Each cell: the verdict the window shows (V verified, W verified with warnings, S already sound, '
-              'U unverified recovered data, L holds less than your file, R refused, T timeout, X crash), the user\'s '
+              'U unverified recovered data, L holds less than your file, R refused, N quick repair not offered: a '
+              'healthy sample asked for, T timeout, X crash), the user\'s '
               'content the result keeps in % of the original as an independent reader counts it, and the bad '
               'classes in bold. — : the damage leaves this file unchanged.', '']
     lines.append('| format/writer | ' + ' | '.join(kinds) + ' |')
@@ -240,7 +267,8 @@ def table(records, main_commit, formats_order):
     lines += ['', '### Every run', '',
               'Content in the units an independent reader counts (words, pixel rows, decoded frames, sensor rows): '
               'kept by the result, shown by the damaged file, and by the best peer; "vs damaged" and "vs peer" are '
-              'the result\'s share of those. Foreign: units of the other file in the result (+meta: its metadata).',
+              'the result\'s share of those. Foreign: units of the other file in the result (+meta: its metadata; '
+              f'+KiB: {OTHER_FILE_KIB} KiB or more of its bytes).',
               '',
               '| format/writer | kind | verdict | valid | kept | damaged | vs damaged | peer | vs peer | foreign '
               '| classes | s |',
@@ -257,6 +285,8 @@ def table(records, main_commit, formats_order):
             foreign = '' if r.get('resultForeign') is None else str(r['resultForeign'])
             if r.get('otherMetadata'):
                 foreign += ' +meta'
+            if (r.get('otherKiB') or 0) >= OTHER_FILE_KIB:
+                foreign += f" +{r['otherKiB']} KiB"
             peer = f"{r['peerKept']} ({r['peer']})" if r.get('peerKept') is not None else ''
             lines.append(
                 f"| {key} | {k} | {r['verdict']} | {r.get('resultValid') or ''} | "
@@ -264,6 +294,25 @@ def table(records, main_commit, formats_order):
                 f"{'' if vs_d is None else f'{vs_d:g} %'} | {peer} | {'' if vs_p is None else f'{vs_p:g} %'} | "
                 f"{foreign} | {' '.join(r['classes'])} | {r.get('seconds') or ''} |")
     return '\n'.join(lines) + '\n'
+
+
+def run_all(fmts, kinds, args, contexts, made):
+    jobs = {}
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.j) as pool:
+        for fmt in fmts:
+            for kind in kinds:
+                jobs[pool.submit(run_cell, fmt, kind, args, contexts, made)] = (fmt, kind)
+        for future in concurrent.futures.as_completed(jobs):
+            fmt, kind = jobs[future]
+            try:
+                record = future.result()
+            except Exception as error:  # a writer or judge missing: the cell is reported, the rest go on
+                print(f'{fmt.key} {kind[0]}: {type(error).__name__}: {error}', file=sys.stderr)
+                continue
+            folder = os.path.join(args.work, 'runs', fmt.name + '-' + fmt.writer, kind[0])
+            with open(os.path.join(folder, 'record.json'), 'w') as f:
+                json.dump(record, f, indent=1)
+            print(f"{fmt.key:28} {kind[0]:10} {cell_text(record)}", flush=True)
 
 
 def load_records(work):
@@ -303,22 +352,10 @@ def main():
             subprocess.run(['cmake', '--build', args.build, '-j2', '--target', 'matrix_driver'], check=True)
         contexts = Context(args.work)
         made = Originals(args.work, contexts)
-        jobs = {}
-        with concurrent.futures.ThreadPoolExecutor(max_workers=args.j) as pool:
-            for fmt in fmts:
-                for kind in kinds:
-                    jobs[pool.submit(run_cell, fmt, kind, args, contexts, made)] = (fmt, kind)
-            for future in concurrent.futures.as_completed(jobs):
-                fmt, kind = jobs[future]
-                try:
-                    record = future.result()
-                except Exception as error:  # a writer or judge missing: the cell is reported, the rest go on
-                    print(f'{fmt.key} {kind[0]}: {type(error).__name__}: {error}', file=sys.stderr)
-                    continue
-                folder = os.path.join(args.work, 'runs', fmt.name + '-' + fmt.writer, kind[0])
-                with open(os.path.join(folder, 'record.json'), 'w') as f:
-                    json.dump(record, f, indent=1)
-                print(f"{fmt.key:28} {kind[0]:10} {cell_text(record)}", flush=True)
+        try:
+            run_all(fmts, kinds, args, contexts, made)
+        finally:
+            contexts.close()
 
     text = table(load_records(args.work), main_commit, originals.formats())
     if args.out:

@@ -62,31 +62,28 @@ def pdf(path, ctx):
     return Measure(valid, units)
 
 
-LO_TARGET = {'writer': 'txt:Text (encoded):UTF8', 'calc': 'csv', 'impress': 'pdf'}
+OFFICE_FAMILIES = ('writer', 'calc', 'impress')
 ZIP_EXTS = {'docx', 'xlsx', 'pptx', 'odt', 'ods', 'odp'}
 OLE_EXTS = {'doc', 'xls', 'ppt'}
 
 
-def libreoffice_text(path, family, ctx):
+def libreoffice_text(path, ctx):
     """The text LibreOffice shows of the file; None when it does not open it."""
     with tempfile.TemporaryDirectory(dir=ctx['tmp']) as tmp:
-        # LibreOffice names its output after the input: a copy of a plain name keeps it apart.
+        # A copy under a plain name: LibreOffice takes the kind from the name as well as the bytes.
         src = os.path.join(tmp, 'in' + os.path.splitext(path)[1])
         shutil.copyfile(path, src)
-        out_dir = os.path.join(tmp, 'out')
-        rc, _, _ = tool(['soffice', f'-env:UserInstallation=file://{ctx["lo_profile"]}', '--headless', '--norestore',
-                         '--convert-to', LO_TARGET[family], '--outdir', out_dir, src])
-        produced = [os.path.join(out_dir, n) for n in os.listdir(out_dir)] if os.path.isdir(out_dir) else []
-        if rc is None or not produced:
+        produced = ctx['office'].convert(src, os.path.join(tmp, 'out'), TOOL_TIMEOUT)
+        if produced is None:
             return None
-        if family == 'impress':
-            rc, out, _ = tool(['pdftotext', '-enc', 'UTF-8', produced[0], '-'])
+        if produced.endswith('.pdf'):
+            rc, out, _ = tool(['pdftotext', '-enc', 'UTF-8', produced, '-'])
             return out.decode('utf-8', 'replace') if rc == 0 else None
-        with open(produced[0], 'rb') as f:
+        with open(produced, 'rb') as f:
             return f.read().decode('utf-8', 'replace')
 
 
-def office(path, ctx, family):
+def office(path, ctx):
     ext = os.path.splitext(path)[1].lstrip('.').lower()
     structure = True
     if ext in ZIP_EXTS:
@@ -101,7 +98,7 @@ def office(path, ctx, family):
     else:
         with open(path, 'rb') as f:
             structure = f.read(5) == b'{\\rtf'
-    text = libreoffice_text(path, family, ctx)
+    text = libreoffice_text(path, ctx)
     if text is None:
         return Measure('no')
     units = words(text)
@@ -194,8 +191,8 @@ def judge(fmt, path, ctx):
         return Measure('no')
     if fmt.family == 'pdf':
         return pdf(path, ctx)
-    if fmt.family in LO_TARGET:
-        return office(path, ctx, fmt.family)
+    if fmt.family in OFFICE_FAMILIES:
+        return office(path, ctx)
     if fmt.family == 'text':
         return text(path, ctx)
     if fmt.family == 'picture':

@@ -1,6 +1,6 @@
 // One file through the window's own road, for the damage matrix: the analysis, then the quick
-// repair the analysis leads to (engine, output check, comparison with the input, sealing), as the
-// repair page runs them. Prints what the window would show as one JSON object and writes the plain
+// repair where the page offers it (engine, output check, comparison with the input, sealing), as
+// the repair page runs them. Prints what the window would show as one JSON object and writes the plain
 // result where asked.
 //
 //   matrix_driver <input> <result path>
@@ -130,12 +130,26 @@ int main(int argc, char** argv)
     {
         RepairWorkflowController controller;
         const RepairOperationResult analysis =
-            runRepairOperation(&controller, input, QString(), controller.sessionDirectory(), true, QString());
+            runRepairOperation(&controller, input, QString(), controller.sessionDirectory(), true, QStringLiteral("analyze"));
         report.insert(QStringLiteral("analysis"), analysisReport(analysis));
-        const RepairOperationResult repair =
-            runRepairOperation(&controller, input, QString(), controller.sessionDirectory(), false,
-                               QStringLiteral("quick"), analysis.ok ? analysis.inputIdentity : FileIdentity());
-        report.insert(QStringLiteral("repair"), repairReport(repair, plainResult));
+        // The page offers the quick repair only after an analysis that stands and did not ask for
+        // a healthy sample.
+        if (!analysis.ok || analysis.cancelled) {
+            QJsonObject refused;
+            refused.insert(QStringLiteral("verdict"), QStringLiteral("refused"));
+            refused.insert(QStringLiteral("stage"), QStringLiteral("analysis"));
+            refused.insert(QStringLiteral("error"), analysis.error.toString());
+            report.insert(QStringLiteral("repair"), refused);
+        } else if (analysis.sampleRequired) {
+            QJsonObject sample;
+            sample.insert(QStringLiteral("verdict"), QStringLiteral("sample-required"));
+            report.insert(QStringLiteral("repair"), sample);
+        } else {
+            const RepairOperationResult repair =
+                runRepairOperation(&controller, input, QString(), controller.sessionDirectory(), false,
+                                   QStringLiteral("quick"), analysis.inputIdentity);
+            report.insert(QStringLiteral("repair"), repairReport(repair, plainResult));
+        }
     }
     const QByteArray json = QJsonDocument(report).toJson(QJsonDocument::Compact);
     std::fwrite(json.constData(), 1, size_t(json.size()), stdout);

@@ -7,7 +7,6 @@ different sources. Where a format carries metadata, the user's file is tagged US
 other one OTHERMARK, so another file's metadata is found in a result by its bytes.
 """
 
-import io
 import os
 import random
 import shutil
@@ -70,7 +69,7 @@ def with_lo(ext, lo_filter, source_kind):
                 write_csv(src, role)
             elif source_kind == 'odp':
                 odf_presentation(src, role, ctx)
-            out = soffice(ctx['lo_profile'], src, f'{ext}:{lo_filter}' if lo_filter else ext, tmp)
+            out = soffice(ctx['lo_profile'], src, f'{ext}:{lo_filter}' if lo_filter else ext, os.path.join(tmp, 'out'))
             shutil.move(out, path)
     return make
 
@@ -93,7 +92,7 @@ def slides(role, count=40, per=60):
 
 def odf_presentation(path, role, ctx=None):
     from odf.opendocument import OpenDocumentPresentation
-    from odf.style import Style, MasterPage, PageLayout, PageLayoutProperties
+    from odf.style import MasterPage, PageLayout, PageLayoutProperties
     from odf.draw import Page, Frame, TextBox
     from odf.text import P
     doc = OpenDocumentPresentation()

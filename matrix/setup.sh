@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   libreoffice-writer libreoffice-calc libreoffice-impress libreoffice-core
-  python3 python3-pil python3-olefile python3-docx python3-openpyxl python3-odf
+  python3 python3-pil python3-olefile python3-docx python3-openpyxl python3-odf python3-uno
   ghostscript qpdf poppler-utils
   libjpeg-turbo-progs imagemagick libtiff-tools libimage-exiftool-perl dcraw libraw-bin
   ffmpeg mkvtoolnix lame flac vorbis-tools
