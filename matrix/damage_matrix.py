@@ -222,8 +222,11 @@ def cell_text(r):
     if r.get('unchanged'):
         return '—'
     text = LETTER.get(r['verdict'], '?')
-    if r.get('resultKept') is not None:
-        text += f" {percent(r['resultKept'], r['originalUnits']) or 0:g}"
+    kept, total = r.get('resultKept'), r.get('originalUnits')
+    if kept is not None:
+        share = percent(kept, total) or 0
+        # A result that lost a word of ten thousand is not shown as whole.
+        text += ' >99.9' if kept < total and share >= 99.95 else f' {share:g}'
     if r['classes']:
         text += ' **' + ''.join(r['classes']) + '**'
     return text
