@@ -39,6 +39,7 @@ CLASSES = [
     ('S', 'already sound about a damaged file'),
     ('E', 'success without the user\'s content'),
     ('R', 'refused though the damaged file or a peer is readable'),
+    ('P', 'verified though it holds less than the damaged file or a peer'),
 ]
 
 
@@ -77,7 +78,10 @@ def run_driver(driver, damaged, result, ctx, timeout):
     env = {k: v for k, v in os.environ.items() if not k.startswith('XDG_')}
     env.update(HOME=ctx['home'], QT_QPA_PLATFORM='offscreen', LANG='C.UTF-8')
     started = time.monotonic()
-    rc, out, err = judges.tool([driver, damaged, result], timeout=timeout, env=env)
+    try:
+        rc, out, err = judges.tool([driver, damaged, result], timeout=timeout, env=env)
+    except OSError as error:
+        return {'repair': {'verdict': 'crash', 'error': str(error)}, 'seconds': 0}
     seconds = round(time.monotonic() - started, 1)
     if rc is None:
         return {'repair': {'verdict': 'timeout'}, 'seconds': seconds}
@@ -209,8 +213,11 @@ def classify(r):
         classes.append('S')
     if verdict in SUCCESS and total and kept == 0:
         classes.append('E')
-    if verdict in REFUSED and max(r.get('damagedKept') or 0, r.get('peerKept') or 0) > 0:
+    readable = max(r.get('damagedKept') or 0, r.get('peerKept') or 0)
+    if verdict in REFUSED and readable > 0:
         classes.append('R')
+    if verdict in VERIFIED and kept < readable:
+        classes.append('P')
     return classes
 
 
@@ -252,6 +259,9 @@ def table(records, main_commit, formats_order):
     lines.append(f'{runs} runs over {len(order)} format writers; verdicts: '
                  + ', '.join(f'{LETTER.get(v, v)} {v} {n}' for v, n in sorted(verdicts.items(), key=lambda x: -x[1]))
                  + '.')
+    lines.append('')
+    lines.append('The four classes that must stay empty, and results verified though an open tool gets more of the '
+                 'damaged file:')
     lines.append('')
     lines.append('| class | runs |')
     lines.append('| --- | --- |')
@@ -324,7 +334,11 @@ def load_records(work):
     for root, _, files in os.walk(base):
         if 'record.json' in files:
             with open(os.path.join(root, 'record.json')) as f:
-                records.append(json.load(f))
+                record = json.load(f)
+            # Classed anew from the figures, so that the table follows the rules as they stand.
+            if not record.get('unchanged'):
+                record['classes'] = classify(record)
+            records.append(record)
     return records
 
 

@@ -48,21 +48,12 @@ QJsonArray findingList(const QVariantList& findings)
     return out;
 }
 
-int highestSeverity(const QVariantList& findings)
-{
-    int highest = -1;
-    for (const QVariant& entry : findings)
-        highest = std::max(highest, entry.toMap().value(QStringLiteral("severityCode")).toInt());
-    return highest;
-}
-
 QJsonObject analysisReport(const RepairOperationResult& result)
 {
     QJsonObject report;
     report.insert(QStringLiteral("ok"), result.ok);
     report.insert(QStringLiteral("error"), result.error.toString());
     report.insert(QStringLiteral("category"), result.category.toString());
-    report.insert(QStringLiteral("highestSeverity"), highestSeverity(result.findings));
     report.insert(QStringLiteral("sampleRequired"), result.sampleRequired);
     report.insert(QStringLiteral("findings"), findingList(result.findings));
     return report;
