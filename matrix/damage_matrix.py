@@ -4,8 +4,8 @@ fifteen ways, put through the window's own analysis, quick repair and output che
 independent tools against the damaged file and what open tools make of it.
 
     matrix/setup.sh                                  # as root, once: the writers and judges
-    python3 matrix/damage_matrix.py --build build -j2 [--formats pdf,jpeg] [--kinds cut33,append]
-    python3 matrix/damage_matrix.py --table-only --out docs/damage-matrix.md
+    matrix/damage_matrix.py --build build -j2 [--formats pdf,jpeg] [--kinds cut33,append]
+    matrix/damage_matrix.py --table-only --out docs/damage-matrix.md
 
 Results stay in the work folder (one record per format and kind); a later run redoes only the
 cells asked for, and the table is made from every record there.
