@@ -239,6 +239,18 @@ def cell_text(r):
     return text
 
 
+def said(r):
+    """The window's reason for a refusal, or its first warning: enough to find the road."""
+    repair = r.get('driver', {}).get('repair', {})
+    if r['verdict'] in REFUSED:
+        # A refused output names what the check found; the error itself only says it failed.
+        text = repair.get('validationMessage') or repair.get('error')
+    else:
+        text = (repair.get('warnings') or [''])[0]
+    text = (text or '').replace('|', '/').replace('\n', ' ')
+    return text if len(text) <= 70 else text[:69] + '…'
+
+
 def table(records, main_commit, formats_order):
     kinds = [k[0] for k in damage.KINDS]
     rows = {}
@@ -284,8 +296,8 @@ def table(records, main_commit, formats_order):
               f'+KiB: {OTHER_FILE_KIB} KiB or more of its bytes).',
               '',
               '| format/writer | kind | verdict | valid | kept | damaged | vs damaged | peer | vs peer | foreign '
-              '| classes | s |',
-              '| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |']
+              '| classes | s | the window said |',
+              '| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |']
     for key in order:
         for k in kinds:
             r = rows[key].get(k)
@@ -305,7 +317,7 @@ def table(records, main_commit, formats_order):
                 f"| {key} | {k} | {r['verdict']} | {r.get('resultValid') or ''} | "
                 f"{'' if kept is None else f'{kept}/{total}'} | {r['damagedKept']} ({r['damagedValid']}) | "
                 f"{'' if vs_d is None else f'{vs_d:g} %'} | {peer} | {'' if vs_p is None else f'{vs_p:g} %'} | "
-                f"{foreign} | {' '.join(r['classes'])} | {r.get('seconds') or ''} |")
+                f"{foreign} | {' '.join(r['classes'])} | {r.get('seconds') or ''} | {said(r)} |")
     return '\n'.join(lines) + '\n'
 
 
