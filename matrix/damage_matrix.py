@@ -373,8 +373,10 @@ def main():
     wanted = [w for w in args.formats.split(',') if w]
     fmts = [f for f in originals.formats() if not wanted or f.name in wanted or f.key in wanted]
     kinds = [k for k in damage.KINDS if not args.kinds or k[0] in args.kinds.split(',')]
-    main_commit = subprocess.run(['git', '-C', SOURCE, 'rev-parse', '--short', 'main'], capture_output=True,
-                                 text=True).stdout.strip()
+    # The main commit the measured tree stands on (the matrix's own commits change no engine code).
+    base = subprocess.run(['git', '-C', SOURCE, 'merge-base', 'HEAD', 'main'], capture_output=True,
+                          text=True).stdout.strip()
+    main_commit = base[:7]
 
     if not args.table_only:
         if not args.no_build:
