@@ -279,7 +279,8 @@ bool FolderFile::openFolder(const QString& folder)
     // Opened once; the folder is whatever this descriptor holds from now on, whatever happens to
     // its name.
     folderFd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folderFd_ < 0 && errno == ELOOP) {
+    if (folderFd_ < 0 && (errno == ELOOP || errno == ENOTDIR)) {
+        // A link as the last name (refused as ELOOP, or as ENOTDIR with O_DIRECTORY).
         bool foreign = false;
         folderFd_ = openOwnedLinkFolder(folder, &foreign);
         if (foreign)
