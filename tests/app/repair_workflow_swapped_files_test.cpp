@@ -461,6 +461,7 @@ private slots:
             const QByteArray saved = readAll(QDir(share).filePath(name));
             QVERIFY(report ? saved.contains("\"inputName\": \"Photo.jpg\"") : saved == written);
             QCOMPARE(readAll(QDir(share).filePath(takenName)), QByteArray("another user's file"));
+            QVERIFY(entries(share).filter(QStringLiteral(".korvex-")).isEmpty());
         } else {
             QVERIFY(!done);
             QCOMPARE(c.status(), prefix + QStringLiteral("写入期间所选文件夹或其中的文件被他人替换"));
