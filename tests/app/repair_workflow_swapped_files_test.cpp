@@ -467,10 +467,13 @@ private slots:
             QCOMPARE(c.status(), prefix + QStringLiteral("写入期间所选文件夹或其中的文件被他人替换"));
             if (!report)
                 QCOMPARE(c.state(), WorkflowState::PreviewReady);
-            // Nothing written is left anywhere in the test's folders: no report, no result bytes.
+            // Nothing written is left anywhere in the test's folders (the input aside, which holds
+            // most of the result's bytes): no report, no result bytes.
             QDirIterator all(dir.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
             while (all.hasNext()) {
                 const QString path = all.next();
+                if (path == input)
+                    continue;
                 const QByteArray bytes = readAll(path);
                 QVERIFY2(!bytes.contains("\"inputName\""), qPrintable(path));
                 if (!report)

@@ -634,14 +634,16 @@ TEST(Batch, OnlyOwnFilesAreRepairedAndOutputsKeepTheirInputsMode)
     }
 }
 
-// An engine's own output (here a routed photo) is no more open than its input either.
+// An engine's own output (here a routed document) is no more open than its input either.
 TEST(Batch, EngineOutputsAreNoMoreOpenThanTheirInputs)
 {
     TempDir dir;
     const mode_t mask = ::umask(022);
     for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0644)}) {
         const std::string name = "photo-" + std::to_string(mode) + ".pdf";
-        const fs::path input = dir.write(name, "%PDF-1.4\n1 0 obj <<>> endobj\ntrailer <<>>\n");
+        // Objects without their cross-reference table: the document engine rebuilds it.
+        const fs::path input = dir.write(name, "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+                                               "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n");
         ::chmod(input.c_str(), mode);
         const BatchRepairResult result = BatchRepairer().repair(batchOf({input.string()}), nullptr);
         ASSERT_EQ(result.items.size(), 1u);
