@@ -490,10 +490,13 @@ bool encryptFile(const QString& sourcePath, const QString& containerPath, UiText
     return true;
 }
 
-bool decryptFile(const QString& containerPath, const QString& outputPath, UiText* error,
-                 const SealedContainer* expectedSeal, const SealProgress& progress)
+namespace {
+
+// Opens a sealed container and checks its header (and, with `expectedSeal`, its length) before
+// anything is decrypted.
+bool openContainer(const QString& containerPath, const SealedContainer* expectedSeal, QFile& file,
+                   ContainerHeader& header, UiText* error)
 {
-    QFile file;
     UiText openError;
     if (!openRegularFile(file, containerPath, &openError)) {
         setError(error, uiTr("无法读取加密临时结果：%1").arg(openError));
@@ -501,40 +504,25 @@ bool decryptFile(const QString& containerPath, const QString& outputPath, UiText
     }
     // Another container put in this one's place (another task's result, sealed under the same
     // master key) would open cleanly: its length is checked first, its last tag at the end.
-    const UiText foreign = uiTr("加密临时结果不是本次修复封存的结果，已拒绝使用");
     if (expectedSeal != nullptr && file.size() != expectedSeal->size) {
-        setError(error, foreign);
+        setError(error, uiTr("加密临时结果不是本次修复封存的结果，已拒绝使用"));
         return false;
     }
-    ContainerHeader header;
-    if (!readContainerHeader(file, header, error) || !cryptoReady())
-        return false;
+    return readContainerHeader(file, header, error) && cryptoReady();
+}
+
+// Decrypts the opened container's records into `output`, chunk by chunk. On failure the error text
+// says why; what reached `output` is the caller's to throw away.
+bool decryptRecords(QFile& file, const QString& containerPath, const ContainerHeader& header,
+                    const SealedContainer* expectedSeal, const SealProgress& progress, QIODevice& output,
+                    UiText* error)
+{
     const QByteArray headerBytes = serializeHeader(header);
     aead::Context context;
     ContextGuard contextGuard(context);
     if (!initContext(context, header, error))
         return false;
-
-    if (!QDir().mkpath(QFileInfo(outputPath).absolutePath())) {
-        setError(error, uiTr("无法创建解密输出目录"));
-        return false;
-    }
-    UiText targetError;
-    if (!checkWriteTarget(outputPath, &targetError)) {
-        setError(error, uiTr("无法创建解密输出：%1").arg(targetError));
-        return false;
-    }
-    QSaveFile output(outputPath);
-    output.setDirectWriteFallback(false);
-    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        setError(error, uiTr("无法创建解密输出：%1").arg(output.errorString()));
-        return false;
-    }
-    // Owner-only from the first byte, not only after the commit.
-    output.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-
     auto fail = [&](const UiText& text) {
-        output.cancelWriting();
         setError(error, text);
         return false;
     };
@@ -575,7 +563,40 @@ bool decryptFile(const QString& containerPath, const QString& outputPath, UiText
     if (done != header.plainSize || file.read(&extra, 1) != 0)
         return fail(uiTr("加密临时结果完整性检查失败"));
     if (expectedSeal != nullptr && QByteArray(reinterpret_cast<const char*>(tag), sizeof tag) != expectedSeal->lastTag)
-        return fail(foreign);
+        return fail(uiTr("加密临时结果不是本次修复封存的结果，已拒绝使用"));
+    return true;
+}
+
+} // namespace
+
+bool decryptFile(const QString& containerPath, const QString& outputPath, UiText* error,
+                 const SealedContainer* expectedSeal, const SealProgress& progress)
+{
+    QFile file;
+    ContainerHeader header;
+    if (!openContainer(containerPath, expectedSeal, file, header, error))
+        return false;
+    if (!QDir().mkpath(QFileInfo(outputPath).absolutePath())) {
+        setError(error, uiTr("无法创建解密输出目录"));
+        return false;
+    }
+    UiText targetError;
+    if (!checkWriteTarget(outputPath, &targetError)) {
+        setError(error, uiTr("无法创建解密输出：%1").arg(targetError));
+        return false;
+    }
+    QSaveFile output(outputPath);
+    output.setDirectWriteFallback(false);
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        setError(error, uiTr("无法创建解密输出：%1").arg(output.errorString()));
+        return false;
+    }
+    // Owner-only from the first byte, not only after the commit.
+    output.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!decryptRecords(file, containerPath, header, expectedSeal, progress, output, error)) {
+        output.cancelWriting();
+        return false;
+    }
     QString commitError;
     errno = 0;
     if (!commitSaveFile(output, &commitError)) {
@@ -584,6 +605,21 @@ bool decryptFile(const QString& containerPath, const QString& outputPath, UiText
     }
     QFile::setPermissions(outputPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
+}
+
+bool decryptToDescriptor(const QString& containerPath, int fd, UiText* error, const SealedContainer* expectedSeal,
+                         const SealProgress& progress)
+{
+    QFile file;
+    ContainerHeader header;
+    if (!openContainer(containerPath, expectedSeal, file, header, error))
+        return false;
+    QFile output;
+    if (!output.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
+        setError(error, uiTr("无法创建解密输出：%1").arg(output.errorString()));
+        return false;
+    }
+    return decryptRecords(file, containerPath, header, expectedSeal, progress, output, error);
 }
 
 } // namespace olm::repair::EncryptedFileStore

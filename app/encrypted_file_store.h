@@ -59,6 +59,12 @@ bool encryptFile(const QString& sourcePath, const QString& containerPath, UiText
 bool decryptFile(const QString& containerPath, const QString& outputPath, UiText* error = nullptr,
                  const SealedContainer* expectedSeal = nullptr, const SealProgress& progress = {});
 
+// decryptFile into the file open for writing at `fd`, from its current position. Nothing is
+// committed or flushed: on failure the caller throws away what was written, on success it makes
+// the file durable and gives it its name.
+bool decryptToDescriptor(const QString& containerPath, int fd, UiText* error = nullptr,
+                         const SealedContainer* expectedSeal = nullptr, const SealProgress& progress = {});
+
 // True once after the stored master key, which could no longer be opened and protected no sealed
 // result (or none that could still be opened), was replaced by a new one; the caller tells the
 // user. A container sealed under the old key then fails to open with a text that says so.

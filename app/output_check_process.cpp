@@ -158,12 +158,24 @@ QString& programOverride()
     static QString program;
     return program;
 }
+// Set only in the build tree's test and benchmark programs, never in the program itself.
+QString& builtProgram()
+{
+    static QString program;
+    return program;
+}
 } // namespace
 
 void setOutputCheckProgramOverride(const QString& program)
 {
     const QMutexLocker locker(&overrideMutex);
     programOverride() = program;
+}
+
+void setBuiltOutputCheckProgram(const QString& program)
+{
+    const QMutexLocker locker(&overrideMutex);
+    builtProgram() = program;
 }
 
 QString outputCheckProgram()
@@ -176,11 +188,8 @@ QString outputCheckProgram()
     const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/korvex-output-check");
     if (QFileInfo(beside).isExecutable())
         return beside;
-#ifdef KORVEX_OUTPUT_CHECK_BUILT_AT
-    return QStringLiteral(KORVEX_OUTPUT_CHECK_BUILT_AT);
-#else
-    return beside;
-#endif
+    const QMutexLocker locker(&overrideMutex);
+    return builtProgram().isEmpty() ? beside : builtProgram();
 }
 
 CheckProcessRun runCheckProcess(const QStringList& arguments, qint64 outputSize, qint64 answerCap, const ValidationControl& control,

@@ -31,11 +31,15 @@ CheckProcessLimits checkProcessLimits(qint64 size, qint64 workBytes = 0);
 // Tests shorten the wall-clock limit of every check to `milliseconds`; 0 restores the default.
 void setCheckWallClockOverride(qint64 milliseconds);
 
-// Where the check program is: beside this program, else where the build tree this program was
-// built in placed it.
+// Where the check program is: beside this program. Only a program that named the build tree's
+// check program (setBuiltOutputCheckProgram) falls back on it; an installed program never runs
+// another than its own.
 QString outputCheckProgram();
 // Tests point the checks at another program (one that is missing, say); empty restores the default.
 void setOutputCheckProgramOverride(const QString& program);
+// The check program of the build tree, for the test and benchmark programs that live away from it
+// (app/output_check_in_build_tree.cpp, linked into those programs alone).
+void setBuiltOutputCheckProgram(const QString& program);
 
 enum class CheckProcessEnd {
     Answered,     // the program ended normally and its answer is in `answer`

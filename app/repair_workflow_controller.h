@@ -208,8 +208,8 @@ private:
     // What a save on the worker hands back: the final path, or the reason it failed.
     struct SaveOutcome {
         QString target;
-        int systemError = 0;
-        UiText storeError;
+        qint64 size = 0;
+        UiText reason; // why it was not saved
     };
     void onSaveFinished();
     // What a preview decryption on the worker hands back.

@@ -17,16 +17,16 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStorageInfo>
 #include <QThreadPool>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #define KORVEX_TR_CONTEXT "olm::repair::RepairWorkflowController"
@@ -89,37 +89,21 @@ QString withFittingStem(const QString& stem, const QString& tail)
 
 // The n-th candidate name: n = 1 is the name itself, then "base (n).suffix", the base shortened
 // where the number would make the name too long.
-QString candidatePath(const QString& folder, const QString& fileName, int n)
+QString candidateName(const QString& fileName, int n)
 {
     if (n <= 1)
-        return QDir(folder).filePath(fileName);
+        return fileName;
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     const QString number = QStringLiteral(" (%1)").arg(n);
     const QString suffix = dot < 0 ? QString() : fileName.mid(dot);
     const QString base = shortenedTo(dot < 0 ? fileName : fileName.left(dot),
                                      kMaxNameBytes - QFile::encodeName(number + suffix).size());
-    return QDir(folder).filePath(base + number + suffix);
+    return base + number + suffix;
 }
 
-enum class MoveOutcome { Moved, Taken, Failed };
-
-// Never replaces what stands at `to`: the kernel refuses the rename, or the hard link, when it
-// exists, so a file that appeared after the name was chosen is kept.
-MoveOutcome moveWithoutReplacing(const QString& from, const QString& to)
+QString candidatePath(const QString& folder, const QString& fileName, int n)
 {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return MoveOutcome::Moved;
-    if (errno == EEXIST)
-        return MoveOutcome::Taken;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return MoveOutcome::Failed;
-    // A file system without the no-replace rename: a hard link is created only on a free name.
-    if (::link(source.constData(), target.constData()) != 0)
-        return errno == EEXIST ? MoveOutcome::Taken : MoveOutcome::Failed;
-    ::unlink(source.constData());
-    return MoveOutcome::Moved;
+    return QDir(folder).filePath(candidateName(fileName, n));
 }
 
 // The save folder must be the user's: anything inside the cache is deleted with the task or by
@@ -139,22 +123,6 @@ bool isInsideCache(const QString& folder)
             return true;
     }
     return false;
-}
-
-// 0 when a new file of `size` bytes can be made in the folder; else the system's reason: the
-// folder refuses new files (read-only, no permission, a name too long for it) or has no room.
-int folderWriteError(const QString& folder, qint64 size)
-{
-    const QByteArray probe = QFile::encodeName(partialFilePath(folder));
-    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return errno;
-    ::close(fd);
-    ::unlink(probe.constData());
-    const QStorageInfo storage(folder);
-    if (storage.isValid() && storage.isReady() && storage.bytesAvailable() < size)
-        return ENOSPC;
-    return 0;
 }
 
 // Why a save failed, in words the user can act on: the common system reasons by name, else the
@@ -195,6 +163,15 @@ mode_t userFileMode()
     return 0666 & ~mask;
 }
 
+// Why writing into the chosen folder failed: a link or a swap by someone else by name, the
+// system's reasons as a save names them, else the store's own text.
+UiText folderFailureReason(const FolderFile& file, const UiText& storeError)
+{
+    if (file.failure() == FolderWriteFailure::ForeignLink || file.failure() == FolderWriteFailure::Replaced)
+        return file.reason();
+    return saveFailureReason(file.failure() == FolderWriteFailure::System ? file.systemError() : 0, storeError);
+}
+
 } // namespace
 
 mode_t savedFileMode(const FileIdentity& input)
@@ -218,134 +195,261 @@ QString uniqueOutputPath(const QString& folder, const QString& fileName, QString
     return QString();
 }
 
-QString moveToFreeOutputPath(const QString& sourcePath, const QString& folder, const QString& fileName, QString* error,
-                             int* systemError)
-{
-    for (int n = 1; n <= kMaxNameCandidates; ++n) {
-        const QString candidate = candidatePath(folder, fileName, n);
-        int failure = 0;
-        const NameState state = nameState(candidate, &failure);
-        if (state == NameState::Unknown) {
-            if (systemError)
-                *systemError = failure;
-            setErrorText(error, failure);
-            return QString();
-        }
-        if (state == NameState::Taken)
-            continue;
-        switch (moveWithoutReplacing(sourcePath, candidate)) {
-        case MoveOutcome::Moved: return candidate;
-        case MoveOutcome::Taken: continue;
-        case MoveOutcome::Failed:
-            if (systemError)
-                *systemError = errno;
-            setErrorText(error, errno);
-            return QString();
-        }
-    }
-    if (systemError)
-        *systemError = EEXIST;
-    setErrorText(error, EEXIST);
-    return QString();
-}
-
 namespace {
 
-std::function<void(const QString&)>& finishedFileHook()
+std::function<void(FolderFileStep, const FolderFileView&)>& folderFileHook()
 {
-    static std::function<void(const QString&)> hook;
+    static std::function<void(FolderFileStep, const FolderFileView&)> hook;
     return hook;
+}
+
+std::atomic<bool> unnamedFilesAllowed{true};
+
+bool sameInode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Opens the folder a link at `path` leads to, only when the link is the user's own or the
+// system's: another user's link put where the chosen folder was is never followed. The link is
+// looked at and read through one descriptor of its own, so it cannot change in between.
+int openOwnedLinkFolder(const QString& path, bool* foreign)
+{
+    const QFileInfo info(path);
+    const int parent = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
+        return -1;
+    int fd = -1;
+    const int link = ::openat(parent, QFile::encodeName(info.fileName()).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    if (link >= 0 && ::fstat(link, &st) == 0) {
+        if (!S_ISLNK(st.st_mode)) {
+            errno = ENOTDIR;
+        } else if (st.st_uid != ::geteuid() && st.st_uid != 0) {
+            *foreign = true;
+        } else {
+            char target[PATH_MAX];
+            const ssize_t length = ::readlinkat(link, "", target, sizeof target - 1);
+            if (length > 0) {
+                target[length] = '\0';
+                fd = ::openat(parent, target, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            }
+        }
+    }
+    const int failure = errno;
+    if (link >= 0)
+        ::close(link);
+    ::close(parent);
+    errno = failure;
+    return fd;
 }
 
 } // namespace
 
-void setFinishedFileHook(std::function<void(const QString& partial)> hook) { finishedFileHook() = std::move(hook); }
-
-QString placeFinishedFile(const QString& partial, const QString& folder, const QString& fileName, mode_t mode,
-                          int* systemError)
+void setFolderFileHook(std::function<void(FolderFileStep, const FolderFileView&)> hook)
 {
-    const auto fail = [systemError](int error) {
-        if (systemError)
-            *systemError = error;
-        return QString();
-    };
-    if (finishedFileHook())
-        finishedFileHook()(partial);
-    const int fd = ::open(QFile::encodeName(partial).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return fail(errno == ELOOP ? EACCES : errno);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    folderFileHook() = std::move(hook);
+}
+
+void setUnnamedFilesAllowed(bool allowed) { unnamedFilesAllowed = allowed; }
+
+FolderFile::~FolderFile()
+{
+    discard();
+    if (folderFd_ >= 0)
+        ::close(folderFd_);
+}
+
+bool FolderFile::fail(FolderWriteFailure failure, int systemError)
+{
+    failure_ = failure;
+    systemError_ = systemError;
+    discard();
+    return false;
+}
+
+void FolderFile::hook(FolderFileStep step, const QString& finalName) const
+{
+    if (folderFileHook())
+        folderFileHook()(step, FolderFileView{folder_, hiddenName_, finalName});
+}
+
+bool FolderFile::openFolder(const QString& folder)
+{
+    folder_ = folder;
+    // Opened once; the folder is whatever this descriptor holds from now on, whatever happens to
+    // its name.
+    folderFd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folderFd_ < 0 && (errno == ELOOP || errno == ENOTDIR)) {
+        // A link as the last name (refused as ELOOP, or as ENOTDIR with O_DIRECTORY).
+        bool foreign = false;
+        folderFd_ = openOwnedLinkFolder(folder, &foreign);
+        if (foreign)
+            return fail(FolderWriteFailure::ForeignLink);
+    }
+    if (folderFd_ < 0)
+        return fail(FolderWriteFailure::System, errno);
+    // Whether this user may make files in it: its owner, mode (and access lists) as the
+    // descriptor holds them, and a file system mounted read-only.
+    if (::faccessat(folderFd_, ".", W_OK | X_OK, AT_EACCESS) != 0)
+        return fail(FolderWriteFailure::System, errno);
+    return true;
+}
+
+QString FolderFile::openedFolderPath() const
+{
+    return folderFd_ < 0 ? QString() : QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(folderFd_)).symLinkTarget();
+}
+
+bool FolderFile::create(qint64 bytes)
+{
+    if (folderFd_ < 0)
+        return fail(FolderWriteFailure::System, EBADF);
+    // Unnamed, the file cannot be reached by anyone before it is complete and linked.
+    if (unnamedFilesAllowed)
+        fd_ = ::openat(folderFd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (!unnamedFilesAllowed || (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))) {
+        // Short and independent of the final name, so a final name near the system's limit fits.
+        for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
+            hiddenName_ = QStringLiteral(".korvex-%1.part").arg(QUuid::createUuid().toString(QUuid::Id128));
+            fd_ = ::openat(folderFd_, QFile::encodeName(hiddenName_).constData(),
+                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd_ < 0 && errno != EEXIST)
+                break;
+        }
+        if (fd_ < 0)
+            hiddenName_.clear();
+    }
+    if (fd_ < 0)
+        return fail(FolderWriteFailure::System, errno);
+    struct statvfs room {};
+    if (bytes > 0 && ::fstatvfs(fd_, &room) == 0 && qint64(room.f_bavail) * qint64(room.f_frsize) < bytes)
+        return fail(FolderWriteFailure::System, ENOSPC);
+    hook(FolderFileStep::Created, QString());
+    return true;
+}
+
+bool FolderFile::write(const QByteArray& bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd_, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fail(FolderWriteFailure::System, n < 0 ? errno : EIO);
+        done += n;
+    }
+    return true;
+}
+
+bool FolderFile::isOnlyNameOfFile(const QString& name, const QString& shownPath) const
+{
     struct stat own {};
-    if (::fstat(fd, &own) != 0)
-        return fail(errno);
-    if (!S_ISREG(own.st_mode) || own.st_uid != ::geteuid())
-        return fail(EACCES);
-    if (::fchmod(fd, mode) != 0)
-        return fail(errno);
-    const QString target = moveToFreeOutputPath(partial, folder, fileName, nullptr, systemError);
-    if (target.isEmpty())
-        return target;
-    struct stat placed {};
-    if (::lstat(QFile::encodeName(target).constData(), &placed) != 0 || placed.st_dev != own.st_dev ||
-        placed.st_ino != own.st_ino)
-        return fail(EACCES); // what stands there now is not the file written; it is left alone
-    return target;
+    struct stat atName {};
+    struct stat atPath {};
+    return ::fstat(fd_, &own) == 0 && own.st_nlink == 1
+           && ::fstatat(folderFd_, QFile::encodeName(name).constData(), &atName, AT_SYMLINK_NOFOLLOW) == 0
+           && sameInode(own, atName) && ::lstat(QFile::encodeName(shownPath).constData(), &atPath) == 0
+           && sameInode(own, atPath);
 }
 
-QString partialFilePath(const QString& folder)
+QString FolderFile::place(const QString& fileName, mode_t mode, bool numbered)
 {
-    // Short and independent of the final name, so a final name near the system's limit still fits.
-    return QDir(folder).filePath(
-        QStringLiteral(".korvex-%1.part").arg(QUuid::createUuid().toString(QUuid::Id128)));
+    hook(FolderFileStep::Written, QString());
+    if (::fchmod(fd_, mode) != 0) {
+        fail(FolderWriteFailure::System, errno);
+        return QString();
+    }
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+        fail(FolderWriteFailure::System, errno);
+        return QString();
+    }
+    // The file itself, by its descriptor, gets the name: whatever now stands under its hidden
+    // name is never linked. The kernel refuses a taken name, so nothing is ever replaced.
+    const QByteArray self = QFile::encodeName(QStringLiteral("/proc/self/fd/%1").arg(fd_));
+    QString name;
+    for (int n = 1; n <= (numbered ? kMaxNameCandidates : 1) && name.isEmpty(); ++n) {
+        const QString candidate = candidateName(fileName, n);
+        if (::linkat(AT_FDCWD, self.constData(), folderFd_, QFile::encodeName(candidate).constData(), AT_SYMLINK_FOLLOW) == 0)
+            name = candidate;
+        else if (errno == ENOENT) {
+            // The file lost its hidden name, or the folder was removed: someone else's doing.
+            fail(FolderWriteFailure::Replaced);
+            return QString();
+        } else if (errno != EEXIST) {
+            fail(FolderWriteFailure::System, errno);
+            return QString();
+        }
+    }
+    if (name.isEmpty()) {
+        fail(FolderWriteFailure::System, EEXIST);
+        return QString();
+    }
+    hook(FolderFileStep::Linked, name);
+    if (!hiddenName_.isEmpty()) {
+        struct stat own {};
+        struct stat hidden {};
+        const QByteArray native = QFile::encodeName(hiddenName_);
+        if (::fstat(fd_, &own) == 0 && ::fstatat(folderFd_, native.constData(), &hidden, AT_SYMLINK_NOFOLLOW) == 0
+            && sameInode(own, hidden))
+            ::unlinkat(folderFd_, native.constData(), 0);
+        hiddenName_.clear();
+    }
+    ::fsync(folderFd_);
+    const QString shown = QDir(folder_).filePath(name);
+    if (!isOnlyNameOfFile(name, shown)) {
+        // Moved away, swapped or given another name by someone else: its contents go wherever it
+        // now is, and the name given is taken back while it still holds this file.
+        struct stat own {};
+        struct stat atName {};
+        const QByteArray native = QFile::encodeName(name);
+        if (::ftruncate(fd_, 0) == 0 && ::fstat(fd_, &own) == 0
+            && ::fstatat(folderFd_, native.constData(), &atName, AT_SYMLINK_NOFOLLOW) == 0 && sameInode(own, atName))
+            ::unlinkat(folderFd_, native.constData(), 0);
+        fail(FolderWriteFailure::Replaced);
+        return QString();
+    }
+    placed_ = true;
+    return shown;
 }
 
-QString writeNewFile(const QString& folder, const QByteArray& bytes, QString* error, mode_t mode)
+void FolderFile::discard()
 {
-    const QString path = partialFilePath(folder);
-    const QByteArray native = QFile::encodeName(path);
-    // Created here and now: never an existing file, never through a link.
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) {
-        setErrorText(error, errno);
-        return QString();
+    if (fd_ < 0)
+        return;
+    if (!placed_) {
+        // Nothing of an unfinished or refused file stays readable under any name it may have got.
+        ::ftruncate(fd_, 0);
+        struct stat own {};
+        struct stat hidden {};
+        const QByteArray native = QFile::encodeName(hiddenName_);
+        if (!hiddenName_.isEmpty() && ::fstat(fd_, &own) == 0
+            && ::fstatat(folderFd_, native.constData(), &hidden, AT_SYMLINK_NOFOLLOW) == 0 && sameInode(own, hidden))
+            ::unlinkat(folderFd_, native.constData(), 0);
+        hiddenName_.clear();
     }
-    int failure = 0;
-    for (qsizetype done = 0; done < bytes.size() && failure == 0;) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n > 0)
-            done += n;
-        else if (n < 0 && errno != EINTR)
-            failure = errno;
-        else if (n == 0)
-            failure = EIO;
+    ::close(fd_);
+    fd_ = -1;
+}
+
+UiText FolderFile::reason() const
+{
+    switch (failure_) {
+    case FolderWriteFailure::None: return UiText();
+    case FolderWriteFailure::ForeignLink: return uiTr("所选文件夹是他人放置的链接");
+    case FolderWriteFailure::Replaced: return uiTr("写入期间所选文件夹或其中的文件被他人替换");
+    case FolderWriteFailure::System: break;
     }
-    if (failure == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-        failure = errno;
-    if (::close(fd) != 0 && failure == 0)
-        failure = errno;
-    if (failure != 0) {
-        ::unlink(native.constData());
-        setErrorText(error, failure);
-        return QString();
-    }
-    return path;
+    return UiText(qt_error_string(systemError_));
 }
 
 bool writeJsonFile(const QString& path, const QVariantMap& map, QString* error)
 {
     const QByteArray bytes = QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(QJsonDocument::Indented);
-    const QString partial = writeNewFile(QFileInfo(path).absolutePath(), bytes, error);
-    if (partial.isEmpty())
-        return false;
-    const MoveOutcome outcome = moveWithoutReplacing(partial, path);
-    const int failure = outcome == MoveOutcome::Taken ? EEXIST : errno;
-    if (outcome == MoveOutcome::Moved)
+    const QFileInfo target(path);
+    FolderFile file;
+    if (file.openFolder(target.absolutePath()) && file.create(bytes.size()) && file.write(bytes)
+        && !file.place(target.fileName(), userFileMode() & 0644, false).isEmpty())
         return true;
-    QFile::remove(partial);
-    setErrorText(error, failure);
+    if (error)
+        *error = file.reason().toString();
     return false;
 }
 
@@ -465,24 +569,39 @@ bool RepairWorkflowController::saveResult(const QUrl& directoryUrl)
     if (busy_ || state_ != WorkflowState::PreviewReady || outputPath_.isEmpty())
         return false;
     const QString folder = pathFromUrl(directoryUrl);
-    // A folder chosen and then removed (or renamed) is never replaced by another one.
-    if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
-        setStatus(uiTr("所选文件夹已不存在：%1；结果未保存").arg(QDir::toNativeSeparators(folder)));
-        return false;
-    }
-    if (folder.isEmpty() || !QDir(folder).exists() || !QFileInfo(folder).isWritable() || isInsideCache(folder)) {
+    if (folder.isEmpty()) {
         setStatus(uiTr("目标目录不存在或不可写"));
         return false;
     }
-    const int systemError = folderWriteError(folder, outputSize_);
-    if (systemError != 0) {
-        setStatus(uiTr("保存失败，缓存结果仍保留：%1").arg(saveFailureReason(systemError, UiText())));
+    // The folder is opened here, once: the result goes into the folder the user chose, whatever
+    // becomes of its name meanwhile.
+    auto file = std::make_shared<FolderFile>();
+    if (!file->openFolder(folder)) {
+        const int error = file->systemError();
+        if (file->failure() == FolderWriteFailure::System && (error == ENOENT || error == ENOTDIR)) {
+            // A folder chosen and then removed (or renamed) is never replaced by another one.
+            setStatus(uiTr("所选文件夹已不存在：%1；结果未保存").arg(QDir::toNativeSeparators(folder)));
+        } else if (file->failure() == FolderWriteFailure::System
+                   && (error == EACCES || error == EPERM || error == EROFS)) {
+            setStatus(uiTr("目标目录不存在或不可写"));
+        } else {
+            setStatus(uiTr("保存失败，缓存结果仍保留：%1").arg(folderFailureReason(*file, UiText())));
+        }
+        return false;
+    }
+    const QString opened = file->openedFolderPath();
+    if (isInsideCache(folder) || (!opened.isEmpty() && isInsideCache(opened))) {
+        setStatus(uiTr("目标目录不存在或不可写"));
+        return false;
+    }
+    if (!file->create(outputSize_)) {
+        setStatus(uiTr("保存失败，缓存结果仍保留：%1").arg(folderFailureReason(*file, UiText())));
         return false;
     }
     // Decrypting a large result takes seconds: it runs on the pool with the job's link (its stop
-    // flag and progress), and the window stays responsive. The result is decrypted beside its final
-    // name and moved there only when complete, to a name still free at that moment; only the
-    // container this repair sealed is opened.
+    // flag and progress), and the window stays responsive. The result is decrypted into the new
+    // file and named only when complete, to a name still free at that moment; only the container
+    // this repair sealed is opened.
     link_->setCancelRequested(false);
     busy_ = true;
     emit busyChanged();
@@ -495,18 +614,23 @@ bool RepairWorkflowController::saveResult(const QUrl& directoryUrl)
     const mode_t mode = savedFileMode(jobInput_);
     const std::shared_ptr<JobLink> link = link_;
     link->jobStarted();
-    saveWatcher_.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [link, container, seal, folder, name, mode] {
+    saveWatcher_.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [link, container, seal, file, name, mode]() mutable {
         SaveOutcome outcome;
-        const QString partial = partialFilePath(folder);
         const auto progress = [&link](qint64 done, qint64 total) {
             link->postProgress(static_cast<int>(total > 0 ? done * 100 / total : 100), RepairStep::Rebuild);
             return !link->isCancelRequested();
         };
         // Owner-only while it is written; whole, it is as open as the input was, never more.
-        if (EncryptedFileStore::decryptFile(container, partial, &outcome.storeError, &seal, progress))
-            outcome.target = placeFinishedFile(partial, folder, name, mode, &outcome.systemError);
+        UiText storeError;
+        if (EncryptedFileStore::decryptToDescriptor(container, file->fd(), &storeError, &seal, progress)) {
+            outcome.target = file->place(name, mode, true);
+            struct stat st {};
+            if (!outcome.target.isEmpty() && ::fstat(file->fd(), &st) == 0)
+                outcome.size = st.st_size;
+        }
         if (outcome.target.isEmpty())
-            QFile::remove(partial);
+            outcome.reason = folderFailureReason(*file, storeError);
+        file.reset(); // not placed: wiped and closed here, off the window's thread
         link->jobReturned();
         return outcome;
     }));
@@ -520,7 +644,7 @@ void RepairWorkflowController::onSaveFinished()
     emit busyChanged();
     emit stateChanged();
     if (outcome.target.isEmpty()) {
-        setStatus(uiTr("保存失败，缓存结果仍保留：%1").arg(saveFailureReason(outcome.systemError, outcome.storeError)));
+        setStatus(uiTr("保存失败，缓存结果仍保留：%1").arg(outcome.reason));
         emit saveFinished(false);
         return;
     }
@@ -531,7 +655,7 @@ void RepairWorkflowController::onSaveFinished()
     previewPath_.clear();
     outputName_ = QFileInfo(target).fileName();
     previewFileName_ = outputName_;
-    outputSize_ = QFileInfo(target).size();
+    outputSize_ = outcome.size;
     setProgress(100);
     setState(WorkflowState::Saved);
     setStatus(uiTr("已保存到文件夹 %1：%2")
@@ -581,25 +705,22 @@ bool RepairWorkflowController::exportReport(const QUrl& directoryUrl)
     if (busy_ || inputPath_.isEmpty() || state_ == WorkflowState::Idle || state_ == WorkflowState::FileSelected)
         return false;
     const QString folder = pathFromUrl(directoryUrl);
-    if (folder.isEmpty() || !QDir(folder).exists()) {
+    FolderFile file;
+    if (folder.isEmpty()
+        || (!file.openFolder(folder) && file.failure() == FolderWriteFailure::System
+            && (file.systemError() == ENOENT || file.systemError() == ENOTDIR))) {
         setStatus(uiTr("报告目录不存在"));
         return false;
     }
-    // Written completely under a new hidden name first, then moved to the first free report name
-    // without ever replacing what stands there.
+    // Written completely into a new file of the chosen folder first, then linked to the first
+    // free report name without ever replacing what stands there.
     const QByteArray bytes = QJsonDocument(QJsonObject::fromVariantMap(buildReport())).toJson(QJsonDocument::Indented);
-    QString error;
     QString path;
-    const QString partial = writeNewFile(folder, bytes, &error, savedFileMode(jobInput_));
-    if (!partial.isEmpty()) {
-        path = moveToFreeOutputPath(
-            partial, folder, withFittingStem(QFileInfo(inputPath_).completeBaseName(), QStringLiteral("_repair_report.json")),
-            &error);
-        if (path.isEmpty())
-            QFile::remove(partial);
-    }
+    if (file.failure() == FolderWriteFailure::None && file.create(bytes.size()) && file.write(bytes))
+        path = file.place(withFittingStem(QFileInfo(inputPath_).completeBaseName(), QStringLiteral("_repair_report.json")),
+                          savedFileMode(jobInput_), true);
     if (path.isEmpty()) {
-        setStatus(uiTr("报告导出失败：%1").arg(error));
+        setStatus(uiTr("报告导出失败：%1").arg(file.reason()));
         return false;
     }
     setStatus(uiTr("已导出不含完整文件路径的修复报告：%1").arg(path));

@@ -1,8 +1,8 @@
 #pragma once
 
 // File helpers behind saving a result and exporting a report: free names that never overwrite
-// anything, a move into such a name that never replaces a file that appeared meanwhile, and an
-// all-or-nothing JSON writer.
+// anything, new files written into the user's folder by descriptor and linked to such a name
+// without ever replacing a file that appeared meanwhile, and an all-or-nothing JSON writer.
 
 #include <QObject>
 #include <QString>
@@ -29,37 +29,83 @@ mode_t savedFileMode(const FileIdentity& input);
 // at (too long, a folder that cannot be searched).
 QString uniqueOutputPath(const QString& folder, const QString& fileName, QString* error = nullptr);
 
-// Moves the finished file `sourcePath` to the first free name that uniqueOutputPath would give,
-// without ever replacing a file: a name taken between the choice and the move is skipped for the
-// next one. Returns the final path, or an empty string when the move failed (source left as is),
-// with the system's text in `error` and its error number in `systemError`.
-QString moveToFreeOutputPath(const QString& sourcePath, const QString& folder, const QString& fileName,
-                             QString* error = nullptr, int* systemError = nullptr);
+// Why a file could not be written into a folder the user chose.
+enum class FolderWriteFailure {
+    None,
+    System,      // the system refused a step; its error number says why
+    ForeignLink, // the folder's name is a link another user put there: never followed
+    Replaced,    // the folder, or the file's name in it, was changed by someone else meanwhile
+};
 
-// Gives the finished file written under `partial` (by this user, in `folder`) its mode and moves
-// it to a free name as moveToFreeOutputPath does. The file is reached through a descriptor opened
-// without following a link, and only the regular file this user owns under that name is changed:
-// in a folder others may write in, a link or another's file put in its place is never given the
-// mode (nor the name). The move counts only when the final name then leads to that same file.
-// Returns the final path, or an empty string with the error number in `systemError` (EACCES when
-// something else stood in the file's place).
-QString placeFinishedFile(const QString& partial, const QString& folder, const QString& fileName, mode_t mode,
-                          int* systemError);
-// Called with the partial file's path just before placeFinishedFile opens it; for tests that put
-// something else in its place. Empty by default.
-void setFinishedFileHook(std::function<void(const QString& partial)> hook);
+// The steps of a FolderFile, for the tests that change the folder between them.
+enum class FolderFileStep {
+    Created, // the new file exists (unnamed, or under `hiddenName`), nothing written yet
+    Written, // its bytes are written, it has no final name yet
+    Linked,  // it was given `finalName`; not yet checked to be there
+};
+struct FolderFileView {
+    QString folder;
+    QString hiddenName; // empty while the file has no name at all
+    QString finalName;
+};
+// Called between the steps of every FolderFile; empty by default.
+void setFolderFileHook(std::function<void(FolderFileStep, const FolderFileView&)> hook);
+// Off: files are made under a hidden name, as on file systems that cannot make unnamed files.
+void setUnnamedFilesAllowed(bool allowed);
 
-// A short hidden name in `folder` for a file being written, independent of its final name.
-QString partialFilePath(const QString& folder);
+// A new file written into a folder the user chose, where others may be able to write too. The
+// folder is opened once, and every later step works from that descriptor, never from a path
+// another user could change: the file is made owner-only without a name (or under a hidden name
+// made exclusively), written and flushed through its own descriptor, given its mode there, and
+// linked to a free name without replacing anything. It counts as placed only when the path the
+// user is shown leads to the very file written and it has no other name; otherwise its contents
+// are wiped, so the user's data stays nowhere in the folder. Not placed, the same happens on
+// destruction.
+class FolderFile {
+public:
+    FolderFile() = default;
+    ~FolderFile();
+    FolderFile(const FolderFile&) = delete;
+    FolderFile& operator=(const FolderFile&) = delete;
 
-// Writes the bytes to a new file under partialFilePath(folder), created exclusively and never
-// through a link, and checks that every byte reached the disk. Returns its path, or an empty
-// string (nothing left behind) with the system's text in `error`. The file is created with `mode`
-// less the umask.
-QString writeNewFile(const QString& folder, const QByteArray& bytes, QString* error = nullptr, mode_t mode = 0644);
+    // Opens `folder` (a link only when the user or the system owns it) and checks that new files
+    // can be made in it. False with failure() telling why.
+    bool openFolder(const QString& folder);
+    // Makes the new file, owner-only; `bytes` is the room it needs (0: unknown).
+    bool create(qint64 bytes = 0);
+    int fd() const { return fd_; }
+    // Writes all of `bytes` at the file's position.
+    bool write(const QByteArray& bytes);
+    // Gives the finished file `mode`, flushes it and links it to `fileName` in the folder, or with
+    // `numbered` to the first free "base (n).suffix" after it (as uniqueOutputPath names them).
+    // Returns the path shown to the user, or an empty string with failure() telling why.
+    QString place(const QString& fileName, mode_t mode, bool numbered);
+
+    FolderWriteFailure failure() const { return failure_; }
+    int systemError() const { return systemError_; }
+    // Why it failed, for the user: the system's text for a System failure.
+    UiText reason() const;
+    // Where the opened folder really is (links resolved), whatever its name is now.
+    QString openedFolderPath() const;
+
+private:
+    bool fail(FolderWriteFailure failure, int systemError = 0);
+    void hook(FolderFileStep step, const QString& finalName) const;
+    bool isOnlyNameOfFile(const QString& name, const QString& shownPath) const;
+    void discard();
+
+    QString folder_;
+    int folderFd_ = -1;
+    int fd_ = -1;
+    QString hiddenName_;
+    bool placed_ = false;
+    FolderWriteFailure failure_ = FolderWriteFailure::None;
+    int systemError_ = 0;
+};
 
 // Writes the map as an indented JSON object to a path that must be free: the target is complete
-// or absent, and an existing file or link there is never replaced or followed.
+// or absent, and an existing file or link there is never replaced or followed. The file is as open
+// as the umask lets a new file be, never more than 0644.
 bool writeJsonFile(const QString& path, const QVariantMap& map, QString* error = nullptr);
 
 // The folder checks behind the save-folder dialog. Every answer is a map with "url" (the folder)

@@ -240,6 +240,14 @@
         <translation>in den Zielordner kann nicht geschrieben werden</translation>
     </message>
     <message>
+        <source>所选文件夹是他人放置的链接</source>
+        <translation>der gewählte Ordner ist eine Verknüpfung, die jemand anderes dort angelegt hat</translation>
+    </message>
+    <message>
+        <source>写入期间所选文件夹或其中的文件被他人替换</source>
+        <translation>der gewählte Ordner oder eine Datei darin wurde während des Schreibens von jemand anderem ersetzt</translation>
+    </message>
+    <message>
         <source>文件大小超过了系统对单个文件的上限</source>
         <translation>Die Datei hat die Größenbegrenzung des Systems für eine einzelne Datei erreicht</translation>
     </message>

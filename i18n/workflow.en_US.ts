@@ -240,6 +240,14 @@
         <translation>the target folder cannot be written to</translation>
     </message>
     <message>
+        <source>所选文件夹是他人放置的链接</source>
+        <translation>the chosen folder is a link someone else put there</translation>
+    </message>
+    <message>
+        <source>写入期间所选文件夹或其中的文件被他人替换</source>
+        <translation>the chosen folder or a file in it was replaced by someone else while writing</translation>
+    </message>
+    <message>
         <source>文件大小超过了系统对单个文件的上限</source>
         <translation>The file reached the system's limit on the size of one file</translation>
     </message>

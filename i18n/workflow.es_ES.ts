@@ -240,6 +240,14 @@
         <translation>no se puede escribir en la carpeta de destino</translation>
     </message>
     <message>
+        <source>所选文件夹是他人放置的链接</source>
+        <translation>la carpeta elegida es un enlace que otra persona puso ahí</translation>
+    </message>
+    <message>
+        <source>写入期间所选文件夹或其中的文件被他人替换</source>
+        <translation>la carpeta elegida o un archivo en ella fue reemplazado por otra persona durante la escritura</translation>
+    </message>
+    <message>
         <source>文件大小超过了系统对单个文件的上限</source>
         <translation>El archivo alcanzó el límite del sistema para el tamaño de un archivo</translation>
     </message>

@@ -240,6 +240,14 @@
         <translation>impossible d’écrire dans le dossier de destination</translation>
     </message>
     <message>
+        <source>所选文件夹是他人放置的链接</source>
+        <translation>le dossier choisi est un lien placé là par quelqu’un d’autre</translation>
+    </message>
+    <message>
+        <source>写入期间所选文件夹或其中的文件被他人替换</source>
+        <translation>le dossier choisi ou un fichier qu’il contient a été remplacé par quelqu’un d’autre pendant l’écriture</translation>
+    </message>
+    <message>
         <source>文件大小超过了系统对单个文件的上限</source>
         <translation>Le fichier a atteint la taille maximale qu’autorise le système pour un fichier</translation>
     </message>

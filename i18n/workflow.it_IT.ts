@@ -240,6 +240,14 @@
         <translation>impossibile scrivere nella cartella di destinazione</translation>
     </message>
     <message>
+        <source>所选文件夹是他人放置的链接</source>
+        <translation>la cartella scelta è un collegamento messo lì da qualcun altro</translation>
+    </message>
+    <message>
+        <source>写入期间所选文件夹或其中的文件被他人替换</source>
+        <translation>la cartella scelta o un file al suo interno è stato sostituito da qualcun altro durante la scrittura</translation>
+    </message>
+    <message>
         <source>文件大小超过了系统对单个文件的上限</source>
         <translation>Il file ha raggiunto il limite di dimensione del sistema per un singolo file</translation>
     </message>

@@ -240,6 +240,14 @@
         <translation>保存先のフォルダーに書き込めません</translation>
     </message>
     <message>
+        <source>所选文件夹是他人放置的链接</source>
+        <translation>選択したフォルダーは他のユーザーが置いたリンクです</translation>
+    </message>
+    <message>
+        <source>写入期间所选文件夹或其中的文件被他人替换</source>
+        <translation>書き込み中に、選択したフォルダーまたはその中のファイルが他のユーザーによって置き換えられました</translation>
+    </message>
+    <message>
         <source>文件大小超过了系统对单个文件的上限</source>
         <translation>ファイルサイズがシステムの 1 ファイルあたりの上限に達しました</translation>
     </message>

@@ -240,6 +240,14 @@
         <translation>目標資料夾不可寫入</translation>
     </message>
     <message>
+        <source>所选文件夹是他人放置的链接</source>
+        <translation>所選資料夾是他人放置的連結</translation>
+    </message>
+    <message>
+        <source>写入期间所选文件夹或其中的文件被他人替换</source>
+        <translation>寫入期間，所選資料夾或其中的檔案被他人替換</translation>
+    </message>
+    <message>
         <source>文件大小超过了系统对单个文件的上限</source>
         <translation>檔案大小超過了系統對單一檔案的上限</translation>
     </message>

@@ -173,9 +173,30 @@ ByteBuffer readOpened(int fd, uint64_t size, std::string* error)
 
 } // namespace
 
+namespace {
+
+struct Pin {
+    fs::path path;
+    int fd = -1;
+};
+constinit thread_local Pin* pinned = nullptr;
+
+} // namespace
+
+PinnedInput::PinnedInput(const fs::path& path, int fd) { pinned = new Pin{path.lexically_normal(), fd}; }
+
+PinnedInput::~PinnedInput()
+{
+    delete pinned;
+    pinned = nullptr;
+}
+
 int openRegularForReading(const fs::path& path, uint64_t& size, struct stat* status)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // A new open of the pinned file (its own offset), through the descriptor that holds it.
+    const bool isPinned = pinned != nullptr && path.lexically_normal() == pinned->path;
+    const std::string opened = isPinned ? "/proc/self/fd/" + std::to_string(pinned->fd) : path.string();
+    const int fd = ::open(opened.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
     struct stat st {};

@@ -21,14 +21,16 @@ namespace {
 
 constinit thread_local OutputStage* activeStage = nullptr;
 
+constinit thread_local mode_t modeLimit = 0666;
+
 // An output inside a folder that only its owner can enter (a task folder) stays private to the
-// owner as well; elsewhere outputs keep the usual readable mode.
+// owner as well; elsewhere outputs keep the usual readable mode, within the thread's limit.
 mode_t outputMode(const fs::path& folder)
 {
     struct stat st {};
     if (::stat(folder.c_str(), &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0)
         return 0600;
-    return 0644;
+    return 0644 & modeLimit;
 }
 
 // A file-size limit (ulimit -f) must fail a write with EFBIG, as a full disk fails it, instead
@@ -94,6 +96,10 @@ bool placeFile(const fs::path& from, const fs::path& destination, bool replace)
     ::unlink(from.c_str());
     return true;
 }
+
+OutputModeLimit::OutputModeLimit(mode_t mode) { modeLimit = (mode & 0666) | S_IRUSR | S_IWUSR; }
+
+OutputModeLimit::~OutputModeLimit() { modeLimit = 0666; }
 
 OutputStage::OutputStage() : outer_(activeStage) { activeStage = this; }
 

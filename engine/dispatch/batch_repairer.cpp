@@ -1,5 +1,7 @@
 #include "dispatch/batch_repairer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +10,8 @@
 #include <cerrno>
 #include <string_view>
 
+#include "core/file_access_internal.h"
+#include "core/scoped_fd.h"
 #include "core/sibling_consensus.h"
 #include "data_repair/checkpoint.h"
 #include "data_repair/consensus.h"
@@ -96,6 +100,28 @@ void walkRoot(const std::string& rootText, const fs::path& root, const BatchRepa
             return;
         stack.push_back(Frame{std::move(inner.entries)});
     }
+}
+
+// Only the caller's own regular files are batch items: a link is never followed (in a shared
+// folder it may lead to anybody's file) and another user's file is not the caller's to repair.
+bool isOwnRegular(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_uid == ::geteuid(); }
+
+bool isOwnRegularFile(const fs::path& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && isOwnRegular(st);
+}
+
+// Opens the item once, without following a link; -1 unless it is still one of the caller's own
+// regular files. Every read of the item then reads this file (PinnedInput).
+int openBatchItem(const fs::path& item, struct stat& st)
+{
+    const int fd = ::open(item.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !isOwnRegular(st))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 RepairResult unsupportedItem(const RepairRequest& itemRequest, int32_t mode)
@@ -323,7 +349,7 @@ void addBatchPath(std::vector<fs::path>& workList, const fs::path& candidate, co
         if (bothExist ? sameFile(candidate, sample) : normalKey(candidate) == normalKey(sample))
             return;
     }
-    if (!fs::is_regular_file(candidate, ec))
+    if (!isOwnRegularFile(candidate))
         return;
     if (passesNameFilter(candidate, request))
         workList.push_back(candidate);
@@ -438,6 +464,19 @@ BatchRepairResult BatchRepairer::repair(const BatchRepairRequest& request, IProg
         reportProgress(progress, kBatchSource, "batch", pathToUtf8(item), i, result.total);
         const auto group = groups.find(familyKey(item));
         RepairResult itemResult;
+        struct stat opened {};
+        const ScopedFd itemFd(openBatchItem(item, opened));
+        if (!itemFd.isOpen()) {
+            // Replaced (by a link, another's file, anything but a file) since it was listed.
+            itemResult.input = makeSourceInfo(pathToUtf8(item));
+            itemResult.mode = request.mode;
+            itemResult.setStatus(RepairStatus::failure(kStatusReadFailed, kErrOpenInput));
+            ++result.failed;
+            result.items.push_back(std::move(itemResult));
+            continue;
+        }
+        const PinnedInput pin(item, itemFd.get());
+        const OutputModeLimit outputMode(opened.st_mode);
         try {
             if (group != groups.end()) {
                 names.firstForStem(batchOutputFolder(item, request), item);

@@ -53,6 +53,12 @@ def main():
             path = os.path.join(folder, name)
             if not os.access(path, os.X_OK):
                 fail(name + " is not installed beside the program")
+        # The installed program runs only the check program beside it: the build tree's copy,
+        # which may be gone or replaced once the program is installed, is not even named in it.
+        built_check = os.path.join(os.path.realpath(build), "app", "korvex-output-check")
+        with open(os.path.join(folder, "korvex-file-repair"), "rb") as f:
+            if built_check.encode() in f.read():
+                fail("the installed program names the build tree's check program " + built_check)
         licenses = os.path.join(folder, "licenses")
         if not os.path.isfile(os.path.join(licenses, "LGPL-3.0-only.txt")) or len(os.listdir(licenses)) < 2:
             fail("the legal texts are not installed beside the program")

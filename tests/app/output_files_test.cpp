@@ -78,11 +78,13 @@ private slots:
             QString error;
             QVERIFY2(uniqueOutputPath(c.folder, c.name, &error).isEmpty(), c.what);
             QCOMPARE(error, qt_error_string(c.error));
-            error.clear();
-            QVERIFY(writePlain(dir.filePath(QStringLiteral("partial")), "x"));
-            QVERIFY2(moveToFreeOutputPath(dir.filePath(QStringLiteral("partial")), c.folder, c.name, &error).isEmpty(), c.what);
-            QCOMPARE(error, qt_error_string(c.error));
-            QVERIFY(QFile::exists(dir.filePath(QStringLiteral("partial"))));
+            // A new file written there fails the same way and leaves nothing behind.
+            FolderFile file;
+            QVERIFY2(!(file.openFolder(c.folder) && file.create() && file.write("x")
+                       && !file.place(c.name, 0600, true).isEmpty()),
+                     c.what);
+            QCOMPARE(file.reason().toString(), qt_error_string(c.error));
+            QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("plain-file")});
         }
 
         // Every numbered name taken: the search ends after as many names as the engine tries.
@@ -150,9 +152,12 @@ private slots:
         QVERIFY(!writeJsonFile(dir.filePath(QStringLiteral("report.json")),
                                {{QStringLiteral("text"), QString::fromLatin1(kPayload)}}, &error));
         QVERIFY(!error.isEmpty());
-        error.clear();
-        QVERIFY(writeNewFile(dir.path(), kPayload, &error).isEmpty());
-        QVERIFY(!error.isEmpty());
+        {
+            FolderFile file;
+            QVERIFY(file.openFolder(dir.path()) && file.create());
+            QVERIFY(!file.write(kPayload));
+            QVERIFY(!file.reason().toString().isEmpty());
+        }
         {
             QSaveFile file(dir.filePath(QStringLiteral("saved.bin")));
             QVERIFY(file.open(QIODevice::WriteOnly));

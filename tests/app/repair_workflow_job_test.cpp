@@ -149,19 +149,28 @@ private slots:
         QVERIFY(writeAll(dir.filePath(QStringLiteral("scan_repaired")), "x"));
         QCOMPARE(uniqueOutputPath(dir.path(), QStringLiteral("scan_repaired")), dir.filePath(QStringLiteral("scan_repaired (2)")));
 
-        // The move skips taken names (a file, a dangling link) and leaves them as they were.
-        const QString partial = dir.filePath(QStringLiteral(".partial"));
-        QVERIFY(writeAll(partial, "result"));
-        const QString moved = moveToFreeOutputPath(partial, dir.path(), QStringLiteral("photo_repaired.jpg"));
-        QCOMPARE(moved, dir.filePath(QStringLiteral("photo_repaired (3).jpg")));
-        QCOMPARE(readAll(moved), QByteArray("result"));
-        QVERIFY(!QFileInfo::exists(partial));
+        // A new file skips taken names (a file, a dangling link) and leaves them as they were.
+        {
+            FolderFile file;
+            QVERIFY(file.openFolder(dir.path()) && file.create() && file.write("result"));
+            const QString placed = file.place(QStringLiteral("photo_repaired.jpg"), 0600, true);
+            QCOMPARE(placed, dir.filePath(QStringLiteral("photo_repaired (3).jpg")));
+            QCOMPARE(readAll(placed), QByteArray("result"));
+        }
         QCOMPARE(readAll(dir.filePath(QStringLiteral("photo_repaired.jpg"))), QByteArray("first"));
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("photo_repaired (2).jpg"))).isSymLink());
 
-        // A missing source fails without creating anything.
-        QVERIFY(moveToFreeOutputPath(partial, dir.path(), QStringLiteral("other.jpg")).isEmpty());
-        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("other.jpg"))));
+        // Without numbering a taken name fails, and the new file goes with its hidden name.
+        setUnnamedFilesAllowed(false);
+        FolderFile taken;
+        QVERIFY(taken.openFolder(dir.path()) && taken.create() && taken.write("other"));
+        QVERIFY(taken.place(QStringLiteral("photo_repaired.jpg"), 0600, false).isEmpty());
+        setUnnamedFilesAllowed(true);
+        QCOMPARE(taken.reason().toString(), qt_error_string(EEXIST));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+                 (QStringList{QStringLiteral("photo_repaired (2).jpg"), QStringLiteral("photo_repaired (3).jpg"),
+                              QStringLiteral("photo_repaired.jpg"), QStringLiteral("scan_repaired")}));
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("photo_repaired.jpg"))), QByteArray("first"));
     }
 
     void jsonFileIsWholeOrAbsent()

@@ -4,6 +4,7 @@
 // what the target folder is - each fails at once and says why, and nothing is lost or left behind.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFutureWatcher>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -65,6 +67,9 @@ bool makeStandIn(Stand kind, const QString& path)
     }
     return false;
 }
+
+// What another user does to a shared folder while a file is written into it.
+enum class Swap { HiddenForUsersFile, HiddenForLink, HiddenForOthersFile, NameTakenFirst, SavedExchanged, FolderForLink };
 
 // A folder in which no file may be made: owner write permission taken away, and for root (whom
 // permissions do not stop) the file system's immutable flag. Undone by the destructor.
@@ -319,61 +324,213 @@ private slots:
         QCOMPARE(c.state(), WorkflowState::PreviewReady);
     }
 
-    void somethingPutInTheSavedFilesPlaceIsNeverChanged_data()
+    void folderChangedDuringTheWriteIsCaught_data()
     {
-        QTest::addColumn<bool>("link");
-        QTest::newRow("a link to the user's private file") << true;
-        QTest::newRow("another user's file") << false;
+        QTest::addColumn<bool>("report");
+        QTest::addColumn<bool>("groupShare");
+        QTest::addColumn<bool>("unnamed");
+        QTest::addColumn<int>("swap");
+        const struct {
+            const char* what;
+            Swap swap;
+            bool unnamed;
+        } swaps[] = {
+            {"hidden file exchanged for a link to the user's own file", Swap::HiddenForUsersFile, false},
+            {"hidden file replaced by a link to a private file", Swap::HiddenForLink, false},
+            {"hidden file replaced by another user's file", Swap::HiddenForOthersFile, false},
+            {"name taken before the link", Swap::NameTakenFirst, true},
+            {"name taken before the link, hidden file", Swap::NameTakenFirst, false},
+            {"saved name exchanged for another's file", Swap::SavedExchanged, true},
+            {"saved name exchanged for another's file, hidden file", Swap::SavedExchanged, false},
+            {"folder moved aside for a link elsewhere", Swap::FolderForLink, true},
+        };
+        for (const bool report : {false, true})
+            for (const bool groupShare : {false, true})
+                for (const auto& s : swaps)
+                    QTest::addRow("%s, %s, %s", report ? "report" : "result", groupShare ? "2770 group share" : "0777 folder",
+                                  s.what)
+                        << report << groupShare << s.unnamed << int(s.swap);
     }
 
-    // In a folder others may write in, the decrypted result can be put aside for something else
-    // between its decryption and its placing. A link to one of the user's private files is never
-    // followed (the private file keeps its mode), another's file is neither given the result's
-    // mode nor the result's name; the save fails, says why, and the cached result stays.
-    void somethingPutInTheSavedFilesPlaceIsNeverChanged()
+    // In a folder others may write in (a 0777 folder without the sticky bit, or a setgid group
+    // share), another user changes the folder between the steps of a save or an export. The write
+    // works from the folder and the file it opened: either the user's result (or report) is under
+    // the name the status gives, or the write is refused with the cause named, the user's own
+    // files keep their contents and modes, and the result's bytes are nowhere in the folder.
+    void folderChangedDuringTheWriteIsCaught()
     {
-        QFETCH(bool, link);
-        if (!link && ::geteuid() != 0)
+        QFETCH(bool, report);
+        QFETCH(bool, groupShare);
+        QFETCH(bool, unnamed);
+        QFETCH(int, swap);
+        const Swap what = static_cast<Swap>(swap);
+        if (what == Swap::HiddenForOthersFile && ::geteuid() != 0)
             QSKIP("a file of another user can only be made as root");
         QTemporaryDir dir;
-        const QString input = dir.filePath(QStringLiteral("photo.jpg"));
+        const QString input = dir.filePath(QStringLiteral("Photo.jpg"));
         QVERIFY(makeDamagedJpeg(input));
-        QVERIFY(::chmod(QFile::encodeName(input).constData(), 0644) == 0);
+        QVERIFY(::chmod(QFile::encodeName(input).constData(), groupShare ? 0664 : 0644) == 0);
         RepairWorkflowController c;
         QVERIFY(repairToPreview(c, input));
+        // The bytes the user's file holds once written: the result decrypted, or the report.
+        QByteArray written;
+        if (!report) {
+            QTemporaryDir plain;
+            QVERIFY(EncryptedFileStore::decryptFile(QDir(c.taskDirectory()).filePath(QStringLiteral("result.drcache")),
+                                                    plain.filePath(QStringLiteral("result"))));
+            written = readAll(plain.filePath(QStringLiteral("result")));
+            QVERIFY(written.size() > 256);
+        }
+
+        const QString share = dir.filePath(QStringLiteral("share"));
+        QVERIFY(QDir().mkpath(share));
+        QVERIFY(::chmod(QFile::encodeName(share).constData(), groupShare ? 02770 : 0777) == 0);
+        const QString notes = QDir(share).filePath(QStringLiteral("notes.txt"));
+        QVERIFY(writeAll(notes, QByteArray("the user's own notes")));
+        QVERIFY(::chmod(QFile::encodeName(notes).constData(), 0664) == 0);
         const QString secret = dir.filePath(QStringLiteral("secret.key"));
         QVERIFY(writeAll(secret, QByteArray("private")));
         QVERIFY(::chmod(QFile::encodeName(secret).constData(), 0600) == 0);
-        const QString saveFolder = dir.filePath(QStringLiteral("shared"));
-        QVERIFY(QDir().mkpath(saveFolder));
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        const QString theirs = dir.filePath(QStringLiteral("theirs"));
+        QVERIFY(writeAll(theirs, QByteArray("another user's file")));
 
-        struct Hook {
-            ~Hook() { setFinishedFileHook({}); }
-        } clearHook;
-        setFinishedFileHook([&](const QString& partial) {
-            const QByteArray name = QFile::encodeName(partial);
-            ::unlink(name.constData());
-            if (link) {
-                QVERIFY(::symlink(QFile::encodeName(secret).constData(), name.constData()) == 0);
-            } else {
-                QVERIFY(writeAll(partial, QByteArray("not the result")));
-                QVERIFY(::chmod(name.constData(), 0600) == 0);
-                QVERIFY(::chown(name.constData(), 65534, 65534) == 0);
+        const mode_t mask = ::umask(groupShare ? 002 : 022);
+        setUnnamedFilesAllowed(unnamed);
+        struct Restore {
+            mode_t mask;
+            ~Restore()
+            {
+                setFolderFileHook({});
+                setUnnamedFilesAllowed(true);
+                ::umask(mask);
+            }
+        } restore{mask};
+        QString takenName;
+        setFolderFileHook([&](FolderFileStep step, const FolderFileView& view) {
+            const QByteArray hidden = QFile::encodeName(QDir(view.folder).filePath(view.hiddenName));
+            switch (what) {
+            case Swap::HiddenForUsersFile:
+                // Another user links the user's own file into the share and exchanges the two names.
+                if (step == FolderFileStep::Created) {
+                    const QByteArray alias = QFile::encodeName(QDir(share).filePath(QStringLiteral("x")));
+                    if (::link(QFile::encodeName(notes).constData(), alias.constData()) == 0)
+                        ::renameat2(AT_FDCWD, alias.constData(), AT_FDCWD, hidden.constData(), RENAME_EXCHANGE);
+                }
+                break;
+            case Swap::HiddenForLink:
+            case Swap::HiddenForOthersFile:
+                if (step == FolderFileStep::Written) {
+                    ::unlink(hidden.constData());
+                    if (what == Swap::HiddenForLink) {
+                        ::symlink(QFile::encodeName(secret).constData(), hidden.constData());
+                    } else {
+                        writeAll(QFile::decodeName(hidden), QByteArray("not the result"));
+                        ::chown(hidden.constData(), 65534, 65534);
+                    }
+                }
+                break;
+            case Swap::NameTakenFirst:
+                if (step == FolderFileStep::Written && takenName.isEmpty()) {
+                    takenName = report ? QStringLiteral("Photo_repair_report.json") : QStringLiteral("Photo_repaired.jpg");
+                    writeAll(QDir(share).filePath(takenName), QByteArray("another user's file"));
+                }
+                break;
+            case Swap::SavedExchanged:
+                if (step == FolderFileStep::Linked)
+                    ::renameat2(AT_FDCWD, QFile::encodeName(theirs).constData(), AT_FDCWD,
+                                QFile::encodeName(QDir(share).filePath(view.finalName)).constData(), RENAME_EXCHANGE);
+                break;
+            case Swap::FolderForLink:
+                if (step == FolderFileStep::Created) {
+                    ::rename(QFile::encodeName(share).constData(), QFile::encodeName(share + QStringLiteral(".moved")).constData());
+                    ::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(share).constData());
+                }
+                break;
             }
         });
-        QVERIFY(!saveAndWait(c, QUrl::fromLocalFile(saveFolder)));
-        QCOMPARE(c.status(), QStringLiteral("保存失败，缓存结果仍保留：目标文件夹不可写"));
-        QCOMPARE(c.state(), WorkflowState::PreviewReady);
+
+        const bool done = report ? c.exportReport(QUrl::fromLocalFile(share)) : saveAndWait(c, QUrl::fromLocalFile(share));
+        setFolderFileHook({});
+        const QString prefix = report ? QStringLiteral("报告导出失败：") : QStringLiteral("保存失败，缓存结果仍保留：");
+        if (what == Swap::NameTakenFirst) {
+            QVERIFY2(done, qPrintable(c.status()));
+            const QString name = report ? QStringLiteral("Photo_repair_report (2).json") : QStringLiteral("Photo_repaired (2).jpg");
+            QVERIFY2(c.status().contains(name), qPrintable(c.status()));
+            const QByteArray saved = readAll(QDir(share).filePath(name));
+            QVERIFY(report ? saved.contains("\"inputName\": \"Photo.jpg\"") : saved == written);
+            QCOMPARE(readAll(QDir(share).filePath(takenName)), QByteArray("another user's file"));
+            QVERIFY(entries(share).filter(QStringLiteral(".korvex-")).isEmpty());
+        } else {
+            QVERIFY(!done);
+            QCOMPARE(c.status(), prefix + QStringLiteral("写入期间所选文件夹或其中的文件被他人替换"));
+            if (!report)
+                QCOMPARE(c.state(), WorkflowState::PreviewReady);
+            // Nothing written is left anywhere in the test's folders (the input aside, which holds
+            // most of the result's bytes): no report, no result bytes.
+            QDirIterator all(dir.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+            while (all.hasNext()) {
+                const QString path = all.next();
+                if (path == input)
+                    continue;
+                const QByteArray bytes = readAll(path);
+                QVERIFY2(!bytes.contains("\"inputName\""), qPrintable(path));
+                if (!report)
+                    QVERIFY2(!bytes.contains(written.mid(written.size() / 2, 64)), qPrintable(path));
+            }
+        }
+        // The user's own files are as they were; a link is never followed.
+        const QString notesNow =
+            what == Swap::FolderForLink ? QDir(share + QStringLiteral(".moved")).filePath(QStringLiteral("notes.txt")) : notes;
+        QCOMPARE(readAll(notesNow), QByteArray("the user's own notes"));
         struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(notesNow).constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0664));
         QVERIFY(::stat(QFile::encodeName(secret).constData(), &st) == 0);
         QCOMPARE(st.st_mode & 07777, mode_t(0600));
         QCOMPARE(readAll(secret), QByteArray("private"));
-        QVERIFY(entries(saveFolder).filter(QStringLiteral("_repaired")).isEmpty());
+        QVERIFY(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
 
-        // Nothing in its place: the same result is saved.
-        setFinishedFileHook({});
-        QVERIFY2(saveAndWait(c, QUrl::fromLocalFile(saveFolder)), qPrintable(c.status()));
-        QVERIFY(QFileInfo(c.outputPath()).fileName().endsWith(QStringLiteral("_repaired.jpg")));
+        if (!done && !report) {
+            // The cached result stays: saved again with nobody in the way, it is whole.
+            QVERIFY(QFile::remove(share) || QDir(share).removeRecursively());
+            QVERIFY(QDir().mkpath(share));
+            QVERIFY2(saveAndWait(c, QUrl::fromLocalFile(share)), qPrintable(c.status()));
+            QCOMPARE(readAll(c.outputPath()), written);
+        }
+    }
+
+    // The chosen folder's name turned into a link by another user before the save: never followed.
+    // A link the user made to a folder of theirs is a folder they chose, and is saved into.
+    void folderNameThatIsAnotherUsersLinkIsNotFollowed()
+    {
+        if (::geteuid() != 0)
+            QSKIP("a link of another user can only be made as root");
+        QTemporaryDir dir;
+        const QString input = dir.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(makeDamagedJpeg(input));
+        RepairWorkflowController c;
+        QVERIFY(repairToPreview(c, input));
+        const QString share = dir.filePath(QStringLiteral("share"));
+        QVERIFY(QDir().mkpath(share));
+        QVERIFY(::chmod(QFile::encodeName(share).constData(), 0777) == 0);
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        const QString out = QDir(share).filePath(QStringLiteral("out"));
+        QVERIFY(QFile::link(elsewhere, out));
+        QVERIFY(::lchown(QFile::encodeName(out).constData(), 65534, 65534) == 0);
+
+        QVERIFY(!c.exportReport(QUrl::fromLocalFile(out)));
+        QCOMPARE(c.status(), QStringLiteral("报告导出失败：所选文件夹是他人放置的链接"));
+        QVERIFY(!saveAndWait(c, QUrl::fromLocalFile(out)));
+        QCOMPARE(c.status(), QStringLiteral("保存失败，缓存结果仍保留：所选文件夹是他人放置的链接"));
+        QVERIFY(entries(elsewhere).isEmpty());
+
+        QVERIFY(::lchown(QFile::encodeName(out).constData(), 0, 0) == 0);
+        QVERIFY2(saveAndWait(c, QUrl::fromLocalFile(out)), qPrintable(c.status()));
+        QCOMPARE(entries(elsewhere), QStringList{QStringLiteral("photo_repaired.jpg")});
+        QCOMPARE(c.outputPath(), QDir(out).filePath(QStringLiteral("photo_repaired.jpg")));
     }
 
     // An input whose name uses all 255 bytes a name may have: its repair is saved (and its report

@@ -7,6 +7,8 @@
 // it until the operation commits them (after its last checks); without one each file is moved
 // into place as soon as it is complete.
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -20,6 +22,17 @@ namespace data_repair {
 // hold `destination` (same file system, so placing it is a rename), with the mode an output
 // there gets. Returns the open descriptor and sets `temporary`, or -1 with errno set.
 int createTemporaryBeside(const std::filesystem::path& destination, std::filesystem::path& temporary);
+
+// While one lives, the files this thread creates with createTemporaryBeside give group and others
+// no more than `mode` does (an output as open as its input, never more); the owner keeps reading
+// and writing them. Not nested.
+class OutputModeLimit {
+public:
+    explicit OutputModeLimit(mode_t mode);
+    ~OutputModeLimit();
+    OutputModeLimit(const OutputModeLimit&) = delete;
+    OutputModeLimit& operator=(const OutputModeLimit&) = delete;
+};
 
 // Moves a finished file to its destination. With `replace` an existing file there (or a link,
 // which is replaced itself, never written through) gives way; without it an existing destination

@@ -6,6 +6,9 @@
 #include "data_repair/consensus.h"
 #include "test_support.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace data_repair;
 using test_support::RecordingProgress;
 using test_support::TempDir;
@@ -111,16 +114,17 @@ TEST(Batch, WorkListIsSortedFilteredAndSkipsTheSample)
     request.sample = makeSourceInfo((dir / "sub" / ".." / "sample.log").string());
     request.excludeGlobs = {"*.TMP"};
     const BatchRepairResult flat = BatchRepairer().repair(request, nullptr);
-    EXPECT_EQ(inputNames(flat, dir.path()), (std::vector<std::string>{"a-link.log", "a.log", "b.log"}));
+    // Links to files are not followed either.
+    EXPECT_EQ(inputNames(flat, dir.path()), (std::vector<std::string>{"a.log", "b.log"}));
 
     request.recursive = true;
     request.sample = makeSourceInfo((dir / "sample-link.log").string());
     fs::create_symlink(dir / "sample.log", dir / "sample-link.log");
     const BatchRepairResult deep = BatchRepairer().repair(request, nullptr);
     // Name order at every level; the folder link is not followed.
-    EXPECT_EQ(inputNames(deep, dir.path()), (std::vector<std::string>{"a-link.log", "a.log", "b.log",
-                                                                       "sub/deeper/y.log", "sub/z.log", "zz/x.log"}));
-    EXPECT_EQ(deep.total, 6u);
+    EXPECT_EQ(inputNames(deep, dir.path()),
+              (std::vector<std::string>{"a.log", "b.log", "sub/deeper/y.log", "sub/z.log", "zz/x.log"}));
+    EXPECT_EQ(deep.total, 5u);
 
     // Two roots naming the same file list it twice.
     const BatchRepairResult twice = BatchRepairer().repair(batchOf({(dir / "a.log").string(), (dir / "a.log").string()}), nullptr);
@@ -541,6 +545,115 @@ TEST(Batch, ExemplarFailures)
     const RepairResult blocked = restoreConsensusExemplar(dir / "a__4.jpg", regrouped, request, names);
     EXPECT_EQ(blocked.status.code, 63);
     EXPECT_EQ(blocked.kind, Photo);
+}
+
+// Replaces the item named `name` by a link to `target` when the batch reaches it, between its
+// listing and its opening.
+class LinkOnArrival : public IProgress {
+public:
+    LinkOnArrival(std::string name, fs::path target) : name_(std::move(name)), target_(std::move(target)) {}
+    bool onProgress(const ProgressEvent& event) override
+    {
+        const fs::path item(event.path);
+        if (event.source == 6 && event.step == "batch" && item.filename() == name_) {
+            fs::remove(item);
+            fs::create_symlink(target_, item);
+        }
+        return true;
+    }
+    bool isCancelled() override { return false; }
+
+private:
+    std::string name_;
+    fs::path target_;
+};
+
+mode_t modeOf(const fs::path& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// In a folder others write in, only the caller's own regular files are items: a link (to one of
+// the caller's private files, say) is never followed, whether it stood there when the folder was
+// listed or was put in an item's place afterwards, and another user's file is left alone. Each
+// output is no more open than its input.
+TEST(Batch, OnlyOwnFilesAreRepairedAndOutputsKeepTheirInputsMode)
+{
+    TempDir dir;
+    TempDir elsewhere;
+    const fs::path secret = elsewhere.write("secret.jpg", jpeg("secret"));
+    ::chmod(secret.c_str(), 0600);
+    const fs::path shared = dir / "shared";
+    fs::create_directory(shared);
+    ::chmod(shared.c_str(), 0777);
+    const mode_t mask = ::umask(022);
+    const struct {
+        const char* name;
+        mode_t mode;
+    } copies[] = {{"a__1.jpg", 0600}, {"a__2.jpg", 0640}, {"a__3.jpg", 0644}, {"a__4.jpg", 0600}};
+    for (const auto& copy : copies) {
+        dir.write("shared/" + std::string(copy.name), jpeg(std::string(copy.name) == "a__4.jpg" ? "damaged" : "good"));
+        ::chmod((shared / copy.name).c_str(), copy.mode);
+    }
+    fs::create_symlink(secret, shared / "link.jpg");
+    fs::create_symlink(secret, shared / "a__5.jpg");
+    dir.write("shared/later.jpg", jpeg("later"));
+    if (::geteuid() == 0) {
+        dir.write("shared/theirs.jpg", jpeg("theirs"));
+        ASSERT_EQ(::chown((shared / "theirs.jpg").c_str(), 65534, 65534), 0);
+    }
+
+    BatchRepairRequest request = batchOf({shared.string()});
+    request.useConsensus = true;
+    LinkOnArrival swap("later.jpg", secret);
+    const BatchRepairResult result = BatchRepairer().repair(request, &swap);
+    ::umask(mask);
+    EXPECT_EQ(inputNames(result, shared), (std::vector<std::string>{"a__1.jpg", "a__2.jpg", "a__3.jpg", "a__4.jpg", "later.jpg"}));
+    ASSERT_EQ(result.items.size(), 5u);
+    for (size_t i = 0; i < 4; ++i) {
+        const RepairResult& item = result.items[i];
+        ASSERT_TRUE(item.outputWritten) << item.status.message;
+        EXPECT_EQ(text(item.output.path), jpeg("good"));
+        EXPECT_EQ(modeOf(item.output.path), copies[i].mode) << item.output.path;
+    }
+    // The item turned into a link is not read through it.
+    const RepairResult& later = result.items[4];
+    EXPECT_EQ(later.status.code, kStatusReadFailed);
+    EXPECT_FALSE(later.outputWritten);
+
+    EXPECT_EQ(text(secret), jpeg("secret"));
+    EXPECT_EQ(modeOf(secret), mode_t(0600));
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+        if (entry.is_regular_file() && !entry.is_symlink()) {
+            EXPECT_EQ(text(entry.path()).find("photo-secret"), std::string::npos) << entry.path();
+        }
+    }
+    if (::geteuid() == 0) {
+        EXPECT_EQ(text(shared / "theirs.jpg"), jpeg("theirs"));
+    }
+}
+
+// An engine's own output (here a routed document) is no more open than its input either.
+TEST(Batch, EngineOutputsAreNoMoreOpenThanTheirInputs)
+{
+    TempDir dir;
+    const mode_t mask = ::umask(022);
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0644)}) {
+        const std::string name = "photo-" + std::to_string(mode) + ".pdf";
+        // Objects without their cross-reference table: the document engine rebuilds it.
+        const fs::path input = dir.write(name, "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+                                               "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n");
+        ::chmod(input.c_str(), mode);
+        const BatchRepairResult result = BatchRepairer().repair(batchOf({input.string()}), nullptr);
+        ASSERT_EQ(result.items.size(), 1u);
+        const RepairResult& item = result.items[0];
+        ASSERT_TRUE(item.outputWritten) << item.status.message;
+        EXPECT_EQ(modeOf(item.output.path), mode) << item.output.path;
+        for (const OutputArtifact& artifact : item.artifacts)
+            EXPECT_EQ(modeOf(artifact.path), mode) << artifact.path;
+    }
+    ::umask(mask);
 }
 
 TEST(Batch, FactoryHandsOutTheBatchEngine)

@@ -352,9 +352,10 @@ TEST(Consensus, LinksAreNeverCopies)
     TempDir out;
     batch.outputDirectory = out.path().string();
     const BatchRepairResult result = BatchRepairer().repair(batch, nullptr);
-    ASSERT_EQ(result.items.size(), 4u);
-    for (const RepairResult& item : result.items)
-        EXPECT_FALSE(item.usedReference) << item.input.path;
+    // Links named as roots are not even items: the user's own file alone is, and takes no copy.
+    ASSERT_EQ(result.items.size(), 1u);
+    EXPECT_EQ(result.items[0].input.path, input.string());
+    EXPECT_FALSE(result.items[0].usedReference);
 }
 
 TEST(Consensus, HardLinksAreOneCopy)
