@@ -12,6 +12,9 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <atomic>
+#include <memory>
+
 #include <fcntl.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -562,6 +565,53 @@ private slots:
         QCOMPARE(c.findings().first().toMap().value(QStringLiteral("severityCode")).toInt(), int(data_repair::Warning));
         QVERIFY2(c.status().startsWith(QStringLiteral("修复未成功：")), qPrintable(c.status()));
         QVERIFY2(c.status().endsWith(advice), qPrintable(c.status()));
+    }
+
+    // A failure says which step failed: the advanced stage names the repair with the sample, not
+    // the analysis with it, once the repair is what failed. A new job forgets it.
+    void failureNamesTheStepThatFailed()
+    {
+        QTemporaryDir dir;
+        const QString input = dir.filePath(QStringLiteral("clip.mp4"));
+        const QString sample = dir.filePath(QStringLiteral("good.mp4"));
+        QVERIFY(writeAll(input, QByteArray(4096, '\x5A')));
+        QVERIFY(writeAll(sample, QByteArray(4096, '\x33')));
+        auto analysisFails = std::make_shared<std::atomic<bool>>(true);
+        scriptEngine([analysisFails](const data_repair::RepairRequest&, data_repair::IProgress*, bool analyze) {
+            data_repair::RepairResult result;
+            if (analyze && !analysisFails->load()) {
+                result.status = data_repair::RepairStatus::success();
+                result.addFinding(data_repair::IndexDamaged, data_repair::Warning, "index damaged", 0, 0, true, 0.5);
+            } else {
+                result.status = data_repair::RepairStatus::failure(7, "the sample file does not match this recording");
+            }
+            return result;
+        });
+        RepairWorkflowController c;
+        QSignalSpy stateSpy(&c, &RepairWorkflowController::stateChanged);
+        c.selectInput(QUrl::fromLocalFile(input));
+        c.selectSample(QUrl::fromLocalFile(sample));
+        c.analyze();
+        QVERIFY(waitIdle(c));
+        QCOMPARE(state(c), WorkflowState::Failed);
+        QVERIFY(!c.repairFailed());
+
+        analysisFails->store(false);
+        c.analyze();
+        QVERIFY(waitIdle(c));
+        QCOMPARE(state(c), WorkflowState::AnalysisCompleted);
+        QVERIFY(!c.repairFailed());
+        const qsizetype before = stateSpy.count();
+        c.repair(QStringLiteral("advanced"));
+        QVERIFY(waitIdle(c));
+        QCOMPARE(state(c), WorkflowState::Failed);
+        QVERIFY(c.repairFailed());
+        QVERIFY(stateSpy.count() > before);
+
+        c.analyze();
+        QVERIFY(!c.repairFailed());
+        QVERIFY(waitIdle(c));
+        QVERIFY(!c.repairFailed());
     }
 
     // Notes (information findings) are no damage: a file with notes only is called sound, one with
