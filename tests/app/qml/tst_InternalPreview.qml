@@ -321,6 +321,33 @@ Item {
             compare(String(item.pdfDocument.source), "")
         }
 
+        // Until the pages are counted and the first is drawn the preview says it is loading, and
+        // its page label never names a page that is not there ("1 / 0"); a file whose pages cannot
+        // be read says so instead of staying empty.
+        function test_pdfSaysItIsLoading() {
+            const item = make("pdf", "pages.pdf")
+            const loading = findChild(item, "pdfLoading")
+            const label = findChild(item, "pdfPageLabel")
+            verify(loading, "no loading notice")
+            compare(item.pdfDocument.status, PdfPreviewDocument.Loading)
+            verify(loading.visible)
+            verify(findChild(item, "pdfBusy").running)
+            compare(findChild(item, "pdfLoadingLabel").text, "正在读取 PDF 页面…")
+            verify(!label.visible)
+            verify(label.text.indexOf("/ 0") < 0, label.text)
+            tryCompare(findChild(item, "pdfPageImage"), "status", Image.Ready, 10000)
+            verify(!loading.visible)
+            verify(label.visible)
+            compare(label.text, "1 / 3")
+
+            verify(testFiles.writeText("previews/broken.pdf", "not a PDF at all"))
+            item.source = fixture("broken.pdf")
+            tryCompare(item.pdfDocument, "status", PdfPreviewDocument.Error, 10000)
+            verify(!loading.visible)
+            verify(!label.visible)
+            verify(findChild(item, "pdfDocumentError").visible)
+        }
+
         // Leaving a PDF while its page still renders (a stage change right after the result
         // appeared) must not take the program down.
         function test_pdfClosedWhileRendering() {
