@@ -686,7 +686,7 @@ private slots:
                 else
                     result = writtenOutput(request, QStringLiteral("scan_repaired.pdf"), "%PDF-1.4 but cut");
                 result.addFinding(data_repair::IndexDamaged, data_repair::Warning, "xref table is damaged", 0, 0, true, 0.5);
-                result.notes.push_back("rebuilt from objects");
+                result.notes.push_back("PDF catalog root was not found; output may require manual recovery");
                 return result;
             });
         RepairWorkflowController c;
@@ -705,7 +705,7 @@ private slots:
         QCOMPARE(report.value("workflowState").toString(), WorkflowState::Failed);
         QCOMPARE(report.value("findings").toArray().size(), 1);
         QCOMPARE(report.value("findings").toArray().first().toObject().value("severity").toString(), QStringLiteral("警告"));
-        QCOMPARE(report.value("warnings").toArray(), QJsonArray{QStringLiteral("修复引擎对输出附有一条说明，请在使用前检查结果")});
+        QCOMPARE(report.value("warnings").toArray(), QJsonArray{QStringLiteral("PDF 文档目录（根对象）缺失，输出可能需要手工恢复")});
 
         // An engine failure without a text reads "操作失败".
         scriptEngine([](const data_repair::RepairRequest&, data_repair::IProgress*, bool) {
