@@ -134,13 +134,15 @@ ColumnLayout {
         objectName: "samplePanel"
         Layout.fillWidth: true
         Layout.fillHeight: true
-        Layout.minimumHeight: 250
+        // Taller than 250 when its texts need it (a long translation of the message).
+        Layout.minimumHeight: Math.max(250, sampleColumn.implicitHeight + 36)
         radius: Theme.radiusSample
         color: Theme.subtleFill
         readonly property bool failed: advancedPanel.look === "rejected" || advancedPanel.look === "repairFailed"
         border.color: advancedPanel.look === "ready" ? Theme.successBorder : failed ? Theme.errorBorder : Theme.panelBorder
 
         ColumnLayout {
+            id: sampleColumn
             anchors.fill: parent
             anchors.margins: 18
             spacing: 14
