@@ -342,6 +342,11 @@ Item {
             tryVerify(() => page.workflow.state === "PreviewReady" || page.workflow.state === "Failed", 60000)
             compare(page.workflow.state, "PreviewReady", page.workflow.status)
             visit([["result", () => { window.currentPage = "repair" }]])
+            // The header's badges share its row with the unsaved-result badge while a result waits.
+            visit([["help-unsaved", () => { window.currentPage = "help" }],
+                   ["account-unsaved", () => { window.currentPage = "account" }],
+                   ["settings-unsaved", () => { window.currentPage = "settings"; window.settingsPage.section = "general" }]])
+            window.currentPage = "repair"
             page.workflow = createTemporaryObject(repairingWorkflow, root)
             visit([["progress", () => { window.currentPage = "repair" }]])
             verify(findChild(page, "repairStage"), "no progress stage shown")
