@@ -282,6 +282,15 @@ Item {
             compare(table.model.data(table.model.index(4, 2)), "C5 value")
             compare(findChild(item, "officePageLabel").text, "1 / 1")
 
+            // Sheets are titled by their position, page by page.
+            item.source = fixture("two-sheets.xlsx")
+            tryVerify(() => item.officePreview.ready && item.officePreview.pageCount === 2, 5000)
+            compare(findChild(sheet, "sheetTitle").text, "工作表 1")
+            mouseClick(findChild(item, "officeNext"))
+            compare(findChild(item, "officePageLabel").text, "2 / 2")
+            tryCompare(findChild(sheet, "sheetTitle"), "text", "工作表 2")
+            tryCompare(findChild(sheet, "sheetTable").model, "title", "工作表 2")
+
             item.source = fixture("missing.docx")
             tryVerify(() => item.officePreview.error !== "")
             compare(findChild(item, "officePageLabel").text, "0 / 0")
