@@ -90,7 +90,7 @@ struct NoteRule {
     const char* text;
 };
 
-constexpr std::array<NoteRule, 15> kNoteRules = {{
+constexpr std::array<NoteRule, 19> kNoteRules = {{
     {{"damaged ZIP entries were left out", nullptr, nullptr},
      QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "损坏的压缩包条目已被略去，其中的内容已丢失")},
     {{"catalog root was not found", nullptr, nullptr},
@@ -124,6 +124,16 @@ constexpr std::array<NoteRule, 15> kNoteRules = {{
      QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "文件末尾被截断，最后一段无法完整播放的媒体数据已略去")},
     {{"was cut off with the end of the file; they are left out", nullptr, nullptr},
      QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "部分轨道（如音频）的索引随文件末尾一起丢失，这些轨道已略去")},
+    // A track of the sample that this recording's media data does not hold (rebuilt from a sample).
+    {{"is not in this recording's fragments and is left out", "could not be rebuilt from this file's media data", nullptr},
+     QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "样本中的部分轨道（如音频）在此文件的媒体数据中找不到，这些轨道已略去")},
+    // Office packages: links to parts that were lost, entries of another file, a slide master lost.
+    {{"links to parts that could not be recovered were removed", nullptr, nullptr},
+     QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "文档中指向无法恢复部分的链接已被删除")},
+    {{"entries that hold another file's data were left out", nullptr, nullptr},
+     QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "压缩包中属于另一个文件的数据已被略去")},
+    {{"has no slide master", nullptr, nullptr},
+     QT_TRANSLATE_NOOP("olm::repair::RepairWorkflowController", "恢复的演示文稿缺少幻灯片母版，PowerPoint 打开时可能仍会提示修复")},
 }};
 
 // The engine's other failures, by what its English message says, so that no English reaches the
@@ -247,7 +257,9 @@ UiText engineNoteUserMessage(const std::string& note)
         if (containsAny(text, {rule.phrases[0], rule.phrases[1], rule.phrases[2]}))
             return uiTr(rule.text);
     }
-    return uiTr("修复引擎对输出附有一条说明，请在使用前检查结果");
+    // A note the user has no words for (how the engine went about it) is no warning: a warning
+    // that only says a note exists would give nothing to check.
+    return {};
 }
 
 UiText findingSubject(const data_repair::Finding& finding)

@@ -15,7 +15,7 @@ namespace olm::repair {
 UiText findingUserMessage(const data_repair::Finding& finding);
 
 // The warning shown for a note the engine made about its output (a part it could not restore, a
-// track it dropped); a note with no text of its own gets a general one.
+// track it dropped); an empty text for a note that tells the user nothing to check.
 UiText engineNoteUserMessage(const std::string& note);
 // Names the identical copies that were kept out of the vote (another user's, open to others, or
 // replaced while it was taken), and how many more there were beyond those named.

@@ -183,10 +183,10 @@ OperationResult& fail(OperationResult& result, const UiText& error)
     return result;
 }
 
-// A warning is listed once, however often the engine gives it.
+// A warning is listed once, however often the engine gives it; an empty one is none.
 void addWarning(OperationResult& result, const UiText& warning)
 {
-    if (!result.warnings.contains(warning))
+    if (!warning.isEmpty() && !result.warnings.contains(warning))
         result.warnings.append(warning);
 }
 

@@ -270,6 +270,7 @@ void RepairWorkflowController::start(bool analyze, const QString& mode)
         return;
     }
     link_->setCancelRequested(false);
+    repairFailed_ = false;
     busy_ = true;
     emit busyChanged();
     emit stateChanged();
@@ -393,6 +394,7 @@ void RepairWorkflowController::onOperationFinished()
         setState(WorkflowState::FileSelected);
         setStatus(result.error);
     } else if (!result.ok) {
+        repairFailed_ = !result.analysisOnly;
         setState(WorkflowState::Failed);
         const UiText reason = result.error.toString().isEmpty() ? uiTr("操作失败") : result.error;
         // A failed repair says what failed and what can be tried next.
@@ -420,6 +422,7 @@ void RepairWorkflowController::onOperationFinished()
             emit stateChanged();
             return;
         }
+        repairFailed_ = true;
         setState(WorkflowState::Failed);
         setStatus(uiTr("修复结果已加密，但无法生成受控预览：%1").arg(error));
     }

@@ -118,6 +118,9 @@ class RepairWorkflowController : public QObject {
     Q_PROPERTY(QStringList warnings READ warnings NOTIFY resultChanged)
     // The last analysis found damage that only a healthy sample of the same device can mend.
     Q_PROPERTY(bool sampleRequired READ sampleRequired NOTIFY sampleRequiredChanged)
+    // In "Failed": the step that failed was a repair, not an analysis (a failed repair keeps the
+    // analysis it started from).
+    Q_PROPERTY(bool repairFailed READ repairFailed NOTIFY stateChanged)
 
 public:
     // What one job hands back to the controller (app/repair_operation_result.h).
@@ -157,6 +160,7 @@ public:
     QVariantList actions() const;
     QStringList warnings() const;
     bool sampleRequired() const { return sampleRequired_; }
+    bool repairFailed() const { return state_ == WorkflowState::Failed && repairFailed_; }
 
     Q_INVOKABLE void selectInput(const QUrl& url);
     Q_INVOKABLE void selectSample(const QUrl& url);
@@ -275,6 +279,8 @@ private:
     QVariantList actions_;
     QList<UiText> warnings_;
     bool sampleRequired_ = false;
+    // The job that ended last was a repair that failed.
+    bool repairFailed_ = false;
     std::shared_ptr<JobLink> link_ = std::make_shared<JobLink>(this, [this](int percent, int step) { applyProgress(percent, step); });
     QFutureWatcher<OperationResult> watcher_;
     QFutureWatcher<SaveOutcome> saveWatcher_;

@@ -232,10 +232,6 @@
         <translation>Die Gesamtzahl der Samples in den FLAC-Streaminformationen wurde auf die Länge des erhaltenen Audios gesetzt</translation>
     </message>
     <message>
-        <source>修复引擎对输出附有一条说明，请在使用前检查结果</source>
-        <translation>Die Reparatur-Engine hat einen Hinweis zur Ausgabe gegeben; prüfen Sie das Ergebnis vor der Verwendung</translation>
-    </message>
-    <message>
         <source>视频缺少跳转索引，播放器可能需要先扫描文件才能跳转</source>
         <translation>Dem Video fehlt der Sprungindex; Player müssen die Datei eventuell erst durchsuchen, bevor sie springen können</translation>
     </message>
@@ -378,6 +374,22 @@
     <message>
         <source>PDF 的页面内容已丢失：%1 页所用的字体无法恢复，其文字改用标准字体显示</source>
         <translation>PDF-Seiteninhalte fehlen: Die Schriften von %1 Seiten konnten nicht wiederhergestellt werden; ihr Text wird in einer Standardschrift angezeigt</translation>
+    </message>
+    <message>
+        <source>样本中的部分轨道（如音频）在此文件的媒体数据中找不到，这些轨道已略去</source>
+        <translation>Einige Spuren der Probedatei (etwa Audio) fehlen in den Mediendaten dieser Datei; sie wurden ausgelassen</translation>
+    </message>
+    <message>
+        <source>文档中指向无法恢复部分的链接已被删除</source>
+        <translation>Verweise im Dokument auf Teile, die sich nicht wiederherstellen ließen, wurden entfernt</translation>
+    </message>
+    <message>
+        <source>压缩包中属于另一个文件的数据已被略去</source>
+        <translation>Daten im Paket, die zu einer anderen Datei gehören, wurden ausgelassen</translation>
+    </message>
+    <message>
+        <source>恢复的演示文稿缺少幻灯片母版，PowerPoint 打开时可能仍会提示修复</source>
+        <translation>Der wiederhergestellten Präsentation fehlt der Folienmaster; PowerPoint bietet beim Öffnen möglicherweise trotzdem eine Reparatur an</translation>
     </message>
 </context>
 </TS>

@@ -232,10 +232,6 @@
         <translation>The total sample count in the FLAC stream information was set to the length of the audio kept</translation>
     </message>
     <message>
-        <source>修复引擎对输出附有一条说明，请在使用前检查结果</source>
-        <translation>The repair engine added a note about the output; check the result before you use it</translation>
-    </message>
-    <message>
         <source>视频缺少跳转索引，播放器可能需要先扫描文件才能跳转</source>
         <translation>The video has no seek index; players may have to scan the file before they can seek</translation>
     </message>
@@ -378,6 +374,22 @@
     <message>
         <source>PDF 的页面内容已丢失：%1 页所用的字体无法恢复，其文字改用标准字体显示</source>
         <translation>PDF page contents are missing: the fonts of %1 pages could not be recovered; their text is shown in a standard font</translation>
+    </message>
+    <message>
+        <source>样本中的部分轨道（如音频）在此文件的媒体数据中找不到，这些轨道已略去</source>
+        <translation>Some tracks of the sample (such as audio) are not in this file's media data; they were left out</translation>
+    </message>
+    <message>
+        <source>文档中指向无法恢复部分的链接已被删除</source>
+        <translation>Links in the document to parts that could not be recovered were removed</translation>
+    </message>
+    <message>
+        <source>压缩包中属于另一个文件的数据已被略去</source>
+        <translation>Data in the package that belongs to another file was left out</translation>
+    </message>
+    <message>
+        <source>恢复的演示文稿缺少幻灯片母版，PowerPoint 打开时可能仍会提示修复</source>
+        <translation>The restored presentation has no slide master; PowerPoint may still offer to repair it when it opens it</translation>
     </message>
 </context>
 </TS>

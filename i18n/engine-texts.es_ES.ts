@@ -232,10 +232,6 @@
         <translation>El número total de muestras de la información de flujo FLAC se ha ajustado a la duración del audio conservado</translation>
     </message>
     <message>
-        <source>修复引擎对输出附有一条说明，请在使用前检查结果</source>
-        <translation>El motor de reparación añadió una nota sobre el resultado; compruébelo antes de usarlo</translation>
-    </message>
-    <message>
         <source>视频缺少跳转索引，播放器可能需要先扫描文件才能跳转</source>
         <translation>El vídeo no tiene índice de búsqueda; los reproductores pueden tener que recorrer el archivo antes de poder saltar</translation>
     </message>
@@ -378,6 +374,22 @@
     <message>
         <source>PDF 的页面内容已丢失：%1 页所用的字体无法恢复，其文字改用标准字体显示</source>
         <translation>Faltan contenidos de páginas del PDF: no se pudieron recuperar las fuentes de %1 páginas; su texto se muestra con una fuente estándar</translation>
+    </message>
+    <message>
+        <source>样本中的部分轨道（如音频）在此文件的媒体数据中找不到，这些轨道已略去</source>
+        <translation>Algunas pistas de la muestra (como el audio) no están en los datos multimedia de este archivo; se omitieron</translation>
+    </message>
+    <message>
+        <source>文档中指向无法恢复部分的链接已被删除</source>
+        <translation>Se eliminaron los vínculos del documento a partes que no se pudieron recuperar</translation>
+    </message>
+    <message>
+        <source>压缩包中属于另一个文件的数据已被略去</source>
+        <translation>Se omitieron los datos del paquete que pertenecen a otro archivo</translation>
+    </message>
+    <message>
+        <source>恢复的演示文稿缺少幻灯片母版，PowerPoint 打开时可能仍会提示修复</source>
+        <translation>A la presentación restaurada le falta el patrón de diapositivas; PowerPoint puede seguir ofreciendo repararla al abrirla</translation>
     </message>
 </context>
 </TS>

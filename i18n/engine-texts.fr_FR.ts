@@ -232,10 +232,6 @@
         <translation>Le nombre total d’échantillons des informations de flux FLAC a été ramené à la durée de l’audio conservé</translation>
     </message>
     <message>
-        <source>修复引擎对输出附有一条说明，请在使用前检查结果</source>
-        <translation>Le moteur de réparation a joint une remarque sur la sortie ; vérifiez le résultat avant de l’utiliser</translation>
-    </message>
-    <message>
         <source>视频缺少跳转索引，播放器可能需要先扫描文件才能跳转</source>
         <translation>La vidéo n’a pas d’index de recherche ; les lecteurs devront peut-être parcourir le fichier avant de pouvoir s’y déplacer</translation>
     </message>
@@ -378,6 +374,22 @@
     <message>
         <source>PDF 的页面内容已丢失：%1 页所用的字体无法恢复，其文字改用标准字体显示</source>
         <translation>Des contenus de pages PDF manquent : les polices de %1 pages n'ont pas pu être récupérées ; leur texte s'affiche dans une police standard</translation>
+    </message>
+    <message>
+        <source>样本中的部分轨道（如音频）在此文件的媒体数据中找不到，这些轨道已略去</source>
+        <translation>Certaines pistes de l’échantillon (comme l’audio) ne figurent pas dans les données multimédias de ce fichier ; elles ont été omises</translation>
+    </message>
+    <message>
+        <source>文档中指向无法恢复部分的链接已被删除</source>
+        <translation>Les liens du document vers des parties qui n’ont pas pu être récupérées ont été supprimés</translation>
+    </message>
+    <message>
+        <source>压缩包中属于另一个文件的数据已被略去</source>
+        <translation>Les données du paquet appartenant à un autre fichier ont été omises</translation>
+    </message>
+    <message>
+        <source>恢复的演示文稿缺少幻灯片母版，PowerPoint 打开时可能仍会提示修复</source>
+        <translation>La présentation restaurée n’a pas de masque des diapositives ; PowerPoint peut encore proposer de la réparer à l’ouverture</translation>
     </message>
 </context>
 </TS>

@@ -232,10 +232,6 @@
         <translation>Il numero totale di campioni nelle informazioni di flusso FLAC è stato impostato sulla durata dell’audio conservato</translation>
     </message>
     <message>
-        <source>修复引擎对输出附有一条说明，请在使用前检查结果</source>
-        <translation>Il motore di riparazione ha aggiunto una nota sul risultato; controllalo prima di usarlo</translation>
-    </message>
-    <message>
         <source>视频缺少跳转索引，播放器可能需要先扫描文件才能跳转</source>
         <translation>Il video non ha un indice di ricerca; i lettori potrebbero dover analizzare il file prima di poter saltare</translation>
     </message>
@@ -378,6 +374,22 @@
     <message>
         <source>PDF 的页面内容已丢失：%1 页所用的字体无法恢复，其文字改用标准字体显示</source>
         <translation>Mancano contenuti delle pagine PDF: i caratteri di %1 pagine non sono stati recuperati; il loro testo è mostrato con un carattere standard</translation>
+    </message>
+    <message>
+        <source>样本中的部分轨道（如音频）在此文件的媒体数据中找不到，这些轨道已略去</source>
+        <translation>Alcune tracce del campione (come l’audio) non sono presenti nei dati multimediali di questo file; sono state omesse</translation>
+    </message>
+    <message>
+        <source>文档中指向无法恢复部分的链接已被删除</source>
+        <translation>I collegamenti del documento a parti che non è stato possibile recuperare sono stati rimossi</translation>
+    </message>
+    <message>
+        <source>压缩包中属于另一个文件的数据已被略去</source>
+        <translation>I dati del pacchetto che appartengono a un altro file sono stati omessi</translation>
+    </message>
+    <message>
+        <source>恢复的演示文稿缺少幻灯片母版，PowerPoint 打开时可能仍会提示修复</source>
+        <translation>Alla presentazione ripristinata manca lo schema diapositiva; PowerPoint potrebbe comunque proporre di ripararla all’apertura</translation>
     </message>
 </context>
 </TS>

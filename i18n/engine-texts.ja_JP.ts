@@ -232,10 +232,6 @@
         <translation>FLAC ストリーム情報の総サンプル数を、残した音声の長さに合わせました</translation>
     </message>
     <message>
-        <source>修复引擎对输出附有一条说明，请在使用前检查结果</source>
-        <translation>修復エンジンが出力について注記を残しました。使用前に結果を確認してください</translation>
-    </message>
-    <message>
         <source>视频缺少跳转索引，播放器可能需要先扫描文件才能跳转</source>
         <translation>動画にシーク用のインデックスがありません。プレーヤーはシークの前にファイルを走査する必要がある場合があります</translation>
     </message>
@@ -378,6 +374,22 @@
     <message>
         <source>PDF 的页面内容已丢失：%1 页所用的字体无法恢复，其文字改用标准字体显示</source>
         <translation>PDF のページ内容が失われています：%1 ページで使われているフォントを復元できず、その文字は標準フォントで表示されます</translation>
+    </message>
+    <message>
+        <source>样本中的部分轨道（如音频）在此文件的媒体数据中找不到，这些轨道已略去</source>
+        <translation>サンプルの一部のトラック（音声など）はこのファイルのメディアデータに見つからないため、除外されました</translation>
+    </message>
+    <message>
+        <source>文档中指向无法恢复部分的链接已被删除</source>
+        <translation>復元できなかった部分への文書内のリンクは削除されました</translation>
+    </message>
+    <message>
+        <source>压缩包中属于另一个文件的数据已被略去</source>
+        <translation>パッケージ内の別のファイルに属するデータは除外されました</translation>
+    </message>
+    <message>
+        <source>恢复的演示文稿缺少幻灯片母版，PowerPoint 打开时可能仍会提示修复</source>
+        <translation>復元したプレゼンテーションにはスライドマスターがありません。PowerPoint で開くと修復を提案されることがあります</translation>
     </message>
 </context>
 </TS>

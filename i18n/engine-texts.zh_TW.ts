@@ -232,10 +232,6 @@
         <translation>FLAC 串流資訊中的總取樣數已改為實際保留的音訊長度</translation>
     </message>
     <message>
-        <source>修复引擎对输出附有一条说明，请在使用前检查结果</source>
-        <translation>修復引擎對輸出附有一條說明，請在使用前檢查結果</translation>
-    </message>
-    <message>
         <source>视频缺少跳转索引，播放器可能需要先扫描文件才能跳转</source>
         <translation>視訊缺少跳轉索引，播放器可能需要先掃描檔案才能跳轉</translation>
     </message>
@@ -378,6 +374,22 @@
     <message>
         <source>PDF 的页面内容已丢失：%1 页所用的字体无法恢复，其文字改用标准字体显示</source>
         <translation>PDF 的頁面內容已遺失：%1 頁所用的字型無法復原，其文字改用標準字型顯示</translation>
+    </message>
+    <message>
+        <source>样本中的部分轨道（如音频）在此文件的媒体数据中找不到，这些轨道已略去</source>
+        <translation>樣本中的部分軌道（如音訊）在此檔案的媒體資料中找不到，這些軌道已略去</translation>
+    </message>
+    <message>
+        <source>文档中指向无法恢复部分的链接已被删除</source>
+        <translation>文件中指向無法復原部分的連結已被刪除</translation>
+    </message>
+    <message>
+        <source>压缩包中属于另一个文件的数据已被略去</source>
+        <translation>壓縮包中屬於另一個檔案的資料已被略去</translation>
+    </message>
+    <message>
+        <source>恢复的演示文稿缺少幻灯片母版，PowerPoint 打开时可能仍会提示修复</source>
+        <translation>復原的簡報缺少投影片母片，PowerPoint 開啟時可能仍會提示修復</translation>
     </message>
 </context>
 </TS>

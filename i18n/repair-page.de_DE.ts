@@ -491,6 +491,14 @@
         <source>带样本的分析未通过；请更换样本后再试</source>
         <translation>Die Analyse mit der Probedatei ist nicht gelungen; wählen Sie eine andere Probedatei und versuchen Sie es erneut</translation>
     </message>
+    <message>
+        <source>高级修复未成功</source>
+        <translation>Erweiterte Reparatur fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>高级修复未成功；请更换样本后再试</source>
+        <translation>Die erweiterte Reparatur ist fehlgeschlagen; wählen Sie eine andere Probedatei und versuchen Sie es erneut</translation>
+    </message>
 </context>
 <context>
     <name>InternalPreview</name>
@@ -605,6 +613,14 @@
     <message>
         <source>放大</source>
         <translation>Vergrößern</translation>
+    </message>
+    <message>
+        <source>正在读取 PDF 页面…</source>
+        <translation>PDF-Seiten werden gelesen…</translation>
+    </message>
+    <message>
+        <source>无法读取此 PDF 的页面；修复结果本身不受影响。</source>
+        <translation>Die Seiten dieses PDF konnten nicht gelesen werden; die reparierte Datei selbst ist davon nicht betroffen.</translation>
     </message>
 </context>
 </TS>

@@ -491,6 +491,14 @@
         <source>带样本的分析未通过；请更换样本后再试</source>
         <translation>The analysis with the sample did not pass; choose another sample and try again</translation>
     </message>
+    <message>
+        <source>高级修复未成功</source>
+        <translation>Advanced repair failed</translation>
+    </message>
+    <message>
+        <source>高级修复未成功；请更换样本后再试</source>
+        <translation>The advanced repair failed; choose another sample and try again</translation>
+    </message>
 </context>
 <context>
     <name>InternalPreview</name>
@@ -605,6 +613,14 @@
     <message>
         <source>放大</source>
         <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>正在读取 PDF 页面…</source>
+        <translation>Reading the PDF pages…</translation>
+    </message>
+    <message>
+        <source>无法读取此 PDF 的页面；修复结果本身不受影响。</source>
+        <translation>The pages of this PDF could not be read; the repaired file itself is not affected.</translation>
     </message>
 </context>
 </TS>

@@ -491,6 +491,14 @@
         <source>带样本的分析未通过；请更换样本后再试</source>
         <translation>El análisis con la muestra no ha sido correcto; elija otra muestra e inténtelo de nuevo</translation>
     </message>
+    <message>
+        <source>高级修复未成功</source>
+        <translation>La reparación avanzada falló</translation>
+    </message>
+    <message>
+        <source>高级修复未成功；请更换样本后再试</source>
+        <translation>La reparación avanzada falló; elija otra muestra e inténtelo de nuevo</translation>
+    </message>
 </context>
 <context>
     <name>InternalPreview</name>
@@ -605,6 +613,14 @@
     <message>
         <source>放大</source>
         <translation>Acercar</translation>
+    </message>
+    <message>
+        <source>正在读取 PDF 页面…</source>
+        <translation>Leyendo las páginas del PDF…</translation>
+    </message>
+    <message>
+        <source>无法读取此 PDF 的页面；修复结果本身不受影响。</source>
+        <translation>No se pudieron leer las páginas de este PDF; el archivo reparado en sí no se ve afectado.</translation>
     </message>
 </context>
 </TS>

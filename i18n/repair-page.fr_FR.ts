@@ -491,6 +491,14 @@
         <source>带样本的分析未通过；请更换样本后再试</source>
         <translation>L’analyse avec l’échantillon n’a pas abouti ; choisissez un autre échantillon et réessayez</translation>
     </message>
+    <message>
+        <source>高级修复未成功</source>
+        <translation>Échec de la réparation avancée</translation>
+    </message>
+    <message>
+        <source>高级修复未成功；请更换样本后再试</source>
+        <translation>La réparation avancée a échoué ; choisissez un autre échantillon et réessayez</translation>
+    </message>
 </context>
 <context>
     <name>InternalPreview</name>
@@ -605,6 +613,14 @@
     <message>
         <source>放大</source>
         <translation>Zoom avant</translation>
+    </message>
+    <message>
+        <source>正在读取 PDF 页面…</source>
+        <translation>Lecture des pages du PDF…</translation>
+    </message>
+    <message>
+        <source>无法读取此 PDF 的页面；修复结果本身不受影响。</source>
+        <translation>Les pages de ce PDF n’ont pas pu être lues ; le fichier réparé lui-même n’est pas concerné.</translation>
     </message>
 </context>
 </TS>

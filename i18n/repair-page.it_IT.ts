@@ -491,6 +491,14 @@
         <source>带样本的分析未通过；请更换样本后再试</source>
         <translation>L’analisi con il campione non è riuscita; scegli un altro campione e riprova</translation>
     </message>
+    <message>
+        <source>高级修复未成功</source>
+        <translation>Riparazione avanzata non riuscita</translation>
+    </message>
+    <message>
+        <source>高级修复未成功；请更换样本后再试</source>
+        <translation>La riparazione avanzata non è riuscita; scegli un altro campione e riprova</translation>
+    </message>
 </context>
 <context>
     <name>InternalPreview</name>
@@ -605,6 +613,14 @@
     <message>
         <source>放大</source>
         <translation>Ingrandisci</translation>
+    </message>
+    <message>
+        <source>正在读取 PDF 页面…</source>
+        <translation>Lettura delle pagine del PDF…</translation>
+    </message>
+    <message>
+        <source>无法读取此 PDF 的页面；修复结果本身不受影响。</source>
+        <translation>Non è stato possibile leggere le pagine di questo PDF; il file riparato in sé non è interessato.</translation>
     </message>
 </context>
 </TS>

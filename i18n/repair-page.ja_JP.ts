@@ -491,6 +491,14 @@
         <source>带样本的分析未通过；请更换样本后再试</source>
         <translation>サンプルを使った分析に合格しませんでした。別のサンプルを選んでもう一度お試しください</translation>
     </message>
+    <message>
+        <source>高级修复未成功</source>
+        <translation>高度な修復は失敗しました</translation>
+    </message>
+    <message>
+        <source>高级修复未成功；请更换样本后再试</source>
+        <translation>高度な修復は失敗しました。別のサンプルを選んでもう一度お試しください</translation>
+    </message>
 </context>
 <context>
     <name>InternalPreview</name>
@@ -605,6 +613,14 @@
     <message>
         <source>放大</source>
         <translation>拡大</translation>
+    </message>
+    <message>
+        <source>正在读取 PDF 页面…</source>
+        <translation>PDF のページを読み込んでいます…</translation>
+    </message>
+    <message>
+        <source>无法读取此 PDF 的页面；修复结果本身不受影响。</source>
+        <translation>この PDF のページを読み込めませんでした。修復されたファイル自体には影響しません。</translation>
     </message>
 </context>
 </TS>

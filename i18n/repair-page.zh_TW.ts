@@ -491,6 +491,14 @@
         <source>带样本的分析未通过；请更换样本后再试</source>
         <translation>含樣本的分析未通過；請更換樣本後再試</translation>
     </message>
+    <message>
+        <source>高级修复未成功</source>
+        <translation>進階修復未成功</translation>
+    </message>
+    <message>
+        <source>高级修复未成功；请更换样本后再试</source>
+        <translation>進階修復未成功；請更換樣本後再試</translation>
+    </message>
 </context>
 <context>
     <name>InternalPreview</name>
@@ -605,6 +613,14 @@
     <message>
         <source>放大</source>
         <translation>放大</translation>
+    </message>
+    <message>
+        <source>正在读取 PDF 页面…</source>
+        <translation>正在讀取 PDF 頁面…</translation>
+    </message>
+    <message>
+        <source>无法读取此 PDF 的页面；修复结果本身不受影响。</source>
+        <translation>無法讀取此 PDF 的頁面；修復結果本身不受影響。</translation>
     </message>
 </context>
 </TS>

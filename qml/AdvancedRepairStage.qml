@@ -18,6 +18,8 @@ ColumnLayout {
     required property string samplePath
     required property string status
     required property string inputIcon
+    // In "Failed": the repair with the sample failed, not the analysis with it.
+    required property bool repairFailed
 
     // Requests the page carries out.
     signal clearSampleRequested()
@@ -38,10 +40,15 @@ ColumnLayout {
     readonly property bool sampleCompatible: advancedPanel.sampleSelected && advancedPanel.canRepair
         && (advancedPanel.workflowState === WorkflowState.analysisCompleted || advancedPanel.workflowState === WorkflowState.cancelled)
     readonly property bool sampleRejected: advancedPanel.sampleSelected && advancedPanel.workflowState === WorkflowState.failed
+        && !advancedPanel.repairFailed
+    readonly property bool repairWithSampleFailed: advancedPanel.sampleSelected
+        && advancedPanel.workflowState === WorkflowState.failed && advancedPanel.repairFailed
 
     // The analysis with a sample does not prove the sample compatible (most engines do not
-    // open it while analysing), so the display says what ran, not what was verified.
+    // open it while analysing), so the display says what ran, not what was verified; a failure
+    // names the step that failed.
     readonly property string look: advancedPanel.sampleCompatible ? "ready"
+        : advancedPanel.repairWithSampleFailed ? "repairFailed"
         : advancedPanel.sampleRejected ? "rejected"
         : advancedPanel.sampleChecking ? "checking"
         : "none"
@@ -80,12 +87,15 @@ ColumnLayout {
     }
 
     Rectangle {
+        objectName: "advancedNotice"
         Layout.fillWidth: true
-        Layout.preferredHeight: 76
+        // Grows with its text: a long translation or a large font wraps to a third line.
+        Layout.preferredHeight: Math.max(76, noticeRow.implicitHeight + 26)
         radius: Theme.radiusInset
         color: Theme.cautionFill
         border.color: Theme.cautionBorder
         RowLayout {
+            id: noticeRow
             anchors.fill: parent
             anchors.margins: 13
             spacing: 12
@@ -98,12 +108,15 @@ ColumnLayout {
             }
             ColumnLayout {
                 Layout.fillWidth: true
+                Layout.minimumWidth: 0
                 spacing: 2
                 Label {
+                    Layout.fillWidth: true
                     text: qsTranslate("RepairPage", "快速修复无法安全完成")
                     color: Theme.textCaution
                     font.family: Theme.fontFamily
                     font.bold: true
+                    wrapMode: Text.Wrap
                 }
                 Label {
                     Layout.fillWidth: true
@@ -121,12 +134,15 @@ ColumnLayout {
         objectName: "samplePanel"
         Layout.fillWidth: true
         Layout.fillHeight: true
-        Layout.minimumHeight: 250
+        // Taller than 250 when its texts need it (a long translation of the message).
+        Layout.minimumHeight: Math.max(250, sampleColumn.implicitHeight + 36)
         radius: Theme.radiusSample
         color: Theme.subtleFill
-        border.color: advancedPanel.look === "ready" ? Theme.successBorder : advancedPanel.look === "rejected" ? Theme.errorBorder : Theme.panelBorder
+        readonly property bool failed: advancedPanel.look === "rejected" || advancedPanel.look === "repairFailed"
+        border.color: advancedPanel.look === "ready" ? Theme.successBorder : failed ? Theme.errorBorder : Theme.panelBorder
 
         ColumnLayout {
+            id: sampleColumn
             anchors.fill: parent
             anchors.margins: 18
             spacing: 14
@@ -149,7 +165,7 @@ ColumnLayout {
                     Layout.preferredHeight: 28
                     radius: 14
                     color: advancedPanel.look === "ready" ? Theme.successFill
-                        : advancedPanel.look === "rejected" ? Theme.errorFill
+                        : advancedPanel.look === "rejected" || advancedPanel.look === "repairFailed" ? Theme.errorFill
                         : advancedPanel.look === "checking" ? Theme.infoFill
                         : Theme.neutralPillFill
                     Label {
@@ -157,11 +173,12 @@ ColumnLayout {
                         objectName: "sampleStatus"
                         anchors.centerIn: parent
                         text: advancedPanel.look === "ready" ? qsTranslate("RepairPage", "已完成带样本的分析")
+                            : advancedPanel.look === "repairFailed" ? qsTranslate("RepairPage", "高级修复未成功")
                             : advancedPanel.look === "rejected" ? qsTranslate("RepairPage", "带样本的分析未通过")
                             : advancedPanel.look === "checking" ? qsTranslate("RepairPage", "正在带样本分析…")
                             : qsTranslate("RepairPage", "尚未选择")
                         color: advancedPanel.look === "ready" ? Theme.textSuccess
-                            : advancedPanel.look === "rejected" ? Theme.textError
+                            : advancedPanel.look === "rejected" || advancedPanel.look === "repairFailed" ? Theme.textError
                             : advancedPanel.look === "checking" ? Theme.textInfo
                             : Theme.textSecondary
                         font.family: Theme.fontFamily
@@ -255,13 +272,18 @@ ColumnLayout {
             Label {
                 objectName: "sampleMessage"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.family: Theme.fontFamily
+                // A failed repair's status already says what failed and what to try next.
                 text: advancedPanel.look === "ready" ? qsTranslate("RepairPage", "已带样本完成分析，可以开始高级修复。")
+                    : advancedPanel.look === "repairFailed" ? advancedPanel.status
                     : advancedPanel.look === "rejected" ? qsTranslate("RepairPage", "带样本的分析未通过：%1").arg(advancedPanel.status)
                     : advancedPanel.look === "checking" ? qsTranslate("RepairPage", "正在只读分析损坏文件，并参考所选样本…")
                     : qsTranslate("RepairPage", "选择样本后会自动重新分析；分析完成前不会启用修复按钮。")
-                color: advancedPanel.look === "ready" ? Theme.textSuccess : advancedPanel.look === "rejected" ? Theme.textError : Theme.textSecondary
+                color: advancedPanel.look === "ready" ? Theme.textSuccess
+                    : advancedPanel.look === "rejected" || advancedPanel.look === "repairFailed" ? Theme.textError
+                    : Theme.textSecondary
             }
             // A stopped job says so.
             Label {
@@ -297,6 +319,7 @@ ColumnLayout {
         DisabledTip {
             control: startAdvancedButton
             tip: !advancedPanel.sampleSelected ? qsTranslate("RepairPage", "请先选择正常样本")
+                : advancedPanel.look === "repairFailed" ? qsTranslate("RepairPage", "高级修复未成功；请更换样本后再试")
                 : advancedPanel.look === "rejected" ? qsTranslate("RepairPage", "带样本的分析未通过；请更换样本后再试")
                 : qsTranslate("RepairPage", "请等待带样本的分析完成")
             AppButton {

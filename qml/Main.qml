@@ -345,7 +345,8 @@ ApplicationWindow {
                                 objectName: "localLabel"
                                 Layout.fillWidth: true
                                 Layout.minimumWidth: 0
-                                text: qsTr("完全本地处理")
+                                // Wraps between words only: a Japanese line must not split 処理.
+                                text: Theme.keepWords(qsTr("完全本地处理"))
                                 color: Theme.textSuccess
                                 wrapMode: Text.Wrap
                                 font.family: Theme.fontFamily

@@ -75,6 +75,42 @@ Item {
             cache: false
         }
     }
+    // Until the check process has counted the pages and drawn the first one the pane would stay
+    // empty: it says that it is loading instead.
+    Column {
+        objectName: "pdfLoading"
+        anchors.centerIn: pdfView
+        width: Math.min(pdfView.width - 40, 480)
+        spacing: 10
+        visible: view.host.pdfDocument.status === PdfPreviewDocument.Loading
+                 || (view.host.pdfDocument.status === PdfPreviewDocument.Ready && view.host.pdfDocument.pageCount > 0
+                     && (pageImage.status === Image.Null || pageImage.status === Image.Loading))
+        BusyIndicator {
+            objectName: "pdfBusy"
+            anchors.horizontalCenter: parent.horizontalCenter
+            running: parent.visible
+        }
+        Label {
+            objectName: "pdfLoadingLabel"
+            width: parent.width
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+            text: qsTranslate("InternalPreview", "正在读取 PDF 页面…")
+            color: Theme.textSecondary
+            font.family: Theme.fontFamily
+        }
+    }
+    Label {
+        objectName: "pdfDocumentError"
+        anchors.centerIn: pdfView
+        width: Math.min(pdfView.width - 40, 480)
+        visible: view.host.pdfDocument.status === PdfPreviewDocument.Error
+        wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignHCenter
+        text: qsTranslate("InternalPreview", "无法读取此 PDF 的页面；修复结果本身不受影响。")
+        color: Theme.textError
+        font.family: Theme.fontFamily
+    }
     // A page the check process could not draw (at this size or at all) says so instead of
     // staying blank.
     Label {
@@ -118,10 +154,12 @@ Item {
                     enabled: pdfView.currentPage > 0
                     onClicked: pdfView.goToPage(pdfView.currentPage - 1)
                 }
+                // Shown once the pages are counted: before, "1 / 0" would name a page that is not there.
                 Label {
                     objectName: "pdfPageLabel"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: qsTranslate("InternalPreview", "%1 / %2").arg(Math.max(0, pdfView.currentPage + 1)).arg(Math.max(0, view.host.pdfDocument.pageCount))
+                    visible: view.host.pdfDocument.status === PdfPreviewDocument.Ready && view.host.pdfDocument.pageCount > 0
+                    text: visible ? qsTranslate("InternalPreview", "%1 / %2").arg(Math.max(0, pdfView.currentPage + 1)).arg(view.host.pdfDocument.pageCount) : ""
                     color: Theme.textBody
                     font.family: Theme.fontFamily
                 }

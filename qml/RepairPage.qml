@@ -666,6 +666,7 @@ Item {
             samplePath: page.workflow.samplePath
             status: page.workflow.status
             inputIcon: page.fileIcon()
+            repairFailed: page.workflow.repairFailed
             onClearSampleRequested: page.workflow.clearSample()
             onRepairRequested: (mode) => page.workflow.repair(mode)
             onBackRequested: page.advancedRepairView = false

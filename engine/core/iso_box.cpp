@@ -98,6 +98,21 @@ IsoBox findIsoBox(const std::vector<IsoBox>& list, std::string_view type)
     return IsoBox{};
 }
 
+bool isKnownIsoBoxType(std::string_view type)
+{
+    static constexpr std::string_view known[] = {
+        // top level
+        "ftyp", "styp", "moov", "mdat", "moof", "mfra", "free", "skip", "wide", "uuid", "meta", "pdin", "sidx",
+        "ssix", "prft", "emsg", "pnot", "udta", "jP  ",
+        // the movie and its tracks
+        "mvhd", "trak", "tkhd", "tref", "edts", "elst", "mdia", "mdhd", "hdlr", "minf", "vmhd", "smhd", "nmhd",
+        "gmhd", "dinf", "dref", "stbl", "stsd", "stts", "ctts", "stsc", "stsz", "stz2", "stco", "co64", "stss",
+        "sdtp", "sgpd", "sbgp", "ilst", "iods",
+        // fragments
+        "mvex", "mehd", "trex", "mfhd", "traf", "tfhd", "tfdt", "trun", "tfra", "mfro", "saiz", "saio"};
+    return std::find(std::begin(known), std::end(known), type) != std::end(known);
+}
+
 bool isIsoContainerBox(std::string_view type)
 {
     static const std::array<std::string_view, 10> containers = {"moov", "trak", "mdia", "minf", "stbl",

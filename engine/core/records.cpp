@@ -58,6 +58,14 @@ size_t printableCharacter(std::string_view text, size_t i)
 
 } // namespace
 
+std::string messageNaming(std::string_view message, std::string_view name, bool known)
+{
+    std::string out(message);
+    if (known && !name.empty())
+        out.append(": ").append(name);
+    return out;
+}
+
 std::string readableText(std::string_view text, size_t limit)
 {
     constexpr std::string_view kEllipsis = "...";

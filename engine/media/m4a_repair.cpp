@@ -257,7 +257,9 @@ RepairResult analyzeM4a(const RepairRequest& request, ByteView buffer)
         return result;
     }
     if (layout.clamped.valid)
-        result.addFinding(Truncated, Warning, "M4A atom size overran file and can be clamped: " + layout.clamped.type,
+        result.addFinding(Truncated, Warning,
+                          messageNaming("M4A atom size overran file and can be clamped", layout.clamped.type,
+                                        isKnownIsoBoxType(layout.clamped.type)),
                           layout.clamped.offset, layout.clamped.size, true, 0.84);
     if (layout.moovUsable && layout.mdatCount == 1 && !layout.fragmented && !layout.mdat.clamped) {
         const uint64_t moovBase = layout.mdat.payloadStart() - layout.start;

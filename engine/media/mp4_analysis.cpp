@@ -323,7 +323,8 @@ RepairResult analyzeMp4(const RepairRequest& request, ByteView bytes, uint64_t p
     }
     if (layout.clamped.valid)
         result.addFinding(Truncated, Warning,
-                          "top-level atom size overran file and can be clamped: " + layout.clamped.type,
+                          messageNaming("top-level atom size overran file and can be clamped", layout.clamped.type,
+                                        isKnownIsoBoxType(layout.clamped.type)),
                           layout.clamped.offset - base, layout.clamped.size, true, 0.8);
     if (layout.moov.valid && layout.mdat.valid && layout.mdat.offset < layout.moov.offset)
         result.addFinding(IndexDamaged, Info, "moov atom is after mdat and can be moved for fast-start playback",

@@ -187,13 +187,24 @@ struct HeaderlessData {
 };
 
 // The chunks recorders write in front of the audio, which a damaged header can leave whole.
+constexpr std::string_view kLeadingChunks[] = {"fmt ", "fact", "LIST", "JUNK", "junk", "PAD ", "bext", "iXML", "PEAK",
+                                               "cue ", "smpl", "inst", "cart", "acid", "ds64", "id3 ", "ID3 ", "DISP"};
+
 bool knownLeadingChunk(ByteView buffer, uint64_t pos)
 {
-    for (const std::string_view id : {"fmt ", "fact", "LIST", "JUNK", "junk", "PAD ", "bext", "iXML", "PEAK", "cue ",
-                                      "smpl", "inst", "cart", "acid", "ds64", "id3 ", "ID3 ", "DISP"})
+    for (const std::string_view id : kLeadingChunks)
         if (matchesAt(buffer, pos, id))
             return true;
     return false;
+}
+
+// A chunk id WAV files hold; four printable bytes read from damaged data are no chunk's name.
+bool knownChunkId(std::string_view id)
+{
+    for (const std::string_view known : {"data", "note", "labl", "ltxt", "plst", "axml", "umid", "chna", "FLLR"})
+        if (id == known)
+            return true;
+    return std::find(std::begin(kLeadingChunks), std::end(kLeadingChunks), id) != std::end(kLeadingChunks);
 }
 
 // Where the audio begins when the damage left whole chunks at `first` (the first byte it did not
@@ -393,7 +404,9 @@ RepairResult analyzeWav(const RepairRequest& request, ByteView buffer)
     const WalkEnd end = walkWavChunks(buffer, r, 1, [&](const ChunkView& chunk) {
         dataEnd = npos;
         if (chunk.truncated) {
-            result.addFinding(Truncated, Warning, "WAV chunk size overruns file and can be clamped: " + chunk.id,
+            result.addFinding(Truncated, Warning,
+                              messageNaming("WAV chunk size overruns file and can be clamped", chunk.id,
+                                            knownChunkId(chunk.id)),
                               chunk.header, chunk.declared, true, 0.9);
             if (chunk.id == "data" && chunk.header + 8 < buffer.size())
                 dataSeen = true;

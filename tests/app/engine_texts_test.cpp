@@ -368,8 +368,27 @@ private slots:
         QTest::newRow("many copies left out, a name holding a placeholder")
             << "copies that another user owns or may change did not vote: a__%2.jpg, a__3.jpg and 39995 more"
             << "以下同名副本属于其他用户或可被他人修改，未参与副本比对：a__%2.jpg, a__3.jpg，另有 39995 个未列出";
-        QTest::newRow("any other") << "text is kept in its original encoding; no bytes were replaced"
-                                   << "修复引擎对输出附有一条说明，请在使用前检查结果";
+        QTest::newRow("dangling links removed")
+            << "links to parts that could not be recovered were removed: word/media/image1.png"
+            << "文档中指向无法恢复部分的链接已被删除";
+        QTest::newRow("another file's entries")
+            << "ZIP entries that hold another file's data were left out: xl/worksheets/sheet2.xml"
+            << "压缩包中属于另一个文件的数据已被略去";
+        QTest::newRow("no slide master")
+            << "restored presentation has no slide master; PowerPoint may still offer to repair it"
+            << "恢复的演示文稿缺少幻灯片母版，PowerPoint 打开时可能仍会提示修复";
+        const QString tracksLeftOut = QStringLiteral("样本中的部分轨道（如音频）在此文件的媒体数据中找不到，这些轨道已略去");
+        QTest::newRow("sample track not in the fragments")
+            << "the sample's audio track is not in this recording's fragments and is left out" << tracksLeftOut;
+        QTest::newRow("sample track not rebuilt")
+            << "the sample's audio track could not be rebuilt from this file's media data and is left out"
+            << tracksLeftOut;
+        // How the engine went about it is nothing the user can check: no warning at all, rather
+        // than one that only says a note exists.
+        QTest::newRow("how it was done") << "text is kept in its original encoding; no bytes were replaced" << "";
+        QTest::newRow("layout kept") << "kept the original atom layout because the media is not held in a single mdat atom"
+                                     << "";
+        QTest::newRow("empty") << "" << "";
     }
 
     void engineNotes()

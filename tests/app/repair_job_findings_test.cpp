@@ -68,6 +68,26 @@ private slots:
         }
     }
 
+    // Only a note the user has words for is a warning: one about how the engine went about it
+    // gives no warning at all, rather than one that says a note exists and shows none.
+    void notesWithoutUserWordsGiveNoWarning()
+    {
+        QTemporaryDir dir;
+        const QString input = dir.filePath(QStringLiteral("notes.txt"));
+        QVERIFY(writeAll(input, QByteArray("first line\nsecond line\n")));
+        scriptEngine([](const data_repair::RepairRequest& request, data_repair::IProgress*, bool) {
+            const QByteArray bytes = readAll(QString::fromStdString(request.input.path)) + "third line\n";
+            data_repair::RepairResult result = writtenOutput(request, QStringLiteral("notes_repaired.txt"), bytes);
+            result.addFinding(data_repair::StructureInvalid, data_repair::Warning, "text damaged", 0, 0, true, 0.5);
+            result.notes = {"text is kept in its original encoding; no bytes were replaced",
+                            "links to parts that could not be recovered were removed: word/media/image1.png"};
+            return result;
+        });
+        RepairWorkflowController c;
+        QVERIFY2(repairToPreview(c, input), qPrintable(c.status()));
+        QCOMPARE(c.warnings(), QStringList{QStringLiteral("文档中指向无法恢复部分的链接已被删除")});
+    }
+
     // A FLAC recording whose stream info states an impossible sample rate: the repair rebuilds it
     // and clears the MD5 signature, and the user reads both in the window and in the report.
     void flacStreamInfoNotesReachTheWindowAndTheReport()

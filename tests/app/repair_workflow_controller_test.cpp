@@ -12,6 +12,9 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <atomic>
+#include <memory>
+
 #include <fcntl.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -564,6 +567,53 @@ private slots:
         QVERIFY2(c.status().endsWith(advice), qPrintable(c.status()));
     }
 
+    // A failure says which step failed: the advanced stage names the repair with the sample, not
+    // the analysis with it, once the repair is what failed. A new job forgets it.
+    void failureNamesTheStepThatFailed()
+    {
+        QTemporaryDir dir;
+        const QString input = dir.filePath(QStringLiteral("clip.mp4"));
+        const QString sample = dir.filePath(QStringLiteral("good.mp4"));
+        QVERIFY(writeAll(input, QByteArray(4096, '\x5A')));
+        QVERIFY(writeAll(sample, QByteArray(4096, '\x33')));
+        auto analysisFails = std::make_shared<std::atomic<bool>>(true);
+        scriptEngine([analysisFails](const data_repair::RepairRequest&, data_repair::IProgress*, bool analyze) {
+            data_repair::RepairResult result;
+            if (analyze && !analysisFails->load()) {
+                result.status = data_repair::RepairStatus::success();
+                result.addFinding(data_repair::IndexDamaged, data_repair::Warning, "index damaged", 0, 0, true, 0.5);
+            } else {
+                result.status = data_repair::RepairStatus::failure(7, "the sample file does not match this recording");
+            }
+            return result;
+        });
+        RepairWorkflowController c;
+        QSignalSpy stateSpy(&c, &RepairWorkflowController::stateChanged);
+        c.selectInput(QUrl::fromLocalFile(input));
+        c.selectSample(QUrl::fromLocalFile(sample));
+        c.analyze();
+        QVERIFY(waitIdle(c));
+        QCOMPARE(state(c), WorkflowState::Failed);
+        QVERIFY(!c.repairFailed());
+
+        analysisFails->store(false);
+        c.analyze();
+        QVERIFY(waitIdle(c));
+        QCOMPARE(state(c), WorkflowState::AnalysisCompleted);
+        QVERIFY(!c.repairFailed());
+        const qsizetype before = stateSpy.count();
+        c.repair(QStringLiteral("advanced"));
+        QVERIFY(waitIdle(c));
+        QCOMPARE(state(c), WorkflowState::Failed);
+        QVERIFY(c.repairFailed());
+        QVERIFY(stateSpy.count() > before);
+
+        c.analyze();
+        QVERIFY(!c.repairFailed());
+        QVERIFY(waitIdle(c));
+        QVERIFY(!c.repairFailed());
+    }
+
     // Notes (information findings) are no damage: a file with notes only is called sound, one with
     // a warning or an error is not; a failed analysis is neither.
     void verdictFollowsTheHighestSeverity_data()
@@ -636,7 +686,7 @@ private slots:
                 else
                     result = writtenOutput(request, QStringLiteral("scan_repaired.pdf"), "%PDF-1.4 but cut");
                 result.addFinding(data_repair::IndexDamaged, data_repair::Warning, "xref table is damaged", 0, 0, true, 0.5);
-                result.notes.push_back("rebuilt from objects");
+                result.notes.push_back("PDF catalog root was not found; output may require manual recovery");
                 return result;
             });
         RepairWorkflowController c;
@@ -655,7 +705,7 @@ private slots:
         QCOMPARE(report.value("workflowState").toString(), WorkflowState::Failed);
         QCOMPARE(report.value("findings").toArray().size(), 1);
         QCOMPARE(report.value("findings").toArray().first().toObject().value("severity").toString(), QStringLiteral("警告"));
-        QCOMPARE(report.value("warnings").toArray(), QJsonArray{QStringLiteral("修复引擎对输出附有一条说明，请在使用前检查结果")});
+        QCOMPARE(report.value("warnings").toArray(), QJsonArray{QStringLiteral("PDF 文档目录（根对象）缺失，输出可能需要手工恢复")});
 
         // An engine failure without a text reads "操作失败".
         scriptEngine([](const data_repair::RepairRequest&, data_repair::IProgress*, bool) {

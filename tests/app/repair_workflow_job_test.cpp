@@ -274,7 +274,8 @@ private slots:
                 QImage(8, 8, QImage::Format_RGB32).save(thumb, "PNG");
                 result.artifacts.push_back(data_repair::makeArtifact(data_repair::pathFromUtf8("/nonexistent/x.png"), "preview", ""));
                 result.artifacts.push_back(data_repair::makeArtifact(data_repair::pathFromUtf8(thumb.toStdString()), "preview", ""));
-                result.notes.push_back("engine note");
+                result.notes.push_back("the sample restores JPEG decoding metadata only; deleted entropy-coded pixels "
+                                       "cannot be reconstructed and visible corruption may remain");
                 result.addFinding(data_repair::HeaderDamaged, data_repair::Error, "garbage before SOI", 0, 300, true, 0.9);
                 result.addAction("trim-prefix", "removed 300 bytes", 300);
                 return result;
@@ -317,7 +318,7 @@ private slots:
         QCOMPARE(result.actions.at(0).toMap().value(QStringLiteral("name")).toString(), QStringLiteral("trim-prefix"));
         QCOMPARE(result.warnings.size(), 1);
         // The engine's note is shown in the user's words, not the engine's English.
-        QCOMPARE(result.warnings.at(0).toString(), QStringLiteral("修复引擎对输出附有一条说明，请在使用前检查结果"));
+        QCOMPARE(result.warnings.at(0).toString(), QStringLiteral("部分图像数据无法恢复，结果中可能仍有可见损坏"));
         QVERIFY(inputGuard.unchanged());
     }
 

@@ -51,6 +51,11 @@ std::vector<IsoBox> listIsoBoxes(ByteView buffer, uint64_t start, uint64_t limit
 // A copy of the first box of the list with that type, or an invalid empty box (headerSize 8).
 IsoBox findIsoBox(const std::vector<IsoBox>& list, std::string_view type);
 
+// True for a box type that ISO base media, QuickTime or their usual extensions define (the top
+// level, the index and fragment boxes, padding). Four printable bytes read from damaged data
+// ("t1Mt") make no such name.
+bool isKnownIsoBoxType(std::string_view type);
+
 // True for the ten container types whose payload the chunk-offset walk enters:
 // moov trak mdia minf stbl edts dinf udta meta ilst.
 bool isIsoContainerBox(std::string_view type);

@@ -151,6 +151,10 @@ inline constexpr size_t kMaxFindingText = 240;
 // boundary and ends in "...".
 std::string readableText(std::string_view text, size_t limit = kMaxFindingText);
 
+// `message` naming `name` after ": " when `known` (the format defines that name), else `message`
+// alone: a name read from damaged bytes is nothing of the file's and is never shown as one.
+std::string messageNaming(std::string_view message, std::string_view name, bool known);
+
 // A result holds at most this many findings and one summary of the rest, so a file with millions
 // of small faults cannot exhaust memory; the application lists the same number.
 inline constexpr size_t kMaxFindings = 1000;

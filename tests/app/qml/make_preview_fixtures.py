@@ -53,6 +53,13 @@ office_fixtures.pkg(path("table.xlsx"), [
     ("xl/workbook.xml", '<workbook %s><sheets><sheet name="S1" sheetId="1"/></sheets></workbook>' % office_fixtures.S),
     ("xl/worksheets/sheet1.xml", office_fixtures.sheet('<row r="5"><c r="C5" t="inlineStr"><is><t>C5 value</t></is></c></row>')),
 ])
+# Two sheets whose entries are numbered 2 and 7: the preview counts them by position.
+office_fixtures.pkg(path("two-sheets.xlsx"), [
+    ("xl/workbook.xml", '<workbook %s><sheets><sheet name="A" sheetId="2"/><sheet name="B" sheetId="7"/></sheets></workbook>'
+     % office_fixtures.S),
+    ("xl/worksheets/sheet2.xml", office_fixtures.sheet('<row r="1"><c r="A1" t="inlineStr"><is><t>first</t></is></c></row>')),
+    ("xl/worksheets/sheet7.xml", office_fixtures.sheet('<row r="1"><c r="A1" t="inlineStr"><is><t>second</t></is></c></row>')),
+])
 pdf("pages.pdf", 3, 612, 792)
 pdf("huge.pdf", 1, 14400, 14400)
 pdf("giant.pdf", 1, 30000, 30000)

@@ -282,6 +282,15 @@ Item {
             compare(table.model.data(table.model.index(4, 2)), "C5 value")
             compare(findChild(item, "officePageLabel").text, "1 / 1")
 
+            // Sheets are titled by their position, page by page.
+            item.source = fixture("two-sheets.xlsx")
+            tryVerify(() => item.officePreview.ready && item.officePreview.pageCount === 2, 5000)
+            compare(findChild(sheet, "sheetTitle").text, "工作表 1")
+            mouseClick(findChild(item, "officeNext"))
+            compare(findChild(item, "officePageLabel").text, "2 / 2")
+            tryCompare(findChild(sheet, "sheetTitle"), "text", "工作表 2")
+            tryCompare(findChild(sheet, "sheetTable").model, "title", "工作表 2")
+
             item.source = fixture("missing.docx")
             tryVerify(() => item.officePreview.error !== "")
             compare(findChild(item, "officePageLabel").text, "0 / 0")
@@ -319,6 +328,33 @@ Item {
 
             item.kind = "none"
             compare(String(item.pdfDocument.source), "")
+        }
+
+        // Until the pages are counted and the first is drawn the preview says it is loading, and
+        // its page label never names a page that is not there ("1 / 0"); a file whose pages cannot
+        // be read says so instead of staying empty.
+        function test_pdfSaysItIsLoading() {
+            const item = make("pdf", "pages.pdf")
+            const loading = findChild(item, "pdfLoading")
+            const label = findChild(item, "pdfPageLabel")
+            verify(loading, "no loading notice")
+            compare(item.pdfDocument.status, PdfPreviewDocument.Loading)
+            verify(loading.visible)
+            verify(findChild(item, "pdfBusy").running)
+            compare(findChild(item, "pdfLoadingLabel").text, "正在读取 PDF 页面…")
+            verify(!label.visible)
+            verify(label.text.indexOf("/ 0") < 0, label.text)
+            tryCompare(findChild(item, "pdfPageImage"), "status", Image.Ready, 10000)
+            verify(!loading.visible)
+            verify(label.visible)
+            compare(label.text, "1 / 3")
+
+            verify(testFiles.writeText("previews/broken.pdf", "not a PDF at all"))
+            item.source = fixture("broken.pdf")
+            tryCompare(item.pdfDocument, "status", PdfPreviewDocument.Error, 10000)
+            verify(!loading.visible)
+            verify(!label.visible)
+            verify(findChild(item, "pdfDocumentError").visible)
         }
 
         // Leaving a PDF while its page still renders (a stage change right after the result

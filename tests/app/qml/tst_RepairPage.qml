@@ -21,6 +21,7 @@ Item {
             property string inputSizeText: "0 B"
             property string samplePath: ""
             property bool sampleRequired: false
+            property bool repairFailed: false
             property string status: "请选择需要分析的文件"
             property string repairability: ""
             property int progress: 0
@@ -564,6 +565,9 @@ Item {
                 { tag: "analysing with sample", state: "Analyzing", sample: "/s/good.mp4", busy: true, text: "正在带样本分析…", fill: "#EEF4FF", message: "正在只读分析损坏文件，并参考所选样本…", enabled: false },
                 { tag: "analysed with sample", state: "AnalysisCompleted", sample: "C:\\s\\good.mp4", busy: false, text: "已完成带样本的分析", fill: "#ECF9F1", message: "已带样本完成分析，可以开始高级修复。", enabled: true },
                 { tag: "failed with sample", state: "Failed", sample: "/s/good.mp4", busy: false, text: "带样本的分析未通过", fill: "#FEF3F2", message: "带样本的分析未通过：样本编码参数不同", enabled: false },
+                // The repair with the sample failed, not the analysis: the pill names the repair and
+                // the message is the controller's account of it.
+                { tag: "repair with sample failed", state: "Failed", sample: "/s/good.mp4", busy: false, repairFailed: true, text: "高级修复未成功", fill: "#FEF3F2", message: "样本编码参数不同", enabled: false },
                 // A stopped advanced repair leaves the analysis with the sample standing.
                 { tag: "repair with sample stopped", state: "Cancelled", sample: "/s/good.mp4", busy: false, canRepair: true, text: "已完成带样本的分析", fill: "#ECF9F1", message: "已带样本完成分析，可以开始高级修复。", enabled: true },
             ]
@@ -579,6 +583,7 @@ Item {
             workflow.state = data.state
             if (data.canRepair !== undefined)
                 workflow.canRepair = data.canRepair
+            workflow.repairFailed = data.repairFailed === true
             compare(findChild(page, "sampleStatus").text, data.text)
             sameColor(findChild(page, "samplePill").color, data.fill, "pill")
             compare(findChild(page, "sampleMessage").text, data.message)
@@ -628,6 +633,7 @@ Item {
                 { tag: "no sample", sample: "", state: "AnalysisCompleted", busy: false, tip: "请先选择正常样本" },
                 { tag: "analysing", sample: "/s/good.mp4", state: "Analyzing", busy: true, tip: "请等待带样本的分析完成" },
                 { tag: "analysis failed", sample: "/s/good.mp4", state: "Failed", busy: false, tip: "带样本的分析未通过；请更换样本后再试" },
+                { tag: "repair failed", sample: "/s/good.mp4", state: "Failed", busy: false, repairFailed: true, tip: "高级修复未成功；请更换样本后再试" },
             ]
         }
 
@@ -636,6 +642,7 @@ Item {
             workflow.inputPath = "/d/bad.mp4"
             workflow.samplePath = data.sample
             workflow.busy = data.busy
+            workflow.repairFailed = data.repairFailed === true
             workflow.state = data.state
             const start = findChild(page, "startAdvancedButton")
             verify(!start.enabled)

@@ -41,6 +41,7 @@ Item {
             property string inputSizeText: "8.8 KB"
             property string samplePath: ""
             property bool sampleRequired: false
+            property bool repairFailed: false
             property string status: ""
             property string repairability: ""
             property int progress: 42
@@ -165,10 +166,15 @@ Item {
             return (code >= 0x30A0 && code <= 0x30FF) || (code >= 0x31F0 && code <= 0x31FF)
         }
 
+        function isHan(code) {
+            return (code >= 0x4E00 && code <= 0x9FFF) || (code >= 0x3400 && code <= 0x4DBF)
+        }
+
         // Whether a line may start at `at`: after a space, a hyphen or a slash; in Chinese and
         // Japanese between two characters unless the text joined them with a word joiner or, in a
-        // name or heading (no sentence punctuation), both belong to one word in katakana. Running
-        // Japanese text breaks between any two characters, as it is typeset.
+        // name, heading or badge (no sentence punctuation), both belong to one word: in katakana,
+        // or, in Japanese (written with kana), in kanji (処理 is one word, 処 / 理 a broken one).
+        // Running Japanese text breaks between any two characters, as it is typeset.
         function breakAllowed(text, at) {
             const before = text[at - 1]
             const after = text[at]
@@ -178,9 +184,39 @@ Item {
                 return false
             const b = before.charCodeAt(0)
             const a = after.charCodeAt(0)
-            if (isKatakana(b) && isKatakana(a) && !/[。、]/.test(text))
+            const label = !/[。、]/.test(text)
+            if (isKatakana(b) && isKatakana(a) && label)
+                return false
+            if (isHan(b) && isHan(a) && label && /[\u3040-\u30FF]/.test(text))
                 return false
             return isCjk(b) || isCjk(a)
+        }
+
+        // The nearest box drawn around `item` (a rectangle with a fill or a border), below the
+        // view it scrolls in; null when there is none.
+        function drawnBox(item) {
+            for (let at = item.parent; at && !isFlickable(at); at = at.parent) {
+                if (at.border !== undefined && at.radius !== undefined && at.color !== undefined
+                        && (at.color.a > 0 || (at.border.width > 0 && at.border.color.a > 0)))
+                    return at
+            }
+            return null
+        }
+
+        // Where the text's lines are drawn, in the item's coordinates: its content placed by its
+        // alignment inside the item less its padding.
+        function drawnLines(item) {
+            const left = item.leftPadding || 0
+            const top = item.topPadding || 0
+            const innerWidth = item.width - left - (item.rightPadding || 0)
+            const innerHeight = item.height - top - (item.bottomPadding || 0)
+            const h = item.horizontalAlignment === Text.AlignRight ? 1 : item.horizontalAlignment === Text.AlignHCenter ? 0.5 : 0
+            const v = item.verticalAlignment === Text.AlignBottom ? 1 : item.verticalAlignment === Text.AlignVCenter ? 0.5 : 0
+            const width = Math.min(item.contentWidth, innerWidth)
+            // A text that clips itself is drawn no further than its own box.
+            const height = item.clip ? Math.min(item.contentHeight, innerHeight) : item.contentHeight
+            return { x: left + (innerWidth - width) * h, y: top + (innerHeight - height) * v,
+                     width: width, height: height }
         }
 
         // The offsets where the text's lines start, from a text edit laid out as the text is; null
@@ -234,6 +270,16 @@ Item {
                             break
                         }
                     }
+                }
+                // Inside the box drawn around it: a line past its border (a notice that does not
+                // grow with its text) is drawn over whatever lies below the box.
+                const box = drawnBox(item)
+                if (box !== null) {
+                    const lines = drawnLines(item)
+                    const at = item.mapToItem(box, lines.x, lines.y, lines.width, lines.height)
+                    if (at.x < -1 || at.y < -1 || at.x + at.width > box.width + 1 || at.y + at.height > box.height + 1)
+                        failures.push(what + ": " + name + " is drawn at " + JSON.stringify(at) + ", outside the "
+                                      + box.width + " x " + box.height + " box " + (box.objectName || box) + " around it")
                 }
                 for (let at = item.parent; at && !isFlickable(at); at = at.parent) {
                     if (at.clip) {
@@ -296,6 +342,11 @@ Item {
             tryVerify(() => page.workflow.state === "PreviewReady" || page.workflow.state === "Failed", 60000)
             compare(page.workflow.state, "PreviewReady", page.workflow.status)
             visit([["result", () => { window.currentPage = "repair" }]])
+            // The header's badges share its row with the unsaved-result badge while a result waits.
+            visit([["help-unsaved", () => { window.currentPage = "help" }],
+                   ["account-unsaved", () => { window.currentPage = "account" }],
+                   ["settings-unsaved", () => { window.currentPage = "settings"; window.settingsPage.section = "general" }]])
+            window.currentPage = "repair"
             page.workflow = createTemporaryObject(repairingWorkflow, root)
             visit([["progress", () => { window.currentPage = "repair" }]])
             verify(findChild(page, "repairStage"), "no progress stage shown")
