@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QRegularExpression>
@@ -513,6 +514,37 @@ private slots:
             QVERIFY2(!result.valid, name);
             QCOMPARE(result.message.toString(), kFailed);
         }
+        QVERIFY(childProcesses().isEmpty());
+    }
+
+    // Camera RAW: LibRaw unpacks the sensor data of a sound DNG; one whose LF bytes became CR LF is
+    // refused, as dcraw_emu refuses it.
+    void cameraRawSensorData_data()
+    {
+        QTest::addColumn<bool>("crlf");
+        QTest::newRow("sound") << false;
+        QTest::newRow("LF became CR LF") << true;
+    }
+
+    void cameraRawSensorData()
+    {
+        QFETCH(bool, crlf);
+        const QString writer = qEnvironmentVariable("KORVEX_SOURCE_DIR") + QStringLiteral("/tests/app/sensor_dng_fixture.py");
+        const QString made = dir_.filePath(QStringLiteral("sensor.dng"));
+        QCOMPARE(runTool(QStringLiteral("/usr/bin/python3"), {writer, made}).exitCode, 0);
+        QByteArray bytes = readAll(made);
+        if (crlf)
+            bytes.replace("\n", "\r\n");
+        const QString path = write(crlf ? QStringLiteral("crlf.dng") : QStringLiteral("sound.dng"), bytes);
+        // The independent decoder: it writes the picture only when it decodes the sensor data.
+        const QString decoded = path + QStringLiteral(".tiff");
+        QFile::remove(decoded);
+        runTool(QStringLiteral("dcraw_emu"), {QStringLiteral("-Z"), decoded, path});
+        QCOMPARE(QFileInfo(decoded).size() > 0, !crlf);
+        const OutputValidationResult result = OutputValidationService::validateOutput(path);
+        QCOMPARE(result.valid, !crlf);
+        QCOMPARE(result.message.toString(), crlf ? QStringLiteral("图片解码验证失败：未找到可解码的图像或内嵌预览")
+                                                 : QStringLiteral("图片可由独立解码器读取"));
         QVERIFY(childProcesses().isEmpty());
     }
 
