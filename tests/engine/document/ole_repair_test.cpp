@@ -229,32 +229,29 @@ TEST(OleRepair, PowerPoint4FilesFromEarlyWritersAreSound)
         EXPECT_EQ(readAll(result.output.path), file);
     }
     // A deck with embedded objects, one of whose storages still links the empty entry of an object
-    // deleted before: olefile passes over it and reads all 26 streams, and so does the check.
-    const ByteBuffer objects = officeFile(dir, "pp40");
-    const auto withObjects = dir.write("objects.ppt", objects);
-    ASSERT_EQ(olefileStreams(withObjects), std::make_pair(26, 26));
-    EXPECT_EQ(checkCompoundFile(objects, "ppt"), CompoundFileFault::None);
-    const auto kept = repairFile(withObjects);
-    ASSERT_TRUE(kept.status.ok) << describe(kept);
-    EXPECT_EQ(readAll(kept.output.path), objects);
-    // Embedded slide objects hold decks of their own, each with its "Current User": the deck's
+    // deleted before: olefile passes over it and reads all 26 streams, and so does the check. With
+    // embedded slide objects besides (decks of their own, each with its "Current User"), the deck's
     // main stream and its way in are the root's own, not an object's. Kept whole, and also when the
     // writer left the last sector partial (the padding the repair adds is checked as a whole).
-    const ByteBuffer slides = officeFile(dir, "pp40-slides");
-    const auto withSlides = dir.write("slides.ppt", slides);
-    ASSERT_EQ(olefileStreams(withSlides), std::make_pair(32, 32));
-    EXPECT_EQ(checkCompoundFile(slides, "ppt"), CompoundFileFault::None);
-    const auto slidesKept = repairFile(withSlides);
-    ASSERT_TRUE(slidesKept.status.ok) << describe(slidesKept);
-    EXPECT_EQ(readAll(slidesKept.output.path), slides);
-    size_t padding = 0;
-    while (padding < 511 && slides[slides.size() - 1 - padding] == 0)
-        ++padding;
-    ASSERT_GT(padding, 0u);
-    const auto partial = repairFile(dir.write("slides-partial.ppt", ByteBuffer(slides.begin(), slides.end() - static_cast<std::ptrdiff_t>(padding))));
-    ASSERT_TRUE(partial.status.ok) << describe(partial);
-    EXPECT_TRUE(hasAction(partial, "pad-partial-sector"));
-    EXPECT_EQ(readAll(partial.output.path), slides);
+    for (const auto& [kind, streams] : {std::pair{"pp40", 26}, std::pair{"pp40-slides", 32}}) {
+        SCOPED_TRACE(kind);
+        const ByteBuffer deck = officeFile(dir, kind);
+        const auto path = dir.write(std::string(kind) + ".ppt", deck);
+        ASSERT_EQ(olefileStreams(path), std::make_pair(streams, streams));
+        EXPECT_EQ(checkCompoundFile(deck, "ppt"), CompoundFileFault::None);
+        const auto kept = repairFile(path);
+        ASSERT_TRUE(kept.status.ok) << describe(kept);
+        EXPECT_EQ(readAll(kept.output.path), deck);
+        size_t padding = 0;
+        while (padding < 511 && deck[deck.size() - 1 - padding] == 0)
+            ++padding;
+        ASSERT_GT(padding, 0u);
+        const auto partial = repairFile(dir.write(std::string(kind) + "-partial.ppt",
+                                                  ByteBuffer(deck.begin(), deck.end() - static_cast<std::ptrdiff_t>(padding))));
+        ASSERT_TRUE(partial.status.ok) << describe(partial);
+        EXPECT_TRUE(hasAction(partial, "pad-partial-sector"));
+        EXPECT_EQ(readAll(partial.output.path), deck);
+    }
     // Moved tables are still named when their file does not check out.
     ByteBuffer moved = rootR;
     moved.insert(moved.begin() + 512, 512, 0x41);
