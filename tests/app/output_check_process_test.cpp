@@ -518,7 +518,8 @@ private slots:
     }
 
     // Camera RAW: LibRaw unpacks the sensor data of a sound DNG; one whose LF bytes became CR LF is
-    // refused, as dcraw_emu refuses it.
+    // refused, as dcraw_emu refuses it, though its directory still places whole strips of sensor
+    // data.
     void cameraRawSensorData_data()
     {
         QTest::addColumn<bool>("crlf");
