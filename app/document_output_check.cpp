@@ -1,6 +1,8 @@
 // Legacy Word, Excel and PowerPoint documents (compound files) and RTF documents, judged by their
 // structure as a reader walks it: a compound file by the engine's walk of its header, sector
-// tables, directory and the main stream of its kind (a chain that loops or leaves the file fails);
+// tables, directory and the main stream of its kind (a chain that loops or leaves the file fails),
+// that stream read to its end as its application reads it (Word's text through its piece table,
+// Excel's records sheet by sheet, PowerPoint's records and last edit);
 // an RTF document by its header and groups that close exactly at its end.
 
 #include "app/output_checker.h"
@@ -37,12 +39,16 @@ public:
         if (!error.empty() && input.bytes().empty())
             return unreadableOutput();
         uint64_t wholeStreams = 0;
+        data_repair::CompoundFileContent content;
         const data_repair::CompoundFileFault fault =
-            data_repair::checkCompoundFile(input.bytes(), file.suffix.toStdString(), &wholeStreams);
+            data_repair::checkCompoundFile(input.bytes(), file.suffix.toStdString(), &wholeStreams, &content);
         control.report(file.size, file.size);
         CheckVerdict verdict = fault == data_repair::CompoundFileFault::None ? structurePassed() : structureFailed();
-        // What a reader gets of it: the streams whose data reads whole.
+        // What a reader gets of it: the streams whose data reads whole, and the text its main stream
+        // gives.
         verdict.measure.set(ContentFigure::Entries, qint64(wholeStreams));
+        if (content.textCounted)
+            verdict.measure.set(ContentFigure::Characters, qint64(content.characters));
         return verdict;
     }
 };

@@ -3,8 +3,8 @@
 // warning of an image plug-in while this thread decodes fails the picture too (telling what was
 // lost when the picture still came out at its declared size), and so does a file that stops
 // before its format's end (PNG end chunk, GIF trailer, BMP pixel array). Camera RAW files pass
-// when their TIFF image or an embedded JPEG preview decodes, or, for sensor data no reader
-// decodes, when their TIFF structure holds.
+// when LibRaw unpacks their sensor data; a file LibRaw does not take for a RAW passes when its
+// TIFF image or an embedded JPEG preview decodes, unless its directories hold sensor data.
 
 #include "app/image_suffixes.h"
 #include "app/output_checker.h"
@@ -21,6 +21,8 @@
 #include <QImageReader>
 #include <QMutex>
 #include <QtEndian>
+
+#include <libraw/libraw.h>
 
 #include <algorithm>
 #include <atomic>
@@ -678,6 +680,25 @@ bool scannedPreviewDecodes(QFile& input)
     return false;
 }
 
+// --- Camera sensor data, decoded by LibRaw ---
+
+enum class RawDecode {
+    Unknown, // LibRaw does not take it for a camera RAW file
+    Decoded, // its sensor data unpacks without a data error
+    Broken,  // taken for one, but its sensor data does not unpack
+};
+
+RawDecode decodeRawSensorData(const QString& path)
+{
+    // LibRaw keeps its tables in the object: on the heap, not the stack.
+    const auto raw = std::make_unique<LibRaw>();
+    int dataErrors = 0;
+    raw->set_dataerror_handler([](void* count, const char*, const int) { ++*static_cast<int*>(count); }, &dataErrors);
+    if (raw->open_file(QFile::encodeName(path).constData()) != LIBRAW_SUCCESS)
+        return RawDecode::Unknown;
+    return raw->unpack() == LIBRAW_SUCCESS && dataErrors == 0 ? RawDecode::Decoded : RawDecode::Broken;
+}
+
 class CameraRawOutputChecker final : public OutputChecker {
 public:
     bool claimsSuffix(const QString& suffix) const override
@@ -693,23 +714,30 @@ public:
         QFile input(file.path);
         if (!input.open(QIODevice::ReadOnly))
             return unreadableOutput();
+        const CheckVerdict undecodable{false, uiTr("图片解码验证失败：%1").arg(uiTr("未找到可解码的图像或内嵌预览"))};
+        const CheckVerdict readable{true, uiTr("图片可由独立解码器读取")};
+        // The sensor data is what the file is kept for: a RAW decoder must unpack it, whatever
+        // preview the file still holds.
+        const RawDecode sensor = decodeRawSensorData(file.path);
+        if (sensor != RawDecode::Unknown) {
+            control.report(file.size, file.size);
+            return sensor == RawDecode::Decoded ? readable : undecodable;
+        }
+        // Not a RAW file LibRaw knows: a picture (an RGB TIFF under a RAW name) or its preview.
         bool decoded = false;
-        bool structureHolds = false;
+        bool sensorData = false;
         if (isTiffStart(file.head)) {
             decoded = tiffPreviewDecodes(input, file.head);
             if (!decoded && input.seek(0))
                 decoded = decodeWhole(&input, "tiff").decoded;
             if (!decoded)
-                structureHolds = TiffStructure(input, file.head.startsWith("II")).holdsSensorData();
+                sensorData = TiffStructure(input, file.head.startsWith("II")).holdsSensorData();
         }
-        if (!decoded && !structureHolds && !control.isCancelled())
+        // Sensor data by its directories that no RAW decoder opens is no picture either.
+        if (!decoded && !sensorData && !control.isCancelled())
             decoded = scannedPreviewDecodes(input);
         control.report(file.size, file.size);
-        if (structureHolds && !decoded)
-            return structurePassed();
-        if (!decoded)
-            return {false, uiTr("图片解码验证失败：%1").arg(uiTr("未找到可解码的图像或内嵌预览"))};
-        return {true, uiTr("图片可由独立解码器读取")};
+        return decoded ? readable : undecodable;
     }
 };
 

@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ clang pkg-config libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libdeflate-dev libsodium-dev
   # decoders the program asks whether a repaired recording really plays
-  libavformat-dev libavcodec-dev libavutil-dev
+  libavformat-dev libavcodec-dev libavutil-dev libraw-dev
   # application
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-multimedia-dev qt6-pdf-dev qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools
@@ -25,7 +25,7 @@ packages=(
   desktop-file-utils python3 python3-olefile python3-pil qpdf poppler-utils unzip zip libxml2-utils
   pngcheck libjpeg-turbo-progs jpeginfo gifsicle libtiff-tools libimage-exiftool-perl imagemagick
   ffmpeg mkvtoolnix flac vorbis-tools mp3val
-  lame
+  lame libraw-bin
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "data_repair/checkpoint.h"
@@ -9,6 +10,7 @@
 #include "data_repair/output_writer.h"
 #include "data_repair/compound_file.h"
 #include "document/document_formats.h"
+#include "document/office_records.h"
 
 namespace data_repair {
 
@@ -169,6 +171,10 @@ constexpr const char* kHeaderOfOtherTables =
     "Office binary/OLE header does not point at this file's allocation table and directory; it can be rebuilt "
     "from the ones that survive";
 
+constexpr const char* kUnreadableRecords =
+    "Office binary streams cannot be read: the document's main stream does not read to its end (zeros where its "
+    "records or text stand, or records and offsets that lead past it)";
+
 bool isTableWord(uint32_t word, uint64_t sectors) { return word < sectors || word >= kDifSectorMark; }
 
 // The tables a lost header pointed at, found again from what they hold, for a file that starts
@@ -328,6 +334,8 @@ bool findOleTables(ByteView b, uint64_t size, uint64_t choice, FoundTables& foun
 ByteBuffer rebuildOleHeader(ByteView bytes, const std::string& format, OleHeaderRebuild* rebuild)
 {
     constexpr uint64_t kRootChoices = 8;
+    ByteBuffer unreadable;
+    OleHeaderRebuild unreadableRebuild;
     for (uint64_t attempt = 0; attempt < 2 * kRootChoices; ++attempt) {
         const uint64_t size = attempt < kRootChoices ? 512 : 4096;
         FoundTables found;
@@ -336,10 +344,9 @@ ByteBuffer rebuildOleHeader(ByteView bytes, const std::string& format, OleHeader
                 attempt = attempt < kRootChoices ? kRootChoices - 1 : 2 * kRootChoices;
             continue;
         }
-        if (rebuild != nullptr) {
-            rebuild->dataSectorsNearHeader = found.dataNearHeader;
-            rebuild->zeroedBytesNearHeader = found.zeroedNearHeader * size;
-        }
+        OleHeaderRebuild made;
+        made.dataSectorsNearHeader = found.dataNearHeader;
+        made.zeroedBytesNearHeader = found.zeroedNearHeader * size;
         ByteBuffer header(static_cast<size_t>(size), 0);
         const ByteView signature = oleSignature();
         std::copy(signature.begin(), signature.end(), header.begin());
@@ -359,10 +366,21 @@ ByteBuffer rebuildOleHeader(ByteView bytes, const std::string& format, OleHeader
         ByteBuffer whole = header;
         whole.insert(whole.end(), bytes.begin() + static_cast<std::ptrdiff_t>(size), bytes.end());
         // Only a header under which the document's main stream reads whole stands for the lost one.
-        if (checkCompoundFile(whole, format) == CompoundFileFault::None)
+        const CompoundFileFault fault = checkCompoundFile(whole, format);
+        if (fault == CompoundFileFault::None) {
+            if (rebuild != nullptr)
+                *rebuild = made;
             return header;
+        }
+        if (fault == CompoundFileFault::Records && unreadable.empty()) {
+            unreadable = header;
+            unreadableRebuild = made;
+            unreadableRebuild.recordsRead = false;
+        }
     }
-    return {};
+    if (rebuild != nullptr && !unreadable.empty())
+        *rebuild = unreadableRebuild;
+    return unreadable;
 }
 
 std::vector<std::string> scanOleStreamNames(ByteView bytes)
@@ -463,6 +481,13 @@ RepairResult analyzeOleDocument(const RepairRequest& request, ByteView bytes)
                                       std::to_string(rebuild.zeroedBytesNearHeader) +
                                       " bytes of its streams are lost and stay zero",
                                   header.size(), rebuild.zeroedBytesNearHeader, false, 0.8);
+            if (!rebuild.recordsRead) {
+                // The header can be written again, but what the damage took with it leaves no
+                // document a reader opens.
+                result.addFinding(StructureInvalid, Error, kUnreadableRecords, 0, 0, false, 0.88);
+                result.setStatus(RepairStatus::failure(kDocOleNoHeader, kUnreadableRecords));
+                return result;
+            }
             result.confidence = 0.6;
             return result;
         }
@@ -499,14 +524,18 @@ RepairResult analyzeOleDocument(const RepairRequest& request, ByteView bytes)
         const OleLayout layout = oleLayout(bytes, a, sectorSize(shift));
         // Files of early writers (a root entry named "R", table sectors not marked as such) fail the
         // quick test but check out when their tables are followed.
-        const bool sound = layout == OleLayout::Moved &&
-                           checkCompoundFile(bytes.subspan(static_cast<size_t>(a)), result.format) == CompoundFileFault::None;
+        const CompoundFileFault fault = layout == OleLayout::Cut
+            ? CompoundFileFault::None
+            : checkCompoundFile(bytes.subspan(static_cast<size_t>(a)), result.format);
+        const bool sound = layout == OleLayout::Moved && fault == CompoundFileFault::None;
+        // A main stream that does not read may be read from another file's tables (a header of
+        // another file): those of this file are looked for first.
         const bool content = layout == OleLayout::Sound &&
-                             checkCompoundFile(bytes.subspan(static_cast<size_t>(a)), result.format) == CompoundFileFault::Content;
+                             (fault == CompoundFileFault::Content || fault == CompoundFileFault::Records);
         OleHeaderRebuild rebuild;
         if ((layout == OleLayout::Cut || (layout == OleLayout::Moved && !sound) || content) &&
             !rebuildOleHeader(bytes.subspan(static_cast<size_t>(a)), result.format, &rebuild).empty() &&
-            rebuild.dataSectorsNearHeader == 0) {
+            rebuild.dataSectorsNearHeader == 0 && rebuild.recordsRead) {
             // A header of another file, or one whose pointers were damaged, over tables that are
             // all still there: the header that pointed at them is written again. Not when stream
             // data shares its 4 KiB: what took the header may have put another file's data there.
@@ -524,12 +553,19 @@ RepairResult analyzeOleDocument(const RepairRequest& request, ByteView bytes)
             result.addFinding(StructureInvalid, Error,
                               "Office binary allocation table or directory is not where the header places it", a, 0,
                               false, 0.88);
-        if (content) {
+        if (content && fault == CompoundFileFault::Content) {
             static const std::string message =
                 "Office binary directory does not describe this file's data: the document's last edit is not where "
                 "its streams place it (a header or directory of another file, or data moved)";
             result.addFinding(StructureInvalid, Error, message, a, 0, false, 0.88);
             result.setStatus(RepairStatus::failure(kDocOleNoHeader, message));
+            return result;
+        }
+        if (fault == CompoundFileFault::Records) {
+            // Its sectors are all where the tables say, but what they hold is no document: zeroed,
+            // moved, or another file's. Handing it back would call it sound.
+            result.addFinding(StructureInvalid, Error, kUnreadableRecords, a, 0, false, 0.88);
+            result.setStatus(RepairStatus::failure(kDocOleNoHeader, kUnreadableRecords));
             return result;
         }
         if (layout == OleLayout::Sound && sectorsPastEnd(bytes, a, sectorSize(shift))) {
@@ -604,9 +640,10 @@ RepairResult repairOleDocument(const RepairRequest& request, ByteView bytes)
     // (A body nothing was done to is the input itself, which the writer refuses as no repair.)
     const CompoundFileFault fault = result.actions.empty() ? CompoundFileFault::None : checkCompoundFile(body, result.format);
     if (fault != CompoundFileFault::None && fault != CompoundFileFault::MainStream) {
-        static const std::string message =
+        static const std::string unplaced =
             "Office binary streams cannot be read: the document's main stream does not read whole from its "
             "allocation table and directory";
+        const std::string& message = fault == CompoundFileFault::Records ? std::string(kUnreadableRecords) : unplaced;
         result.addFinding(StructureInvalid, Error, message, 0, 0, false, 0.85);
         result.setStatus(RepairStatus::failure(kDocOleNoHeader, message));
         return result;
@@ -820,33 +857,15 @@ ByteBuffer streamSlice(ByteView bytes, const CompoundFile& file, const std::vect
     return out;
 }
 
-constexpr uint16_t kUserEditAtom = 0x0FF5;
-constexpr uint16_t kCurrentUserAtom = 0x0FF6;
-constexpr uint16_t kPersistDirectoryAtom = 0x1772;
-
-// A PowerPoint 97 deck is read from its last edit: "Current User" gives where it stands in the
-// presentation stream, and the edit gives where the persist directory stands. When they are not
-// there, the directory and the data belong to different files (a header or directory of another
-// deck, or sectors moved): no reader finds a slide.
-bool powerPointEditsFound(ByteView currentUser, const std::function<ByteBuffer(uint64_t, uint64_t)>& document)
-{
-    const uint32_t token = readLe32(currentUser, 12);
-    if (!fits(currentUser, 0, 20) || readLe16(currentUser, 2) != kCurrentUserAtom
-        || (token != 0xE391C05F && token != 0xF3D1C4DF))
-        return true; // no current-user atom to go by
-    const ByteBuffer edit = document(readLe32(currentUser, 16), 28);
-    if (!fits(edit, 0, 28) || readLe16(edit, 2) != kUserEditAtom)
-        return false;
-    const ByteBuffer persist = document(readLe32(edit, 20), 8);
-    return fits(persist, 0, 8) && readLe16(persist, 2) == kPersistDirectoryAtom;
-}
-
 } // namespace
 
-CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format, uint64_t* wholeStreams)
+CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format, uint64_t* wholeStreams,
+                                    CompoundFileContent* content)
 {
     if (wholeStreams != nullptr)
         *wholeStreams = 0;
+    if (content != nullptr)
+        *content = {};
     if (!fits(bytes, 0, kHeaderSize) || !hasOleSignature(bytes) || !byteOrderOk(bytes, 0))
         return CompoundFileFault::Header;
     const uint16_t version = readLe16(bytes, 26);
@@ -897,10 +916,13 @@ CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format, u
         return CompoundFileFault::Directory;
     std::vector<bool> seen(entries.size(), false);
     seen[0] = true; // the root is no child of anything
-    std::vector<uint32_t> pending{readLe32(bytes, entries[0] + 76)};
+    // Each entry with whether it stands in the root's own storage (the document's streams) or in
+    // one inside it (an embedded object's).
+    std::vector<std::pair<uint32_t, bool>> pending{{readLe32(bytes, entries[0] + 76), true}};
     std::vector<uint64_t> streams;
+    std::vector<uint64_t> rootStreams;
     while (!pending.empty()) {
-        const uint32_t id = pending.back();
+        const auto [id, inRoot] = pending.back();
         pending.pop_back();
         if (id == kNoStream)
             continue;
@@ -912,12 +934,14 @@ CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format, u
         seen[id] = true;
         const uint64_t entry = entries[id];
         const uint8_t type = readU8(bytes, entry + 66);
-        pending.push_back(readLe32(bytes, entry + 68));
-        pending.push_back(readLe32(bytes, entry + 72));
+        pending.push_back({readLe32(bytes, entry + 68), inRoot});
+        pending.push_back({readLe32(bytes, entry + 72), inRoot});
         if (type == 1)
-            pending.push_back(readLe32(bytes, entry + 76));
+            pending.push_back({readLe32(bytes, entry + 76), false});
         else if (type == 2)
             streams.push_back(entry);
+        if (type == 2 && inRoot)
+            rootStreams.push_back(entry);
     }
 
     const MiniStreams mini = readMiniStreams(bytes, file, table, entries[0], version);
@@ -927,11 +951,17 @@ CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format, u
             *wholeStreams += streamReadsWhole(bytes, file, table, mini, entry, version, &taken) ? 1 : 0;
     }
 
-    // The main stream of the kind, in the root's own storage.
+    // The main stream of the kind, in the root's own storage (an embedded object's storage may hold
+    // a stream of the same name: that is another document's).
     const std::string expected = expectedOleStream(format);
-    uint64_t mainEntry = 0;
-    bool found = false;
-    for (const uint64_t entry : streams) {
+    const auto rootStream = [&](const std::string& name) -> std::optional<uint64_t> {
+        for (const uint64_t entry : rootStreams)
+            if (entryName(bytes, entry) == name)
+                return entry;
+        return std::nullopt;
+    };
+    std::optional<uint64_t> mainEntry;
+    for (const uint64_t entry : rootStreams) {
         const std::string name = entryName(bytes, entry);
         const bool wanted = expected.empty()
             ? hasExpectedStreamName({name}, "WordDocument") || hasExpectedStreamName({name}, "Workbook")
@@ -939,27 +969,35 @@ CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format, u
             : hasExpectedStreamName({name}, expected);
         if (wanted) {
             mainEntry = entry;
-            found = true;
             break;
         }
     }
-    if (!found)
+    if (!mainEntry)
         return CompoundFileFault::MainStream;
-    if (!streamReadsWhole(bytes, file, table, mini, mainEntry, version))
+    if (!streamReadsWhole(bytes, file, table, mini, *mainEntry, version))
         return CompoundFileFault::Chain;
-    if (entryName(bytes, mainEntry) == "PowerPoint Document") {
-        for (const uint64_t entry : streams) {
-            if (entryName(bytes, entry) != "Current User" || !streamReadsWhole(bytes, file, table, mini, entry, version))
-                continue;
-            const ByteBuffer user = streamSlice(bytes, file, table, mini, entries[0], entry, version, 0, 64);
-            const auto document = [&](uint64_t from, uint64_t length) {
-                return streamSlice(bytes, file, table, mini, entries[0], mainEntry, version, from, length);
-            };
-            if (!powerPointEditsFound(user, document))
-                return CompoundFileFault::Content;
-            break;
-        }
-    }
+    // A stream's data as a reader gets it (empty when the stream is absent or does not read whole).
+    const auto wholeStream = [&](std::optional<uint64_t> entry) {
+        if (!entry || !streamReadsWhole(bytes, file, table, mini, *entry, version))
+            return ByteBuffer{};
+        return streamSlice(bytes, file, table, mini, entries[0], *entry, version, 0, npos);
+    };
+    const std::string name = entryName(bytes, *mainEntry);
+    const ByteBuffer main = wholeStream(mainEntry);
+    CompoundFileContent read;
+    OfficeRead outcome = OfficeRead::Reads;
+    if (name == "WordDocument")
+        outcome = readWordText(main, wholeStream(rootStream("0Table")), wholeStream(rootStream("1Table")), read);
+    else if (name == "Workbook" || name == "Book")
+        outcome = readExcelRecords(main, read);
+    else if (name == "PowerPoint Document")
+        outcome = readPowerPointRecords(main, wholeStream(rootStream("Current User")), read);
+    if (outcome == OfficeRead::Placement)
+        return CompoundFileFault::Content;
+    if (outcome == OfficeRead::Records)
+        return CompoundFileFault::Records;
+    if (content != nullptr)
+        *content = read;
     return CompoundFileFault::None;
 }
 

@@ -264,6 +264,10 @@ private slots:
             << "Office binary streams cannot be read: the document's main stream does not read whole from its "
                "allocation table and directory"
             << foreignTables;
+        QTest::newRow("office records unread")
+            << "Office binary streams cannot be read: the document's main stream does not read to its end (zeros "
+               "where its records or text stand, or records and offsets that lead past it)"
+            << foreignTables;
         QTest::newRow("office directory of another file")
             << "Office binary directory does not describe this file's data: the document's last edit is not where "
                "its streams place it (a header or directory of another file, or data moved)"

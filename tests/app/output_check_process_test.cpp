@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QRegularExpression>
@@ -420,16 +421,18 @@ private slots:
     }
 
     // Legacy Word, Excel and PowerPoint files: the compound file is walked, not its signature read.
+    // A main stream that reads whole from its tables but holds no records of its kind (bytes of a
+    // pattern) is no document either.
     void compoundFiles_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("stream");
         QTest::addColumn<bool>("loop");
         QTest::addColumn<QString>("verdict");
-        QTest::newRow("doc") << "a.doc" << "WordDocument" << false << kPassed;
-        QTest::newRow("xls") << "a.xls" << "Workbook" << false << kPassed;
-        QTest::newRow("xls, old name") << "b.xls" << "Book" << false << kPassed;
-        QTest::newRow("ppt") << "a.ppt" << "PowerPoint Document" << false << kPassed;
+        QTest::newRow("doc of no text") << "a.doc" << "WordDocument" << false << kFailed;
+        QTest::newRow("xls of no records") << "a.xls" << "Workbook" << false << kFailed;
+        QTest::newRow("xls, old name, of no records") << "b.xls" << "Book" << false << kFailed;
+        QTest::newRow("ppt of no records") << "a.ppt" << "PowerPoint Document" << false << kFailed;
         QTest::newRow("doc without its stream") << "c.doc" << "Workbook" << false << kFailed;
         QTest::newRow("doc whose chain loops") << "d.doc" << "WordDocument" << true << kFailed;
         QTest::newRow("xls whose chain loops") << "e.xls" << "Workbook" << true << kFailed;
@@ -459,6 +462,91 @@ private slots:
         QCOMPARE(result.valid, verdict == kPassed);
         // What a reader gets of it, to compare with the file it came from: the streams that read whole.
         QCOMPARE(result.measure.value(ContentFigure::Entries), loop ? 1 : 2);
+    }
+
+    // Legacy Office documents are read to the end of their main stream, as their applications
+    // read them: the originals pass with the text a reader gets of them, and a stream whose last
+    // 40 % were zeroed, whose blocks were swapped or whose first 4 KiB came from another file of
+    // its kind fails.
+    void legacyOfficeContent_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<bool>("text");
+        QTest::newRow("word 97") << "doc97" << "doc" << true;
+        QTest::newRow("excel biff8") << "xls8" << "xls" << false;
+        QTest::newRow("powerpoint 97") << "ppt97" << "ppt" << true;
+        QTest::newRow("powerpoint 95") << "ppt95" << "ppt" << true;
+    }
+
+    void legacyOfficeContent()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, suffix);
+        QFETCH(bool, text);
+        const QString writer = qEnvironmentVariable("KORVEX_SOURCE_DIR") + QStringLiteral("/tests/engine/document/ole_files.py");
+        const QString original = dir_.filePath(kind + QStringLiteral("-1.") + suffix);
+        const QString other = dir_.filePath(kind + QStringLiteral("-2.") + suffix);
+        QCOMPARE(runTool(QStringLiteral("/usr/bin/python3"), {writer, original, kind, QStringLiteral("1")}).exitCode, 0);
+        QCOMPARE(runTool(QStringLiteral("/usr/bin/python3"), {writer, other, kind, QStringLiteral("2")}).exitCode, 0);
+        const ToolRun read = python(QStringLiteral("import sys, olefile\n"
+                                                   "o = olefile.OleFileIO(sys.argv[1])\n"
+                                                   "assert all(len(o.openstream(p).read()) == o.get_size(p) for p in o.listdir())\n"),
+                                    {original});
+        QVERIFY2(read.exitCode == 0, qPrintable(read.output));
+        const OutputValidationResult sound = OutputValidationService::validateOutput(original);
+        QCOMPARE(sound.message.toString(), kPassed);
+        QVERIFY(sound.valid);
+        QCOMPARE(sound.measure.value(ContentFigure::Characters) > 5000, text);
+
+        const QByteArray bytes = readAll(original);
+        const qsizetype block = std::min<qsizetype>(65536, bytes.size() / 8 / 512 * 512);
+        QByteArray zeroed = bytes;
+        zeroed.replace(bytes.size() * 6 / 10, bytes.size() - bytes.size() * 6 / 10, QByteArray(bytes.size() - bytes.size() * 6 / 10, '\0'));
+        QByteArray swapped = bytes;
+        const qsizetype last = (bytes.size() / block - 1) * block;
+        swapped.replace(block, block, bytes.mid(last, block));
+        swapped.replace(last, block, bytes.mid(block, block));
+        const QByteArray foreign = readAll(other).left(4096) + bytes.mid(4096);
+        for (const auto& [name, damaged] : {std::pair{"zeroed", zeroed}, std::pair{"swapped", swapped}, std::pair{"foreign", foreign}}) {
+            const OutputValidationResult result = OutputValidationService::validateOutput(
+                write(QStringLiteral("%1-%2.%3").arg(kind, QLatin1String(name), suffix), damaged));
+            QVERIFY2(!result.valid, name);
+            QCOMPARE(result.message.toString(), kFailed);
+        }
+        QVERIFY(childProcesses().isEmpty());
+    }
+
+    // Camera RAW: LibRaw unpacks the sensor data of a sound DNG; one whose LF bytes became CR LF is
+    // refused, as dcraw_emu refuses it, though its directory still places whole strips of sensor
+    // data.
+    void cameraRawSensorData_data()
+    {
+        QTest::addColumn<bool>("crlf");
+        QTest::newRow("sound") << false;
+        QTest::newRow("LF became CR LF") << true;
+    }
+
+    void cameraRawSensorData()
+    {
+        QFETCH(bool, crlf);
+        const QString writer = qEnvironmentVariable("KORVEX_SOURCE_DIR") + QStringLiteral("/tests/app/sensor_dng_fixture.py");
+        const QString made = dir_.filePath(QStringLiteral("sensor.dng"));
+        QCOMPARE(runTool(QStringLiteral("/usr/bin/python3"), {writer, made}).exitCode, 0);
+        QByteArray bytes = readAll(made);
+        if (crlf)
+            bytes.replace("\n", "\r\n");
+        const QString path = write(crlf ? QStringLiteral("crlf.dng") : QStringLiteral("sound.dng"), bytes);
+        // The independent decoder: it writes the picture only when it decodes the sensor data.
+        const QString decoded = path + QStringLiteral(".tiff");
+        QFile::remove(decoded);
+        runTool(QStringLiteral("dcraw_emu"), {QStringLiteral("-Z"), decoded, path});
+        QCOMPARE(QFileInfo(decoded).size() > 0, !crlf);
+        const OutputValidationResult result = OutputValidationService::validateOutput(path);
+        QCOMPARE(result.valid, !crlf);
+        QCOMPARE(result.message.toString(), crlf ? QStringLiteral("图片解码验证失败：未找到可解码的图像或内嵌预览")
+                                                 : QStringLiteral("图片可由独立解码器读取"));
+        QVERIFY(childProcesses().isEmpty());
     }
 
     // RTF: the header, and groups that all close, the outermost at the end.

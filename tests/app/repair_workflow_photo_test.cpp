@@ -254,9 +254,10 @@ private slots:
         QVERIFY2(pil.exitCode == 0, qPrintable(pil.output));
     }
 
-    // Camera RAW sensor data is no picture the image reader decodes: a sound DNG, and one behind
-    // junk bytes, are judged by their TIFF structure (tiffinfo reads every strip of the result).
-    void cameraRawIsJudgedByItsStructure_data()
+    // Camera RAW sensor data is no picture the image reader decodes: the results of a sound DNG, one
+    // behind junk bytes and one cut in its sensor data are unpacked by LibRaw (tiffinfo reads every
+    // strip of the result).
+    void cameraRawSensorDataIsUnpacked_data()
     {
         QTest::addColumn<QString>("damage");
         QTest::newRow("sound") << "sound";
@@ -264,7 +265,7 @@ private slots:
         QTest::newRow("cut in its sensor data") << "cut";
     }
 
-    void cameraRawIsJudgedByItsStructure()
+    void cameraRawSensorDataIsUnpacked()
     {
         QFETCH(QString, damage);
         WORKFLOW_REQUIRE_TOOL("tiffinfo");
@@ -283,7 +284,7 @@ private slots:
         RepairWorkflowController c;
         QVERIFY2(repairToPreview(c, input), qPrintable(c.status() + QStringLiteral(" / ") + c.validationMessage()));
         QVERIFY(c.formatValid());
-        QCOMPARE(c.validationMessage(), QStringLiteral("输出结构验证通过"));
+        QCOMPARE(c.validationMessage(), QStringLiteral("图片可由独立解码器读取"));
         // The cut strips are filled in to the size the directory declares, and the loss is said.
         QCOMPARE(c.warnings().contains(kLowerPartLost), damage == u"cut");
         const QString saveFolder = dir_.filePath(QStringLiteral("saved-") + damage);

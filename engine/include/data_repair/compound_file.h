@@ -19,13 +19,25 @@ enum class CompoundFileFault {
     MainStream,    // the main stream of the kind is not in the directory
     Content,       // the main stream does not hold what the file's other streams point to in it (a
                    // directory of another file, or data moved): a PowerPoint deck's last edit
+    Records,       // the main stream's own records do not read to their end: zeros where a record or
+                   // text stands, a length past its stream, a piece or sheet offset that leads nowhere
+};
+
+// What a reader gets of the document: the characters of text its main stream gives (Word's text
+// through its piece table, PowerPoint's text records; not counted for other kinds).
+struct CompoundFileContent {
+    bool textCounted = false;
+    uint64_t characters = 0;
 };
 
 // `format` is the file's extension ("doc", "xls", "ppt", ...): the stream its kind needs
 // (WordDocument; Workbook or Book; PowerPoint Document or PP40). For any other name one of them must be
 // there. The walk is linear in the file's size and allocates no more than the file's size in all.
 // With `wholeStreams`, also counts the streams of the directory's tree whose data reads whole (0
-// when the header, the allocation table or the directory cannot be read).
-CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format, uint64_t* wholeStreams = nullptr);
+// when the header, the allocation table or the directory cannot be read). The main stream is read
+// to its end as its application reads it (Word, Excel and PowerPoint 97 records); with `content`,
+// what that read gives.
+CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format, uint64_t* wholeStreams = nullptr,
+                                    CompoundFileContent* content = nullptr);
 
 } // namespace data_repair

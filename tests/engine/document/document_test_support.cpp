@@ -108,6 +108,60 @@ std::string onePagePdf(const std::string& text)
                    1);
 }
 
+namespace {
+
+uint8_t letter(size_t i) { return i % 7 == 6 ? ' ' : static_cast<uint8_t>('a' + i % 26); }
+
+} // namespace
+
+WordStreams wordStreams(size_t size)
+{
+    constexpr size_t kTextAt = 1024;
+    WordStreams streams{ByteBuffer(size, 0), ByteBuffer(4096, 0)};
+    ByteBuffer& document = streams.document;
+    putLe16(document, 0, 0xA5EC);
+    putLe16(document, 2, 0x00C1);
+    putLe16(document, 10, 0x0200 | 0x1000); // the table in "1Table"; characters beyond one byte allowed
+    putLe16(document, 32, 14);
+    putLe16(document, 62, 22);
+    putLe32(document, 76, static_cast<uint32_t>(size - kTextAt));
+    putLe16(document, 152, 0x5D);
+    putLe32(document, 418, 0);  // the piece table at the table stream's start
+    putLe32(document, 422, 21); // its length
+    for (size_t i = kTextAt; i < size; ++i)
+        document[i] = letter(i);
+    ByteBuffer& table = streams.table;
+    table[0] = 0x02;
+    putLe32(table, 1, 16);
+    putLe32(table, 9, static_cast<uint32_t>(size - kTextAt));
+    putLe32(table, 15, 0x40000000 | static_cast<uint32_t>(kTextAt * 2)); // one byte a character
+    return streams;
+}
+
+ByteBuffer workbookStream(size_t size)
+{
+    ByteBuffer workbook(size, 0);
+    const uint8_t globals[] = {0x09, 0x08, 16, 0, 0x00, 0x06, 0x05, 0, 0xBB, 0x0D, 0xCC, 0x07,
+                               0x41, 0, 0, 0, 6, 0, 0, 0, 0x0A, 0, 0, 0};
+    std::copy(std::begin(globals), std::end(globals), workbook.begin());
+    for (size_t i = sizeof globals; i < size; ++i)
+        workbook[i] = letter(i);
+    return workbook;
+}
+
+ByteBuffer powerPointStream(size_t size)
+{
+    ByteBuffer document(size, 0);
+    putLe16(document, 0, 0x000F);
+    putLe16(document, 2, 0x03E8);
+    putLe32(document, 4, static_cast<uint32_t>(size - 8));
+    putLe16(document, 10, 0x0FA8);
+    putLe32(document, 12, static_cast<uint32_t>(size - 16));
+    for (size_t i = 16; i < size; ++i)
+        document[i] = letter(i);
+    return document;
+}
+
 std::string python()
 {
     return fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";

@@ -24,6 +24,18 @@ std::string onePagePdf(const std::string& text = "Hello");
 // in sector 0, directory in sector 1, the streams after them.
 ByteBuffer makeOle(int version, const std::vector<std::pair<std::u16string, ByteBuffer>>& streams);
 
+// Main streams of `size` bytes (at least 4096) that read as their applications read them: a Word 97
+// document whose text (letters and spaces, one byte a character) its table stream places, an
+// Excel workbook's globals (what follows them is left as filler), a PowerPoint document record
+// holding one text record.
+struct WordStreams {
+    ByteBuffer document; // "WordDocument"
+    ByteBuffer table;    // "1Table"
+};
+WordStreams wordStreams(size_t size);
+ByteBuffer workbookStream(size_t size);
+ByteBuffer powerPointStream(size_t size);
+
 // The python3 that carries the checker modules (olefile comes from the system packages).
 std::string python();
 // Runs a python3 snippet with the given arguments; the snippet reads sys.argv.

@@ -27,7 +27,8 @@ ByteBuffer pattern(size_t size, uint8_t seed)
 
 ByteBuffer wordFile(int version)
 {
-    return makeOle(version, {{u"WordDocument", pattern(5000, 1)}, {u"\x05SummaryInformation", pattern(4096, 9)}});
+    const WordStreams word = wordStreams(5000);
+    return makeOle(version, {{u"WordDocument", word.document}, {u"1Table", word.table}, {u"\x05SummaryInformation", pattern(4096, 9)}});
 }
 
 // olefile must open the file and read WordDocument back unchanged.
@@ -36,7 +37,8 @@ void expectOlefileReads(const fs::path& path)
     const auto check = runPython("import sys, olefile\n"
                                  "o = olefile.OleFileIO(sys.argv[1])\n"
                                  "d = o.openstream('WordDocument').read()\n"
-                                 "assert d == bytes((1 + i * 7) % 256 for i in range(5000)), len(d)\n"
+                                 "assert len(d) == 5000 and d[:2] == b'\\xec\\xa5', len(d)\n"
+                                 "assert d[1024:] == bytes(32 if i % 7 == 6 else 97 + i % 26 for i in range(1024, 5000))\n"
                                  "print(sorted('/'.join(p) for p in o.listdir()))\n",
                                  {path.string()});
     EXPECT_EQ(check.exitCode, 0) << check.output;
@@ -87,7 +89,7 @@ TEST(OleRepair, HealthyVersion3And4FilesAreCopiedUnchanged)
         const auto analysis = analyzeFile(input);
         ASSERT_EQ(analysis.findings.size(), 1u) << describe(analysis);
         EXPECT_EQ(analysis.findings[0].message, "Office binary directory streams are recoverable");
-        EXPECT_EQ(analysis.findings[0].length, 3u); // root entry included
+        EXPECT_EQ(analysis.findings[0].length, 4u); // root entry included
         EXPECT_DOUBLE_EQ(analysis.confidence, 0.72);
         const auto result = repairFile(input);
         ASSERT_TRUE(result.outputWritten) << describe(result);
@@ -140,7 +142,7 @@ TEST(OleRepair, StreamNamesExpectedStreamsAndFailures)
     putLe32(lost, 48, 0xFFFFFFFF);
     EXPECT_EQ(readOleDirectoryNames(lost), (std::vector<std::string>{"WordDocument", "SummaryInformation"}));
 
-    const auto book = analyzeFile(dir.write("old.xls", makeOle(3, {{u"Book", pattern(4096, 3)}})));
+    const auto book = analyzeFile(dir.write("old.xls", makeOle(3, {{u"Book", workbookStream(4096)}})));
     EXPECT_FALSE(hasFindingStartingWith(book, "expected Office stream was not located"));
 
     const auto unknown = repairFile(dir.write("data.bin", makeOle(3, {{u"Other", pattern(4096, 3)}})));
@@ -163,7 +165,7 @@ TEST(OleRepair, FilesCutShortFailPlainlyInsteadOfComingBackUnreadable)
     TempDir dir;
     // A workbook of many sectors: every cut between the directory and the end leaves streams whose
     // sectors are gone, which no padding gives back.
-    ByteBuffer whole = makeOle(3, {{u"Workbook", pattern(20000, 5)}, {u"\x05SummaryInformation", pattern(4096, 2)}});
+    ByteBuffer whole = makeOle(3, {{u"Workbook", workbookStream(20000)}, {u"\x05SummaryInformation", pattern(4096, 2)}});
     for (int percent : {10, 25, 50, 66, 90, 97}) {
         SCOPED_TRACE(percent);
         const size_t keep = whole.size() * static_cast<size_t>(percent) / 100;
@@ -227,14 +229,29 @@ TEST(OleRepair, PowerPoint4FilesFromEarlyWritersAreSound)
         EXPECT_EQ(readAll(result.output.path), file);
     }
     // A deck with embedded objects, one of whose storages still links the empty entry of an object
-    // deleted before: olefile passes over it and reads all 26 streams, and so does the check.
-    const ByteBuffer objects = officeFile(dir, "pp40");
-    const auto withObjects = dir.write("objects.ppt", objects);
-    ASSERT_EQ(olefileStreams(withObjects), std::make_pair(26, 26));
-    EXPECT_EQ(checkCompoundFile(objects, "ppt"), CompoundFileFault::None);
-    const auto kept = repairFile(withObjects);
-    ASSERT_TRUE(kept.status.ok) << describe(kept);
-    EXPECT_EQ(readAll(kept.output.path), objects);
+    // deleted before: olefile passes over it and reads all 26 streams, and so does the check. With
+    // embedded slide objects besides (decks of their own, each with its "Current User"), the deck's
+    // main stream and its way in are the root's own, not an object's. Kept whole, and also when the
+    // writer left the last sector partial (the padding the repair adds is checked as a whole).
+    for (const auto& [kind, streams] : {std::pair{"pp40", 26}, std::pair{"pp40-slides", 32}}) {
+        SCOPED_TRACE(kind);
+        const ByteBuffer deck = officeFile(dir, kind);
+        const auto path = dir.write(std::string(kind) + ".ppt", deck);
+        ASSERT_EQ(olefileStreams(path), std::make_pair(streams, streams));
+        EXPECT_EQ(checkCompoundFile(deck, "ppt"), CompoundFileFault::None);
+        const auto kept = repairFile(path);
+        ASSERT_TRUE(kept.status.ok) << describe(kept);
+        EXPECT_EQ(readAll(kept.output.path), deck);
+        size_t padding = 0;
+        while (padding < 511 && deck[deck.size() - 1 - padding] == 0)
+            ++padding;
+        ASSERT_GT(padding, 0u);
+        const auto partial = repairFile(dir.write(std::string(kind) + "-partial.ppt",
+                                                  ByteBuffer(deck.begin(), deck.end() - static_cast<std::ptrdiff_t>(padding))));
+        ASSERT_TRUE(partial.status.ok) << describe(partial);
+        EXPECT_TRUE(hasAction(partial, "pad-partial-sector"));
+        EXPECT_EQ(readAll(partial.output.path), deck);
+    }
     // Moved tables are still named when their file does not check out.
     ByteBuffer moved = rootR;
     moved.insert(moved.begin() + 512, 512, 0x41);
@@ -247,8 +264,11 @@ TEST(OleRepair, PowerPoint4FilesFromEarlyWritersAreSound)
 TEST(OleRepair, StreamsThatReadWholeAreCountedAsAReaderReadsThem)
 {
     TempDir dir;
-    const ByteBuffer file = makeOle(3, {{u"WordDocument", pattern(9000, 1)},
-                                        {u"1Table", pattern(6000, 2)},
+    const WordStreams word = wordStreams(9000);
+    ByteBuffer table = word.table;
+    table.resize(6000, 2);
+    const ByteBuffer file = makeOle(3, {{u"WordDocument", word.document},
+                                        {u"1Table", table},
                                         {u"\x05SummaryInformation", pattern(4096, 3)}});
     uint64_t whole = 0;
     EXPECT_EQ(checkCompoundFile(file, "doc", &whole), CompoundFileFault::None);
@@ -418,4 +438,125 @@ TEST(OleRepair, LostHeaderIsRebuiltFromTheTablesThatSurvive)
     const auto kept = repairFile(dir.write("package-unmarked.ppt", package));
     EXPECT_FALSE(kept.status.ok) << describe(kept);
     EXPECT_FALSE(kept.outputWritten);
+}
+
+// The main stream of each kind is read to its end as its application reads it: Word's text through
+// its piece table, Excel's records sheet by sheet, PowerPoint's records and the edits that place
+// them. A file whose stream was zeroed at its end, had two blocks swapped, or took its first 4 KiB
+// from another file of its kind is never handed back as sound, by the check or by the repair; the
+// originals read whole (every stream, by olefile) and come back unchanged.
+TEST(OleRepair, MainStreamsThatDoNotReadToTheirEndAreNeverSound)
+{
+    TempDir dir;
+    struct Kind {
+        const char* kind;
+        const char* ext;
+        bool text; // Word and PowerPoint: characters of text counted
+    };
+    const std::vector<Kind> kinds = {
+        {"doc97", "doc", true}, {"xls8", "xls", false}, {"xls5", "xls", false}, {"ppt97", "ppt", true}, {"ppt95", "ppt", true}};
+    // Damages scaled to the fixture: blocks of 64 KiB where the file holds eight of them.
+    const auto block = [](const ByteBuffer& b) { return std::min<size_t>(65536, b.size() / 8 / 512 * 512); };
+    struct Damage {
+        const char* name;
+        std::function<ByteBuffer(ByteBuffer, const ByteBuffer&)> apply;
+    };
+    const std::vector<Damage> damages = {
+        {"last 40 % zeroed",
+         [](ByteBuffer b, const ByteBuffer&) {
+             std::fill(b.begin() + static_cast<std::ptrdiff_t>(b.size() * 6 / 10), b.end(), uint8_t{0});
+             return b;
+         }},
+        {"second and last whole blocks swapped",
+         [&](ByteBuffer b, const ByteBuffer&) {
+             const size_t size = block(b);
+             const auto first = b.begin() + static_cast<std::ptrdiff_t>(size);
+             std::swap_ranges(first, first + static_cast<std::ptrdiff_t>(size),
+                              b.begin() + static_cast<std::ptrdiff_t>((b.size() / size - 1) * size));
+             return b;
+         }},
+        {"first 4 KiB of another file",
+         [](ByteBuffer b, const ByteBuffer& other) {
+             std::copy(other.begin(), other.begin() + 4096, b.begin());
+             return b;
+         }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.kind);
+        const ByteBuffer original = officeFile(dir, kind.kind, 1);
+        const ByteBuffer other = officeFile(dir, kind.kind, 2);
+        const auto path = dir.write(std::string(kind.kind) + "." + kind.ext, original);
+        const auto [listed, whole] = olefileStreams(path);
+        ASSERT_GT(listed, 0);
+        EXPECT_EQ(listed, whole);
+        CompoundFileContent content;
+        EXPECT_EQ(checkCompoundFile(original, kind.ext, nullptr, &content), CompoundFileFault::None);
+        EXPECT_EQ(content.textCounted, kind.text);
+        EXPECT_EQ(content.characters > 5000, kind.text);
+        const auto kept = repairFile(path);
+        ASSERT_TRUE(kept.outputWritten) << describe(kept);
+        EXPECT_EQ(readAll(kept.output.path), original);
+        for (const auto& damage : damages) {
+            SCOPED_TRACE(damage.name);
+            const ByteBuffer damaged = damage.apply(original, other);
+            ASSERT_NE(damaged, original);
+            EXPECT_NE(checkCompoundFile(damaged, kind.ext), CompoundFileFault::None);
+            const auto result = repairFile(dir.write(std::string("damaged-") + kind.kind + "." + kind.ext, damaged));
+            if (!result.outputWritten)
+                continue;
+            // What the repair writes is a document that reads, and never the damaged file as it was.
+            const ByteBuffer written = readAll(result.output.path);
+            EXPECT_NE(written, damaged) << describe(result);
+            EXPECT_EQ(checkCompoundFile(written, kind.ext), CompoundFileFault::None) << describe(result);
+        }
+    }
+}
+
+// Each kind's walk stops at the fault a damage leaves in a stream that is otherwise placed where
+// the tables say: a piece of Word text past its stream, an Excel sheet that does not start where
+// the workbook places it, a PowerPoint record longer than its container.
+TEST(OleRepair, OffsetsAndLengthsThatLeadNowhereFailTheWalk)
+{
+    TempDir dir;
+    const auto patched = [&](const char* kind, const char* stream, uint64_t at, uint32_t value) {
+        const auto path = dir / (std::string(kind) + "-patched.bin");
+        const auto made = test_support::run(python() + " " +
+                                            test_support::quote(fs::path(KORVEX_SOURCE_DIR) / "tests/engine/document/ole_files.py") +
+                                            " " + test_support::quote(path) + " " + kind + " 1");
+        EXPECT_EQ(made.exitCode, 0) << made.output;
+        // The stream's sectors, found through olefile, take the new value (the fixture writes each
+        // stream's sectors in one run).
+        const auto where = runPython("import sys, olefile\n"
+                                     "o = olefile.OleFileIO(sys.argv[1])\n"
+                                     "e = o.direntries[o._find(sys.argv[2])]\n"
+                                     "print((e.isectStart + 1) * o.sectorsize)\n",
+                                     {path.string(), stream});
+        EXPECT_EQ(where.exitCode, 0) << where.output;
+        ByteBuffer bytes = readAll(path);
+        putLe32(bytes, std::stoull(where.output) + at, value);
+        return bytes;
+    };
+    // Where the piece table stands: past the table stream.
+    const ByteBuffer word = patched("doc97", "WordDocument", 418, 0x00FFFFF0);
+    EXPECT_EQ(checkCompoundFile(word, "doc"), CompoundFileFault::Records);
+    // The first sheet's offset in the workbook's BoundSheet record: one byte on.
+    const ByteBuffer original = officeFile(dir, "xls8", 1);
+    const auto workbook = runPython("import sys, olefile, struct\n"
+                                    "d = olefile.OleFileIO(sys.argv[1]).openstream('Workbook').read()\n"
+                                    "at = 0\n"
+                                    "while struct.unpack_from('<H', d, at)[0] != 0x85:\n"
+                                    "    at += 4 + struct.unpack_from('<H', d, at + 2)[0]\n"
+                                    "print(at + 4, struct.unpack_from('<I', d, at + 4)[0])\n",
+                                    {dir.write("sheets.xls", original).string()});
+    ASSERT_EQ(workbook.exitCode, 0) << workbook.output;
+    uint64_t boundSheet = 0, sheetAt = 0;
+    ASSERT_EQ(std::sscanf(workbook.output.c_str(), "%lu %lu", &boundSheet, &sheetAt), 2);
+    const ByteBuffer excel = patched("xls8", "Workbook", boundSheet, static_cast<uint32_t>(sheetAt + 1));
+    EXPECT_EQ(checkCompoundFile(excel, "xls"), CompoundFileFault::Records);
+    // The document container's length: past the stream.
+    const ByteBuffer deck = patched("ppt95", "PowerPoint Document", 4, 0x7FFFFFF0);
+    EXPECT_EQ(checkCompoundFile(deck, "ppt"), CompoundFileFault::Records);
+    const auto refused = repairFile(dir.write("long-record.ppt", deck));
+    EXPECT_EQ(refused.status.code, 46) << describe(refused);
+    EXPECT_TRUE(hasFindingStartingWith(refused, "Office binary streams cannot be read: the document's main stream does not read to its end"));
 }

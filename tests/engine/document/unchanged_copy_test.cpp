@@ -136,9 +136,13 @@ std::string djpegDecodes(const fs::path& output)
     return decode.exitCode == 0 && decode.output.empty() ? "" : decode.output;
 }
 
-ByteBuffer word() { return makeOle(3, {{u"WordDocument", pattern(9000, 1)}, {u"Data", pattern(8192, 9)}}); }
-ByteBuffer workbook() { return makeOle(3, {{u"Workbook", pattern(9000, 2)}, {u"Data", pattern(8192, 3)}}); }
-ByteBuffer slides() { return makeOle(4, {{u"PowerPoint Document", pattern(20000, 4)}, {u"Data", pattern(8192, 5)}}); }
+ByteBuffer word()
+{
+    const WordStreams streams = wordStreams(9000);
+    return makeOle(3, {{u"WordDocument", streams.document}, {u"1Table", streams.table}, {u"Data", pattern(8192, 9)}});
+}
+ByteBuffer workbook() { return makeOle(3, {{u"Workbook", workbookStream(9000)}, {u"Data", pattern(8192, 3)}}); }
+ByteBuffer slides() { return makeOle(4, {{u"PowerPoint Document", powerPointStream(20000)}, {u"Data", pattern(8192, 5)}}); }
 
 } // namespace
 
