@@ -949,7 +949,8 @@ void finishRepair(JobRun& job, ProgressBridge& bridge, InputMeasurement& inputMe
         takeOutput(job);
     if (repairGoesOn(job) && !job.result.outputPath.isEmpty())
         validateOutput(job, bridge);
-    if (repairGoesOn(job) && !job.result.outputPath.isEmpty())
+    // A result the check could not judge has no figures to hold against the input's: it says so.
+    if (repairGoesOn(job) && !job.result.outputPath.isEmpty() && !job.result.unverified)
         compareWithInput(job.result, inputMeasure.figures(), [&job] {
             return unchangedSoundInput(job.engine, job.workingInput, job.result.outputPath, job.cancelled);
         });
