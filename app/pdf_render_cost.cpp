@@ -702,9 +702,10 @@ private:
                 auto known = judged.find(stream);
                 if (known == judged.end()) {
                     const ContentStream content = judgeStream(stream);
-                    if (content.state == ContentState::Damaged)
+                    // Past a damaged page the walk goes on: what the later pages hold is still measured.
+                    if (content.state == ContentState::Damaged && assessment.damagedPage < 0)
                         assessment.damagedPage = int(page);
-                    if (content.state != ContentState::Sound)
+                    if (content.state == ContentState::NotJudged)
                         return;
                     known = judged.emplace(stream, content.bytes).first;
                 }
