@@ -297,6 +297,12 @@ private:
         // Streams cost little until they are probed: a demuxer may list this many, and more than the
         // check decodes are found not verifiable below, before any is probed.
         format_->max_streams = kMaxListedStreams;
+        // Above the whole-decode size every packet is read but few are decoded. The packets of ISO
+        // media are whole frames already, so FFmpeg's parsers (which copy and clear every packet, most
+        // of the pass's time) are left out there; other containers may cut frames and keep them.
+        withoutParsers_ = file_.size > kDecodeAllLimit && isIsoStart(file_.head);
+        if (withoutParsers_)
+            format_->flags |= AVFMT_FLAG_NOPARSE;
         // Memory running out is the check process's address-space limit, not a fault of the file.
         const int opened = avformat_open_input(&format_, "", nullptr, nullptr);
         if (opened < 0) {
@@ -516,6 +522,10 @@ private:
                 break;
             }
             ++packets;
+            // A packet the file ends inside of (read short) is what the parsers refused with an error
+            // line: without them it is counted so, the file ending inside its media data.
+            if (withoutParsers_ && (packet->flags & AV_PKT_FLAG_CORRUPT) != 0)
+                ++logErrors_;
             const qint64 position = source_.file.pos();
             if (!decodeAll && nextSpread <= kSpreadPoints && position >= file_.size * nextSpread / (kSpreadPoints + 1)) {
                 for (auto& s : streams_) {
@@ -636,6 +646,7 @@ private:
     int64_t lastEnd_ = AV_NOPTS_VALUE;
     long long logErrors_ = 0; // error lines outside the decoding of frames
     bool readFailed_ = false;
+    bool withoutParsers_ = false;
     long long demuxed_ = 0;
     bool wholeDecode_ = true;
     // Sampled decoding: the first seconds (0), the spread points (1..kSpreadPoints) and the last

@@ -336,24 +336,43 @@ bool CheckAnswerChannel::answer(const QByteArray& payload)
 
 namespace olm::repair {
 
+namespace {
+constexpr char kVerdictFailed = 0;
+constexpr char kVerdictPassed = 1;
+constexpr char kVerdictUnverified = 2;
+constexpr qsizetype kWorkBytes = 4 * 8;
+} // namespace
+
 QByteArray encodeCheckVerdict(const CheckVerdict& verdict)
 {
-    QByteArray answer(1, verdict.valid ? '\1' : '\0');
+    QByteArray answer(1, verdict.valid ? kVerdictPassed : verdict.unverified ? kVerdictUnverified : kVerdictFailed);
     verdict.message.writeTo(answer);
     verdict.loss.writeTo(answer);
     verdict.measure.writeTo(answer);
+    char work[kWorkBytes];
+    qToLittleEndian<qint64>(verdict.work.decodedBytes, work);
+    qToLittleEndian<qint64>(verdict.work.streamsDecoded, work + 8);
+    qToLittleEndian<qint64>(verdict.work.pagesDecoded, work + 16);
+    qToLittleEndian<qint64>(verdict.work.partsVisited, work + 24);
+    answer.append(work, kWorkBytes);
     return answer;
 }
 
 bool decodeCheckVerdict(QByteArrayView answer, CheckVerdict& verdict)
 {
-    if (answer.isEmpty() || quint8(answer.front()) > 1)
+    if (answer.isEmpty() || quint8(answer.front()) > quint8(kVerdictUnverified))
         return false;
-    verdict.valid = answer.front() == '\1';
+    verdict.valid = answer.front() == kVerdictPassed;
+    verdict.unverified = answer.front() == kVerdictUnverified;
     answer = answer.sliced(1);
-    return CheckText::readFrom(answer, verdict.message) && CheckText::readFrom(answer, verdict.loss)
-        && ContentMeasure::readFrom(answer, verdict.measure) && answer.isEmpty()
-        && !verdict.message.isEmpty();
+    if (!CheckText::readFrom(answer, verdict.message) || !CheckText::readFrom(answer, verdict.loss)
+        || !ContentMeasure::readFrom(answer, verdict.measure) || answer.size() != kWorkBytes || verdict.message.isEmpty())
+        return false;
+    verdict.work.decodedBytes = qFromLittleEndian<qint64>(answer.data());
+    verdict.work.streamsDecoded = qFromLittleEndian<qint64>(answer.data() + 8);
+    verdict.work.pagesDecoded = qFromLittleEndian<qint64>(answer.data() + 16);
+    verdict.work.partsVisited = qFromLittleEndian<qint64>(answer.data() + 24);
+    return true;
 }
 
 } // namespace olm::repair

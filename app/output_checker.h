@@ -35,6 +35,9 @@ struct CheckVerdict {
     // What of the file's content its decoders gave back without error (see app/content_measure.h);
     // figures a check did not reach stay unknown.
     ContentMeasure measure;
+    // Not verified within the check's limits or bounds (see OutputValidationResult::unverified).
+    bool unverified = false;
+    CheckWork work;
 };
 
 // The output as the checkers see it: its path, lower-cased suffix, size, first bytes (up to 1 MiB)
@@ -139,5 +142,8 @@ CheckVerdict unreadableOutput();
 // A check stopped by its budget (time, decoded pixels, inflated bytes, nesting): neither passed nor
 // failed, and said so.
 CheckVerdict beyondLimits();
+// A file that holds more than the check's bounds on its size let it judge, where the part judged
+// showed no fault: neither passed nor failed either.
+CheckVerdict tooLargeToCheckInFull();
 
 } // namespace olm::repair

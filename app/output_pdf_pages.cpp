@@ -1,6 +1,7 @@
 #include "app/output_pdf_pages.h"
 
 #include "app/output_check_process.h"
+#include "app/pdf_render_cost.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -23,7 +24,9 @@ namespace olm::repair {
 
 namespace {
 
+// Pages whose sizes are listed; a longer document's further pages take the last listed size.
 constexpr int kMaxListedPages = 65536;
+constexpr quint32 kMaxCountedPages = 0x7fffffff;
 constexpr int kDefaultPageEdge = 1024;
 // Copies of a drawn page's pixels a page-render run may hold at once.
 constexpr qint64 kPageRenderCopies = 6;
@@ -81,15 +84,18 @@ double takeDouble(const char* at)
     return value;
 }
 
-bool decodePageList(const QByteArray& answer, QVector<QSizeF>& pages)
+// The answer: the page count, then the sizes of the first pages (up to kMaxListedPages).
+bool decodePageList(const QByteArray& answer, int& count, QVector<QSizeF>& pages)
 {
     if (answer.size() < 4)
         return false;
-    const quint32 count = qFromLittleEndian<quint32>(answer.constData());
-    if (count > quint32(kMaxListedPages) || answer.size() != 4 + qsizetype(count) * 16)
+    const quint32 counted = qFromLittleEndian<quint32>(answer.constData());
+    const quint32 listed = std::min(counted, quint32(kMaxListedPages));
+    if (counted > kMaxCountedPages || answer.size() != 4 + qsizetype(listed) * 16)
         return false;
+    count = int(counted);
     pages.clear();
-    for (quint32 i = 0; i < count; ++i) {
+    for (quint32 i = 0; i < listed; ++i) {
         const double width = takeDouble(answer.constData() + 4 + i * 16);
         const double height = takeDouble(answer.constData() + 12 + i * 16);
         if (!(width >= 0 && height >= 0 && width < 1e7 && height < 1e7)) // NaN fails too
@@ -179,15 +185,17 @@ public:
 bool describePdfPages(const QString& path, QByteArray& answer)
 {
     QPdfDocument document;
-    if (document.load(path) != QPdfDocument::Error::None)
+    if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 0)
         return false;
-    const int count = std::min(document.pageCount(), kMaxListedPages);
-    if (count < 0)
-        return false;
+    // The count is the page tree's, walked without decoding (the renderer's own count may stop
+    // short of a large tree); the renderer gives the sizes of the pages it has.
+    const qint64 walked = countPdfPages(path, QFileInfo(path).size(), ValidationControl());
+    const quint32 count = quint32(std::min<qint64>(walked > 0 ? walked : document.pageCount(), kMaxCountedPages));
+    const int listed = int(std::min(count, quint32(kMaxListedPages)));
     answer.resize(4);
-    qToLittleEndian<quint32>(quint32(count), answer.data());
-    for (int page = 0; page < count; ++page) {
-        const QSizeF points = document.pagePointSize(page);
+    qToLittleEndian<quint32>(count, answer.data());
+    for (int page = 0; page < listed; ++page) {
+        const QSizeF points = page < document.pageCount() ? document.pagePointSize(page) : QSizeF();
         putDouble(answer, std::max(0.0, points.width()));
         putDouble(answer, std::max(0.0, points.height()));
     }
@@ -245,12 +253,14 @@ void PdfPreviewDocument::setSource(const QUrl& source)
 
 QSizeF PdfPreviewDocument::pagePointSize(int page) const
 {
-    return page >= 0 && page < pages_.size() ? pages_.at(page) : QSizeF();
+    if (page < 0 || page >= count_ || pages_.isEmpty())
+        return {};
+    return page < pages_.size() ? pages_.at(page) : pages_.last();
 }
 
 QUrl PdfPreviewDocument::pageSource(int page) const
 {
-    if (status_ != Ready || page < 0 || page >= pages_.size())
+    if (status_ != Ready || page < 0 || page >= count_)
         return {};
     const QByteArray path = source_.toLocalFile().toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     return QUrl(QStringLiteral("image://%1/%2/%3").arg(kProviderName).arg(page).arg(QString::fromLatin1(path)));
@@ -262,6 +272,7 @@ void PdfPreviewDocument::load()
         stop_->store(true);
     stop_.reset();
     pages_.clear();
+    count_ = 0;
     ++generation_;
     const QString path = source_.isLocalFile() ? source_.toLocalFile() : QString();
     if (path.isEmpty()) {
@@ -280,13 +291,15 @@ void PdfPreviewDocument::load()
     previewRuns().pool.start([self, control, generation, path] {
         const CheckProcessRun run = runCheckProcess({QStringLiteral("pdf-pages"), path}, QFileInfo(path).size(), kPageListBytes, control);
         QVector<QSizeF> pages;
-        const bool loaded = run.end == CheckProcessEnd::Answered && decodePageList(run.answer, pages);
+        int count = 0;
+        const bool loaded = run.end == CheckProcessEnd::Answered && decodePageList(run.answer, count, pages);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, generation, loaded, pages] {
+            [self, generation, loaded, count, pages] {
                 if (!self || self->generation_ != generation)
                     return;
                 self->pages_ = loaded ? pages : QVector<QSizeF>();
+                self->count_ = loaded ? count : 0;
                 self->status_ = loaded ? Ready : Error;
                 emit self->statusChanged();
             },

@@ -47,7 +47,7 @@ public:
     QUrl source() const { return source_; }
     void setSource(const QUrl& source);
     Status status() const { return status_; }
-    int pageCount() const { return int(pages_.size()); }
+    int pageCount() const { return count_; }
 
     // In points; empty for a page that is not there.
     Q_INVOKABLE QSizeF pagePointSize(int page) const;
@@ -67,7 +67,8 @@ private:
 
     QUrl source_;
     Status status_ = Null;
-    QVector<QSizeF> pages_;
+    QVector<QSizeF> pages_; // the sizes of the first pages; later ones take the last of them
+    int count_ = 0;
     std::shared_ptr<std::atomic<bool>> stop_;
     quint64 generation_ = 0;
 };

@@ -26,7 +26,19 @@ namespace olm::repair {
 CheckVerdict structurePassed() { return {true, uiTr("输出结构验证通过")}; }
 CheckVerdict structureFailed() { return {false, uiTr("输出结构验证失败")}; }
 CheckVerdict unreadableOutput() { return {false, uiTr("无法读取输出文件")}; }
-CheckVerdict beyondLimits() { return {false, uiTr("输出无法在限制范围内完成验证")}; }
+CheckVerdict beyondLimits()
+{
+    CheckVerdict verdict{false, uiTr("输出无法在限制范围内完成验证")};
+    verdict.unverified = true;
+    return verdict;
+}
+
+CheckVerdict tooLargeToCheckInFull()
+{
+    CheckVerdict verdict{false, uiTr("输出内容过多，无法完整验证：已检查的部分没有发现问题")};
+    verdict.unverified = true;
+    return verdict;
+}
 
 namespace {
 
@@ -375,6 +387,8 @@ OutputValidationResult shown(const CheckVerdict& verdict)
 {
     OutputValidationResult shown{verdict.valid, verdict.message.toUiText(), verdict.loss.toUiText()};
     shown.measure = verdict.measure;
+    shown.unverified = verdict.unverified && !verdict.valid;
+    shown.work = verdict.work;
     return shown;
 }
 

@@ -17,6 +17,16 @@
 
 namespace olm::repair {
 
+// The work a check did, as its checkers count it: bytes decoded (inflated content, parts), streams
+// decoded, pages whose content was judged and package parts and links visited. Not shown; it tells
+// what a hostile file cost.
+struct CheckWork {
+    qint64 decodedBytes = 0;
+    qint64 streamsDecoded = 0;
+    qint64 pagesDecoded = 0;
+    qint64 partsVisited = 0;
+};
+
 struct OutputValidationResult {
     OutputValidationResult(bool valid = false, UiText message = {}, UiText loss = {})
         : valid(valid), message(std::move(message)), loss(std::move(loss))
@@ -33,6 +43,10 @@ struct OutputValidationResult {
     ContentMeasure measure;
     // The check program could not be started at all (not beside the program, or not executable).
     bool checkNotStarted = false;
+    // Neither passed nor failed: the check ran into its limits, or the file holds more than its
+    // bounds let it judge (what they covered showed no fault). The result is offered unverified.
+    bool unverified = false;
+    CheckWork work;
 };
 
 // How a running validation hears of a stop and tells how far it got; both may be empty. A stopped

@@ -2,7 +2,9 @@
 // they are in the file: object headers are found by the engine's scan (so a damaged cross-reference
 // table does not hide them), compressed object streams are opened when an object is not found by
 // itself, and only Flate-compressed or plain content is read. Whatever cannot be found or read
-// counts as no cost, and as no damage: the renderer then decides.
+// counts as no cost, and as no damage: the renderer then decides. Objects are kept while they are
+// needed: the page tree's leaves past the first page are dropped once counted, so a tree of a
+// hundred thousand pages costs little memory.
 
 #include "app/pdf_render_cost.h"
 
@@ -30,8 +32,12 @@ constexpr qint64 kMaxWindow = 8 << 20;
 constexpr int kMaxNesting = 64;            // arrays and dictionaries inside each other
 constexpr size_t kMaxItems = 262144;       // entries of one array or dictionary
 constexpr int kMaxFormNesting = 256;       // forms drawing forms, one inside the other
-constexpr qint64 kMaxDecodedBytes = 128 << 20; // content and object streams inflated in all
+constexpr qint64 kMaxDecodedBytes = 128 << 20; // object streams and forms held inflated, in all
 constexpr qint64 kTrailerWindow = 4 << 20;
+// Nodes of the page tree walked: an allowance plus one for every few bytes of the file (a page
+// object takes more, even compressed).
+constexpr qint64 kWalkAllowance = 262144;
+constexpr qint64 kBytesPerWalkedNode = 4;
 
 // PDF syntax is read with the engine's lexer (data_repair/pdf_syntax.h); objects numbered above
 // the highest a conforming file uses (kPdfMaxObjectNumber) are not looked at, so the table of object
@@ -217,9 +223,21 @@ struct PdfObject {
 
 class RenderCost {
 public:
-    RenderCost(const QString& path, qint64 size, const ValidationControl& control) : size_(size), control_(control)
+    RenderCost(const QString& path, qint64 size, const ValidationControl& control)
+        : size_(size), control_(control), contentBudget_(pdfContentBudget(size)), pageBudget_(pdfPageBudget(size)),
+          walkBudget_(kWalkAllowance + std::max<qint64>(size, 0) / kBytesPerWalkedNode)
     {
         file_.setFileName(path);
+    }
+
+    // The page tree's leaves, counted without decoding any content.
+    qint64 countPages()
+    {
+        if (!file_.open(QIODevice::ReadOnly))
+            return 0;
+        scanHeaders();
+        walkFromRoot();
+        return pageCount_;
     }
 
     PdfRenderAssessment run()
@@ -228,18 +246,19 @@ public:
         if (!file_.open(QIODevice::ReadOnly))
             return assessment;
         scanHeaders();
-        const quint32 root = findRoot();
-        const PdfObject* catalog = root != 0 ? object(root, false) : nullptr;
-        if (catalog != nullptr) {
-            const PdfValue* pages = catalog->value.get("Pages");
-            if (pages != nullptr && pages->kind == PdfValue::Ref)
-                walkPageTree(pages->ref);
-        }
-        if (!tooCostly_ && firstPage_ != 0)
+        walkFromRoot();
+        assessment.pageCount = pageCount_;
+        if (!tooCostly_)
+            judgeContent(assessment);
+        // The first page's drawings are weighed only when its content is within the bounds.
+        if (!tooCostly_ && firstPage_ != 0 && assessment.coveredPages > 0 && assessment.firstPageBytes <= pdfRenderBudget(size_))
             pageDrawings();
-        // The content of an encrypted file decodes only once decrypted: the renderer judges it.
-        if (!tooCostly_ && !encrypted_)
-            assessment.damagedPage = damagedContentPage();
+        // A tree cut short by its bound has pages beyond what was counted.
+        if (!wholeTree_)
+            assessment.pageCount = std::max(assessment.pageCount, assessment.coveredPages + 1);
+        assessment.work.decodedBytes = decoded_ + contentDecoded_;
+        assessment.work.streamsDecoded = streamsDecoded_;
+        assessment.work.pagesDecoded = assessment.coveredPages;
         if (control_.isCancelled())
             assessment.cost = PdfRenderCost::Stopped;
         else if (tooCostly_)
@@ -251,6 +270,17 @@ public:
 
 private:
     bool stop() { return tooCostly_ || control_.isCancelled(); }
+
+    void walkFromRoot()
+    {
+        const quint32 root = findRoot();
+        const PdfObject* catalog = root != 0 ? object(root, false) : nullptr;
+        if (catalog != nullptr) {
+            const PdfValue* pages = catalog->value.get("Pages");
+            if (pages != nullptr && pages->kind == PdfValue::Ref)
+                walkPageTree(pages->ref);
+        }
+    }
 
     // --- Finding objects ---
 
@@ -312,7 +342,7 @@ private:
                 readStream(number, *it->second);
             return it->second.get();
         }
-        if (cache_.size() > found_ + 4096 || stop())
+        if (qint64(cache_.size()) > qint64(found_) + 4096 + pageBudget_ || stop())
             return nullptr;
         auto made = std::make_unique<PdfObject>();
         const qint64 at = offsetOf(number);
@@ -423,7 +453,7 @@ private:
             status = inflate(&stream, Z_NO_FLUSH);
             const qint64 made = qint64(sizeof(buffer)) - stream.avail_out;
             decoded_ += made;
-            if (decoded_ > kMaxDecodedBytes) {
+            if (decoded_ > std::min(kMaxDecodedBytes, contentBudget_)) {
                 tooCostly_ = true; // more content than a first page at thumbnail size is worth
                 break;
             }
@@ -499,24 +529,37 @@ private:
             }
             if (!seen.insert(node.number).second)
                 continue;
+            if (qint64(seen.size()) > walkBudget_) {
+                wholeTree_ = false;
+                return;
+            }
             const PdfObject* o = object(node.number, false);
             if (o == nullptr || o->value.kind != PdfValue::Dict)
                 continue;
-            const PdfValue* resources = o->value.get("Resources") ? o->value.get("Resources") : node.resources;
+            // Inherited resources matter for the first page only; past it nothing points into a node,
+            // so nodes are dropped once walked.
+            const bool beforeFirstPage = firstPage_ == 0;
+            const PdfValue* resources = !beforeFirstPage ? nullptr
+                                      : o->value.get("Resources") ? o->value.get("Resources") : node.resources;
             const PdfValue* kids = resolve(o->value.get("Kids"));
             if (kids == nullptr || kids->kind != PdfValue::Array) {
-                if (firstPage_ == 0) {
+                if (beforeFirstPage) {
                     firstPage_ = node.number;
                     firstPageResources_ = resources;
                 }
-                if (pages_.size() < size_t(kMaxContentPages))
+                ++pageCount_;
+                if (qint64(pages_.size()) < pageBudget_)
                     pages_.push_back(node.number);
+                if (!beforeFirstPage)
+                    cache_.erase(node.number);
                 continue;
             }
             // Pushed in reverse, so the first kid is walked first and the first leaf is page one.
             for (auto kid = kids->items.rbegin(); kid != kids->items.rend(); ++kid)
                 if (kid->kind == PdfValue::Ref)
                     pending.push_back({kid->ref, node.depth + 1, resources});
+            if (!beforeFirstPage)
+                cache_.erase(node.number);
         }
     }
 
@@ -639,79 +682,120 @@ private:
 
     // --- The content of every page ---
 
-    // The first page (from 0) one of whose content streams does not decode, or -1. A stream is
-    // judged once however many pages draw it; Flate data is inflated in pieces and dropped, up to
-    // kMaxContentBytes in all, and a content stream in any other filter is left to the renderer.
-    int damagedContentPage()
+    enum class ContentState { Sound, Damaged, NotJudged };
+    struct ContentStream {
+        ContentState state = ContentState::Sound;
+        qint64 bytes = 0; // what a reader meets of it: decoded, or as stored when not Flate
+    };
+
+    // The pages' content in page order, each stream judged once however many pages or arrays name
+    // it; a reader meets a stream each time it is named, so the pages judged (the covered ones) end
+    // where the content they name in all, or their number, passes the bounds. The first page (from
+    // 0) one of whose streams does not decode is the damaged one.
+    void judgeContent(PdfRenderAssessment& assessment)
     {
-        std::set<quint32> judged; // streams, and arrays of streams that pages share
-        for (size_t page = 0; page < pages_.size() && !stop() && contentDecoded_ <= kMaxContentBytes; ++page) {
-            const PdfObject* o = object(pages_[page], false);
-            const PdfValue* named = o != nullptr ? o->value.get("Contents") : nullptr;
-            if (named != nullptr && named->kind == PdfValue::Ref && !judged.insert(named->ref).second)
-                continue;
-            const PdfValue* contents = resolve(named);
-            if (contents == nullptr)
-                continue;
-            std::vector<quint32> streams;
-            if (named->kind == PdfValue::Ref && contents->kind == PdfValue::Dict)
-                streams.push_back(named->ref); // judged above
-            else if (contents->kind == PdfValue::Array)
-                for (const PdfValue& part : contents->items)
-                    if (part.kind == PdfValue::Ref && judged.insert(part.ref).second)
-                        streams.push_back(part.ref);
-            for (const quint32 stream : streams)
-                if (!contentDecodes(stream))
-                    return int(page);
+        std::map<quint32, qint64> judged; // streams judged, and the bytes each stands for
+        qint64 faced = 0;
+        for (size_t page = 0; page < pages_.size() && !stop(); ++page) {
+            qint64 pageBytes = 0;
+            for (const quint32 stream : contentStreams(pages_[page])) {
+                auto known = judged.find(stream);
+                if (known == judged.end()) {
+                    const ContentStream content = judgeStream(stream);
+                    // Past a damaged page the walk goes on: what the later pages hold is still measured.
+                    if (content.state == ContentState::Damaged && assessment.damagedPage < 0)
+                        assessment.damagedPage = int(page);
+                    if (content.state == ContentState::NotJudged)
+                        return;
+                    known = judged.emplace(stream, content.bytes).first;
+                }
+                pageBytes += known->second;
+                if (faced + pageBytes > contentBudget_)
+                    return;
+            }
+            faced += pageBytes;
+            if (page == 0)
+                assessment.firstPageBytes = pageBytes;
+            assessment.coveredPages = qint64(page) + 1;
         }
-        return -1;
     }
 
-    // False only when a decoder would reject the stream: Flate data that breaks off, holds an
-    // invalid code or fails its checksum (the data then is not what was written). A stream that
-    // cannot be found, or whose budget ran out, is not judged.
-    bool contentDecodes(quint32 number)
+    // The content streams a page names, in order, as often as it names them.
+    std::vector<quint32> contentStreams(quint32 page)
     {
+        std::vector<quint32> streams;
+        const PdfObject* o = object(page, false);
+        const PdfValue* named = o != nullptr ? o->value.get("Contents") : nullptr;
+        if (named != nullptr && named->kind == PdfValue::Ref) {
+            const PdfObject* target = object(named->ref, false);
+            if (target != nullptr && target->value.kind == PdfValue::Array)
+                named = &target->value;
+            else
+                streams.push_back(named->ref);
+        }
+        if (named != nullptr && named->kind == PdfValue::Array)
+            for (const PdfValue& part : named->items)
+                if (part.kind == PdfValue::Ref)
+                    streams.push_back(part.ref);
+        if (page != firstPage_)
+            cache_.erase(page);
+        return streams;
+    }
+
+    // Damaged only when a decoder would reject the stream: Flate data that breaks off, holds an
+    // invalid code or fails its checksum (the data then is not what was written). Not judged when
+    // the decoding bound runs out; a stream that cannot be found counts as sound and empty. Flate
+    // data is inflated in pieces and dropped; content in any other filter, and the content of an
+    // encrypted file (it decodes only once decrypted), is left to the renderer.
+    ContentStream judgeStream(quint32 number)
+    {
+        ContentStream judged;
         const PdfObject* o = object(number, false);
         if (o == nullptr)
-            return true;
+            return judged;
+        qint64 dataStart = 0, length = 0;
+        if (!streamData(number, *o, dataStart, length))
+            return judged;
+        judged.bytes = length;
         const PdfValue* filter = o->value.get("Filter");
         if (filter != nullptr && filter->kind == PdfValue::Array && filter->items.size() == 1)
             filter = &filter->items[0];
-        if (filter == nullptr || !(filter->isName("FlateDecode") || filter->isName("Fl")))
-            return true;
-        qint64 dataStart = 0, length = 0;
-        if (!streamData(number, *o, dataStart, length) || length == 0)
-            return true;
+        if (encrypted_ || filter == nullptr || !(filter->isName("FlateDecode") || filter->isName("Fl")) || length == 0)
+            return judged;
         z_stream stream{};
         if (inflateInit(&stream) != Z_OK)
-            return true;
+            return judged;
+        ++streamsDecoded_;
         constexpr qint64 kPiece = 1 << 20;
         std::vector<char> out(65536);
         int status = Z_OK;
-        bool judged = true;
+        bool read = true;
+        qint64 produced = 0;
         // Each piece is inflated until it is used up; after the last, what inflate held back.
-        for (qint64 done = 0; judged && status == Z_OK && done <= length;) {
+        for (qint64 done = 0; read && status == Z_OK && done <= length && judged.state == ContentState::Sound;) {
             const bool last = done == length;
             QByteArray piece;
             if (!last) {
                 piece = readAt(dataStart + done, std::min(kPiece, length - done));
                 if (piece.isEmpty() || stop())
-                    judged = false;
+                    read = false;
                 done += piece.size();
             } else {
                 ++done;
             }
             stream.next_in = reinterpret_cast<Bytef*>(piece.data());
             stream.avail_in = static_cast<uInt>(piece.size());
-            while (judged && status == Z_OK) {
+            while (read && status == Z_OK) {
                 stream.next_out = reinterpret_cast<Bytef*>(out.data());
                 stream.avail_out = static_cast<uInt>(out.size());
                 status = inflate(&stream, Z_NO_FLUSH);
                 const qint64 made = qint64(out.size()) - stream.avail_out;
                 contentDecoded_ += made;
-                if (contentDecoded_ > kMaxContentBytes || control_.isCancelled())
-                    judged = false;
+                produced += made;
+                if (contentDecoded_ > contentBudget_ || control_.isCancelled()) {
+                    judged.state = ContentState::NotJudged;
+                    break;
+                }
                 if (status == Z_BUF_ERROR || (status == Z_OK && stream.avail_in == 0 && made < qint64(out.size()))) {
                     status = Z_OK; // this piece is used up
                     break;
@@ -721,9 +805,10 @@ private:
                 break;
         }
         inflateEnd(&stream);
-        if (!judged || status == Z_MEM_ERROR)
-            return true;
-        return status == Z_STREAM_END;
+        judged.bytes = produced;
+        if (judged.state == ContentState::Sound && read && status != Z_MEM_ERROR && status != Z_STREAM_END)
+            judged.state = ContentState::Damaged;
+        return judged;
     }
 
     QFile file_;
@@ -740,8 +825,14 @@ private:
     const PdfValue* firstPageResources_ = nullptr;
     qint64 decoded_ = 0;
     bool tooCostly_ = false;
-    std::vector<quint32> pages_; // the leaves of the page tree, in page order
+    const qint64 contentBudget_;
+    const qint64 pageBudget_;
+    const qint64 walkBudget_;
+    std::vector<quint32> pages_; // the first leaves of the page tree, up to the page bound, in page order
+    qint64 pageCount_ = 0;       // every leaf walked
+    bool wholeTree_ = true;      // false when the walk's bound ended it
     qint64 contentDecoded_ = 0;
+    qint64 streamsDecoded_ = 0;
     bool encrypted_ = false;
 };
 
@@ -751,6 +842,12 @@ PdfRenderAssessment assessPdfRenderCost(const QString& path, qint64 size, const 
 {
     RenderCost cost(path, size, control);
     return cost.run();
+}
+
+qint64 countPdfPages(const QString& path, qint64 size, const ValidationControl& control)
+{
+    RenderCost cost(path, size, control);
+    return cost.countPages();
 }
 
 } // namespace olm::repair

@@ -909,6 +909,13 @@ void validateOutput(JobRun& job, ProgressBridge& bridge)
         result.previewPath = result.outputPath;
     if (verdict.checkNotStarted) {
         fail(result, verdict.message);
+    } else if (verdict.unverified && !job.consensus.found) {
+        // Running out of the check's budget says nothing against the result: it is offered, said
+        // to be unverified. A recording the check did not decode within its limits is not played
+        // in the window (its decoders run there), only shown as data.
+        result.unverified = true;
+        if (job.kind == data_repair::Video || job.kind == data_repair::Audio)
+            result.previewKindOverride = QStringLiteral("binary");
     } else if (!verdict.valid && !acceptCutPicture(result, job.engine, verdict)) {
         if (!job.consensus.found) {
             fail(result, uiTr("核心生成了输出，但独立格式验证未通过"));
@@ -942,7 +949,8 @@ void finishRepair(JobRun& job, ProgressBridge& bridge, InputMeasurement& inputMe
         takeOutput(job);
     if (repairGoesOn(job) && !job.result.outputPath.isEmpty())
         validateOutput(job, bridge);
-    if (repairGoesOn(job) && !job.result.outputPath.isEmpty())
+    // A result the check could not judge has no figures to hold against the input's: it says so.
+    if (repairGoesOn(job) && !job.result.outputPath.isEmpty() && !job.result.unverified)
         compareWithInput(job.result, inputMeasure.figures(), [&job] {
             return unchangedSoundInput(job.engine, job.workingInput, job.result.outputPath, job.cancelled);
         });

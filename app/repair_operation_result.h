@@ -48,6 +48,9 @@ struct RepairOperationResult {
     UiText contentLoss;
     // The user's file was sound already and the result holds just what it holds.
     bool noRepairNeeded = false;
+    // The check could not judge the result within its limits, or the result holds more than its
+    // bounds let it judge in full: the result is offered, neither verified nor refused.
+    bool unverified = false;
 };
 
 } // namespace olm::repair

@@ -417,6 +417,7 @@ void RepairWorkflowController::onOperationFinished()
             setState(WorkflowState::PreviewReady);
             setStatus(!contentLoss_.isEmpty() ? uiTr("修复结果比您的原文件内容少，请保留原文件；结果仅供预览")
                       : formatValid_          ? uiTr("修复完成并通过独立验证；结果可预览但尚未保存")
+                      : result.unverified     ? uiTr("修复完成，但结果无法在限制范围内完整验证；结果可预览但尚未保存")
                                               : uiTr("同源数据已恢复；格式声明异常，结果可安全预览但尚未保存"));
             emit resultChanged();
             emit stateChanged();

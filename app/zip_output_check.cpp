@@ -4,7 +4,9 @@
 // parse as XML. An Office Open XML package's relationships must each lead to a part the package
 // holds: an office suite refuses a package that links a missing part. Sizes only bound the reading; no entry or count limit decides the verdict. What may
 // be inflated in all follows the package's own size (a ratio and a fixed allowance), so a small
-// package that claims gigabytes is not verifiable within the limits rather than an hour's work.
+// package that claims gigabytes is not verifiable within the limits rather than an hour's work; so
+// do the links followed, and a package that links more than its size accounts for is judged on the
+// links within the bound and said to be too large to check in full.
 
 #include "app/output_checker.h"
 
@@ -12,6 +14,7 @@
 #include "services/zip_directory.h"
 
 #include <QFile>
+#include <QMultiHash>
 #include <QXmlStreamReader>
 #include <QRegularExpression>
 #include <QUrl>
@@ -39,6 +42,10 @@ constexpr qint64 kMaxAllRelationshipBytes = 16777216;
 // The bytes all entries may inflate to: this allowance plus this many times the package's size.
 constexpr quint64 kInflateAllowance = 268435456; // 256 MiB
 constexpr quint64 kInflateRatio = 128; // XML parts seldom compress past 100:1
+// The links followed: this allowance plus one for every so many bytes of the package (a link takes
+// far more, even compressed).
+constexpr qint64 kLinkAllowance = 65536;
+constexpr qint64 kBytesPerLink = 16;
 
 quint16 le16(const char* p) { return qFromLittleEndian<quint16>(p); }
 quint32 le32(const char* p) { return qFromLittleEndian<quint32>(p); }
@@ -62,11 +69,15 @@ public:
     CheckVerdict run()
     {
         const bool passed = check();
-        if (overBudget_ || control_.isCancelled())
-            return overBudget_ ? beyondLimits() : structureFailed();
-        CheckVerdict verdict = !refusedXml_.isEmpty() ? CheckVerdict{false, uiTr("XML 解析失败：%1").arg(refusedXml_)}
-                             : passed ? structurePassed() : structureFailed();
-        verdict.measure = measure_;
+        CheckVerdict verdict = control_.isCancelled() ? structureFailed()
+                             : overBudget_            ? beyondLimits()
+                             : !refusedXml_.isEmpty() ? CheckVerdict{false, uiTr("XML 解析失败：%1").arg(refusedXml_)}
+                             : !passed                ? structureFailed()
+                             : linksCut_              ? tooLargeToCheckInFull()
+                                                      : structurePassed();
+        if (!overBudget_ && !control_.isCancelled() && !linksCut_)
+            verdict.measure = measure_;
+        verdict.work = {qint64(inflated_), 0, 0, partsVisited_};
         return verdict;
     }
 
@@ -76,6 +87,10 @@ private:
         input_.setFileName(file_.path);
         if (!input_.open(QIODevice::ReadOnly) || !readDirectory())
             return false;
+        for (qsizetype i = 0; i < entries_.size(); ++i) {
+            byName_.insert(entries_[i].name, i);
+            byFoldedName_.insert(entries_[i].name.toCaseFolded(), i);
+        }
         // The central directory states every entry's size: a package claiming more than it may
         // inflate to is refused before any of it is inflated.
         quint64 claimed = 0;
@@ -100,6 +115,7 @@ private:
             const bool manifest = (kind == PackageKind::OfficeOpenXml && entry.name == u"[Content_Types].xml")
                 || (kind == PackageKind::OpenDocument && entry.name == u"META-INF/manifest.xml");
             const bool rels = kind == PackageKind::OfficeOpenXml && isRelationshipPart(entry.name);
+            ++partsVisited_;
             XmlStreamCheck xml;
             QByteArray kept;
             const bool inflated = inflateEntry(entry, manifest || rels ? &xml : nullptr, rels ? &kept : nullptr);
@@ -164,11 +180,17 @@ private:
             overBudget_ = true;
         return overBudget_ || control_.isCancelled();
     }
+    // The first entry of that name, looked up by a table (a package may link many parts).
     const ZipDirectoryEntry* find(const QString& name, Qt::CaseSensitivity cs = Qt::CaseSensitive) const
     {
-        const auto it = std::find_if(entries_.begin(), entries_.end(),
-                                     [&](const ZipDirectoryEntry& e) { return e.name.compare(name, cs) == 0; });
-        return it == entries_.end() ? nullptr : &*it;
+        const QMultiHash<QString, qsizetype>& table = cs == Qt::CaseSensitive ? byName_ : byFoldedName_;
+        const auto found = table.equal_range(cs == Qt::CaseSensitive ? name : name.toCaseFolded());
+        if (found.first == found.second)
+            return nullptr;
+        qsizetype first = entries_.size();
+        for (auto it = found.first; it != found.second; ++it)
+            first = std::min(first, it.value());
+        return &entries_[first];
     }
 
     QByteArray readAt(qint64 offset, qint64 length)
@@ -224,6 +246,7 @@ private:
         const auto take = [&](const char* data, qint64 length) {
             crc = ::crc32_z(crc, reinterpret_cast<const Bytef*>(data), static_cast<z_size_t>(length));
             produced += quint64(length);
+            inflated_ += quint64(length);
             if (xml != nullptr && !xml->overLimit())
                 xml->feed(QByteArray::fromRawData(data, length));
             if (kept != nullptr && kept->size() + length <= kMaxRelationshipBytes)
@@ -303,7 +326,7 @@ private:
     // Whether every internal link of the relationship part `name` leads to a part the package holds
     // (names compared without regard to case, as packages name their parts). The links of a part
     // the package does not hold are no reader's concern.
-    bool linksResolve(const QString& name, const QByteArray& part) const
+    bool linksResolve(const QString& name, const QByteArray& part)
     {
         const qsizetype folderEnd = name.lastIndexOf(u"_rels/");
         const QString folder = name.left(folderEnd);
@@ -314,6 +337,11 @@ private:
         while (!reader.atEnd()) {
             if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"Relationship")
                 continue;
+            if (++linksFollowed_ > kLinkAllowance + file_.size / kBytesPerLink) {
+                linksCut_ = true;
+                return true;
+            }
+            ++partsVisited_;
             const QXmlStreamAttributes attributes = reader.attributes();
             if (attributes.value(QLatin1String("TargetMode")).compare(u"External", Qt::CaseInsensitive) == 0)
                 continue;
@@ -374,7 +402,13 @@ private:
     const ValidationControl& control_;
     QFile input_;
     QList<ZipDirectoryEntry> entries_;
+    QMultiHash<QString, qsizetype> byName_;
+    QMultiHash<QString, qsizetype> byFoldedName_;
     qint64 done_ = 0;
+    quint64 inflated_ = 0;
+    qint64 partsVisited_ = 0;  // entries inflated and links followed
+    qint64 linksFollowed_ = 0;
+    bool linksCut_ = false;
     bool overBudget_ = false;
     CheckText refusedXml_;
     ContentMeasure measure_;

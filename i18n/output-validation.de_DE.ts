@@ -40,6 +40,10 @@
         <translation>Die Ausgabe konnte nicht innerhalb der Grenzen geprüft werden</translation>
     </message>
     <message>
+        <source>输出内容过多，无法完整验证：已检查的部分没有发现问题</source>
+        <translation>Die Ausgabe ist zu groß, um sie vollständig zu prüfen: der geprüfte Teil zeigt keinen Fehler</translation>
+    </message>
+    <message>
         <source>无法读取输出文件</source>
         <translation>Die Ausgabedatei kann nicht gelesen werden</translation>
     </message>

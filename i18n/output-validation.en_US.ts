@@ -40,6 +40,10 @@
         <translation>The output could not be verified within the limits</translation>
     </message>
     <message>
+        <source>输出内容过多，无法完整验证：已检查的部分没有发现问题</source>
+        <translation>The output is too large to check in full: the part checked shows no fault</translation>
+    </message>
+    <message>
         <source>无法读取输出文件</source>
         <translation>Cannot read the output file</translation>
     </message>

@@ -40,6 +40,10 @@
         <translation>No se pudo verificar la salida dentro de los límites</translation>
     </message>
     <message>
+        <source>输出内容过多，无法完整验证：已检查的部分没有发现问题</source>
+        <translation>La salida es demasiado grande para comprobarla por completo: la parte comprobada no muestra ningún fallo</translation>
+    </message>
+    <message>
         <source>无法读取输出文件</source>
         <translation>No se puede leer el archivo de salida</translation>
     </message>

@@ -40,6 +40,10 @@
         <translation>La sortie n'a pas pu être vérifiée dans les limites</translation>
     </message>
     <message>
+        <source>输出内容过多，无法完整验证：已检查的部分没有发现问题</source>
+        <translation>Le résultat est trop volumineux pour être vérifié entièrement : la partie vérifiée ne montre aucun défaut</translation>
+    </message>
+    <message>
         <source>无法读取输出文件</source>
         <translation>Impossible de lire le fichier de sortie</translation>
     </message>

@@ -40,6 +40,10 @@
         <translation>Non è stato possibile verificare l'output entro i limiti</translation>
     </message>
     <message>
+        <source>输出内容过多，无法完整验证：已检查的部分没有发现问题</source>
+        <translation>L'output è troppo grande per essere verificato per intero: la parte verificata non mostra errori</translation>
+    </message>
+    <message>
         <source>无法读取输出文件</source>
         <translation>Impossibile leggere il file di output</translation>
     </message>

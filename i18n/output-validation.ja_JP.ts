@@ -40,6 +40,10 @@
         <translation>制限内で出力を検証できませんでした</translation>
     </message>
     <message>
+        <source>输出内容过多，无法完整验证：已检查的部分没有发现问题</source>
+        <translation>出力が大きすぎて完全には検証できません：検証した部分に問題はありません</translation>
+    </message>
+    <message>
         <source>无法读取输出文件</source>
         <translation>出力ファイルを読み取れません</translation>
     </message>

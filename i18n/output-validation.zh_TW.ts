@@ -40,6 +40,10 @@
         <translation>輸出無法在限制範圍內完成驗證</translation>
     </message>
     <message>
+        <source>输出内容过多，无法完整验证：已检查的部分没有发现问题</source>
+        <translation>輸出內容過多，無法完整驗證：已檢查的部分沒有發現問題</translation>
+    </message>
+    <message>
         <source>无法读取输出文件</source>
         <translation>無法讀取輸出檔案</translation>
     </message>

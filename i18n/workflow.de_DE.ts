@@ -172,6 +172,10 @@
         <translation>Reparatur abgeschlossen und unabhängig geprüft; das Ergebnis kann angezeigt werden, ist aber noch nicht gespeichert</translation>
     </message>
     <message>
+        <source>修复完成，但结果无法在限制范围内完整验证；结果可预览但尚未保存</source>
+        <translation>Reparatur abgeschlossen, doch das Ergebnis konnte nicht innerhalb der Grenzen vollständig geprüft werden; es kann in der Vorschau angesehen werden, ist aber noch nicht gespeichert</translation>
+    </message>
+    <message>
         <source>同源数据已恢复；格式声明异常，结果可安全预览但尚未保存</source>
         <translation>Die Daten gleicher Herkunft wurden wiederhergestellt; die Formatangabe ist auffällig; das Ergebnis kann sicher angezeigt werden, ist aber noch nicht gespeichert</translation>
     </message>

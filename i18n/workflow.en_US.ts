@@ -172,6 +172,10 @@
         <translation>Repair completed and independently validated; the result can be previewed but is not saved yet</translation>
     </message>
     <message>
+        <source>修复完成，但结果无法在限制范围内完整验证；结果可预览但尚未保存</source>
+        <translation>Repair complete, but the result could not be verified in full within the limits; the result can be previewed but is not saved yet</translation>
+    </message>
+    <message>
         <source>同源数据已恢复；格式声明异常，结果可安全预览但尚未保存</source>
         <translation>The same-origin data was recovered; the format declaration is abnormal; the result can be previewed safely but is not saved yet</translation>
     </message>

@@ -172,6 +172,10 @@
         <translation>Reparación completada y validada de forma independiente; el resultado se puede previsualizar, pero aún no se ha guardado</translation>
     </message>
     <message>
+        <source>修复完成，但结果无法在限制范围内完整验证；结果可预览但尚未保存</source>
+        <translation>Reparación completada, pero el resultado no pudo verificarse por completo dentro de los límites; se puede previsualizar, pero aún no se ha guardado</translation>
+    </message>
+    <message>
         <source>同源数据已恢复；格式声明异常，结果可安全预览但尚未保存</source>
         <translation>Se recuperaron los datos del mismo origen; la declaración de formato es anómala; el resultado se puede previsualizar de forma segura, pero aún no se ha guardado</translation>
     </message>

@@ -172,6 +172,10 @@
         <translation>Réparation terminée et validée de manière indépendante ; le résultat peut être prévisualisé mais n'est pas encore enregistré</translation>
     </message>
     <message>
+        <source>修复完成，但结果无法在限制范围内完整验证；结果可预览但尚未保存</source>
+        <translation>Réparation terminée, mais le résultat n'a pas pu être vérifié entièrement dans les limites ; il peut être prévisualisé mais n'est pas encore enregistré</translation>
+    </message>
+    <message>
         <source>同源数据已恢复；格式声明异常，结果可安全预览但尚未保存</source>
         <translation>Les données de même origine ont été récupérées ; la déclaration de format est anormale ; le résultat peut être prévisualisé en toute sécurité mais n'est pas encore enregistré</translation>
     </message>

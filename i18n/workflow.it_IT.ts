@@ -172,6 +172,10 @@
         <translation>Riparazione completata e convalidata in modo indipendente; il risultato può essere visualizzato in anteprima ma non è ancora salvato</translation>
     </message>
     <message>
+        <source>修复完成，但结果无法在限制范围内完整验证；结果可预览但尚未保存</source>
+        <translation>Riparazione completata, ma il risultato non è stato verificato per intero entro i limiti; è visualizzabile in anteprima ma non è ancora salvato</translation>
+    </message>
+    <message>
         <source>同源数据已恢复；格式声明异常，结果可安全预览但尚未保存</source>
         <translation>I dati della stessa origine sono stati recuperati; la dichiarazione del formato è anomala; il risultato può essere visualizzato in anteprima in sicurezza ma non è ancora salvato</translation>
     </message>

@@ -172,6 +172,10 @@
         <translation>修復が完了し、独立した検証に合格しました。結果はプレビューできますが、まだ保存されていません</translation>
     </message>
     <message>
+        <source>修复完成，但结果无法在限制范围内完整验证；结果可预览但尚未保存</source>
+        <translation>修復は完了しましたが、結果を制限内で完全には検証できませんでした。結果はプレビューできますが、まだ保存されていません</translation>
+    </message>
+    <message>
         <source>同源数据已恢复；格式声明异常，结果可安全预览但尚未保存</source>
         <translation>同一ソースのデータを復元しました。形式の宣言に異常があります。結果は安全にプレビューできますが、まだ保存されていません</translation>
     </message>

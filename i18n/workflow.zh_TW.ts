@@ -172,6 +172,10 @@
         <translation>修復完成並通過獨立驗證；結果可預覽但尚未儲存</translation>
     </message>
     <message>
+        <source>修复完成，但结果无法在限制范围内完整验证；结果可预览但尚未保存</source>
+        <translation>修復完成，但結果無法在限制範圍內完整驗證；結果可預覽但尚未儲存</translation>
+    </message>
+    <message>
         <source>同源数据已恢复；格式声明异常，结果可安全预览但尚未保存</source>
         <translation>同源資料已恢復；格式宣告異常，結果可安全預覽但尚未儲存</translation>
     </message>

@@ -281,7 +281,14 @@ private slots:
         for (qsizetype cut = 0; cut < answer.size(); ++cut)
             QVERIFY(!decodeCheckVerdict(answer.left(cut), received));
         QVERIFY(!decodeCheckVerdict(answer + "x", received));
-        QVERIFY(!decodeCheckVerdict(QByteArray("\2") + answer.mid(1), received));
+        QVERIFY(!decodeCheckVerdict(QByteArray("\3") + answer.mid(1), received));
+        // A verdict neither passed nor failed, and the work counted, cross as they were.
+        CheckVerdict unverified = tooLargeToCheckInFull();
+        unverified.work = {1 << 20, 3, 2, 1};
+        QVERIFY(decodeCheckVerdict(encodeCheckVerdict(unverified), received));
+        QVERIFY(received.unverified && !received.valid);
+        QCOMPARE(received.work.decodedBytes, qint64(1 << 20));
+        QCOMPARE(received.work.partsVisited, qint64(1));
         // Arguments nested deeper than any check writes.
         CheckText deep(QStringLiteral("x"));
         for (int i = 0; i < 8; ++i)

@@ -5,6 +5,8 @@
 // be left behind, and a stop end the check. How long each takes, and how soon a stop ends it, is
 // measured by bench/validation_budget_bench.
 
+#include "app/output_check_process.h"
+#include "app/pdf_render_cost.h"
 #include "app/repair_workflow_controller.h"
 #include "hostile_outputs.h"
 #include "repair_workflow_fixtures.h"
@@ -63,7 +65,7 @@ private:
         return write(QStringLiteral("index-bomb-%1.mp4").arg(tracks), bytes);
     }
 
-    // Made by hostile_fixtures.py beside this test.
+    // Made by hostile_fixtures.py beside this test (`mebibytes` is the count each kind takes).
     QString hostileFixture(const QString& kind, const QString& name, int mebibytes)
     {
         const QString path = dir_.filePath(name);
@@ -198,6 +200,88 @@ private slots:
         setRepairFactoryProvider({});
     }
 
+    // Documents of a few bytes that name far more work than they hold: one content stream named
+    // 60 000 times by one page, 20 000 pages sharing a 4 MiB stream, 100 000 pages, a package whose
+    // manifest names 200 000 parts. Each is judged by the work its size accounts for, as the check
+    // counts it (each stream decoded once, the pages judged within the bound), in a check process
+    // that stays small; the sound ones are said to be too large to check in full, not failed.
+    void documentsAreJudgedByWhatTheyHold_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("verdict");
+        QTest::addColumn<qint64>("pages"); // what the page tree holds, as qpdf counts it; 0 for a package
+
+        const auto made = [this](const char* kind, const char* name, int count) {
+            return hostileFixture(QString::fromLatin1(kind), QString::fromLatin1(name), count);
+        };
+        QTest::newRow("one stream named 60000 times") << made("repeated-content-pdf", "named.pdf", 60000) << kTooLargeInFull << qint64(1);
+        QTest::newRow("20000 pages sharing 4 MiB") << made("shared-content-pdf", "shared.pdf", 20000) << kTooLargeInFull << qint64(20000);
+        QTest::newRow("100000 pages") << made("many-pages-pdf", "pages.pdf", 100000) << kTooLargeInFull << qint64(100000);
+        // Without its relationships the package has no main part: an office suite refuses it.
+        QTest::newRow("manifest of 200000 parts") << made("manifest-docx", "manifest.docx", 200000) << kFailed << qint64(0);
+    }
+
+    void documentsAreJudgedByWhatTheyHold()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, verdict);
+        QFETCH(qint64, pages);
+        const qint64 size = QFileInfo(path).size();
+        if (pages > 0) {
+            const ToolRun counted = runTool(QStringLiteral("qpdf"), {"--show-npages", path});
+            QCOMPARE(counted.output.trimmed().toLongLong(), pages);
+        }
+        const ProbeRun run = probe(path);
+        qInfo("%s", qPrintable(QString(run.output).replace(u'\n', u' ')));
+        QVERIFY2(run.finished, qPrintable(run.output));
+        QCOMPARE(run.message, verdict);
+        QCOMPARE(run.unverified, verdict == kTooLargeInFull);
+        QVERIFY2(run.checkPeakMib > 0 && run.checkPeakMib <= 400, qPrintable(run.output));
+        QCOMPARE(run.children, 0);
+        if (pages == 0) {
+            QVERIFY2(run.decodedBytes <= 64 * size, qPrintable(run.output));
+            return;
+        }
+        // Every page names one stream: it is decoded once, whatever names it.
+        QCOMPARE(run.streamsDecoded, qint64(1));
+        QVERIFY2(run.decodedBytes <= pdfContentBudget(size), qPrintable(run.output));
+        QVERIFY2(run.pagesDecoded < pages && run.pagesDecoded <= pdfPageBudget(size), qPrintable(run.output));
+
+        // The preview learns the whole page tree's count from the check process, without decoding.
+        const CheckProcessRun listed = runCheckProcess({QStringLiteral("pdf-pages"), path}, size, 4 + 65536 * 16, ValidationControl());
+        QCOMPARE(int(listed.end), int(CheckProcessEnd::Answered));
+        QVERIFY(listed.answer.size() >= 4);
+        QCOMPARE(qint64(qFromLittleEndian<quint32>(listed.answer.constData())), pages);
+    }
+
+    // A recording above the whole-decode size is demuxed without FFmpeg's parsers: it still gives
+    // the packets and time ffprobe finds, and a copy cut inside its media data is still refused, as
+    // ffmpeg refuses it.
+    void largeRecordingsAreDemuxedAsBefore()
+    {
+        // Noise coded losslessly: about 80 MB in 8 seconds.
+        const QString whole = ffmpeg(QStringLiteral("large.mp4"),
+                                     {"-f", "lavfi", "-i", "testsrc2=s=640x360:r=25:d=8", "-vf", "noise=alls=80:allf=t+u:all_seed=7",
+                                      "-c:v", "libx264", "-preset", "ultrafast", "-qp", "0", "-threads", "1", "-fflags", "+bitexact",
+                                      "-flags:v", "+bitexact", "-movflags", "+faststart"});
+        QVERIFY(QFileInfo(whole).size() > 64 * 1024 * 1024);
+        const OutputValidationResult sound = OutputValidationService::validateOutput(whole);
+        QVERIFY2(sound.valid, qPrintable(sound.message.toString()));
+        const ToolRun probed = runTool(QStringLiteral("ffprobe"), {"-v", "error", "-count_packets", "-show_entries",
+                                                                    "stream=nb_read_packets", "-of", "csv=p=0", whole});
+        QCOMPARE(sound.measure.value(ContentFigure::Packets), probed.output.trimmed().toLongLong());
+        QCOMPARE(sound.measure.value(ContentFigure::DurationMicroseconds), qint64(8000000));
+
+        const QByteArray bytes = readAll(whole);
+        for (const int percent : {30, 89}) {
+            const QString cut = write(QStringLiteral("large-cut-%1.mp4").arg(percent), bytes.left(bytes.size() * percent / 100));
+            const ToolRun played = runTool(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-i", cut, "-f", "null", "-"});
+            QVERIFY2(!played.output.trimmed().isEmpty(), "ffmpeg accepts the cut copy");
+            const OutputValidationResult refused = OutputValidationService::validateOutput(cut);
+            QVERIFY2(!refused.valid && !refused.unverified, qPrintable(refused.message.toString()));
+        }
+    }
+
     // The same shapes at a size real files have still pass.
     void modestShapesPass()
     {
@@ -211,7 +295,9 @@ private slots:
         QCOMPARE(runTool(QStringLiteral("qpdf"), {"--object-streams=generate", "--compress-streams=y", chain, packed}).exitCode, 0);
         // 200 MiB from 200 KB: within the allowance every package has.
         const QString zip = hostileFixture(QStringLiteral("inflation-zip"), QStringLiteral("modest.zip"), 100);
-        for (const QString& path : {chain, packed, tree, tracks, skip, zip}) {
+        // Fifty pages sharing one small content stream, kept in a compressed object stream.
+        const QString pages = hostileFixture(QStringLiteral("many-pages-pdf"), QStringLiteral("fifty-pages.pdf"), 50);
+        for (const QString& path : {chain, packed, tree, tracks, skip, zip, pages}) {
             const ProbeRun run = probe(path);
             QVERIFY2(run.finished, qPrintable(run.output));
             QVERIFY2(run.message == kPassed, qPrintable(path + u'\n' + run.output));

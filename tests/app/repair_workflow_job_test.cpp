@@ -17,6 +17,7 @@
 #include "app/repair_job.h"
 #include "app/repair_workflow_controller.h"
 #include "app/result_saving.h"
+#include "hostile_outputs.h"
 #include "repair_workflow_fixtures.h"
 
 using namespace olm::repair;
@@ -379,6 +380,28 @@ private slots:
         QVERIFY(result.formatValid);
         // The window shows the checked output instead.
         QCOMPARE(result.previewFileName, QStringLiteral("photo_repaired.jpg"));
+    }
+
+    // A sound output the check cannot judge within its bounds (22 forms each drawing the next twice)
+    // is no failed repair: it is sealed and offered, said to be unverified, never verified.
+    void outputBeyondTheCheckLimitsIsOfferedUnverified()
+    {
+        QTemporaryDir dir;
+        RepairWorkflowController controller;
+        const QString input = dir.filePath(QStringLiteral("doc.pdf"));
+        QVERIFY(makeDamagedPdf(input));
+        const QByteArray chain = hostile_outputs::formChainPdf(22);
+        scriptEngine([chain](const data_repair::RepairRequest& request, data_repair::IProgress*, bool) {
+            return writtenOutput(request, QStringLiteral("doc_repaired.pdf"), chain);
+        });
+        const auto result = runRepairOperation(&controller, input, QString(), controller.sessionDirectory(), false,
+                                               QStringLiteral("quick"));
+        QVERIFY2(result.ok, qPrintable(result.error.toString()));
+        QVERIFY(result.unverified);
+        QVERIFY(!result.formatValid);
+        QCOMPARE(result.validationMessage.toString(), QStringLiteral("输出无法在限制范围内完成验证"));
+        QVERIFY(result.previewKindOverride.isEmpty()); // a PDF's pages are drawn by the check process
+        QCOMPARE(readAll(result.decryptedPreviewPath), chain);
     }
 
     void outputThatFailsValidationIsNoResult()

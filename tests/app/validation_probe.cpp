@@ -2,7 +2,8 @@
 // prints what it found: the verdict, the time the check took, this process's peak memory (the
 // decoders run in the check's own process, started from here), how many processes it still has
 // once the check returned and, when asked to stop the check after a while, how long the stop took
-// to end it.
+// to end it, with what the check's own process cost (its CPU time and peak memory) and the work
+// the check counted.
 // Usage: validation_probe <path> [stop-after-ms]; KORVEX_PROBE_ADDRESS_SPACE_MIB sets the limit
 // (2048 by default).
 
@@ -78,6 +79,17 @@ int main(int argc, char** argv)
     std::printf("elapsed-ms %lld\n", static_cast<long long>(finishedAt));
     std::printf("peak-rss-mib %ld\n", usage.ru_maxrss / 1024);
     std::printf("children %d\n", children);
+    std::printf("unverified %d\n", verdict.unverified ? 1 : 0);
+    // The check processes waited for: their CPU time in all, and the largest one's peak memory.
+    rusage checks{};
+    getrusage(RUSAGE_CHILDREN, &checks);
+    const long long cpuMs = (checks.ru_utime.tv_sec + checks.ru_stime.tv_sec) * 1000LL
+        + (checks.ru_utime.tv_usec + checks.ru_stime.tv_usec) / 1000;
+    std::printf("check-cpu-ms %lld\n", cpuMs);
+    std::printf("check-peak-rss-mib %ld\n", checks.ru_maxrss / 1024);
+    std::printf("work %lld %lld %lld %lld\n", static_cast<long long>(verdict.work.decodedBytes),
+                static_cast<long long>(verdict.work.streamsDecoded), static_cast<long long>(verdict.work.pagesDecoded),
+                static_cast<long long>(verdict.work.partsVisited));
     if (stopAfter >= 0)
         std::printf("stop-latency-ms %lld\n", static_cast<long long>(stoppedAt < 0 ? -1 : finishedAt - stoppedAt));
     return 0;

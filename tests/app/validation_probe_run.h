@@ -13,6 +13,7 @@ namespace validation_probe {
 inline const QString kBeyondLimits = QStringLiteral("输出无法在限制范围内完成验证");
 inline const QString kFailed = QStringLiteral("输出结构验证失败");
 inline const QString kPassed = QStringLiteral("输出结构验证通过");
+inline const QString kTooLargeInFull = QStringLiteral("输出内容过多，无法完整验证：已检查的部分没有发现问题");
 
 struct ProbeRun {
     bool finished = false;
@@ -22,6 +23,13 @@ struct ProbeRun {
     qint64 peakMib = -1;
     qint64 stopLatencyMs = -2;
     int children = -1;
+    bool unverified = false;
+    qint64 checkPeakMib = -1; // the check process's own peak memory
+    // The work the check counted: bytes decoded, streams decoded, pages judged, parts and links visited.
+    qint64 decodedBytes = -1;
+    qint64 streamsDecoded = -1;
+    qint64 pagesDecoded = -1;
+    qint64 partsVisited = -1;
     QString output;
 };
 
@@ -54,6 +62,19 @@ inline ProbeRun probe(const QString& path, int stopAfterMs = -1)
             result.stopLatencyMs = value.toLongLong();
         else if (key == u"children")
             result.children = value.toInt();
+        else if (key == u"unverified")
+            result.unverified = value == u"1";
+        else if (key == u"check-peak-rss-mib")
+            result.checkPeakMib = value.toLongLong();
+        else if (key == u"work") {
+            const QStringList work = value.split(u' ');
+            if (work.size() == 4) {
+                result.decodedBytes = work[0].toLongLong();
+                result.streamsDecoded = work[1].toLongLong();
+                result.pagesDecoded = work[2].toLongLong();
+                result.partsVisited = work[3].toLongLong();
+            }
+        }
     }
     return result;
 }
