@@ -354,6 +354,7 @@ void RepairWorkflowController::onOperationFinished()
     validationMessage_ = result.validationMessage;
     previewKindOverride_ = result.previewKindOverride;
     formatValid_ = result.formatValid;
+    unverified_ = result.unverified;
     contentLoss_ = result.contentLoss;
     inputContent_ = result.inputContent;
     outputContent_ = result.outputContent;
@@ -507,6 +508,7 @@ void RepairWorkflowController::clearRepairOutput()
     outputSize_ = 0;
     previewKindOverride_.clear();
     formatValid_ = false;
+    unverified_ = false;
     validationMessage_.clear();
     contentLoss_ = UiText();
     inputContent_ = ContentMeasure();

@@ -90,6 +90,8 @@ class RepairWorkflowController : public QObject {
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
     Q_PROPERTY(QString validationMessage READ validationMessage NOTIFY resultChanged)
     Q_PROPERTY(bool formatValid READ formatValid NOTIFY resultChanged)
+    // The check ran out of its limits before it could judge the whole result: offered, not verified.
+    Q_PROPERTY(bool unverified READ unverified NOTIFY resultChanged)
     // What the result lacks next to the user's file ("7.2 s of 8.0 s"); empty when it lacks nothing.
     Q_PROPERTY(QString contentLoss READ contentLoss NOTIFY resultChanged)
     Q_PROPERTY(QString repairability READ repairability NOTIFY resultChanged)
@@ -138,6 +140,7 @@ public:
     QString status() const { return status_.toString(); }
     QString validationMessage() const { return validationMessage_.toString(); }
     bool formatValid() const { return formatValid_; }
+    bool unverified() const { return unverified_; }
     QString contentLoss() const { return contentLoss_.toString(); }
     QString repairability() const { return repairability_.toString(); }
     QString outputPath() const { return outputPath_; }
@@ -250,6 +253,7 @@ private:
     UiText validationMessage_;
     QString previewKindOverride_;
     bool formatValid_ = false;
+    bool unverified_ = false;
     UiText contentLoss_;
     ContentMeasure inputContent_;
     ContentMeasure outputContent_;

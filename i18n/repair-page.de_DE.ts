@@ -228,6 +228,14 @@
         <translation>Keine strukturellen Schäden gefunden</translation>
     </message>
     <message>
+        <source>未能在限制范围内完整验证</source>
+        <translation>Innerhalb der Grenzen nicht vollständig geprüft</translation>
+    </message>
+    <message>
+        <source>结果无法在限制范围内完整验证，请先预览再使用</source>
+        <translation>Das Ergebnis konnte innerhalb der Grenzen nicht vollständig geprüft werden; sehen Sie es sich vor der Verwendung an</translation>
+    </message>
+    <message>
         <source>格式声明异常，已启用安全数据预览</source>
         <translation>Formatangabe fehlerhaft; sichere Datenvorschau aktiviert</translation>
     </message>

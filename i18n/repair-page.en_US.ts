@@ -228,6 +228,14 @@
         <translation>No structural damage found</translation>
     </message>
     <message>
+        <source>未能在限制范围内完整验证</source>
+        <translation>Could not be fully verified within the limits</translation>
+    </message>
+    <message>
+        <source>结果无法在限制范围内完整验证，请先预览再使用</source>
+        <translation>The result could not be fully verified within the limits; preview it before you use it</translation>
+    </message>
+    <message>
         <source>格式声明异常，已启用安全数据预览</source>
         <translation>Format declaration abnormal; safe data preview enabled</translation>
     </message>

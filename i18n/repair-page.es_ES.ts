@@ -228,6 +228,14 @@
         <translation>No se encontraron daños estructurales</translation>
     </message>
     <message>
+        <source>未能在限制范围内完整验证</source>
+        <translation>No se pudo verificar por completo dentro de los límites</translation>
+    </message>
+    <message>
+        <source>结果无法在限制范围内完整验证，请先预览再使用</source>
+        <translation>El resultado no se pudo verificar por completo dentro de los límites; revíselo en la vista previa antes de usarlo</translation>
+    </message>
+    <message>
         <source>格式声明异常，已启用安全数据预览</source>
         <translation>Declaración de formato anómala; vista previa segura de datos activada</translation>
     </message>

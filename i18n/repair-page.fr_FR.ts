@@ -228,6 +228,14 @@
         <translation>Aucun dommage structurel détecté</translation>
     </message>
     <message>
+        <source>未能在限制范围内完整验证</source>
+        <translation>Vérification complète impossible dans les limites</translation>
+    </message>
+    <message>
+        <source>结果无法在限制范围内完整验证，请先预览再使用</source>
+        <translation>Le résultat n’a pas pu être entièrement vérifié dans les limites ; prévisualisez-le avant de l’utiliser</translation>
+    </message>
+    <message>
         <source>格式声明异常，已启用安全数据预览</source>
         <translation>Déclaration de format anormale ; aperçu sûr des données activé</translation>
     </message>

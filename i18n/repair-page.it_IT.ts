@@ -228,6 +228,14 @@
         <translation>Nessun danno strutturale rilevato</translation>
     </message>
     <message>
+        <source>未能在限制范围内完整验证</source>
+        <translation>Non verificato del tutto entro i limiti</translation>
+    </message>
+    <message>
+        <source>结果无法在限制范围内完整验证，请先预览再使用</source>
+        <translation>Il risultato non è stato verificato del tutto entro i limiti; visualizzane l’anteprima prima di usarlo</translation>
+    </message>
+    <message>
         <source>格式声明异常，已启用安全数据预览</source>
         <translation>Dichiarazione di formato anomala; anteprima sicura dei dati attivata</translation>
     </message>

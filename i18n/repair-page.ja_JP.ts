@@ -228,6 +228,14 @@
         <translation>構造上の破損は見つかりませんでした</translation>
     </message>
     <message>
+        <source>未能在限制范围内完整验证</source>
+        <translation>制限内で完全には検証できませんでした</translation>
+    </message>
+    <message>
+        <source>结果无法在限制范围内完整验证，请先预览再使用</source>
+        <translation>結果を制限内で完全には検証できませんでした。使用する前にプレビューで確認してください</translation>
+    </message>
+    <message>
         <source>格式声明异常，已启用安全数据预览</source>
         <translation>形式の宣言に異常があります。安全なデータプレビューを有効にしました</translation>
     </message>

@@ -228,6 +228,14 @@
         <translation>未發現結構性損壞項目</translation>
     </message>
     <message>
+        <source>未能在限制范围内完整验证</source>
+        <translation>未能在限制範圍內完整驗證</translation>
+    </message>
+    <message>
+        <source>结果无法在限制范围内完整验证，请先预览再使用</source>
+        <translation>結果無法在限制範圍內完整驗證，請先預覽再使用</translation>
+    </message>
+    <message>
         <source>格式声明异常，已启用安全数据预览</source>
         <translation>格式宣告異常，已啟用安全資料預覽</translation>
     </message>

@@ -693,6 +693,7 @@ Item {
         RepairResultStage {
             category: page.workflow.category
             formatValid: page.workflow.formatValid
+            unverified: page.workflow.unverified
             hasUnsavedResult: page.workflow.hasUnsavedResult
             outputName: page.workflow.outputName
             outputPath: page.workflow.outputPath

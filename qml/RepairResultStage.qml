@@ -12,6 +12,8 @@ ColumnLayout {
     // What the workflow controller reports, passed in by the page.
     required property string category
     required property bool formatValid
+    // Offered without a verdict: the check could not judge the whole result within its limits.
+    required property bool unverified
     required property bool hasUnsavedResult
     required property string outputName
     required property string outputPath
@@ -43,6 +45,7 @@ ColumnLayout {
         case "sameSource": return qsTranslate("RepairPage", "同源数据已恢复")
         case "safePreview": return qsTranslate("RepairPage", "安全预览可用")
         case "extensionFailed": return qsTranslate("RepairPage", "扩展名格式未通过")
+        case "notVerifiedInLimits": return qsTranslate("RepairPage", "未能在限制范围内完整验证")
         case "dataNotEmpty": return qsTranslate("RepairPage", "恢复数据非空")
         case "originalUntouched": return qsTranslate("RepairPage", "原文件未修改")
         case "structureComplete": return qsTranslate("RepairPage", "结构完整")
@@ -57,6 +60,7 @@ ColumnLayout {
     readonly property bool warningsStand: resultLayout.formatValid && resultLayout.warnings !== undefined
                                           && resultLayout.warnings.length > 0
     readonly property var validationKeys: resultLayout.holdsLess ? ["originalUntouched", "safePreview", "contentLess"]
+        : !resultLayout.formatValid && resultLayout.unverified ? ["originalUntouched", "safePreview", "notVerifiedInLimits"]
         : !resultLayout.formatValid ? ["sameSource", "safePreview", "extensionFailed"]
         : resultLayout.warningsStand ? ["warningsStand", "parses", "originalUntouched"]
         : resultLayout.binaryKind ? ["dataNotEmpty", "safePreview", "originalUntouched"]
@@ -105,7 +109,7 @@ ColumnLayout {
                 Layout.minimumWidth: 0
                 wrapMode: Text.Wrap
                 text: resultLayout.holdsLess ? qsTranslate("RepairPage", "修复结果比您的原文件内容少")
-                      : resultLayout.formatValid
+                      : resultLayout.formatValid || resultLayout.unverified
                       ? (resultLayout.saved ? qsTranslate("RepairPage", "修复完成，结果已保存") : qsTranslate("RepairPage", "修复完成，结果尚未保存"))
                       : (resultLayout.saved ? qsTranslate("RepairPage", "同源数据已恢复，结果已保存") : qsTranslate("RepairPage", "同源数据已恢复，结果尚未保存"))
                 color: Theme.textTitle
@@ -146,6 +150,7 @@ ColumnLayout {
                 Layout.minimumWidth: 0
                 wrapMode: Text.Wrap
                 text: resultLayout.holdsLess ? resultLayout.contentLoss
+                      : resultLayout.unverified && !resultLayout.formatValid ? qsTranslate("RepairPage", "结果无法在限制范围内完整验证，请先预览再使用")
                       : !resultLayout.formatValid ? qsTranslate("RepairPage", "格式声明异常，已启用安全数据预览")
                       : resultLayout.warningsStand ? qsTranslate("RepairPage", "已通过独立格式验证，但有警告需要注意")
                       : qsTranslate("RepairPage", "已通过独立格式验证")

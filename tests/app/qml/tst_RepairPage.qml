@@ -38,6 +38,7 @@ Item {
             property string category: ""
             property string validationMessage: ""
             property bool formatValid: true
+            property bool unverified: false
             property string contentLoss: ""
             property string cacheFreeText: "12.0 GB"
             property bool cacheSpaceEnough: true
@@ -792,11 +793,14 @@ Item {
                 { tag: "valid binary", valid: true, state: "PreviewReady", kind: "binary", heading: "修复完成，结果尚未保存", rows: ["恢复数据非空", "安全预览可用", "原文件未修改"] },
                 { tag: "invalid unsaved", valid: false, state: "PreviewReady", kind: "binary", heading: "同源数据已恢复，结果尚未保存", rows: ["同源数据已恢复", "安全预览可用", "扩展名格式未通过"] },
                 { tag: "invalid saved", valid: false, state: "Saved", kind: "binary", heading: "同源数据已恢复，结果已保存", rows: ["同源数据已恢复", "安全预览可用", "扩展名格式未通过"] },
+                // Beyond the check's limits: no failed format is claimed, and nothing reads as verified.
+                { tag: "unverified unsaved", valid: false, unverified: true, state: "PreviewReady", kind: "binary", heading: "修复完成，结果尚未保存", line: "结果无法在限制范围内完整验证，请先预览再使用", rows: ["原文件未修改", "安全预览可用", "未能在限制范围内完整验证"] },
             ]
         }
 
         function test_resultTexts(data) {
             workflow.formatValid = data.valid
+            workflow.unverified = data.unverified === true
             workflow.previewKind = data.kind
             workflow.outputPath = "/out/a_repaired.jpg"
             workflow.state = data.state
@@ -806,6 +810,8 @@ Item {
             compare(findChild(page, "savedBar").visible, data.state === "Saved")
             compare(findChild(page, "saveButton").enabled, data.state !== "Saved")
             sameColor(findChild(page, "verificationLine").color, data.valid ? "#087A40" : "#B54708", "verification")
+            if (data.line !== undefined)
+                compare(findChild(page, "verificationLine").text, data.line)
             for (let i = 0; i < 3; ++i) {
                 const row = findChild(page, "validationRow" + i)
                 compare(findChild(row, "validationLabel").text, data.rows[i])

@@ -58,6 +58,7 @@ Item {
             property string category: ""
             property string validationMessage: ""
             property bool formatValid: true
+            property bool unverified: false
             property string contentLoss: ""
             property string cacheFreeText: "12.0 GB"
             property bool cacheSpaceEnough: true
