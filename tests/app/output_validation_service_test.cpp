@@ -39,7 +39,7 @@ private:
         const QString length = QString::number(seconds);
         const ToolRun made = runTool(QStringLiteral("ffmpeg"), QStringList{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
                                                    video + ":d=" + length, "-f", "lavfi", "-i", "sine=f=440:d=" + length}
-                                                   + encode + QStringList{path});
+                                                   + encode + steadyOutput() + QStringList{path});
         if (made.exitCode != 0)
             qFatal("ffmpeg cannot make %s: %s", qPrintable(name), qPrintable(made.output));
         return path;
@@ -298,7 +298,7 @@ private slots:
         QTest::newRow("mpeg-ts, first 4 KiB zeroed") << "ts-zeroed.ts" << zeroed(ts, 4096) << false;
         // Parameter sets repeated at every key frame: the frames before the first one lost theirs.
         const QByteArray hevc = readAll(recording("stream.hevc", {"-an", "-c:v", "libx265", "-preset", "ultrafast", "-x265-params",
-                                                                  "repeat-headers=1:keyint=25:log-level=error", "-f", "hevc"}));
+                                                                  "repeat-headers=1:keyint=25:log-level=error:pools=none:frame-threads=1", "-f", "hevc"}));
         QTest::newRow("raw hevc, first bytes zeroed") << "hevc-zeroed.hevc" << zeroed(hevc, 600) << false;
         const QByteArray wma = readAll(recording("sound.wma", {"-vn", "-c:a", "wmav2"}));
         QTest::newRow("wma, foreign bytes inserted") << "wma-inserted.wma" << inserted(wma, wma.size() / 3, foreign(2000)) << false;
@@ -695,7 +695,9 @@ private slots:
                         {pil}).exitCode, 0);
         const QString ffmpeg = dir_.filePath(QStringLiteral("clip.gif"));
         QCOMPARE(runTool(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                                                    "testsrc=s=160x120:r=10:d=1", ffmpeg}).exitCode, 0);
+                                                    "testsrc=s=160x120:r=10:d=1"} + steadyOutput() + QStringList{ffmpeg})
+                     .exitCode,
+                 0);
         const QString optimised = dir_.filePath(QStringLiteral("optimised.gif"));
         QCOMPARE(runTool(QStringLiteral("gifsicle"), {"-O3", ffmpeg, "-o", optimised}).exitCode, 0);
 
@@ -823,13 +825,15 @@ private slots:
         QTest::newRow("tiffcp big-endian") << "tiffcp-big-endian.tif" << QStringLiteral("tiffcp")
                                            << QStringList{"-B", "-c", "zip:2", "%MAGICK%", "%OUT%"};
         const QStringList frame{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=s=40x30:d=1", "-frames:v", "1"};
-        QTest::newRow("ffmpeg rgb48le") << "ffmpeg.tif" << QStringLiteral("ffmpeg") << frame + QStringList{"-pix_fmt", "rgb48le", "%OUT%"};
+        QTest::newRow("ffmpeg rgb48le") << "ffmpeg.tif" << QStringLiteral("ffmpeg") << frame + QStringList{"-pix_fmt", "rgb48le"} + steadyOutput() + QStringList{"%OUT%"};
         QTest::newRow("ffmpeg rgba64le") << "ffmpeg-alpha.tif" << QStringLiteral("ffmpeg")
-                                         << frame + QStringList{"-pix_fmt", "rgba64le", "%OUT%"};
+                                         << frame + QStringList{"-pix_fmt", "rgba64le"} + steadyOutput() + QStringList{"%OUT%"};
         QTest::newRow("ffmpeg deflate") << "ffmpeg-deflate.tif" << QStringLiteral("ffmpeg")
-                                        << frame + QStringList{"-pix_fmt", "rgb48le", "-compression_algo", "deflate", "%OUT%"};
+                                        << frame + QStringList{"-pix_fmt", "rgb48le", "-compression_algo", "deflate"} + steadyOutput()
+                                               + QStringList{"%OUT%"};
         QTest::newRow("ffmpeg lzw") << "ffmpeg-lzw.tif" << QStringLiteral("ffmpeg")
-                                    << frame + QStringList{"-pix_fmt", "rgb48le", "-compression_algo", "lzw", "%OUT%"};
+                                    << frame + QStringList{"-pix_fmt", "rgb48le", "-compression_algo", "lzw"} + steadyOutput()
+                                           + QStringList{"%OUT%"};
     }
 
     void deepColourTiffsPass()

@@ -77,7 +77,8 @@ private slots:
         QTemporaryDir dir;
         const QString clean = dir.filePath(QStringLiteral("clean.flac"));
         QCOMPARE(runTool(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                                                    "sine=frequency=440:duration=2", "-ac", "2", "-c:a", "flac", clean})
+                                                    "sine=frequency=440:duration=2", "-ac", "2", "-c:a", "flac"}
+                                                       + steadyOutput() + QStringList{clean})
                      .exitCode,
                  0);
         QByteArray bytes = readAll(clean);

@@ -438,7 +438,8 @@ private slots:
         for (const auto& [path, seconds] : {std::pair{whole, QStringLiteral("3")}, std::pair{sample, QStringLiteral("1")}})
             QCOMPARE(runTool(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
                                                         "sine=f=440:d=" + seconds, "-ar", "22050", "-ac", "1",
-                                                        "-c:a", "pcm_s16le", "-fflags", "+bitexact", path})
+                                                        "-c:a", "pcm_s16le"}
+                                                           + steadyOutput() + QStringList{path})
                          .exitCode,
                      0);
         QByteArray damaged = readAll(whole);
