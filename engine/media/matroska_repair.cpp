@@ -878,21 +878,20 @@ uint64_t parseTagTime(const std::string& text)
 // text is shorter (rounding down), NUL padding where it is longer. Empty when it does not fit.
 ByteBuffer tagTime(uint64_t nanoseconds, uint64_t width)
 {
-    char text[48];
     const uint64_t seconds = nanoseconds / 1000000000;
-    const int length = std::snprintf(text, sizeof text, "%02llu:%02llu:%02llu.%09llu",
+    char digits[48];
+    const int length = std::snprintf(digits, sizeof digits, "%02llu:%02llu:%02llu.%09llu",
                                      static_cast<unsigned long long>(seconds / 3600),
                                      static_cast<unsigned long long>(seconds / 60 % 60),
                                      static_cast<unsigned long long>(seconds % 60),
                                      static_cast<unsigned long long>(nanoseconds % 1000000000));
-    const auto point = static_cast<uint64_t>(std::strchr(text, '.') - text);
-    if (length <= 0 || width <= point)
+    std::string text(digits, static_cast<size_t>(std::max(length, 0)));
+    if (width <= text.find('.'))
         return {};
-    ByteBuffer out(width, 0);
-    std::memcpy(out.data(), text, std::min<uint64_t>(width, static_cast<uint64_t>(length)));
-    if (out.back() == '.')
-        out.back() = 0;
-    return out;
+    text.resize(width, '\0');
+    if (text.back() == '.')
+        text.back() = '\0';
+    return ByteBuffer(text.begin(), text.end());
 }
 
 // Per-track DURATION tags of a damaged file name the whole recording's length: each becomes the
@@ -902,7 +901,8 @@ void MatroskaWalk::setTagDurations()
     if (!layout_->damaged())
         return;
     for (const Element& tags : tags_) {
-        bool changed = false;
+        // Each DURATION text with the end of the data its tag stands for.
+        std::vector<std::pair<Element, uint64_t>> texts;
         forEachChild(b_, tags, [&](const Element& tag) {
             if (tag.id != kTag)
                 return;
@@ -924,32 +924,31 @@ void MatroskaWalk::setTagDurations()
                     return;
                 bool isDuration = false;
                 Element value;
-                bool hasValue = false;
                 forEachChild(b_, simple, [&](const Element& field) {
                     if (field.id == kTagName)
                         isDuration = bytesToString(b_, field.data, field.size) == "DURATION";
-                    else if (field.id == kTagString) {
+                    else if (field.id == kTagString)
                         value = field;
-                        hasValue = true;
-                    }
                 });
-                if (!isDuration || !hasValue)
-                    return;
-                std::string text = bytesToString(b_, value.data, value.size);
-                while (!text.empty() && text.back() == '\0')
-                    text.pop_back();
-                const uint64_t old = parseTagTime(text);
-                const uint64_t updated = end * scale_;
-                if (old == npos || end > (uint64_t{1} << 62) / scale_ || updated >= old)
-                    return;
-                ByteBuffer bytes = tagTime(updated, value.size);
-                if (bytes.empty())
-                    return;
-                edit(Edit{value.data, value.end(), std::move(bytes), 0, 0});
-                ++layout_->durationsSet;
-                changed = true;
+                if (isDuration && value.id == kTagString)
+                    texts.emplace_back(value, end);
             });
         });
+        bool changed = false;
+        for (const auto& [value, end] : texts) {
+            std::string text = bytesToString(b_, value.data, value.size);
+            while (!text.empty() && text.back() == '\0')
+                text.pop_back();
+            const uint64_t old = parseTagTime(text);
+            if (old == npos || end > (uint64_t{1} << 62) / scale_ || end * scale_ >= old)
+                continue;
+            ByteBuffer bytes = tagTime(end * scale_, value.size);
+            if (bytes.empty())
+                continue;
+            edit(Edit{value.data, value.end(), std::move(bytes), 0, 0});
+            ++layout_->durationsSet;
+            changed = true;
+        }
         if (changed)
             voidCrcOf(tags);
     }

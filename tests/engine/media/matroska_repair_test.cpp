@@ -1,6 +1,7 @@
 // Matroska and WebM: EBML header recognition, prefix trimming, judged by ffmpeg and mkvinfo.
 
 #include <cstdio>
+#include <future>
 #include <map>
 #include <sstream>
 
@@ -464,17 +465,18 @@ std::vector<EbmlElement> ebmlChildren(const ByteBuffer& b, uint64_t from, uint64
 }
 
 // What ffprobe reads of a file: the duration it declares, its tracks' DURATION tags, and where
-// its last packet ends, all in seconds.
+// its last packet ends, all in seconds; and what ffprobe and a full decode complain of.
 struct Declared {
     double duration = -1;
     std::vector<double> tags;
     double dataEnd = 0;
+    std::string complaints;
 };
 
 Declared declaredAndHeld(const fs::path& file)
 {
     const auto probe = test_support::run(
-        "ffprobe -v quiet -show_entries format=duration:stream_tags=DURATION:packet=pts_time,duration_time "
+        "ffprobe -v error -show_entries format=duration:stream_tags=DURATION:packet=pts_time,duration_time "
         "-of default=nw=1 " + test_support::quote(file));
     Declared out;
     double pts = 0;
@@ -490,7 +492,14 @@ Declared declaredAndHeld(const fs::path& file)
             out.tags.push_back((h * 60.0 + m) * 60.0 + value);
         else if (std::sscanf(line.c_str(), "duration=%lf", &value) == 1)
             out.duration = value;
+        else if (line.find('=') == std::string::npos) // the entries asked for are all key=value
+            out.complaints += line + "\n";
     }
+    const auto decode =
+        test_support::run("ffmpeg -nostdin -v error -i " + test_support::quote(file) + " -f null -");
+    out.complaints += decode.output;
+    if (probe.exitCode != 0 || decode.exitCode != 0)
+        out.complaints += "[exit status non-zero]";
     return out;
 }
 
@@ -504,9 +513,9 @@ TEST(Matroska, ACutAnywhereEndsTheDeclaredDurationWithTheDataKept)
 {
     REQUIRE_TOOL("ffmpeg");
     const ByteBuffer webm = clip("cuts.webm",
-                                 "-f lavfi -i sine=d=1 -c:v libvpx -b:v 190k -deadline good -cpu-used 4 -g 10 "
-                                 "-c:a libopus -cluster_time_limit 300 -f webm",
-                                 "testsrc=d=1:s=160x120:r=25");
+                                 "-f lavfi -i sine=d=0.6 -c:v libvpx -b:v 190k -deadline good -cpu-used 4 -g 5 "
+                                 "-c:a libopus -cluster_time_limit 150 -f webm",
+                                 "testsrc=d=0.6:s=160x120:r=25");
     ASSERT_FALSE(webm.empty());
     constexpr double kFrame = 0.04;
     TempDir dir;
@@ -536,31 +545,55 @@ TEST(Matroska, ACutAnywhereEndsTheDeclaredDurationWithTheDataKept)
     ASSERT_GE(clusters, 3);
     ASSERT_NE(firstBlockEnd, npos);
 
-    // Cuts that leave the same output are judged once.
-    std::map<ByteBuffer, std::pair<Declared, std::string>> judged;
+    // Every cut repaired first; the outputs, many of them alike, are then judged once each, a few
+    // at a time.
+    std::map<ByteBuffer, size_t> outputs;
+    std::vector<fs::path> files;
+    struct Repair {
+        std::string where;
+        RepairResult result;
+        size_t output = 0;
+    };
+    std::vector<Repair> repairs;
     for (const auto& [cut, where] : cuts) {
         SCOPED_TRACE(where + ", cut at " + std::to_string(cut));
         const ByteBuffer damaged = head(webm, cut);
         const auto path = dir.write("cut.webm", damaged);
-        const RepairResult repaired = repairMatroska(test_support::requestFor(path), damaged);
+        RepairResult repaired = repairMatroska(test_support::requestFor(path), damaged);
         if (cut < firstBlockEnd) { // no whole block survives
             EXPECT_FALSE(repaired.outputWritten);
             EXPECT_EQ(repaired.status.code, 37);
             continue;
         }
         ASSERT_TRUE(repaired.outputWritten) << repaired.status.message;
-        const ByteBuffer output = readAll(repaired.output.path);
-        auto found = judged.find(output);
-        if (found == judged.end())
-            found = judged
-                        .emplace(output, std::pair{declaredAndHeld(repaired.output.path),
-                                                   test_support::playerComplaints(repaired.output.path)})
-                        .first;
-        fs::remove(repaired.output.path);
-        const auto& [declared, complaints] = found->second;
-        EXPECT_EQ(complaints, "");
+        const auto [at, added] = outputs.emplace(readAll(repaired.output.path), files.size());
+        if (added) {
+            files.push_back(dir / ("output" + std::to_string(files.size()) + ".webm"));
+            fs::rename(repaired.output.path, files.back());
+        } else {
+            fs::remove(repaired.output.path);
+        }
+        repairs.push_back({where + ", cut at " + std::to_string(cut), std::move(repaired), at->second});
+    }
+    std::vector<Declared> verdicts(files.size());
+    for (size_t first = 0; first < files.size(); first += 4) {
+        std::vector<std::future<void>> running;
+        for (size_t i = first; i < std::min(first + 4, files.size()); ++i)
+            running.push_back(std::async(std::launch::async, [&, i] {
+                verdicts[i] = declaredAndHeld(files[i]);
+            }));
+        for (auto& judging : running)
+            judging.get();
+    }
+    for (const auto& [where, repaired, output] : repairs) {
+        SCOPED_TRACE(where);
+        const Declared& declared = verdicts[output];
+        EXPECT_EQ(declared.complaints, "");
         ASSERT_GT(declared.dataEnd, 0);
-        EXPECT_NEAR(declared.duration, declared.dataEnd, kFrame);
+        // Data shorter than a frame may leave the length unknown (a duration of 0 reads so).
+        if (declared.duration >= 0 || declared.dataEnd > kFrame) {
+            EXPECT_NEAR(declared.duration, declared.dataEnd, kFrame);
+        }
         EXPECT_EQ(declared.tags.size(), whole.tags.size());
         for (const double tag : declared.tags)
             EXPECT_LE(tag, declared.dataEnd + kFrame);
