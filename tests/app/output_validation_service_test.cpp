@@ -694,7 +694,7 @@ private slots:
                      "frames[0].save(sys.argv[1], save_all=True, append_images=frames[1:], duration=100, loop=0)\n"),
                         {pil}).exitCode, 0);
         const QString ffmpeg = dir_.filePath(QStringLiteral("clip.gif"));
-        QCOMPARE(runTool(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+        QCOMPARE(runTool(QStringLiteral("ffmpeg"), QStringList{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
                                                     "testsrc=s=160x120:r=10:d=1"} + steadyOutput() + QStringList{ffmpeg})
                      .exitCode,
                  0);

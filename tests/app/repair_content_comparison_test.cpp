@@ -67,7 +67,7 @@ bool makeRecording(const QString& path, int seconds)
 {
     const QString length = QString::number(seconds);
     return runTool(QStringLiteral("ffmpeg"),
-                   {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=" + length, "-f",
+                   QStringList{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=" + length, "-f",
                     "lavfi", "-i", "sine=f=440:d=" + length, "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt",
                     "yuv420p", "-g", "25", "-c:a", "aac"}
                        + steadyOutput() + QStringList{path})

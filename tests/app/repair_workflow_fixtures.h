@@ -146,7 +146,7 @@ inline bool makeDamagedDocx(const QString& path)
 inline bool makeClip(const QString& path, const QString& source = QStringLiteral("testsrc=d=2:s=160x120:r=25"))
 {
     return runTool(QStringLiteral("ffmpeg"),
-                   {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", source, "-c:v",
+                   QStringList{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", source, "-c:v",
                     "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g", "25"}
                        + steadyOutput() + QStringList{path})
                .exitCode == 0;
