@@ -32,14 +32,16 @@ private:
     }
 
     // A one-second (or longer) recording of a test picture and tone in the given coding.
+    // `steady` adds the options that make the bytes the same on every run; a cut whose place hangs on
+    // the encoder's own tags leaves them out.
     QString makeRecording(const QString& name, const QStringList& encode, int seconds = 1,
-                          const QString& video = QStringLiteral("testsrc=s=160x120:r=25"))
+                          const QString& video = QStringLiteral("testsrc=s=160x120:r=25"), bool steady = true)
     {
         const QString path = dir_.filePath(name);
         const QString length = QString::number(seconds);
         const ToolRun made = runTool(QStringLiteral("ffmpeg"), QStringList{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
                                                    video + ":d=" + length, "-f", "lavfi", "-i", "sine=f=440:d=" + length}
-                                                   + encode + steadyOutput() + QStringList{path});
+                                                   + encode + (steady ? steadyOutput() : QStringList{}) + QStringList{path});
         if (made.exitCode != 0)
             qFatal("ffmpeg cannot make %s: %s", qPrintable(name), qPrintable(made.output));
         return path;
@@ -322,7 +324,9 @@ private slots:
         const QString large = makeRecording("large.mp4", {"-an", "-c:v", "libx264", "-preset", "ultrafast", "-frames:v", "2"}, 1,
                                             QStringLiteral("testsrc=s=5120x4096:r=5"));
         QTest::newRow("pictures larger than probing decodes") << "large-copy.mp4" << readAll(large) << true;
-        const QByteArray mp3 = readAll(recording("sound.mp3", {"-vn", "-c:a", "libmp3lame"}));
+        // One encoder thread anyway; the half falls where the decoder takes it only with the encoder's tags.
+        const QByteArray mp3 = readAll(makeRecording("sound.mp3", {"-vn", "-c:a", "libmp3lame"}, 4,
+                                                     QStringLiteral("testsrc=s=160x120:r=25"), false));
         QTest::newRow("mp3 cut at half") << "mp3-cut.mp3" << mp3.left(mp3.size() / 2) << true;
         // Bytes between two NAL units are skipped by the stream's parser.
         const QByteArray h264 = readAll(recording("stream.h264", {"-an", "-c:v", "libx264", "-preset", "ultrafast", "-f", "h264"}));
