@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "data_repair/checkpoint.h"
@@ -109,6 +111,7 @@ inline constexpr uint32_t kBlock = 0xA1;
 inline constexpr uint32_t kBlockDuration = 0x9B;
 inline constexpr uint32_t kTrackEntry = 0xAE;
 inline constexpr uint32_t kTrackNumber = 0xD7;
+inline constexpr uint32_t kTrackUid = 0x73C5;
 inline constexpr uint32_t kDefaultDuration = 0x23E383;
 inline constexpr uint32_t kTimecodeScale = 0x2AD7B1;
 inline constexpr uint32_t kDuration = 0x4489;
@@ -119,6 +122,12 @@ inline constexpr uint32_t kCuePoint = 0xBB;
 inline constexpr uint32_t kCueTrackPositions = 0xB7;
 inline constexpr uint32_t kCueClusterPosition = 0xF1;
 inline constexpr uint32_t kCueRelativePosition = 0xF0;
+inline constexpr uint32_t kTag = 0x7373;
+inline constexpr uint32_t kTargets = 0x63C0;
+inline constexpr uint32_t kTagTrackUid = 0x63C5;
+inline constexpr uint32_t kSimpleTag = 0x67C8;
+inline constexpr uint32_t kTagName = 0x45A3;
+inline constexpr uint32_t kTagString = 0x4487;
 
 inline constexpr uint64_t kCrc32Element = 6; // BF 84 and four bytes
 inline constexpr uint64_t kDurationElement = 11; // 44 89 88 and an 8-byte float
@@ -228,7 +237,13 @@ void forEachChild(ByteView b, const Element& parent, Visit&& visit)
 
 struct Track {
     uint64_t number = 0;
+    uint64_t uid = 0;
     uint64_t defaultDuration = 0; // nanoseconds
+    // The blocks kept, in timecode-scale units: where the last one starts, the step from the one
+    // before (the last block's length where the file states none) and where the track ends.
+    int64_t lastStart = -1;
+    uint64_t step = 0;
+    uint64_t end = 0;
 };
 
 // What the walk of a Matroska file found and what its repaired copy changes.
@@ -242,7 +257,7 @@ struct MatroskaLayout {
     uint64_t voidedBlocks = 0;
     uint64_t sizesSet = 0;
     uint64_t staleEntries = 0;
-    bool durationSet = false;
+    uint64_t durationsSet = 0; // the Segment's and the tracks' (tags) durations ended with the data
     bool durationAdded = false;
     // The Info element names no duration: a damaged file's repair can add one (a second walk).
     bool durationMissing = false;
@@ -250,9 +265,12 @@ struct MatroskaLayout {
     uint64_t blocksKept = 0;  // whole media blocks the repaired copy holds
     uint64_t tracksRead = 0;  // track entries of its Tracks element
     bool incomplete = false; // the walk stopped at kMaxRecords; the rest is kept as it stands
+    // The data ends before the Segment or a Cluster says it does, wherever the cut landed (between
+    // two blocks too, where no element is left incomplete).
+    bool cutShort = false;
 
     bool live = false; // the Segment's size is unknown: written as a live stream
-    bool damaged() const { return truncatedAt != npos || strayAt != npos || voidedBlocks > 0; }
+    bool damaged() const { return cutShort || truncatedAt != npos || strayAt != npos || voidedBlocks > 0; }
 };
 
 class MatroskaWalk {
@@ -290,6 +308,7 @@ private:
     void readTracks(const Element& tracks);
     void checkIndex();
     void setDuration();
+    void setTagDurations();
     void voidCrcOf(const Element& parent);
 
     ByteView b_;
@@ -305,6 +324,7 @@ private:
     std::vector<Cluster> clusters_;
     std::vector<Element> seekHeads_;
     std::vector<std::pair<Element, uint64_t>> cues_; // with its relative position
+    std::vector<Element> tags_;
     Element info_;
     bool hasInfo_ = false;
     uint64_t scale_ = 1000000; // nanoseconds per timecode unit
@@ -498,14 +518,28 @@ void MatroskaWalk::noteBlock(uint64_t blockData, uint64_t clusterTime, uint64_t 
         return;
     ++layout_->blocksKept;
     const auto relativeTime = static_cast<int16_t>(readBe16(b_, blockData + length));
-    if (duration == 0) {
-        for (const Track& t : tracks_)
-            if (t.number == track)
-                duration = (t.defaultDuration + scale_ - 1) / scale_; // nanoseconds to scale units
-    }
     const int64_t start = static_cast<int64_t>(std::min<uint64_t>(clusterTime, uint64_t{1} << 60)) + relativeTime;
-    if (start >= 0)
-        lastTime_ = std::max(lastTime_, static_cast<uint64_t>(start) + std::min<uint64_t>(duration, uint64_t{1} << 60));
+    if (start < 0)
+        return;
+    const auto t =
+        std::find_if(tracks_.begin(), tracks_.end(), [&](const Track& entry) { return entry.number == track; });
+    if (t != tracks_.end()) {
+        // The smallest step: blocks stored out of presentation order make larger ones.
+        if (t->lastStart >= 0 && start > t->lastStart) {
+            const auto step = static_cast<uint64_t>(start - t->lastStart);
+            t->step = t->step == 0 ? step : std::min(t->step, step);
+        }
+        t->lastStart = std::max(t->lastStart, start);
+        if (duration == 0)
+            duration = (t->defaultDuration + scale_ - 1) / scale_; // nanoseconds to scale units
+        // Audio tracks seldom state a block's length: the last one lasts as long as the step to it.
+        if (duration == 0)
+            duration = t->step;
+    }
+    const uint64_t end = static_cast<uint64_t>(start) + std::min<uint64_t>(duration, uint64_t{1} << 60);
+    if (t != tracks_.end())
+        t->end = std::max(t->end, end);
+    lastTime_ = std::max(lastTime_, end);
 }
 
 uint64_t MatroskaWalk::walkCluster(const Element& cluster, size_t& innerEnd)
@@ -607,6 +641,7 @@ uint64_t MatroskaWalk::walkCluster(const Element& cluster, size_t& innerEnd)
         p = e.end();
     }
     innerEnd = layout_->edits.size();
+    layout_->cutShort = layout_->cutShort || (!cluster.unknown && p == size_ && limit() > size_);
     if (!cluster.unknown && !full()) {
         const uint64_t content = p - cluster.data - (removed_ - removedBefore);
         if (content != cluster.size) {
@@ -634,6 +669,8 @@ void MatroskaWalk::readTracks(const Element& tracks)
                     break;
                 if (field.id == kTrackNumber)
                     track.number = readUnsigned(b_, field.data, field.size);
+                else if (field.id == kTrackUid)
+                    track.uid = readUnsigned(b_, field.data, field.size);
                 else if (field.id == kDefaultDuration)
                     track.defaultDuration = readUnsigned(b_, field.data, field.size);
                 c = field.end();
@@ -776,6 +813,7 @@ void MatroskaWalk::setDuration()
         edit(Edit{info_.end(), info_.end(), std::move(element), 0, 0});
         voidCrcOf(info_);
         layout_->durationAdded = true;
+        ++layout_->durationsSet;
         return;
     }
     if (!layout_->damaged())
@@ -813,7 +851,107 @@ void MatroskaWalk::setDuration()
         return;
     edit(Edit{duration.data, duration.end(), std::move(value), 0, 0});
     voidCrcOf(info_);
-    layout_->durationSet = true;
+    ++layout_->durationsSet;
+}
+
+// "HH:MM:SS.nnnnnnnnn" in nanoseconds; npos when the text is not such a time.
+uint64_t parseTagTime(const std::string& text)
+{
+    unsigned hours = 0, minutes = 0, seconds = 0;
+    int used = 0;
+    if (std::sscanf(text.c_str(), "%u:%2u:%2u%n", &hours, &minutes, &seconds, &used) != 3 || minutes > 59 ||
+        seconds > 59 || hours > 1000000)
+        return npos;
+    uint64_t nanoseconds = 0;
+    size_t at = static_cast<size_t>(used);
+    if (at < text.size() && text[at] == '.') {
+        uint64_t scale = 100000000;
+        for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, scale /= 10)
+            nanoseconds += static_cast<uint64_t>(text[at] - '0') * scale;
+    }
+    if (at != text.size())
+        return npos;
+    return ((uint64_t{hours} * 60 + minutes) * 60 + seconds) * 1000000000 + nanoseconds;
+}
+
+// The time in the layout of a tag's text of `width` bytes: fewer digits of the fraction where the
+// text is shorter (rounding down), NUL padding where it is longer. Empty when it does not fit.
+ByteBuffer tagTime(uint64_t nanoseconds, uint64_t width)
+{
+    const uint64_t seconds = nanoseconds / 1000000000;
+    char digits[48];
+    const int length = std::snprintf(digits, sizeof digits, "%02llu:%02llu:%02llu.%09llu",
+                                     static_cast<unsigned long long>(seconds / 3600),
+                                     static_cast<unsigned long long>(seconds / 60 % 60),
+                                     static_cast<unsigned long long>(seconds % 60),
+                                     static_cast<unsigned long long>(nanoseconds % 1000000000));
+    std::string text(digits, static_cast<size_t>(std::max(length, 0)));
+    if (width <= text.find('.'))
+        return {};
+    text.resize(width, '\0');
+    if (text.back() == '.')
+        text.back() = '\0';
+    return ByteBuffer(text.begin(), text.end());
+}
+
+// Per-track DURATION tags of a damaged file name the whole recording's length: each becomes the
+// end of its track's last block kept (a tag for no track in particular: of the last block of all).
+void MatroskaWalk::setTagDurations()
+{
+    if (!layout_->damaged())
+        return;
+    for (const Element& tags : tags_) {
+        // Each DURATION text with the end of the data its tag stands for.
+        std::vector<std::pair<Element, uint64_t>> texts;
+        forEachChild(b_, tags, [&](const Element& tag) {
+            if (tag.id != kTag)
+                return;
+            uint64_t end = lastTime_;
+            forEachChild(b_, tag, [&](const Element& targets) {
+                if (targets.id != kTargets)
+                    return;
+                forEachChild(b_, targets, [&](const Element& target) {
+                    if (target.id != kTagTrackUid)
+                        return;
+                    const uint64_t uid = readUnsigned(b_, target.data, target.size);
+                    for (const Track& track : tracks_)
+                        if (track.uid == uid && uid != 0)
+                            end = track.end;
+                });
+            });
+            forEachChild(b_, tag, [&](const Element& simple) {
+                if (simple.id != kSimpleTag)
+                    return;
+                bool isDuration = false;
+                Element value;
+                forEachChild(b_, simple, [&](const Element& field) {
+                    if (field.id == kTagName)
+                        isDuration = bytesToString(b_, field.data, field.size) == "DURATION";
+                    else if (field.id == kTagString)
+                        value = field;
+                });
+                if (isDuration && value.id == kTagString)
+                    texts.emplace_back(value, end);
+            });
+        });
+        bool changed = false;
+        for (const auto& [value, end] : texts) {
+            std::string text = bytesToString(b_, value.data, value.size);
+            while (!text.empty() && text.back() == '\0')
+                text.pop_back();
+            const uint64_t old = parseTagTime(text);
+            if (old == npos || end > (uint64_t{1} << 62) / scale_ || end * scale_ >= old)
+                continue;
+            ByteBuffer bytes = tagTime(end * scale_, value.size);
+            if (bytes.empty())
+                continue;
+            edit(Edit{value.data, value.end(), std::move(bytes), 0, 0});
+            ++layout_->durationsSet;
+            changed = true;
+        }
+        if (changed)
+            voidCrcOf(tags);
+    }
 }
 
 // In output order; bytes added at a place come before an edit that starts there.
@@ -868,6 +1006,8 @@ bool MatroskaWalk::run(uint64_t ebml, MatroskaLayout& layout)
                 seekHeads_.push_back(e);
             else if (e.id == kCues)
                 cues_.emplace_back(e, relative(p));
+            else if (e.id == kTags)
+                tags_.push_back(e);
             else if (e.id == kInfo && !hasInfo_) {
                 info_ = e;
                 hasInfo_ = true;
@@ -903,6 +1043,7 @@ bool MatroskaWalk::run(uint64_t ebml, MatroskaLayout& layout)
     }
     if (!segment_.unknown) {
         const uint64_t content = p - segment_.data - removed_ + added_;
+        layout.cutShort = layout.cutShort || content < segment_.size;
         if (content != segment_.size) {
             edit(Edit{segment_.sizePos, segment_.data, sizeField(content, segment_.sizeLength), 0, 0});
             ++layout.sizesSet;
@@ -910,6 +1051,7 @@ bool MatroskaWalk::run(uint64_t ebml, MatroskaLayout& layout)
     }
     checkIndex();
     setDuration();
+    setTagDurations();
     sortEdits(layout);
     return true;
 }
@@ -954,9 +1096,11 @@ RepairResult analyzeMatroska(const RepairRequest& request, ByteView bytes)
         result.addFinding(IndexMissing, Warning, "Matroska Cluster element was not found", e, 0, false, 0.7);
     MatroskaLayout layout;
     if (layOutMatroska(bytes, e, layout)) {
-        if (layout.truncatedAt != npos)
-            result.addFinding(Truncated, Warning, "Matroska data ends inside an element", layout.truncatedAt,
-                              layout.truncatedBytes, true, 0.85);
+        // A cut between two elements leaves none incomplete but the Segment or Cluster they lie in.
+        if (layout.truncatedAt != npos || layout.cutShort)
+            result.addFinding(Truncated, Warning, "Matroska data ends inside an element",
+                              layout.truncatedAt != npos ? layout.truncatedAt : bytes.size(), layout.truncatedBytes,
+                              true, 0.85);
         if (layout.strayAt != npos)
             result.addFinding(StructureInvalid, Warning, "bytes that hold no Matroska element lie between elements",
                               layout.strayAt, layout.strayBytes, true, 0.8);
@@ -1010,8 +1154,9 @@ RepairResult repairMatroskaFrom(RepairResult result, const RepairRequest& reques
     if (layout.staleEntries > 0)
         result.addAction("void-stale-matroska-index", "removed SeekHead and Cues entries that point past the data kept",
                          layout.staleEntries);
-    if (layout.durationSet || layout.durationAdded)
-        result.addAction("set-matroska-duration", "set the duration to the end of the last block kept", 1);
+    if (layout.durationsSet > 0)
+        result.addAction("set-matroska-duration", "set the duration to the end of the last block kept",
+                         layout.durationsSet);
     if (!layout.hasCues)
         result.notes.push_back(kNoCuesNote);
     buildAndWriteVideo(result, request, bytes, "mkv", kVideoMkvWrite, 0.8, [&](OutputPieces& out) {

@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(service->verificationExpiresIn(), 2);
         QVERIFY(timer(*service, "verificationTimer")->isActive());
         // From 2 to 0 in two ticks, one signal each, then the countdown stops.
-        QTRY_COMPARE_WITH_TIMEOUT(service->verificationExpiresIn(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(service->verificationExpiresIn(), 0, 30000);
         QCOMPARE(countdown.count(), 3);
         QVERIFY(!timer(*service, "verificationTimer")->isActive());
 

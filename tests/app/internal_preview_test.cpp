@@ -26,8 +26,13 @@ public slots:
     void onFrame() { ++frames; }
 };
 
-bool ffmpeg(const QStringList& arguments)
+// The output file comes last; before it, one encoder thread and no version texts or random
+// identifiers, so that the media are the same on every run.
+bool ffmpeg(QStringList arguments)
 {
+    const QString output = arguments.takeLast();
+    arguments << "-threads" << "1" << "-fflags" << "+bitexact" << "-flags:v" << "+bitexact" << "-flags:a" << "+bitexact"
+              << output;
     QProcess process;
     process.start(QStringLiteral("ffmpeg"), QStringList{"-nostdin", "-v", "error", "-y"} + arguments);
     return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;

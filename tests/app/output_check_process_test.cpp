@@ -162,7 +162,8 @@ private:
     QString ffmpeg(const QString& name, const QStringList& arguments)
     {
         const QString path = dir_.filePath(name);
-        const ToolRun made = runTool(QStringLiteral("ffmpeg"), QStringList{"-nostdin", "-v", "error", "-y"} + arguments + QStringList{path});
+        const ToolRun made = runTool(QStringLiteral("ffmpeg"), QStringList{"-nostdin", "-v", "error", "-y"} + arguments + steadyOutput()
+                                         + QStringList{path});
         if (made.exitCode != 0)
             qFatal("ffmpeg cannot make %s: %s", qPrintable(name), qPrintable(made.output));
         return path;

@@ -32,14 +32,16 @@ private:
     }
 
     // A one-second (or longer) recording of a test picture and tone in the given coding.
+    // `steady` adds the options that make the bytes the same on every run; a cut whose place hangs on
+    // the encoder's own tags leaves them out.
     QString makeRecording(const QString& name, const QStringList& encode, int seconds = 1,
-                          const QString& video = QStringLiteral("testsrc=s=160x120:r=25"))
+                          const QString& video = QStringLiteral("testsrc=s=160x120:r=25"), bool steady = true)
     {
         const QString path = dir_.filePath(name);
         const QString length = QString::number(seconds);
         const ToolRun made = runTool(QStringLiteral("ffmpeg"), QStringList{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
                                                    video + ":d=" + length, "-f", "lavfi", "-i", "sine=f=440:d=" + length}
-                                                   + encode + QStringList{path});
+                                                   + encode + (steady ? steadyOutput() : QStringList{}) + QStringList{path});
         if (made.exitCode != 0)
             qFatal("ffmpeg cannot make %s: %s", qPrintable(name), qPrintable(made.output));
         return path;
@@ -298,7 +300,7 @@ private slots:
         QTest::newRow("mpeg-ts, first 4 KiB zeroed") << "ts-zeroed.ts" << zeroed(ts, 4096) << false;
         // Parameter sets repeated at every key frame: the frames before the first one lost theirs.
         const QByteArray hevc = readAll(recording("stream.hevc", {"-an", "-c:v", "libx265", "-preset", "ultrafast", "-x265-params",
-                                                                  "repeat-headers=1:keyint=25:log-level=error", "-f", "hevc"}));
+                                                                  "repeat-headers=1:keyint=25:log-level=error:pools=none:frame-threads=1", "-f", "hevc"}));
         QTest::newRow("raw hevc, first bytes zeroed") << "hevc-zeroed.hevc" << zeroed(hevc, 600) << false;
         const QByteArray wma = readAll(recording("sound.wma", {"-vn", "-c:a", "wmav2"}));
         QTest::newRow("wma, foreign bytes inserted") << "wma-inserted.wma" << inserted(wma, wma.size() / 3, foreign(2000)) << false;
@@ -322,7 +324,9 @@ private slots:
         const QString large = makeRecording("large.mp4", {"-an", "-c:v", "libx264", "-preset", "ultrafast", "-frames:v", "2"}, 1,
                                             QStringLiteral("testsrc=s=5120x4096:r=5"));
         QTest::newRow("pictures larger than probing decodes") << "large-copy.mp4" << readAll(large) << true;
-        const QByteArray mp3 = readAll(recording("sound.mp3", {"-vn", "-c:a", "libmp3lame"}));
+        // One encoder thread anyway; the half falls where the decoder takes it only with the encoder's tags.
+        const QByteArray mp3 = readAll(makeRecording("sound.mp3", {"-vn", "-c:a", "libmp3lame"}, 4,
+                                                     QStringLiteral("testsrc=s=160x120:r=25"), false));
         QTest::newRow("mp3 cut at half") << "mp3-cut.mp3" << mp3.left(mp3.size() / 2) << true;
         // Bytes between two NAL units are skipped by the stream's parser.
         const QByteArray h264 = readAll(recording("stream.h264", {"-an", "-c:v", "libx264", "-preset", "ultrafast", "-f", "h264"}));
@@ -694,8 +698,10 @@ private slots:
                      "frames[0].save(sys.argv[1], save_all=True, append_images=frames[1:], duration=100, loop=0)\n"),
                         {pil}).exitCode, 0);
         const QString ffmpeg = dir_.filePath(QStringLiteral("clip.gif"));
-        QCOMPARE(runTool(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                                                    "testsrc=s=160x120:r=10:d=1", ffmpeg}).exitCode, 0);
+        QCOMPARE(runTool(QStringLiteral("ffmpeg"), QStringList{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                                    "testsrc=s=160x120:r=10:d=1"} + steadyOutput() + QStringList{ffmpeg})
+                     .exitCode,
+                 0);
         const QString optimised = dir_.filePath(QStringLiteral("optimised.gif"));
         QCOMPARE(runTool(QStringLiteral("gifsicle"), {"-O3", ffmpeg, "-o", optimised}).exitCode, 0);
 
@@ -823,13 +829,15 @@ private slots:
         QTest::newRow("tiffcp big-endian") << "tiffcp-big-endian.tif" << QStringLiteral("tiffcp")
                                            << QStringList{"-B", "-c", "zip:2", "%MAGICK%", "%OUT%"};
         const QStringList frame{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=s=40x30:d=1", "-frames:v", "1"};
-        QTest::newRow("ffmpeg rgb48le") << "ffmpeg.tif" << QStringLiteral("ffmpeg") << frame + QStringList{"-pix_fmt", "rgb48le", "%OUT%"};
+        QTest::newRow("ffmpeg rgb48le") << "ffmpeg.tif" << QStringLiteral("ffmpeg") << frame + QStringList{"-pix_fmt", "rgb48le"} + steadyOutput() + QStringList{"%OUT%"};
         QTest::newRow("ffmpeg rgba64le") << "ffmpeg-alpha.tif" << QStringLiteral("ffmpeg")
-                                         << frame + QStringList{"-pix_fmt", "rgba64le", "%OUT%"};
+                                         << frame + QStringList{"-pix_fmt", "rgba64le"} + steadyOutput() + QStringList{"%OUT%"};
         QTest::newRow("ffmpeg deflate") << "ffmpeg-deflate.tif" << QStringLiteral("ffmpeg")
-                                        << frame + QStringList{"-pix_fmt", "rgb48le", "-compression_algo", "deflate", "%OUT%"};
+                                        << frame + QStringList{"-pix_fmt", "rgb48le", "-compression_algo", "deflate"} + steadyOutput()
+                                               + QStringList{"%OUT%"};
         QTest::newRow("ffmpeg lzw") << "ffmpeg-lzw.tif" << QStringLiteral("ffmpeg")
-                                    << frame + QStringList{"-pix_fmt", "rgb48le", "-compression_algo", "lzw", "%OUT%"};
+                                    << frame + QStringList{"-pix_fmt", "rgb48le", "-compression_algo", "lzw"} + steadyOutput()
+                                           + QStringList{"%OUT%"};
     }
 
     void deepColourTiffsPass()

@@ -67,9 +67,10 @@ bool makeRecording(const QString& path, int seconds)
 {
     const QString length = QString::number(seconds);
     return runTool(QStringLiteral("ffmpeg"),
-                   {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=" + length, "-f",
+                   QStringList{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=" + length, "-f",
                     "lavfi", "-i", "sine=f=440:d=" + length, "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt",
-                    "yuv420p", "-g", "25", "-c:a", "aac", path})
+                    "yuv420p", "-g", "25", "-c:a", "aac"}
+                       + steadyOutput() + QStringList{path})
                .exitCode
         == 0;
 }
@@ -230,7 +231,8 @@ private slots:
             WORKFLOW_REQUIRE_TOOL("ffmpeg");
             QVERIFY(makeRecording(input, 4));
             engineWrites([](const QString& in, const QString& out) {
-                return runTool(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-y", "-i", in, "-t", "3", "-c", "copy", out})
+                return runTool(QStringLiteral("ffmpeg"), QStringList{"-nostdin", "-v", "error", "-y", "-i", in, "-t", "3", "-c", "copy"}
+                                                                  + steadyOutput() + QStringList{out})
                            .exitCode
                     == 0;
             });
@@ -388,7 +390,8 @@ private slots:
             QStringList arguments{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", source, "-c:v", "mpeg2video", "-f", "mpegts"};
             if (timed)
                 arguments << "-mpegts_m2ts_mode" << "1";
-            return runTool(QStringLiteral("ffmpeg"), arguments << path).exitCode == 0 ? path : QString();
+            return runTool(QStringLiteral("ffmpeg"), arguments + steadyOutput() + QStringList{path}).exitCode == 0 ? path
+                                                                                                    : QString();
         };
         const QString own = transportStream(QStringLiteral("own.m2ts"), QStringLiteral("testsrc=s=160x120:r=25:d=2"), true);
         const QString other = transportStream(QStringLiteral("other.ts"), QStringLiteral("testsrc2=s=160x120:r=25:d=6"), false);

@@ -96,8 +96,9 @@ private slots:
             QSKIP("ffmpeg is not installed");
         QTemporaryDir dir;
         const QString clean = dir.filePath(QStringLiteral("clean.flac"));
-        QCOMPARE(runTool(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                                                    "sine=frequency=440:duration=2", "-ac", "2", "-c:a", "flac", clean})
+        QCOMPARE(runTool(QStringLiteral("ffmpeg"), QStringList{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                                    "sine=frequency=440:duration=2", "-ac", "2", "-c:a", "flac"}
+                                                       + steadyOutput() + QStringList{clean})
                      .exitCode,
                  0);
         QByteArray bytes = readAll(clean);

@@ -439,9 +439,10 @@ private slots:
         const QString sample = dir.filePath(QStringLiteral("sample.wav"));
         const QString whole = dir.filePath(QStringLiteral("whole.wav"));
         for (const auto& [path, seconds] : {std::pair{whole, QStringLiteral("3")}, std::pair{sample, QStringLiteral("1")}})
-            QCOMPARE(runTool(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+            QCOMPARE(runTool(QStringLiteral("ffmpeg"), QStringList{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
                                                         "sine=f=440:d=" + seconds, "-ar", "22050", "-ac", "1",
-                                                        "-c:a", "pcm_s16le", "-fflags", "+bitexact", path})
+                                                        "-c:a", "pcm_s16le"}
+                                                           + steadyOutput() + QStringList{path})
                          .exitCode,
                      0);
         QByteArray damaged = readAll(whole);

@@ -47,6 +47,13 @@ inline ToolRun runTool(const QString& program, const QStringList& arguments, int
     return run;
 }
 
+// The output options that make ffmpeg write the same bytes on every run and machine: one encoder
+// thread, and no version texts or random identifiers. They go right before the output file.
+inline QStringList steadyOutput()
+{
+    return {"-threads", "1", "-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact"};
+}
+
 inline bool toolAvailable(const QString& program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
 
 // Debian's python has PIL; the pyenv one on PATH may not.
@@ -139,8 +146,9 @@ inline bool makeDamagedDocx(const QString& path)
 inline bool makeClip(const QString& path, const QString& source = QStringLiteral("testsrc=d=2:s=160x120:r=25"))
 {
     return runTool(QStringLiteral("ffmpeg"),
-                   {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", source, "-c:v",
-                    "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g", "25", path})
+                   QStringList{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", source, "-c:v",
+                    "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g", "25"}
+                       + steadyOutput() + QStringList{path})
                .exitCode == 0;
 }
 

@@ -37,7 +37,7 @@ QString makeRecording(const QString& path, const QStringList& encode, int second
                                  QStringList{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
                                              "testsrc=s=160x120:r=25:d=" + length, "-f", "lavfi", "-i",
                                              "sine=f=440:d=" + length}
-                                     + encode + QStringList{path});
+                                     + encode + steadyOutput() + QStringList{path});
     return made.exitCode == 0 ? path : QString();
 }
 

@@ -43,6 +43,12 @@ struct CommandResult {
 CommandResult run(const std::string& commandLine);
 std::string quote(const fs::path& path);
 bool toolAvailable(const std::string& tool);
+// The output options that make ffmpeg write the same bytes on every run and machine: one encoder
+// thread, and no version texts or random identifiers in the container or the streams. They go
+// right before the output file. libx265 ignores -threads: its -x265-params name
+// pools=none:frame-threads=1.
+inline const std::string kSteadyOutput = "-threads 1 -fflags +bitexact -flags:v +bitexact -flags:a +bitexact";
+
 // What ffprobe -v error and a full ffmpeg decode (-f null) say about a media file: empty when
 // both are silent and succeed.
 std::string playerComplaints(const fs::path& file);

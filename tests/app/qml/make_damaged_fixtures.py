@@ -8,8 +8,11 @@ import io, math, os, struct, subprocess, sys, wave, zipfile
 folder = sys.argv[1]
 path = lambda name: os.path.join(folder, name)
 ffmpeg = ["ffmpeg", "-nostdin", "-v", "error", "-y"]
+# Before each output file: one encoder thread, no version texts or random identifiers, so that
+# the fixtures are the same on every run.
+steady = ["-threads", "1", "-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact"]
 
-subprocess.run(ffmpeg + ["-f", "lavfi", "-i", "testsrc=s=320x240", "-frames:v", "1", path("clean.jpg")], check=True)
+subprocess.run(ffmpeg + ["-f", "lavfi", "-i", "testsrc=s=320x240", "-frames:v", "1"] + steady + [path("clean.jpg")], check=True)
 with open(path("clean.jpg"), "rb") as f:
     clean = f.read()
 os.remove(path("clean.jpg"))
@@ -56,7 +59,7 @@ w.close()
 with open(path("voice.wav"), "r+b") as f:
     f.seek(4); f.write(b"\0" * 4); f.seek(40); f.write(b"\0" * 4)
 
-clip = ["-f", "lavfi", "-i", "testsrc=d=2:s=160x120:r=25", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g", "25"]
+clip = ["-f", "lavfi", "-i", "testsrc=d=2:s=160x120:r=25", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g", "25"] + steady
 subprocess.run(ffmpeg + clip + [path("sample.mp4")], check=True)
 subprocess.run(ffmpeg + clip + [path("whole.mp4")], check=True)
 with open(path("whole.mp4"), "rb") as f:

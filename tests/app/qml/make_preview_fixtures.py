@@ -82,8 +82,10 @@ if cjpeg:
 ffmpeg = shutil.which("ffmpeg")
 if ffmpeg:
     quiet = [ffmpeg, "-hide_banner", "-loglevel", "error", "-y"]
+    # Before each output file: one encoder thread, no version texts or random identifiers.
+    steady = ["-threads", "1", "-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact"]
     subprocess.run(quiet + ["-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=2", "-f", "lavfi",
                             "-i", "sine=frequency=440:duration=2", "-c:v", "libx264", "-pix_fmt", "yuv420p",
-                            "-c:a", "aac", "-shortest", path("clip.mp4")], check=True)
-    subprocess.run(quiet + ["-f", "lavfi", "-i", "sine=frequency=440:duration=2", path("tone.wav")], check=True)
-    subprocess.run(quiet + ["-f", "lavfi", "-i", "sine=frequency=440:duration=0.05", path("blip.wav")], check=True)
+                            "-c:a", "aac", "-shortest"] + steady + [path("clip.mp4")], check=True)
+    subprocess.run(quiet + ["-f", "lavfi", "-i", "sine=frequency=440:duration=2"] + steady + [path("tone.wav")], check=True)
+    subprocess.run(quiet + ["-f", "lavfi", "-i", "sine=frequency=440:duration=0.05"] + steady + [path("blip.wav")], check=True)

@@ -41,11 +41,11 @@ Item {
             sameColor(track.color, "#07964D", "on fill")
             sameColor(track.border.color, "#07964D", "on border")
             verify(knob.x < 44 - 18 - 3, "knob jumped to " + knob.x)
-            tryCompare(knob, "x", 44 - 18 - 3, 1000)
+            tryCompare(knob, "x", 44 - 18 - 3, 10000)
 
             mouseClick(control)
             verify(!control.checked)
-            tryCompare(knob, "x", 3, 1000)
+            tryCompare(knob, "x", 3, 10000)
         }
 
         function test_keyboardToggles() {

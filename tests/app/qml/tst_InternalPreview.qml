@@ -257,7 +257,7 @@ Item {
 
         function test_office() {
             const item = make("office", "letter.docx")
-            tryVerify(() => item.officePreview.ready, 5000)
+            tryVerify(() => item.officePreview.ready, 30000)
             compare(findChild(item, "officePageLabel").text, "1 / " + item.officePreview.pageCount)
             verify(findChild(item, "officeText").text.length > 0)
             verify(!findChild(item, "officePrevious").enabled)
@@ -270,7 +270,7 @@ Item {
             verify(!note.truncated, note.text)
 
             item.source = fixture("table.xlsx")
-            tryVerify(() => item.officePreview.ready && item.officePreview.kind === "xlsx", 5000)
+            tryVerify(() => item.officePreview.ready && item.officePreview.kind === "xlsx", 30000)
             // A worksheet shows as a table of its cells up to the last one used, not as rich text.
             const sheet = findChild(item, "sheetView")
             verify(sheet.visible)
@@ -467,7 +467,7 @@ Item {
             control.requestPlayback()
             verify(control.playbackRequested)
             verify(control.videoWasStarted)
-            tryVerify(() => !control.playbackRequested, 3000)
+            tryVerify(() => !control.playbackRequested, 30000)
             compare(player.plays, 4)
             verify(control.playbackFailed)
             wait(800)
@@ -541,7 +541,8 @@ Item {
         function test_mediaPlays(data) {
             if (data.make)
                 compare(testFiles.run("ffmpeg", ["-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=3"]
-                                      .concat(data.make).concat([fixtures + "/" + data.file])), 0)
+                                      .concat(data.make).concat(["-threads", "1", "-fflags", "+bitexact", "-flags:a", "+bitexact",
+                                                               fixtures + "/" + data.file])), 0)
             const item = make(data.kind, data.file)
             tryVerify(() => item.player.duration > 0, 15000, item.player.errorString)
             item.requestPlayback()

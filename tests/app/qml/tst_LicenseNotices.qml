@@ -33,7 +33,7 @@ Item {
             const window = createTemporaryObject(mainComponent, root)
             verify(window)
             compare(testFiles.run("ffmpeg", ["-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=duration=2",
-                                             testFiles.path("tone.wav")]), 0)
+                                             "-fflags", "+bitexact", testFiles.path("tone.wav")]), 0)
             const preview = createTemporaryObject(previewComponent, root, { source: testFiles.url("tone.wav") })
             tryVerify(() => preview.player.duration > 0, 15000, preview.player.errorString)
 

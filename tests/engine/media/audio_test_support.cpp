@@ -11,7 +11,8 @@ ByteBuffer encodeTone(const test_support::TempDir& dir, const std::string& name,
 {
     const fs::path out = dir / name;
     const std::string command = "ffmpeg -v error -y -f lavfi -i sine=frequency=440:sample_rate=44100:d=" +
-                                std::to_string(seconds) + " " + outputArgs + " " + test_support::quote(out);
+                                std::to_string(seconds) + " " + outputArgs + " " + test_support::kSteadyOutput + " " +
+                                test_support::quote(out);
     const test_support::CommandResult result = test_support::run(command);
     if (result.exitCode != 0)
         return {};

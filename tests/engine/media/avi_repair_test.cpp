@@ -127,7 +127,7 @@ bool makeAvi(const fs::path& out, const std::string& codecs, double seconds, con
 {
     const std::string d = std::to_string(seconds);
     return test_support::run("ffmpeg -nostdin -v error -y -f lavfi -i testsrc=d=" + d + ":s=" + size +
-                             ":r=25 -f lavfi -i sine=d=" + d + ":r=44100 " + codecs + " " + test_support::quote(out))
+                             ":r=25 -f lavfi -i sine=d=" + d + ":r=44100 " + codecs + " " + test_support::kSteadyOutput + " " + test_support::quote(out))
                .exitCode == 0;
 }
 

@@ -30,7 +30,7 @@ inline const test_support::TempDir& clipDir()
 }
 
 // Encodes two seconds of the 160x120 test pattern with the given output options into `name`
-// (cached for the program's run); empty when ffmpeg fails. `source` picks the lavfi source so
+// (cached for the program's run), the same bytes on every run; empty when ffmpeg fails. `source` picks the lavfi source so
 // that two clips of the same settings can differ in content.
 inline ByteBuffer clip(const std::string& name, const std::string& options,
                        const std::string& source = "testsrc=d=2:s=160x120:r=25")
@@ -42,8 +42,8 @@ inline ByteBuffer clip(const std::string& name, const std::string& options,
     if (found != cache.end())
         return found->second;
     const fs::path out = clipDir() / name;
-    const auto made = test_support::run("ffmpeg -v error -y -f lavfi -i " + source + " " + options + " " +
-                                        test_support::quote(out));
+    const auto made = test_support::run("ffmpeg -nostdin -v error -y -f lavfi -i " + source + " " + options + " " +
+                                        test_support::kSteadyOutput + " " + test_support::quote(out));
     ByteBuffer bytes = made.exitCode == 0 ? test_support::readAll(out) : ByteBuffer{};
     cache[name] = bytes;
     return bytes;

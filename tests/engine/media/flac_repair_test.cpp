@@ -407,7 +407,7 @@ TEST(FlacRepair, LongRecordingsKeepEveryFrameButTheDamagedOnes)
     const fs::path original = dir / "long.flac";
     // Noise compresses about as little as music does: some 40 MiB.
     ASSERT_EQ(test_support::run("ffmpeg -v error -nostdin -y -f lavfi -i anoisesrc=d=360:r=44100:c=pink:a=0.5:s=5 "
-                                "-ac 2 -c:a flac " +
+                                "-ac 2 -c:a flac " + test_support::kSteadyOutput + " " + 
                                 test_support::quote(original))
                   .exitCode,
               0);

@@ -95,15 +95,15 @@ const ClaimCase kCases[] = {
      Damage::MoovCutOff, 0, true},
     {"hevc_stream_30fps_sample_60fps", "mp4",
      "-f lavfi -i testsrc=d=10:s=160x120:r=30 -c:v libx265 -preset ultrafast -pix_fmt yuv420p -tag:v hvc1 "
-     "-x265-params log-level=error:keyint=30:repeat-headers=1",
+     "-x265-params log-level=error:pools=none:frame-threads=1:keyint=30:repeat-headers=1",
      "-f lavfi -i testsrc2=d=4:s=160x120:r=60 -c:v libx265 -preset ultrafast -pix_fmt yuv420p -tag:v hvc1 "
-     "-x265-params log-level=error:keyint=30:repeat-headers=1",
+     "-x265-params log-level=error:pools=none:frame-threads=1:keyint=30:repeat-headers=1",
      Damage::MoovCutOff, kVideoMp4SampleMismatch, false},
     {"hevc_stream_30fps_same_settings_sample", "mp4",
      "-f lavfi -i testsrc=d=10:s=160x120:r=30 -c:v libx265 -preset ultrafast -pix_fmt yuv420p -tag:v hvc1 "
-     "-x265-params log-level=error:keyint=30:repeat-headers=1",
+     "-x265-params log-level=error:pools=none:frame-threads=1:keyint=30:repeat-headers=1",
      "-f lavfi -i testsrc2=d=4:s=160x120:r=30 -c:v libx265 -preset ultrafast -pix_fmt yuv420p -tag:v hvc1 "
-     "-x265-params log-level=error:keyint=30:repeat-headers=1",
+     "-x265-params log-level=error:pools=none:frame-threads=1:keyint=30:repeat-headers=1",
      Damage::MoovCutOff, 0, true},
     {"fragmented_h264_aac_moov_lost", "mp4",
      "-f lavfi -i testsrc=d=10:s=160x120:r=30 -f lavfi -i sine=f=440:d=10:sample_rate=48000 "
@@ -124,7 +124,7 @@ const ClaimCase kCases[] = {
 };
 
 bool record(const fs::path& out, const std::string& args) {
-    return test_support::run("ffmpeg -nostdin -v error -y " + args + " " + test_support::quote(out)).exitCode == 0;
+    return test_support::run("ffmpeg -nostdin -v error -y " + args + " " + test_support::kSteadyOutput + " " + test_support::quote(out)).exitCode == 0;
 }
 
 ByteBuffer damage(const ByteBuffer& good, Damage how) {

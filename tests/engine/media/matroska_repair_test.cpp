@@ -1,6 +1,8 @@
 // Matroska and WebM: EBML header recognition, prefix trimming, judged by ffmpeg and mkvinfo.
 
 #include <cstdio>
+#include <future>
+#include <map>
 #include <sstream>
 
 #include "container_fixtures.h"
@@ -12,7 +14,7 @@ using test_support::TempDir;
 namespace {
 
 ByteBuffer mkvClip() { return clip("clip.mkv", "-c:v mpeg4 -q:v 4 -f matroska"); }
-ByteBuffer webmClip() { return clip("clip.webm", "-c:v libvpx -b:v 200k -deadline realtime -f webm"); }
+ByteBuffer webmClip() { return clip("clip.webm", "-c:v libvpx -b:v 200k -deadline good -cpu-used 4 -f webm"); }
 
 // A minimal EBML header with the given DocType, followed by nothing else.
 ByteBuffer ebmlHeader(const std::string& docType)
@@ -88,7 +90,7 @@ TEST(Matroska, CutOrInsertedFilesComeOutWholeForTheDecoder)
     // The WebM clip holds one cluster with audio beside the video; the Matroska clip starts a
     // cluster at every key frame and carries CRC-32 elements.
     const ByteBuffer mkv = mkvClip();
-    const ByteBuffer webm = clip("av.webm", "-f lavfi -i sine=d=2 -c:v libvpx -b:v 200k -deadline realtime "
+    const ByteBuffer webm = clip("av.webm", "-f lavfi -i sine=d=2 -c:v libvpx -b:v 200k -deadline good -cpu-used 4 "
                                             "-c:a libopus -f webm");
     ASSERT_FALSE(mkv.empty());
     ASSERT_FALSE(webm.empty());
@@ -308,8 +310,8 @@ TEST(Matroska, DamageInsideClustersIsSteppedOverAndTheDurationFollowsTheBlocksKe
     const std::string av = "-f lavfi -i sine=d=20 -c:v libx264 -preset ultrafast -g 50 -c:a aac -shortest";
     const std::string picture = "testsrc=d=20:s=160x120:r=25";
     const ByteBuffer mkv = clip("av20.mkv", av + " -f matroska", picture);
-    // A live recording written to a pipe: unknown Segment size, no Cues and no Duration.
-    const ByteBuffer live = clip("live20.mkv", av + " -f matroska -live 1 pipe:1 >", picture);
+    // A live recording, written as to a pipe: unknown Segment size, no Cues and no Duration.
+    const ByteBuffer live = clip("live20.mkv", av + " -f matroska -live 1", picture);
     ASSERT_FALSE(mkv.empty());
     ASSERT_FALSE(live.empty());
     TempDir dir;
@@ -425,5 +427,179 @@ TEST(Matroska, ACutThatLeavesNothingPlayableFailsPlainly)
         EXPECT_EQ(repaired.status.code, 37);
         EXPECT_NE(repaired.status.message.find(c.missing), std::string::npos) << repaired.status.message;
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1); // nothing written
+    }
+}
+
+namespace {
+
+// An EBML element as the test reads it, apart from the product's own walk.
+struct EbmlElement {
+    uint32_t id = 0;
+    uint64_t pos = 0;
+    uint64_t data = 0;
+    uint64_t end = 0;
+};
+
+std::vector<EbmlElement> ebmlChildren(const ByteBuffer& b, uint64_t from, uint64_t to)
+{
+    const auto vint = [&](uint64_t pos, bool keepMarker, uint64_t& length) {
+        unsigned n = 1;
+        while (n < 8 && (b.at(pos) & (0x80u >> (n - 1))) == 0)
+            ++n;
+        uint64_t value = keepMarker ? b.at(pos) : b.at(pos) & (0xFFu >> n);
+        for (unsigned i = 1; i < n; ++i)
+            value = (value << 8) | b.at(pos + i);
+        length = n;
+        return value;
+    };
+    std::vector<EbmlElement> out;
+    for (uint64_t pos = from; pos < to;) {
+        uint64_t idLength = 0, sizeLength = 0;
+        const auto id = static_cast<uint32_t>(vint(pos, true, idLength));
+        const uint64_t size = vint(pos + idLength, false, sizeLength);
+        const uint64_t data = pos + idLength + sizeLength;
+        out.push_back({id, pos, data, data + size});
+        pos = data + size;
+    }
+    return out;
+}
+
+// What ffprobe reads of a file: the duration it declares, its tracks' DURATION tags, and where
+// its last packet ends, all in seconds; and what ffprobe and a full decode complain of.
+struct Declared {
+    double duration = -1;
+    std::vector<double> tags;
+    double dataEnd = 0;
+    std::string complaints;
+};
+
+Declared declaredAndHeld(const fs::path& file)
+{
+    const auto probe = test_support::run(
+        "ffprobe -v error -show_entries format=duration:stream_tags=DURATION:packet=pts_time,duration_time "
+        "-of default=nw=1 " + test_support::quote(file));
+    Declared out;
+    double pts = 0;
+    std::istringstream lines(probe.output);
+    for (std::string line; std::getline(lines, line);) {
+        double value = 0;
+        unsigned h = 0, m = 0;
+        if (std::sscanf(line.c_str(), "pts_time=%lf", &value) == 1)
+            pts = value;
+        else if (std::sscanf(line.c_str(), "duration_time=%lf", &value) == 1)
+            out.dataEnd = std::max(out.dataEnd, pts + value);
+        else if (std::sscanf(line.c_str(), "TAG:DURATION=%u:%u:%lf", &h, &m, &value) == 3)
+            out.tags.push_back((h * 60.0 + m) * 60.0 + value);
+        else if (std::sscanf(line.c_str(), "duration=%lf", &value) == 1)
+            out.duration = value;
+        else if (line.find('=') == std::string::npos) // the entries asked for are all key=value
+            out.complaints += line + "\n";
+    }
+    const auto decode =
+        test_support::run("ffmpeg -nostdin -v error -i " + test_support::quote(file) + " -f null -");
+    out.complaints += decode.output;
+    if (probe.exitCode != 0 || decode.exitCode != 0)
+        out.complaints += "[exit status non-zero]";
+    return out;
+}
+
+} // namespace
+
+// A clip of several clusters, audio beside the video, cut at every element boundary and inside
+// every element: before the first cluster, between and inside blocks, at each cluster's end and
+// inside the index. Whatever survives, the duration the output declares (the Segment's and each
+// track's tag) ends with the data it holds, and the decoder reads it without a complaint.
+TEST(Matroska, ACutAnywhereEndsTheDeclaredDurationWithTheDataKept)
+{
+    REQUIRE_TOOL("ffmpeg");
+    const ByteBuffer webm = clip("cuts.webm",
+                                 "-f lavfi -i sine=d=0.6 -c:v libvpx -b:v 190k -deadline good -cpu-used 4 -g 5 "
+                                 "-c:a libopus -cluster_time_limit 150 -f webm",
+                                 "testsrc=d=0.6:s=160x120:r=25");
+    ASSERT_FALSE(webm.empty());
+    constexpr double kFrame = 0.04;
+    TempDir dir;
+    const Declared whole = declaredAndHeld(dir.write("whole.webm", webm));
+
+    const std::vector<EbmlElement> top = ebmlChildren(webm, 0, webm.size());
+    ASSERT_EQ(top.size(), 2u);
+    ASSERT_EQ(top[1].id, 0x18538067u);
+    std::vector<std::pair<uint64_t, std::string>> cuts;
+    uint64_t firstBlockEnd = npos;
+    int clusters = 0;
+    for (const EbmlElement& e : ebmlChildren(webm, top[1].data, top[1].end)) {
+        const std::string name = std::to_string(e.id) + " at " + std::to_string(e.pos);
+        cuts.emplace_back(e.pos, "before element " + name);
+        cuts.emplace_back((e.data + e.end) / 2, "inside element " + name);
+        if (e.id != 0x1F43B675 && e.id != 0x1C53BB6B)
+            continue;
+        clusters += e.id == 0x1F43B675;
+        for (const EbmlElement& child : ebmlChildren(webm, e.data, e.end)) {
+            if (child.id == 0xA3)
+                firstBlockEnd = std::min(firstBlockEnd, child.end);
+            if (child.pos != e.data)
+                cuts.emplace_back(child.pos, "between children, before " + std::to_string(child.pos));
+            cuts.emplace_back((child.data + child.end) / 2, "inside child at " + std::to_string(child.pos));
+        }
+    }
+    ASSERT_GE(clusters, 3);
+    ASSERT_NE(firstBlockEnd, npos);
+
+    // Every cut repaired first; the outputs, many of them alike, are then judged once each, a few
+    // at a time.
+    std::map<ByteBuffer, size_t> outputs;
+    std::vector<fs::path> files;
+    struct Repair {
+        std::string where;
+        RepairResult result;
+        size_t output = 0;
+    };
+    std::vector<Repair> repairs;
+    for (const auto& [cut, where] : cuts) {
+        SCOPED_TRACE(where + ", cut at " + std::to_string(cut));
+        const ByteBuffer damaged = head(webm, cut);
+        const auto path = dir.write("cut.webm", damaged);
+        RepairResult repaired = repairMatroska(test_support::requestFor(path), damaged);
+        if (cut < firstBlockEnd) { // no whole block survives
+            EXPECT_FALSE(repaired.outputWritten);
+            EXPECT_EQ(repaired.status.code, 37);
+            continue;
+        }
+        ASSERT_TRUE(repaired.outputWritten) << repaired.status.message;
+        const auto [at, added] = outputs.emplace(readAll(repaired.output.path), files.size());
+        if (added) {
+            files.push_back(dir / ("output" + std::to_string(files.size()) + ".webm"));
+            fs::rename(repaired.output.path, files.back());
+        } else {
+            fs::remove(repaired.output.path);
+        }
+        repairs.push_back({where + ", cut at " + std::to_string(cut), std::move(repaired), at->second});
+    }
+    std::vector<Declared> verdicts(files.size());
+    for (size_t first = 0; first < files.size(); first += 4) {
+        std::vector<std::future<void>> running;
+        for (size_t i = first; i < std::min(first + 4, files.size()); ++i)
+            running.push_back(std::async(std::launch::async, [&, i] {
+                verdicts[i] = declaredAndHeld(files[i]);
+            }));
+        for (auto& judging : running)
+            judging.get();
+    }
+    for (const auto& [where, repaired, output] : repairs) {
+        SCOPED_TRACE(where);
+        const Declared& declared = verdicts[output];
+        EXPECT_EQ(declared.complaints, "");
+        ASSERT_GT(declared.dataEnd, 0);
+        // Data shorter than a frame may leave the length unknown (a duration of 0 reads so).
+        if (declared.duration >= 0 || declared.dataEnd > kFrame) {
+            EXPECT_NEAR(declared.duration, declared.dataEnd, kFrame);
+        }
+        EXPECT_EQ(declared.tags.size(), whole.tags.size());
+        for (const double tag : declared.tags)
+            EXPECT_LE(tag, declared.dataEnd + kFrame);
+        if (whole.duration > declared.dataEnd + kFrame) {
+            EXPECT_NE(actionWith(repaired, "set-matroska-duration"), nullptr);
+            EXPECT_NE(findingWith(repaired, "Matroska data ends inside an element"), nullptr);
+        }
     }
 }

@@ -58,6 +58,8 @@ TEST(Mp4CutIndex, ARecordingWhoseIndexLostItsTailKeepsWhatTheSurvivingTablesDesc
     const auto video = dir / "clip.mp4";
     const auto audio = dir / "clip.m4a";
     ASSERT_TRUE(mp4_fixtures::makeClip(video, "-f lavfi -i sine=d=3 -c:v libx264 -preset ultrafast -c:a aac -shortest", 3.0));
+    // The sound keeps the encoder's metadata at the end of its moov (the AAC encoder runs on one
+    // thread): the cut below takes that tail.
     ASSERT_EQ(test_support::run("ffmpeg -nostdin -v error -y -f lavfi -i sine=d=3.7 -c:a aac " +
                                 test_support::quote(audio)).exitCode, 0);
     const ByteBuffer mp4 = test_support::readAll(video);
@@ -110,7 +112,7 @@ TEST(Mp4CutIndex, AnIndexCutBeforeItsSampleTablesFailsNamingWhatIsMissingAndTheS
     const auto audio = dir / "clip.m4a";
     const auto video = dir / "clip.mp4";
     ASSERT_EQ(test_support::run("ffmpeg -nostdin -v error -y -f lavfi -i sine=d=3.7 -c:a aac " +
-                                test_support::quote(audio)).exitCode, 0);
+                                test_support::kSteadyOutput + " " + test_support::quote(audio)).exitCode, 0);
     ASSERT_TRUE(mp4_fixtures::makeClip(video, "-c:v libx264 -preset ultrafast", 3.0));
     for (const auto& source : {audio, video}) {
         SCOPED_TRACE(source.filename().string());

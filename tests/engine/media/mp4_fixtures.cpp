@@ -151,9 +151,10 @@ uint64_t samplePosition(const ByteBuffer& file, const Movie& movie, size_t track
     return pos;
 }
 
-bool makeClip(const test_support::fs::path& out, const std::string& extraArgs, double seconds) {
+bool makeClip(const test_support::fs::path& out, const std::string& extraArgs, double seconds, bool steady) {
     const std::string cmd = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc=d=" + std::to_string(seconds) +
-                            ":s=160x120:r=25 " + extraArgs + " " + test_support::quote(out);
+                            ":s=160x120:r=25 " + extraArgs + " " + (steady ? test_support::kSteadyOutput + " " : "") +
+                            test_support::quote(out);
     return test_support::run(cmd).exitCode == 0;
 }
 

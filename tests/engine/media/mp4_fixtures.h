@@ -56,7 +56,10 @@ ByteBuffer buildMovie(const Movie& movie);
 uint64_t samplePosition(const ByteBuffer& file, const Movie& movie, size_t track, size_t index);
 
 // ffmpeg helpers.
-bool makeClip(const test_support::fs::path& out, const std::string& extraArgs, double seconds = 2.0);
+// The clip is written with test_support::kSteadyOutput unless `steady` is false: a sound-only
+// clip (one encoder thread anyway) whose cases rely on where its moov's metadata lies.
+bool makeClip(const test_support::fs::path& out, const std::string& extraArgs, double seconds = 2.0,
+              bool steady = true);
 // Frames ffmpeg decodes from the file's first video stream; -1 when it cannot open it.
 int decodedFrames(const test_support::fs::path& file);
 using test_support::playerComplaints;

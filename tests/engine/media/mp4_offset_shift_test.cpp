@@ -98,8 +98,10 @@ TEST(Mp4OffsetShift, OffsetsMissingTheirSamplesByOneDistanceAreMovedBack)
     for (const Kind& kind : kinds) {
         const fs::path fastPath = dir / ("fast-" + std::string(kind.name));
         const fs::path lastPath = dir / ("last-" + std::string(kind.name));
-        ASSERT_TRUE(mp4_fixtures::makeClip(fastPath, kind.args + " -movflags faststart")) << kind.name;
-        ASSERT_TRUE(mp4_fixtures::makeClip(lastPath, kind.args)) << kind.name;
+        // The sound-only clip keeps the encoder's metadata: the damage below is sized by its moov.
+        ASSERT_TRUE(mp4_fixtures::makeClip(fastPath, kind.args + " -movflags faststart", 2.0, !kind.audio))
+            << kind.name;
+        ASSERT_TRUE(mp4_fixtures::makeClip(lastPath, kind.args, 2.0, !kind.audio)) << kind.name;
         const std::string stream = kind.audio ? "a:0" : "v:0";
         const int soundFrames = framesOf(fastPath, stream);
         ASSERT_GT(soundFrames, 40) << kind.name;

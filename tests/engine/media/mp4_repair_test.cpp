@@ -200,7 +200,7 @@ TEST_F(Mp4RepairClipTest, CutFastStartRecordingStopsBeforeTheFirstBrokenFrame) {
     const fs::path clip = dir / "faststart.mp4";
     ASSERT_EQ(test_support::run("ffmpeg -nostdin -v error -y -f lavfi -i testsrc=d=2:s=160x120:r=25 -f lavfi -i "
                                 "sine=d=2 " + std::string(kX264) + " -c:a aac -shortest -movflags +faststart " +
-                                test_support::quote(clip)).exitCode, 0);
+                                test_support::kSteadyOutput + " " + test_support::quote(clip)).exitCode, 0);
     const ByteBuffer good = test_support::readAll(clip);
     const uint64_t mdatAt = findBytes(good, "mdat") - 4;
     const auto input = dir.write("cut.mp4", sliceBytes(good, 0, mdatAt + (good.size() - mdatAt) * 6 / 10));
@@ -342,7 +342,7 @@ TEST_F(Mp4RepairClipTest, CutFastStartRecordingsClaimOnlyTheMediaTheyHold) {
     for (const Case& c : cases) {
         const fs::path clip = dir / (std::string("whole.") + c.extension);
         ASSERT_EQ(test_support::run("ffmpeg -nostdin -v error -y -f lavfi -i testsrc=d=10:s=320x240:r=25 -f lavfi -i "
-                                    "sine=d=10 " + c.args + " " + test_support::quote(clip)).exitCode, 0) << c.name;
+                                    "sine=d=10 " + c.args + " " + test_support::kSteadyOutput + " " + test_support::quote(clip)).exitCode, 0) << c.name;
         const ByteBuffer whole = test_support::readAll(clip);
         const uint64_t mdatAt = findBytes(whole, "mdat") - 4;
         ASSERT_LT(findBytes(whole, "moov"), mdatAt) << c.name;

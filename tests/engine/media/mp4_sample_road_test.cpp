@@ -47,7 +47,7 @@ const ClipKind kKinds[] = {
     // B-frames: pictures are stored out of the order they are shown in.
     {"h264-bframes-aac-mp4", "mp4", "-c:v libx264 -preset medium -bf 3 -pix_fmt yuv420p -g 50", true, true},
     {"hevc-aac-mp4", "mp4",
-     "-c:v libx265 -preset ultrafast -x265-params log-level=error -pix_fmt yuv420p -g 25 -tag:v hvc1", true, true},
+     "-c:v libx265 -preset ultrafast -x265-params log-level=error:pools=none:frame-threads=1 -pix_fmt yuv420p -g 25 -tag:v hvc1", true, true},
     {"aac-m4a", "m4a", "", true, false},
 };
 
@@ -60,7 +60,7 @@ bool makeRecording(const fs::path& out, const ClipKind& kind, double seconds, bo
     if (kind.audio) cmd += " -f lavfi -i sine=f=" + std::string(other ? "880" : "440") + ":d=" + d;
     if (kind.video) cmd += std::string(" ") + kind.codec;
     if (kind.audio) cmd += " -c:a aac -b:a 64k";
-    cmd += " " + test_support::quote(out);
+    cmd += " " + test_support::kSteadyOutput + " " + test_support::quote(out);
     return test_support::run(cmd).exitCode == 0;
 }
 
@@ -333,7 +333,7 @@ TEST(Mp4SampleRoad, SampleOfAnotherCodecFailsWithItsOwnCode) {
     ASSERT_TRUE(makeRecording(good, kKinds[2], 2.0, false));
     // An MPEG-4 part 2 sample: no NAL units to find, so no index can be rebuilt from it.
     ASSERT_TRUE(test_support::run("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=d=1:s=160x120:r=25 -c:v mpeg4 " +
-                                  test_support::quote(sample)).exitCode == 0);
+                                  test_support::kSteadyOutput + " " + test_support::quote(sample)).exitCode == 0);
     const ByteBuffer bytes = test_support::readAll(good);
     const fs::path input = dir.write("lost.mp4", damage(bytes, Damage::MoovCutOff));
     const RepairResult r = repairWith(input, Advanced, sample, true);
@@ -474,15 +474,16 @@ TEST(Mp4SampleRoad, LongRecordingsHaveTheirLastPicturesDecodedBesideTheWalk) {
         const fs::path clip = dir / "clip.mp4";
         const fs::path good = dir / "good.mp4";
         ASSERT_EQ(test_support::run(std::string("ffmpeg -nostdin -v error -y -f lavfi -i ") + recording.video +
-                                    " -g 50 -pix_fmt yuv420p -c:a aac -b:a 64k -shortest " + test_support::quote(clip))
+                                    " -g 50 -pix_fmt yuv420p -c:a aac -b:a 64k -shortest " + test_support::kSteadyOutput + " " + 
+                                        test_support::quote(clip))
                       .exitCode,
                   0);
         ASSERT_EQ(test_support::run("ffmpeg -nostdin -v error -y -stream_loop " + std::to_string(recording.loops) +
-                                    " -i " + test_support::quote(clip) + " -c copy " + test_support::quote(good))
+                                    " -i " + test_support::quote(clip) + " -c copy " + test_support::kSteadyOutput + " " + test_support::quote(good))
                       .exitCode,
                   0);
         ASSERT_EQ(test_support::run("ffmpeg -nostdin -v error -y -i " + test_support::quote(clip) + " -t 2 -c copy " +
-                                    test_support::quote(sample))
+                                    test_support::kSteadyOutput + " " + test_support::quote(sample))
                       .exitCode,
                   0);
         const ByteBuffer goodBytes = test_support::readAll(good);
@@ -520,7 +521,7 @@ TEST(Mp4SampleRoad, TrackThatCannotBeRebuiltIsNamed) {
     const auto make = [&](const fs::path& out, const char* source, const char* tone) {
         return test_support::run(std::string("ffmpeg -nostdin -v error -y -f lavfi -i ") + source +
                                  "=d=4:s=160x120:r=25 -f lavfi -i sine=f=" + tone + ":d=4:sample_rate=16000 " + mp3.codec +
-                                 " -c:a libmp3lame -b:a 8k " + test_support::quote(out)).exitCode == 0;
+                                 " -c:a libmp3lame -b:a 8k " + test_support::kSteadyOutput + " " + test_support::quote(out)).exitCode == 0;
     };
     ASSERT_TRUE(make(good, "testsrc", "440"));
     ASSERT_TRUE(make(sample, "testsrc2", "880"));

@@ -78,8 +78,8 @@ TEST(PictureGroupDecode, FrameThreadsJudgeEveryDamageAsOneThreadDoes) {
          "-c:v libx264 -pix_fmt yuv420p -x264-params bframes=0:slices=4:ref=3:scenecut=0"},
         // Pictures stored out of the order they are shown in: the decoder holds them back.
         {"H.264 with B-frames", "-c:v libx264 -pix_fmt yuv420p -x264-params bframes=3:b-pyramid=normal:slices=2:scenecut=0"},
-        {"HEVC", "-c:v libx265 -pix_fmt yuv420p -x265-params bframes=0:scenecut=0:log-level=error"},
-        {"HEVC with B-frames", "-c:v libx265 -pix_fmt yuv420p -x265-params bframes=4:scenecut=0:log-level=error"},
+        {"HEVC", "-c:v libx265 -pix_fmt yuv420p -x265-params bframes=0:scenecut=0:log-level=error:pools=none:frame-threads=1"},
+        {"HEVC with B-frames", "-c:v libx265 -pix_fmt yuv420p -x265-params bframes=4:scenecut=0:log-level=error:pools=none:frame-threads=1"},
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -87,7 +87,7 @@ TEST(PictureGroupDecode, FrameThreadsJudgeEveryDamageAsOneThreadDoes) {
         const fs::path file = dir / "clip.mp4";
         ASSERT_EQ(test_support::run(std::string("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=d=2:s=320x240:r=25 "
                                                 "-vf noise=alls=12:allf=t -g 25 ") +
-                                    kind.codec + " " + test_support::quote(file))
+                                    kind.codec + " " + test_support::kSteadyOutput + " " + test_support::quote(file))
                       .exitCode,
                   0);
         const Recording recording = readLastGroup(file);
@@ -135,11 +135,12 @@ TEST(PictureGroupDecode, ParameterSetsOfAnotherRecordingFailOnFrameThreads) {
     const fs::path a = dir / "a.mp4";
     const fs::path b = dir / "b.mp4";
     ASSERT_EQ(test_support::run("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=d=2:s=320x240:r=25 -g 25 -c:v libx264 "
-                                "-preset ultrafast -pix_fmt yuv420p " + test_support::quote(a))
+                                "-preset ultrafast -pix_fmt yuv420p " + test_support::kSteadyOutput + " " + test_support::quote(a))
                   .exitCode,
               0);
     ASSERT_EQ(test_support::run("ffmpeg -nostdin -v error -y -f lavfi -i testsrc=d=2:s=640x360:r=25 -g 25 -c:v libx264 "
-                                "-pix_fmt yuv420p -x264-params bframes=0 " + test_support::quote(b))
+                                "-pix_fmt yuv420p -x264-params bframes=0 " + test_support::kSteadyOutput + " " +
+                                test_support::quote(b))
                   .exitCode,
               0);
     const Recording first = readLastGroup(a);

@@ -12,7 +12,7 @@ using test_support::TempDir;
 namespace {
 
 ByteBuffer h264Clip() { return clip("clip.h264", "-c:v libx264 -preset ultrafast -f h264"); }
-ByteBuffer hevcClip() { return clip("clip.hevc", "-c:v libx265 -preset ultrafast -x265-params log-level=none -f hevc"); }
+ByteBuffer hevcClip() { return clip("clip.hevc", "-c:v libx265 -preset ultrafast -x265-params log-level=none:pools=none:frame-threads=1 -f hevc"); }
 
 } // namespace
 
@@ -94,7 +94,7 @@ TEST(RawStream, AHeadWithoutParameterSetsStartsAtTheNextKeyPictureWithThem)
     };
     const Case cases[] = {
         {"h264", clip("repeated.h264", "-c:v libx264 -preset ultrafast -x264-params repeat-headers=1:keyint=25 -f h264"), "h264"},
-        {"hevc", clip("repeated.hevc", "-c:v libx265 -preset ultrafast -x265-params log-level=none:repeat-headers=1:keyint=25 -f hevc"),
+        {"hevc", clip("repeated.hevc", "-c:v libx265 -preset ultrafast -x265-params log-level=none:pools=none:frame-threads=1:repeat-headers=1:keyint=25 -f hevc"),
          "hevc"},
     };
     for (const auto& c : cases) {

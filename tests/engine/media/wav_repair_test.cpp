@@ -549,10 +549,10 @@ TEST(WavRepair, ChunksLeftWholeInAZeroedHeaderAreNotTakenAsAudio)
         std::vector<std::pair<uint64_t, uint64_t>> zeroed; // [from, to) ranges
         bool withSample;
     };
-    // A 44-byte header ("fmt " only) and one of 78 bytes (a LIST chunk naming the encoder after
+    // A 44-byte header ("fmt " only) and one of 78 bytes (a LIST chunk naming the recording after
     // it); "RIFF....WAVE" and the data chunk header zeroed, or the format chunk too.
     const char* bare = "-ac 2 -c:a pcm_s16le -fflags +bitexact -f wav";
-    const char* named = "-ac 2 -c:a pcm_s16le -f wav";
+    const char* named = "-ac 2 -c:a pcm_s16le -metadata title='A tone of 10s' -f wav";
     for (const Case& c : {Case{"fmt-left", bare, {{0, 12}, {36, 44}}, false},
                           Case{"fmt-id-of-data-zeroed", bare, {{0, 12}, {36, 40}}, false},
                           Case{"fmt-and-list-left", named, {{0, 12}, {70, 78}}, false},

@@ -239,7 +239,7 @@ TEST(PhotoGif, CutFrameIsEncodedAgainForEveryReader)
                              "frames[0].save('" + d + "anim.gif', save_all=True, append_images=frames[1:])\n");
     ASSERT_EQ(made.exitCode, 0) << made.output;
     ASSERT_EQ(run("convert -seed 2 -size 160x120 plasma:fractal " + quote(dir / "magick.gif")).exitCode, 0);
-    ASSERT_EQ(run("convert -size 100x100 -delay 10 plasma:red-blue plasma:green-yellow plasma:white-black " +
+    ASSERT_EQ(run("convert -seed 3 -size 100x100 -delay 10 plasma:red-blue plasma:green-yellow plasma:white-black " +
                   quote(dir / "magicka.gif")).exitCode,
               0);
     for (const char* name : {"pil.gif", "anim.gif", "magick.gif", "magicka.gif"}) {
@@ -450,7 +450,7 @@ TEST(PhotoGif, CutTransparentFrameShowsThePictureBeforeIt)
     REQUIRE_TOOL("convert");
     TempDir dir;
     const fs::path original = dir / "anim.gif";
-    const auto made = run("convert -size 160x120 -delay 10 plasma:red-blue "
+    const auto made = run("convert -seed 4 -size 160x120 -delay 10 plasma:red-blue "
                           "\\( +clone -fill white -draw 'circle 80 60 80 90' \\) "
                           "\\( +clone -fill black -draw 'rectangle 10 10 70 50' \\) "
                           "\\( +clone -fill yellow -draw 'circle 120 90 150 110' \\) "

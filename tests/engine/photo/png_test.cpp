@@ -296,7 +296,7 @@ TEST(PhotoPng, SingleCutIdatFromRealWritersKeepsItsRows)
     // ImageMagick's deep RGB and its palette PNG.
     for (const std::string target : {"magick.png", "png8:magick8.png"}) {
         const auto magick = run("convert -seed 5 -size 120x100 plasma:fractal -colors 200 "
-                                "-define png:compression-level=9 " +
+                                "-define png:compression-level=9 -define png:exclude-chunks=date,time " +
                                 target.substr(0, target.find(':') + 1) +
                                 quote(dir / target.substr(target.find(':') + 1)));
         ASSERT_EQ(magick.exitCode, 0) << magick.output;
@@ -495,7 +495,7 @@ TEST(PhotoPng, CutInterlacedImageKeepsItsPasses)
     for (const auto& [target, source] : made) {
         const std::string t = target;
         const std::string name = t.substr(t.find(':') + 1);
-        const auto c = run(std::string("convert ") + source + " -interlace PNG " + t.substr(0, t.find(':') + 1) +
+        const auto c = run(std::string("convert ") + source + " -interlace PNG -define png:exclude-chunks=date,time " + t.substr(0, t.find(':') + 1) +
                            quote(dir / name));
         ASSERT_EQ(c.exitCode, 0) << c.output;
         const ByteBuffer png = readAll(dir / name);
