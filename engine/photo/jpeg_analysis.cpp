@@ -141,6 +141,60 @@ struct JpegTables {
     }
 };
 
+// Segments of an image header, at most (APPn, tables, frame and scan header).
+constexpr int kHeaderSegments = 1024;
+
+// Whole segments one after the other from the marker at `from` up to an SOS, with a frame header
+// among them: the header of an image. Where that SOS stands, npos when there is none.
+uint64_t scanHeaderFrom(ByteView b, uint64_t from)
+{
+    const uint64_t n = b.size();
+    bool frame = false;
+    int segments = 0;
+    for (uint64_t pos = from; fitsIn(n, pos, 4) && segments < kHeaderSegments; ++segments) {
+        if (b[pos] != 0xFF)
+            return npos;
+        const uint8_t m = b[pos + 1];
+        if (m == 0xFF) {
+            ++pos;
+            continue;
+        }
+        if (!isAcceptedSegment(m))
+            return npos;
+        const uint64_t length = readBe16(b, pos + 2);
+        if (length < 2 || !fitsIn(n, pos, length + 2))
+            return npos;
+        if (m == 0xDA)
+            return frame ? pos : npos;
+        frame = frame || isFrameMarker(m);
+        pos += length + 2;
+    }
+    return npos;
+}
+
+bool walksToScan(ByteView b, uint64_t from) { return scanHeaderFrom(b, from) != npos; }
+
+// Markers tried after an embedded picture in search of the main image's header.
+constexpr int kHeaderCandidates = 4096;
+
+// A metadata segment whose length runs past the header of the picture that follows it (a start
+// taken from another photo whose metadata was longer): the picture's own header starts inside the
+// segment, at a marker from which whole segments lead to a scan whose data runs to the file's
+// last end marker (a thumbnail's scan ends at its own, sooner). npos when there is none.
+uint64_t headerInside(ByteView b, uint64_t segment, uint64_t end)
+{
+    const uint64_t last = rfindPair(b, 0xFF, 0xD9, 0, b.size());
+    int tries = 0;
+    for (uint64_t h = nextValidMarker(b, segment + 4); h != npos && h < end && tries < kHeaderCandidates;
+         h = nextValidMarker(b, h + 1), ++tries) {
+        const uint64_t sos = scanHeaderFrom(b, h);
+        if (sos != npos && findPair(b, 0xFF, 0xD9, sos + 2) == last)
+            return h;
+    }
+    return npos;
+}
+
+
 } // namespace
 
 JpegMarkerScan scanJpegMarkers(ByteView b)
@@ -176,7 +230,10 @@ JpegMarkerScan scanJpegMarkers(ByteView b)
             s.structureError = true;
             // A segment whose length does not land on a marker: report it and go on at the next
             // valid marker, so the tables and scan after it are still found.
-            const uint64_t resume = lastSegment == npos ? npos : nextValidMarker(b, pos);
+            uint64_t resume = lastSegment == npos ? npos : nextValidMarker(b, pos);
+            const uint8_t lastMarker = lastSegment == npos ? 0 : b[lastSegment + 1];
+            if (resume == npos && ((lastMarker >= 0xE0 && lastMarker <= 0xEF) || lastMarker == 0xFE))
+                resume = headerInside(b, lastSegment, pos);
             if (resume != npos) {
                 if (s.resumeCount++ == 0)
                     s.resumeOffset = resume;
@@ -275,43 +332,6 @@ JpegMarkerScan scanJpegMarkers(ByteView b)
 
 uint64_t findJpegEoi(ByteView buffer) { return scanJpegMarkers(buffer).eoiOffset; }
 
-namespace {
-
-// Segments of an image header, at most (APPn, tables, frame and scan header).
-constexpr int kHeaderSegments = 1024;
-
-// Whole segments one after the other from the marker at `from` up to an SOS, with a frame header
-// among them: the header of an image.
-bool walksToScan(ByteView b, uint64_t from)
-{
-    const uint64_t n = b.size();
-    bool frame = false;
-    int segments = 0;
-    for (uint64_t pos = from; fitsIn(n, pos, 4) && segments < kHeaderSegments; ++segments) {
-        if (b[pos] != 0xFF)
-            return false;
-        const uint8_t m = b[pos + 1];
-        if (m == 0xFF) {
-            ++pos;
-            continue;
-        }
-        if (!isAcceptedSegment(m))
-            return false;
-        const uint64_t length = readBe16(b, pos + 2);
-        if (length < 2 || !fitsIn(n, pos, length + 2))
-            return false;
-        if (m == 0xDA)
-            return frame;
-        frame = frame || isFrameMarker(m);
-        pos += length + 2;
-    }
-    return false;
-}
-
-// Markers tried after an embedded picture in search of the main image's header.
-constexpr int kHeaderCandidates = 4096;
-
-} // namespace
 
 JpegMainImage locateMainImage(ByteView b, const JpegMarkerScan& s)
 {

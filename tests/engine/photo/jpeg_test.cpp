@@ -963,7 +963,8 @@ TEST(PhotoJpeg, DataAppendedAfterALargePhotoLeavesItTheMainImage)
 // The metadata before that seam (EXIF with its date, camera and size, ICC profile) is the other
 // photo's when it gives another size than the frame the photo keeps: it is left out and named,
 // and every pixel of the photo stays. The photo's own EXIF with a misstated length gives the
-// photo's own size: it stays.
+// photo's own size: it stays. Where the other photo's metadata is the longer, its length runs past
+// the photo's header, which is found inside it.
 TEST(PhotoJpeg, MetadataOfAnotherPhotoInTheStartIsLeftOut)
 {
     REQUIRE_TOOL("djpeg");
@@ -994,6 +995,8 @@ TEST(PhotoJpeg, MetadataOfAnotherPhotoInTheStartIsLeftOut)
     };
     const ByteBuffer own = photo("own.jpg", 320, 240, 1, 9000);
     const ByteBuffer other = photo("other.jpg", 400, 300, 2, 6000);
+    // Its metadata longer than the photo's: its length runs past the photo's own header.
+    const ByteBuffer longer = photo("longer.jpg", 400, 300, 2, 12000);
     ASSERT_GT(own.size(), 4096u);
     // What PIL reads of a photo's metadata: make, model, date and the ICC profile's size.
     const auto metadata = [&](const fs::path& file) {
@@ -1003,6 +1006,8 @@ TEST(PhotoJpeg, MetadataOfAnotherPhotoInTheStartIsLeftOut)
     };
     ByteBuffer mixed = own;
     std::copy(other.begin(), other.begin() + 4096, mixed.begin());
+    ByteBuffer longerMixed = own;
+    std::copy(longer.begin(), longer.begin() + 4096, longerMixed.begin());
     ByteBuffer misstated = own;
     putBe16(misstated, 22, static_cast<uint16_t>(readBe16(own, 22) - 100)); // the EXIF segment's length
     ASSERT_EQ(readBe16(own, 20), 0xFFE1u);
@@ -1010,7 +1015,9 @@ TEST(PhotoJpeg, MetadataOfAnotherPhotoInTheStartIsLeftOut)
         const char* name;
         ByteBuffer bytes;
         bool othersMetadata;
-    } cases[] = {{"other_start.jpg", mixed, true}, {"misstated_exif.jpg", misstated, false}};
+    } cases[] = {{"other_start.jpg", mixed, true},
+                 {"longer_other_start.jpg", longerMixed, true},
+                 {"misstated_exif.jpg", misstated, false}};
     const auto original = dir / "own.jpg";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
