@@ -533,7 +533,7 @@ std::string documentMainPart(const std::string& format)
     return core.empty() ? std::string() : core.front();
 }
 
-bool holdsDocumentContent(const std::vector<ZipEntry>& entries)
+bool holdsDocumentContent(const std::vector<ZipEntry>& entries, const std::string& besides)
 {
     // What every package of its kind carries around the user's content: its manifest, links,
     // properties, thumbnail, styles, settings and themes.
@@ -545,9 +545,9 @@ bool holdsDocumentContent(const std::vector<ZipEntry>& entries)
         "word/styles.xml", "word/stylesWithEffects.xml", "word/settings.xml", "word/webSettings.xml",
         "word/fontTable.xml", "xl/styles.xml", "xl/calcChain.xml", "ppt/presProps.xml", "ppt/viewProps.xml",
         "ppt/tableStyles.xml"};
-    return std::any_of(entries.begin(), entries.end(), [](const ZipEntry& e) {
+    return std::any_of(entries.begin(), entries.end(), [&](const ZipEntry& e) {
         const std::string& n = e.name;
-        if (n.empty() || n.back() == '/' || n.ends_with(".rels"))
+        if (n.empty() || n.back() == '/' || n.ends_with(".rels") || n == besides)
             return false;
         for (const std::string_view folder : plumbingFolders) {
             if (n.starts_with(folder))

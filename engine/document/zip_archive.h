@@ -211,7 +211,8 @@ bool isOpenDocumentExtension(const std::string& format);
 std::string documentMainPart(const std::string& format);
 // Whether any entry holds the user's content rather than what every package of its kind carries
 // (manifest, links, properties, thumbnail, styles, settings, themes).
-bool holdsDocumentContent(const std::vector<ZipEntry>& entries);
+// `besides`, when given, is a part not counted (the main part, where it alone says little).
+bool holdsDocumentContent(const std::vector<ZipEntry>& entries, const std::string& besides = {});
 ZipEntry makeStoredZipEntry(const std::string& name, const std::string& text);
 std::vector<std::string> ooxmlCorePartNames(const std::string& format);
 void restoreOoxmlParts(std::vector<ZipEntry>& entries, const std::string& format, RepairResult& report);

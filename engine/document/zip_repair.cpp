@@ -56,11 +56,12 @@ uint64_t headerOffset(ByteView bytes, const ZipEntry& entry)
     return dataStart >= entry.localHeader.size() ? dataStart - entry.localHeader.size() : npos;
 }
 
-// A package's central directory, read whole and counting from the file's first byte, lists the
-// package's own entries. Where at least one salvaged entry stands exactly where it lists one, the
-// directory is the package's: an entry it does not list (by name and CRC) holds another file's
-// bytes that took the place of the package's own (a cluster from elsewhere), and an entry it lists
-// that no salvaged entry matches was lost. An entry whose name alone was damaged keeps the name
+// A package's central directory, read whole where its end record places it and counting from the
+// file's first byte, lists the package's own entries: an entry it does not list (by name and CRC)
+// holds another file's bytes that took the place of the package's own (a cluster from elsewhere,
+// or the file's start with every local header in it), and an entry it lists that no salvaged
+// entry matches was lost. Parts every package of a kind holds alike (its manifest, its links) match
+// wherever they stand. An entry whose name alone was damaged keeps the name
 // the directory gives the entry at its place; one whose data fails its records is the package's
 // own where the directory lists its name and size at its place.
 void markForeignEntries(ByteView bytes, std::vector<ZipEntry>& entries, RepairResult& result)
@@ -70,7 +71,6 @@ void markForeignEntries(ByteView bytes, std::vector<ZipEntry>& entries, RepairRe
         return;
     std::vector<bool> found(listing->size(), false);
     std::vector<size_t> unlisted;
-    bool anchored = false;
     std::multimap<std::pair<std::string_view, uint32_t>, size_t> byName;
     std::multimap<std::pair<uint64_t, uint32_t>, size_t> byPlace;
     std::multimap<uint64_t, size_t> byOffset;
@@ -118,10 +118,7 @@ void markForeignEntries(ByteView bytes, std::vector<ZipEntry>& entries, RepairRe
             continue;
         }
         found[*k] = true;
-        anchored = anchored || (*listing)[*k].offset == at;
     }
-    if (!anchored)
-        return;
     for (const size_t i : unlisted) {
         ZipEntry& entry = entries[i];
         entry.foreign = true;
@@ -245,6 +242,13 @@ RepairResult repairZipDocument(const RepairRequest& request, ByteView bytes)
         losses.push_back(salvage.lost);
     }
     const std::string dropped = dropDamagedEntries(entries, result);
+    // Only another file's entries read whole: the result would hold none of this file's content.
+    if (entries.empty() && !foreign.empty()) {
+        result.setStatus(RepairStatus::failure(
+            kDocZipNoEntries, "none of the file's own ZIP entries could be read; the entries found hold another "
+                              "file's data: " + foreign));
+        return result;
+    }
     if (entries.empty()) {
         result.setStatus(RepairStatus::failure(kDocZipNoEntries, "no recoverable ZIP entries"));
         return result;
@@ -254,7 +258,21 @@ RepairResult repairZipDocument(const RepairRequest& request, ByteView bytes)
     const std::string mainPart = documentMainPart(result.format);
     if (!mainPart.empty() && !hasZipEntry(entries, mainPart) && !holdsDocumentContent(entries)) {
         result.setStatus(RepairStatus::failure(
-            kDocZipNoEntries, "the document's content could not be found or read: " + mainPart));
+            kDocZipNoEntries, "the document's content could not be found or read: " + mainPart +
+                                  (foreign.empty() ? "" : "; the entries left out hold another file's data: " + foreign)));
+        return result;
+    }
+    // A workbook without a sheet, a presentation without a slide, once damaged or foreign parts went:
+    // its main part lists pages none of which is left, and empty ones would stand in for them all.
+    const std::vector<std::string> core = ooxmlCorePartNames(result.format);
+    const auto page = [&](const ZipEntry& e) {
+        return isNeededDocumentPart(result.format, e.name) && !isMainDocumentPart(result.format, e.name);
+    };
+    if (core.size() > 1 && (!foreign.empty() || !dropped.empty()) && std::none_of(entries.begin(), entries.end(), page) &&
+        !holdsDocumentContent(entries, mainPart)) {
+        result.setStatus(RepairStatus::failure(
+            kDocZipNoEntries, "the document's content could not be found or read: " + core[1] +
+                                  (foreign.empty() ? "" : "; the entries left out hold another file's data: " + foreign)));
         return result;
     }
     if (!dropped.empty())

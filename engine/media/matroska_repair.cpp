@@ -134,6 +134,9 @@ inline constexpr uint64_t kDurationElement = 11; // 44 89 88 and an 8-byte float
 // Cluster children read to confirm a place to resume at: a false start in foreign bytes fails
 // long before, and the look stays bounded.
 inline constexpr int kChainLength = 64;
+// Bytes a block may have lost (deleted by a copy or a recovery tool) for the walk to find its
+// neighbours where they moved: each one tried costs one bounded chain look.
+inline constexpr uint64_t kMaxLostBytes = 64;
 // Edits and kept top-level elements the walk records at most: a file of millions of tiny damaged
 // pieces keeps the rest as it stands instead of needing many times its size in records.
 inline constexpr size_t kMaxRecords = size_t{4} << 20;
@@ -255,6 +258,9 @@ struct MatroskaLayout {
     uint64_t strayAt = npos;       // the first run of bytes that holds no element
     uint64_t strayBytes = 0;
     uint64_t voidedBlocks = 0;
+    uint64_t shortenedBlocks = 0; // blocks that lost bytes, filled out to their stated size
+    uint64_t shortenedAt = npos;
+    uint64_t lostBytes = 0;
     uint64_t sizesSet = 0;
     uint64_t staleEntries = 0;
     uint64_t durationsSet = 0; // the Segment's and the tracks' (tags) durations ended with the data
@@ -270,7 +276,10 @@ struct MatroskaLayout {
     bool cutShort = false;
 
     bool live = false; // the Segment's size is unknown: written as a live stream
-    bool damaged() const { return cutShort || truncatedAt != npos || strayAt != npos || voidedBlocks > 0; }
+    bool damaged() const
+    {
+        return cutShort || truncatedAt != npos || strayAt != npos || voidedBlocks > 0 || shortenedBlocks > 0;
+    }
 };
 
 class MatroskaWalk {
@@ -301,6 +310,7 @@ private:
     bool chainHolds(uint64_t pos, uint64_t limit, bool* reachesEnd = nullptr) const;
     uint64_t resync(uint64_t from, bool inCluster, uint64_t anchor = 0, uint64_t limit = npos,
                     bool* overwritten = nullptr) const;
+    uint64_t lostBytesIn(const Element& block, uint64_t limit) const;
     void replaceStray(uint64_t from, uint64_t to, bool overwritten);
     uint64_t walkCluster(const Element& cluster, size_t& innerEnd);
     bool blockAt(const Cluster& cluster, uint64_t offset) const;
@@ -497,6 +507,27 @@ uint64_t MatroskaWalk::resync(uint64_t from, bool inCluster, uint64_t anchor, ui
     return npos;
 }
 
+// How many bytes the block lost, where the cluster's children start again that many bytes before
+// its stated end and run on to the cluster's end moved back as much (or for a long run, or to the
+// next top-level element in a cluster of unknown size); 0 when no such place is found.
+uint64_t MatroskaWalk::lostBytesIn(const Element& block, uint64_t limit) const
+{
+    if (block.id != kSimpleBlock)
+        return 0;
+    for (uint64_t lost = 1; lost <= kMaxLostBytes && block.data + 4 + lost <= block.end(); ++lost) {
+        const uint64_t r = block.end() - lost;
+        Element next;
+        if (!readElement(b_, r, next))
+            continue;
+        // The block was the cluster's last: the next top-level element follows it.
+        if ((limit == npos || r == limit - lost) && plausibleTopLevel(next))
+            return lost;
+        if (plausibleChild(next) && chainHolds(r, limit == npos ? npos : limit - lost))
+            return lost;
+    }
+    return 0;
+}
+
 // Stray bytes [from, to) inside a cluster. Inserted ones go. Overwritten ones stood for data of
 // the cluster: a Void of their length keeps every later position the file records; a single byte,
 // too short for a Void, goes.
@@ -547,7 +578,8 @@ uint64_t MatroskaWalk::walkCluster(const Element& cluster, size_t& innerEnd)
     const uint64_t removedBefore = removed_;
     // Where the cluster ends in the input: its stated end, moved on by the bytes found put into it.
     uint64_t inserted = 0;
-    const auto limit = [&] { return cluster.unknown ? npos : cluster.end() + inserted; };
+    uint64_t lost = 0;
+    const auto limit = [&] { return cluster.unknown ? npos : cluster.end() + inserted - lost; };
     uint64_t clusterTime = 0;
     uint64_t crc = npos;
     bool changed = false;
@@ -595,6 +627,23 @@ uint64_t MatroskaWalk::walkCluster(const Element& cluster, size_t& innerEnd)
             break;
         }
         if (!followsSoundly(e.end(), limit())) {
+            // Bytes deleted inside the block: the next child starts before its stated end. The
+            // block is filled out to its stated size, so every later position the file records
+            // holds again.
+            if (const uint64_t missing = lostBytesIn(e, limit()); missing > 0) {
+                const uint64_t next = e.end() - missing;
+                if (layout_->shortenedAt == npos)
+                    layout_->shortenedAt = next;
+                ++layout_->shortenedBlocks;
+                layout_->lostBytes += missing;
+                edit(Edit{next, next, ByteBuffer(missing, 0), 0, 0});
+                removed_ -= missing; // the output holds them: modulo 2^64, as the positions count
+                lost += missing;
+                noteBlock(e.data, clusterTime, 0);
+                p = next;
+                changed = true;
+                continue;
+            }
             bool overwritten = false;
             const uint64_t q = resync(e.end(), true, e.end(), limit(), &overwritten);
             if (q == npos) {
@@ -1104,6 +1153,9 @@ RepairResult analyzeMatroska(const RepairRequest& request, ByteView bytes)
         if (layout.strayAt != npos)
             result.addFinding(StructureInvalid, Warning, "bytes that hold no Matroska element lie between elements",
                               layout.strayAt, layout.strayBytes, true, 0.8);
+        if (layout.shortenedBlocks > 0)
+            result.addFinding(StructureInvalid, Warning, "bytes are missing from a Matroska block; the elements after it moved",
+                              layout.shortenedAt, layout.lostBytes, true, 0.8);
         if (layout.staleEntries > 0)
             result.addFinding(IndexDamaged, Warning,
                               "Matroska SeekHead or Cues entries point at data the file does not hold", e, 0, true,
@@ -1145,6 +1197,11 @@ RepairResult repairMatroskaFrom(RepairResult result, const RepairRequest& reques
                          layout.truncatedBytes);
     if (layout.strayAt != npos)
         result.addAction("skip-matroska-stray-bytes", "stepped over bytes between Matroska elements", layout.strayBytes);
+    if (layout.shortenedBlocks > 0)
+        result.addAction("fill-shortened-matroska-blocks",
+                         "filled out blocks that lost bytes to their stated size, so that the elements after them "
+                         "stand where the file records them",
+                         layout.shortenedBlocks);
     if (layout.voidedBlocks > 0)
         result.addAction("void-damaged-matroska-blocks", "replaced blocks that run into foreign bytes with Void elements",
                          layout.voidedBlocks);

@@ -184,12 +184,24 @@ TsLayout detectTsPacketSize(ByteView bytes)
         pos = p + 1;
     }
 
+    // Zero padding after or between the packets (a recording padded to a size, a disk's unwritten
+    // space) carries no sync byte and is no data: the slots it fills do not count against a grid.
+    static constexpr std::array<uint8_t, 188> kZeros{};
+    uint64_t padding = 0;
+    for (uint64_t pos = 0; size - pos >= kZeros.size(); pos += kZeros.size()) {
+        checkpointStep(pos, size);
+        if (std::memcmp(data + pos, kZeros.data(), kZeros.size()) == 0)
+            padding += kZeros.size();
+    }
+
     TsLayout best;
     auto consider = [&](uint64_t packetSize, const uint64_t* counts) {
         for (uint64_t phase = 0; phase < packetSize && phase < size; ++phase) {
             const uint64_t slots = (size - phase) / packetSize;
             const uint64_t synced = counts[phase];
-            if (synced > best.syncCount && aboveChance(synced, slots))
+            const uint64_t dataSlots = slots - std::min(slots, padding / packetSize);
+            const bool grid = aboveChance(synced, slots) || (synced >= kSustainedSlots && aboveChance(synced, dataSlots));
+            if (synced > best.syncCount && grid)
                 best = TsLayout{packetSize, phase, slots, synced};
         }
     };

@@ -1,5 +1,6 @@
 // JPEG marker walk and analysis.
 
+#include <algorithm>
 #include <cstring>
 #include <tuple>
 #include <utility>
@@ -140,6 +141,60 @@ struct JpegTables {
     }
 };
 
+// Segments of an image header, at most (APPn, tables, frame and scan header).
+constexpr int kHeaderSegments = 1024;
+
+// Whole segments one after the other from the marker at `from` up to an SOS, with a frame header
+// among them: the header of an image. Where that SOS stands, npos when there is none.
+uint64_t scanHeaderFrom(ByteView b, uint64_t from)
+{
+    const uint64_t n = b.size();
+    bool frame = false;
+    int segments = 0;
+    for (uint64_t pos = from; fitsIn(n, pos, 4) && segments < kHeaderSegments; ++segments) {
+        if (b[pos] != 0xFF)
+            return npos;
+        const uint8_t m = b[pos + 1];
+        if (m == 0xFF) {
+            ++pos;
+            continue;
+        }
+        if (!isAcceptedSegment(m))
+            return npos;
+        const uint64_t length = readBe16(b, pos + 2);
+        if (length < 2 || !fitsIn(n, pos, length + 2))
+            return npos;
+        if (m == 0xDA)
+            return frame ? pos : npos;
+        frame = frame || isFrameMarker(m);
+        pos += length + 2;
+    }
+    return npos;
+}
+
+bool walksToScan(ByteView b, uint64_t from) { return scanHeaderFrom(b, from) != npos; }
+
+// Markers tried after an embedded picture in search of the main image's header.
+constexpr int kHeaderCandidates = 4096;
+
+// A metadata segment whose length runs past the header of the picture that follows it (a start
+// taken from another photo whose metadata was longer): the picture's own header starts inside the
+// segment, at a marker from which whole segments lead to a scan whose data runs to the file's
+// last end marker (a thumbnail's scan ends at its own, sooner). npos when there is none.
+uint64_t headerInside(ByteView b, uint64_t segment, uint64_t end)
+{
+    const uint64_t last = rfindPair(b, 0xFF, 0xD9, 0, b.size());
+    int tries = 0;
+    for (uint64_t h = nextValidMarker(b, segment + 4); h != npos && h < end && tries < kHeaderCandidates;
+         h = nextValidMarker(b, h + 1), ++tries) {
+        const uint64_t sos = scanHeaderFrom(b, h);
+        if (sos != npos && findPair(b, 0xFF, 0xD9, sos + 2) == last)
+            return h;
+    }
+    return npos;
+}
+
+
 } // namespace
 
 JpegMarkerScan scanJpegMarkers(ByteView b)
@@ -175,7 +230,10 @@ JpegMarkerScan scanJpegMarkers(ByteView b)
             s.structureError = true;
             // A segment whose length does not land on a marker: report it and go on at the next
             // valid marker, so the tables and scan after it are still found.
-            const uint64_t resume = lastSegment == npos ? npos : nextValidMarker(b, pos);
+            uint64_t resume = lastSegment == npos ? npos : nextValidMarker(b, pos);
+            const uint8_t lastMarker = lastSegment == npos ? 0 : b[lastSegment + 1];
+            if (resume == npos && ((lastMarker >= 0xE0 && lastMarker <= 0xEF) || lastMarker == 0xFE))
+                resume = headerInside(b, lastSegment, pos);
             if (resume != npos) {
                 if (s.resumeCount++ == 0)
                     s.resumeOffset = resume;
@@ -274,43 +332,6 @@ JpegMarkerScan scanJpegMarkers(ByteView b)
 
 uint64_t findJpegEoi(ByteView buffer) { return scanJpegMarkers(buffer).eoiOffset; }
 
-namespace {
-
-// Segments of an image header, at most (APPn, tables, frame and scan header).
-constexpr int kHeaderSegments = 1024;
-
-// Whole segments one after the other from the marker at `from` up to an SOS, with a frame header
-// among them: the header of an image.
-bool walksToScan(ByteView b, uint64_t from)
-{
-    const uint64_t n = b.size();
-    bool frame = false;
-    int segments = 0;
-    for (uint64_t pos = from; fitsIn(n, pos, 4) && segments < kHeaderSegments; ++segments) {
-        if (b[pos] != 0xFF)
-            return false;
-        const uint8_t m = b[pos + 1];
-        if (m == 0xFF) {
-            ++pos;
-            continue;
-        }
-        if (!isAcceptedSegment(m))
-            return false;
-        const uint64_t length = readBe16(b, pos + 2);
-        if (length < 2 || !fitsIn(n, pos, length + 2))
-            return false;
-        if (m == 0xDA)
-            return frame;
-        frame = frame || isFrameMarker(m);
-        pos += length + 2;
-    }
-    return false;
-}
-
-// Markers tried after an embedded picture in search of the main image's header.
-constexpr int kHeaderCandidates = 4096;
-
-} // namespace
 
 JpegMainImage locateMainImage(ByteView b, const JpegMarkerScan& s)
 {
@@ -452,6 +473,176 @@ ByteBuffer graftableSampleHeader(ByteView sample)
     return out;
 }
 
+namespace {
+
+// The picture size a metadata segment's payload gives, 0 for an axis it does not give.
+struct SizeClaim {
+    uint64_t width = 0;
+    uint64_t height = 0;
+};
+
+// A directory's entries read within the TIFF block, at most a directory's worth.
+constexpr uint64_t kIfdEntries = 512;
+
+// The value of a SHORT or LONG tag of the directory at `ifd`, 0 where it has none.
+uint64_t ifdNumber(ByteView tiff, uint64_t ifd, bool le, uint16_t tag)
+{
+    const uint64_t count = std::min<uint64_t>(readU16Ordered(tiff, ifd, le), kIfdEntries);
+    for (uint64_t i = 0; i < count && fitsIn(tiff.size(), ifd + 2 + 12 * i, 12); ++i) {
+        const uint64_t entry = ifd + 2 + 12 * i;
+        if (readU16Ordered(tiff, entry, le) != tag)
+            continue;
+        const uint16_t type = readU16Ordered(tiff, entry + 2, le);
+        return type == 3 ? readU16Ordered(tiff, entry + 8, le) : type == 4 ? readU32Ordered(tiff, entry + 8, le) : 0;
+    }
+    return 0;
+}
+
+SizeClaim exifSize(ByteView tiff)
+{
+    if (tiff.size() < 8 || !((tiff[0] == 'I' && tiff[1] == 'I') || (tiff[0] == 'M' && tiff[1] == 'M')))
+        return {};
+    const bool le = tiff[0] == 'I';
+    const uint64_t ifd0 = readU32Ordered(tiff, 4, le);
+    const uint64_t exif = ifd0 < tiff.size() ? ifdNumber(tiff, ifd0, le, 0x8769) : 0;
+    if (exif == 0 || exif >= tiff.size())
+        return {};
+    return {ifdNumber(tiff, exif, le, 0xA002), ifdNumber(tiff, exif, le, 0xA003)};
+}
+
+// Whether EXIF's first directory links a second one with a thumbnail in it.
+bool exifHasThumbnail(ByteView tiff)
+{
+    if (tiff.size() < 8)
+        return false;
+    const bool le = tiff[0] == 'I';
+    const uint64_t ifd0 = readU32Ordered(tiff, 4, le);
+    if (ifd0 >= tiff.size())
+        return false;
+    const uint64_t next = ifd0 + 2 + 12 * std::min<uint64_t>(readU16Ordered(tiff, ifd0, le), kIfdEntries);
+    const uint64_t ifd1 = fitsIn(tiff.size(), next, 4) ? readU32Ordered(tiff, next, le) : 0;
+    return ifd1 != 0 && ifd1 < tiff.size() && ifdNumber(tiff, ifd1, le, 0x0201) != 0;
+}
+
+// A number XMP gives for a property, as an attribute (name="123") or an element (<name>123<).
+uint64_t xmpNumber(std::string_view xmp, std::string_view name)
+{
+    const size_t at = xmp.find(name);
+    if (at == std::string_view::npos)
+        return 0;
+    size_t p = at + name.size();
+    while (p < xmp.size() && (xmp[p] == '=' || xmp[p] == '"' || xmp[p] == '\'' || xmp[p] == '>' || xmp[p] == ' '))
+        ++p;
+    uint64_t value = 0;
+    for (int digits = 0; p < xmp.size() && xmp[p] >= '0' && xmp[p] <= '9' && digits < 9; ++p, ++digits)
+        value = value * 10 + static_cast<uint64_t>(xmp[p] - '0');
+    return value;
+}
+
+} // namespace
+
+JpegForeignMetadata findForeignHeadMetadata(ByteView b, const JpegMarkerScan& s)
+{
+    JpegForeignMetadata foreign;
+    if (s.resumeCount != 1 || s.soiOffset == npos || s.badMarkerOffset == npos || s.resumeOffset == npos ||
+        s.resumeOffset <= s.badMarkerOffset || s.resumeOffset > b.size())
+        return foreign;
+    // The frame kept: the one the walk reaches after the seam.
+    uint64_t width = 0, height = 0;
+    for (uint64_t pos = s.resumeOffset; fitsIn(b.size(), pos, 4) && b[pos] == 0xFF;) {
+        const uint8_t m = b[pos + 1];
+        if (m == 0xFF) {
+            ++pos;
+            continue;
+        }
+        if (m == 0xDA || isStandalone(m))
+            break;
+        const uint64_t length = readBe16(b, pos + 2);
+        if (isFrameMarker(m) && length >= 8 && fitsIn(b.size(), pos, 9)) {
+            height = readBe16(b, pos + 5);
+            width = readBe16(b, pos + 7);
+            break;
+        }
+        if (length < 2)
+            break;
+        pos += length + 2;
+    }
+    if (width == 0 || height == 0)
+        return foreign;
+    // The segments before the seam, the one the seam cut included (it ends where the walk picked up).
+    struct Segment {
+        uint64_t at, end;
+        std::string name;
+        SizeClaim size;
+    };
+    std::vector<Segment> segments;
+    for (uint64_t pos = s.soiOffset + 2; pos <= s.badMarkerOffset;) {
+        if (!fitsIn(b.size(), pos, 4) || b[pos] != 0xFF)
+            return foreign;
+        const uint8_t m = b[pos + 1];
+        if (m == 0xFF) {
+            ++pos;
+            continue;
+        }
+        if (isStandalone(m)) {
+            pos += 2;
+            continue;
+        }
+        const uint64_t end = pos == s.badMarkerOffset ? s.resumeOffset : pos + 2 + readBe16(b, pos + 2);
+        if (end <= pos + 4 || end > b.size())
+            return foreign;
+        const ByteView payload = b.subspan(pos + 4, end - pos - 4);
+        const auto startsWith = [&](std::string_view tag) {
+            return payload.size() >= tag.size() && std::memcmp(payload.data(), tag.data(), tag.size()) == 0;
+        };
+        Segment segment{pos, end, {}, {}};
+        if (m == 0xE1 && startsWith(std::string_view("Exif\0\0", 6))) {
+            segment.size = exifSize(payload.subspan(6));
+            segment.name = exifHasThumbnail(payload.subspan(6)) ? "EXIF with its thumbnail" : "EXIF";
+        } else if (m == 0xE1 && startsWith("http://ns.adobe.com/xap/1.0/")) {
+            const std::string_view xmp(reinterpret_cast<const char*>(payload.data()), payload.size());
+            segment.size = {xmpNumber(xmp, "PixelXDimension"), xmpNumber(xmp, "PixelYDimension")};
+            segment.name = "XMP";
+        } else if (m == 0xE2 && startsWith("ICC_PROFILE")) {
+            segment.name = "ICC profile";
+        } else if (m == 0xE0 && startsWith("JFXX")) {
+            segment.name = "JFIF thumbnail";
+        } else if (m == 0xE0 && startsWith("JFIF")) {
+            segment.name = "JFIF";
+        } else if (m == 0xED) {
+            segment.name = "Photoshop";
+        } else if (m == 0xFE) {
+            segment.name = "comment";
+        } else if (m >= 0xE0 && m <= 0xEF && !(m == 0xEE && startsWith("Adobe"))) {
+            segment.name = "APP" + std::to_string(m - 0xE0);
+        }
+        if (!segment.name.empty())
+            segments.push_back(std::move(segment));
+        pos = end;
+    }
+    // A size given for either axis that is neither the frame's nor the frame's turned.
+    const auto differs = [&](const SizeClaim& c) {
+        if (c.width == 0 && c.height == 0)
+            return false;
+        const auto matches = [&](uint64_t w, uint64_t h) {
+            return (c.width == 0 || c.width == w) && (c.height == 0 || c.height == h);
+        };
+        return !matches(width, height) && !matches(height, width);
+    };
+    const auto other = std::find_if(segments.begin(), segments.end(), [&](const Segment& g) { return differs(g.size); });
+    if (other == segments.end())
+        return foreign;
+    const auto side = [](uint64_t v) { return v == 0 ? std::string("?") : std::to_string(v); };
+    foreign.reason = "its " + other->name.substr(0, other->name.find(' ')) + " gives " + side(other->size.width) + " x " +
+                     side(other->size.height) + " pixels where the picture has " + std::to_string(width) + " x " +
+                     std::to_string(height);
+    for (const Segment& segment : segments) {
+        foreign.spans.emplace_back(segment.at, segment.end);
+        foreign.names += (foreign.names.empty() ? "" : ", ") + segment.name;
+    }
+    return foreign;
+}
+
 RepairResult analyzeJpeg(const RepairRequest& request, ByteView buffer, SampleFile* sampleOut, JpegScanDamage* scanOut)
 {
     RepairResult result = beginPhotoResult(request, buffer);
@@ -524,6 +715,13 @@ RepairResult analyzeJpeg(const RepairRequest& request, ByteView buffer, SampleFi
     if (s.hasHuffmanTables && s.undefinedHuffmanTables != 0)
         needsSample(MetadataMissing, Warning, "JPEG scan uses a Huffman table that no DHT segment defines", s.sosOffset,
                     0, 0.8);
+    const JpegForeignMetadata foreign = findForeignHeadMetadata(buffer, s);
+    if (!foreign.spans.empty())
+        result.addFinding(HeaderDamaged, Warning,
+                          "JPEG metadata in the damaged start describes another picture (" + foreign.names + "): " +
+                              foreign.reason,
+                          foreign.spans.front().first, foreign.spans.back().second - foreign.spans.front().first, true,
+                          0.85);
     // Damaged pixel data that a decoder would stumble over; no sample brings it back.
     const JpegScanDamage scanDamage = checkJpegScanData(buffer, s);
     if (scanOut != nullptr)

@@ -109,7 +109,8 @@ bool repairPlainJpeg(const RepairRequest& request, ByteView buffer, bool scanDam
     if (!request.sample.path.empty() || request.mode == Analyze || request.mode == Extract)
         return false;
     const JpegMarkerScan s = scanJpegMarkers(buffer);
-    if (s.soiOffset != 0 || s.sosOffset == npos || !s.hasFrameHeader || lacksTables(s))
+    if (s.soiOffset != 0 || s.sosOffset == npos || !s.hasFrameHeader || lacksTables(s) ||
+        !findForeignHeadMetadata(buffer, s).spans.empty())
         return false;
     // One segment whose length stops short of the next marker (the walk picked up there): its
     // length is set to reach that marker, as a decoder skipping the extra bytes reads it.
@@ -338,6 +339,25 @@ RepairResult repairJpeg(const RepairRequest& request, ByteView buffer)
     }
 
     JpegMarkerScan s = scanJpegMarkers(work);
+    // Metadata that came with a damaged start from another picture is left out with the segment
+    // the seam cut: the header goes on with the picture's own segments after the seam.
+    if (const JpegForeignMetadata foreign = findForeignHeadMetadata(work, s); !foreign.spans.empty()) {
+        ByteBuffer kept;
+        uint64_t from = 0;
+        uint64_t removed = 0;
+        for (const auto& [begin, end] : foreign.spans) {
+            appendRange(kept, work, from, begin - from);
+            removed += end - begin;
+            from = end;
+        }
+        appendRange(kept, work, from, work.size() - from);
+        work.swap(kept);
+        result.addAction("drop-foreign-metadata", "left out metadata of another picture from the damaged start of the JPEG",
+                         removed);
+        result.notes.push_back("metadata that describes another picture was left out (" + foreign.names +
+                               "): " + foreign.reason);
+        s = scanJpegMarkers(work);
+    }
     // A segment whose length stops short of the next marker is set to reach it, as a decoder
     // skipping the extra bytes reads it; the file keeps its own header instead of the sample's.
     if (hasFixableSegmentLength(s, work)) {

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "data_repair/byte_buffer.h"
 #include "data_repair/format_extensions.h"
@@ -110,6 +112,18 @@ inline bool hasFixableSegmentLength(const JpegMarkerScan& s, ByteView buffer)
     const uint8_t marker = buffer[static_cast<size_t>(s.badMarkerOffset + 1)];
     return (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
 }
+
+// Metadata that came with a damaged start from another picture. Where the header walk broke once
+// and picked up again (a seam: the bytes before it are not the ones the segments after it were
+// written with), the application and comment segments before the seam are another picture's when
+// one of them gives the picture's size and it is not the size of the frame after the seam. Adobe's
+// colour segment is a decoding parameter, not metadata, and stays.
+struct JpegForeignMetadata {
+    std::vector<std::pair<uint64_t, uint64_t>> spans; // [start, end) in the input, in file order
+    std::string names;                                 // what they are, e.g. "EXIF, ICC profile"
+    std::string reason;                                // the size they give against the frame's
+};
+JpegForeignMetadata findForeignHeadMetadata(ByteView buffer, const JpegMarkerScan& scan);
 
 // Entropy-coded data of a sequential Huffman JPEG's first scan that a decoder cannot follow.
 struct JpegScanDamage {

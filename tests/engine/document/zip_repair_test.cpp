@@ -1662,6 +1662,116 @@ TEST(ZipRepair, AnotherWorkbooksClusterIsNotTheDocument)
     EXPECT_EQ(same.exitCode, 0) << same.output << describe(crcFlipped);
 }
 
+// Packages of every kind whose first 4 KiB came from another package of the same kind. Where
+// the user's main part stands after that head, the result is the user's: every part it holds is
+// the user's own or one restored in place of a lost one, the main part whole, and the other
+// package's parts are named as left out. Where every local header of the user's stood in the head,
+// nothing of the user's can be read: the repair fails, naming the other file's parts, and writes
+// nothing (before, the other package's parts came back as the document).
+TEST(ZipRepair, PartsOfAnotherPackageInTheHeadNeverComeAlong)
+{
+    REQUIRE_TOOL("unzip");
+    TempDir dir;
+    // kind, main part, where the main part stands: "last" (after a filler part that fills the
+    // head) or "only" (the one content part, starting in the head).
+    const auto make = [&](const fs::path& path, const std::string& kind, int seed, const std::string& layout) {
+        const auto made = runPython(
+            "import sys, random, zipfile\n"
+            "path, kind, seed, layout = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]\n"
+            "rng = random.Random(seed)\n"
+            "words = lambda n: ' '.join(''.join(rng.choice('abcdefghijklmnop') for _ in range(rng.randint(3, 9))) for _ in range(n))\n"
+            "O = 'application/vnd.openxmlformats-officedocument.'\n"
+            "R = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'\n"
+            "def rels(links): return ('<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">'\n"
+            "    + ''.join('<Relationship Id=\"rId%d\" Type=\"%s/%s\" Target=\"%s\"/>' % (i + 1, R, t, g) for i, (t, g) in enumerate(links)) + '</Relationships>')\n"
+            "def types(parts): return ('<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">'\n"
+            "    '<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/>'\n"
+            "    '<Default Extension=\"png\" ContentType=\"image/png\"/>' + ''.join('<Override PartName=\"/%s\" ContentType=\"%s%s\"/>' % (n, O, t) for n, t in parts) + '</Types>')\n"
+            "ODF = {'odt': 'text', 'ods': 'spreadsheet', 'odp': 'presentation'}\n"
+            "body = words(1400 if layout == 'only' else 300)\n"
+            "filler = ('media/image%d.png' % seed, b'\\x89PNG\\r\\n\\x1a\\n' + rng.randbytes(4200))\n"
+            "if kind == 'docx':\n"
+            "    main = ('word/document.xml', '<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p><w:r><w:t>%s</w:t></w:r></w:p></w:body></w:document>' % body)\n"
+            "    head = [('[Content_Types].xml', types([(main[0], 'wordprocessingml.document.main+xml')])), ('_rels/.rels', rels([('officeDocument', main[0])]))]\n"
+            "    filler = ('word/' + filler[0], filler[1])\n"
+            "elif kind == 'xlsx':\n"
+            "    sheet = 'xl/worksheets/sheet%d.xml' % (9 if seed == 2 else 1)\n"
+            "    main = (sheet, '<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>%s</sheetData></worksheet>' % ''.join('<row r=\"%d\"><c r=\"A%d\" t=\"inlineStr\"><is><t>%s</t></is></c></row>' % (i + 1, i + 1, w) for i, w in enumerate(body.split(' ')[:len(body) // 24])))\n"
+            "    head = [('[Content_Types].xml', types([('xl/workbook.xml', 'spreadsheetml.sheet.main+xml'), (sheet, 'spreadsheetml.worksheet+xml')])), ('_rels/.rels', rels([('officeDocument', 'xl/workbook.xml')])),\n"
+            "            ('xl/workbook.xml', '<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"%s\"><sheets><sheet name=\"%s\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>' % (R, words(1))),\n"
+            "            ('xl/_rels/workbook.xml.rels', rels([('worksheet', sheet[3:])]))]\n"
+            "    filler = ('xl/' + filler[0], filler[1])\n"
+            "elif kind == 'pptx':\n"
+            "    main = ('ppt/slides/slide1.xml', '<p:sld xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\" xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><p:cSld><p:spTree><p:sp><p:txBody><a:p><a:r><a:t>%s</a:t></a:r></a:p></p:txBody></p:sp></p:spTree></p:cSld></p:sld>' % body)\n"
+            "    head = [('[Content_Types].xml', types([('ppt/presentation.xml', 'presentationml.presentation.main+xml'), (main[0], 'presentationml.slide+xml')])), ('_rels/.rels', rels([('officeDocument', 'ppt/presentation.xml')])),\n"
+            "            ('ppt/presentation.xml', '<p:presentation xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\" xmlns:r=\"%s\"><p:sldIdLst><p:sldId id=\"256\" r:id=\"rId1\"/></p:sldIdLst><p:notesSz cx=\"6858000\" cy=\"9144000\"/></p:presentation>' % R),\n"
+            "            ('ppt/_rels/presentation.xml.rels', rels([('slide', 'slides/slide1.xml')]))]\n"
+            "    filler = ('ppt/' + filler[0], filler[1])\n"
+            "elif kind in ODF:\n"
+            "    main = ('content.xml', '<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><text:p>%s</text:p></office:body></office:document-content>' % body)\n"
+            "    head = [('mimetype', 'application/vnd.oasis.opendocument.' + ODF[kind]),\n"
+            "            ('META-INF/manifest.xml', '<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\"><manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\"application/vnd.oasis.opendocument.%s\"/></manifest:manifest>' % ODF[kind])]\n"
+            "    filler = ('Pictures/' + filler[0][6:], filler[1])\n"
+            "else:\n"
+            "    main = ('notes/letter%d.txt' % seed, body)\n"
+            "    head = [('readme%d.txt' % seed, words(40))]\n"
+            "    filler = ('photos/' + filler[0][6:], filler[1])\n"
+            "parts = head + ([main] if layout == 'only' else [filler, main])\n"
+            "with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+            "    for name, data in parts:\n"
+            "        z.writestr(name, data, compress_type=zipfile.ZIP_STORED if name == 'mimetype' or name.endswith('.png') else zipfile.ZIP_DEFLATED)\n",
+            {path.string(), kind, std::to_string(seed), layout});
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+    };
+    const std::pair<const char*, const char*> kinds[] = {
+        {"docx", "word/document.xml"}, {"xlsx", "xl/worksheets/sheet1.xml"}, {"pptx", "ppt/slides/slide1.xml"},
+        {"odt", "content.xml"},        {"ods", "content.xml"},              {"odp", "content.xml"},
+        {"zip", "notes/letter1.txt"}};
+    for (const auto& [kind, mainPart] : kinds) {
+        for (const std::string layout : {"last", "only"}) {
+            SCOPED_TRACE(std::string(kind) + " " + layout);
+            const auto own = dir / ("own_" + layout + "." + kind);
+            const auto other = dir / ("other_" + layout + "." + kind);
+            make(own, kind, 1, layout);
+            make(other, kind, 2, "last");
+            ByteBuffer mixed = readAll(own);
+            const ByteBuffer theirs = readAll(other);
+            ASSERT_GT(mixed.size(), 4096u);
+            ASSERT_GT(theirs.size(), 4096u);
+            std::copy(theirs.begin(), theirs.begin() + 4096, mixed.begin());
+            const auto input = dir.write("mixed_" + layout + "." + kind, mixed);
+            const auto result = repairFile(input);
+            if (layout == "only") {
+                EXPECT_FALSE(result.status.ok) << describe(result);
+                EXPECT_FALSE(result.outputWritten);
+                EXPECT_NE(result.status.message.find("another file's data"), std::string::npos) << describe(result);
+                continue;
+            }
+            ASSERT_TRUE(result.outputWritten) << describe(result);
+            EXPECT_EQ(archiveComplaints(result.output.path), "") << describe(result);
+            EXPECT_TRUE(hasAction(result, "drop-foreign-entries")) << describe(result);
+            const bool named = std::any_of(result.notes.begin(), result.notes.end(), [](const std::string& note) {
+                return note.starts_with("ZIP entries that hold another file's data were left out: ");
+            });
+            EXPECT_TRUE(named) << describe(result);
+            // Every part is the user's own or a restored one; nothing of the other package's.
+            const auto judged = runPython(
+                "import sys, zipfile\n"
+                "own, other, out = (zipfile.ZipFile(p) for p in sys.argv[1:4])\n"
+                "theirs = {other.read(n) for n in other.namelist()} - {own.read(n) for n in own.namelist()}\n"
+                "restored = {'[Content_Types].xml', '_rels/.rels', 'xl/workbook.xml', 'xl/_rels/workbook.xml.rels',\n"
+                "            'ppt/presentation.xml', 'ppt/_rels/presentation.xml.rels', 'word/_rels/document.xml.rels'}\n"
+                "for n in out.namelist():\n"
+                "    data = out.read(n)\n"
+                "    assert data not in theirs, 'the other file: ' + n\n"
+                "    assert n in restored or data == own.read(n), 'not the user part: ' + n\n"
+                "assert out.read(sys.argv[4]) == own.read(sys.argv[4]), 'main part'\n",
+                {own.string(), other.string(), result.output.path, mainPart});
+            EXPECT_EQ(judged.exitCode, 0) << judged.output << describe(result);
+        }
+    }
+}
+
 TEST(ZipRepair, LargeArchivesCopiedAheadHoldExactlyTheirRepairedEntries)
 {
     // An archive from kCopyAheadMinimum on is copied to the output's folder while its entries are

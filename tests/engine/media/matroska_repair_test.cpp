@@ -603,3 +603,44 @@ TEST(Matroska, ACutAnywhereEndsTheDeclaredDurationWithTheDataKept)
         }
     }
 }
+
+// One byte deleted inside a block (a copy or a recovery tool lost it): the elements after it stand
+// one byte early. The walk finds them there, fills the block out to its stated size so that every
+// position the file records holds again, and keeps every frame a remux of the damaged file keeps.
+TEST(Matroska, ABlockThatLostABytePlaysEveryFrameAfterIt)
+{
+    REQUIRE_TOOL("ffmpeg");
+    const ByteBuffer webm = clip("exact.webm",
+                                 "-threads 1 -c:v libvpx -b:v 200k -deadline good -cpu-used 4 -flags:v +bitexact "
+                                 "-fflags +bitexact -f webm",
+                                 "testsrc=d=2.36:s=160x120:r=25");
+    ASSERT_FALSE(webm.empty());
+    TempDir dir;
+    const auto own = dir.write("own.webm", webm);
+    const int frames = decodedFrames(own);
+    ASSERT_EQ(frames, 59);
+    const ByteBuffer clusterId = {0x1F, 0x43, 0xB6, 0x75};
+    const ByteBuffer cuesId = {0x1C, 0x53, 0xBB, 0x6B};
+    const uint64_t cluster = findBytes(webm, clusterId);
+    const uint64_t cues = findBytes(webm, cuesId, cluster);
+    ASSERT_NE(cluster, npos);
+    ASSERT_NE(cues, npos);
+    // Inside blocks a third and two thirds of the way through the cluster, and in its last block
+    // (the Cues after it are found by the walk between top-level elements).
+    for (const uint64_t at : {cluster + (cues - cluster) / 3, cluster + (cues - cluster) * 2 / 3, cues - 20}) {
+        SCOPED_TRACE(at);
+        const ByteBuffer damaged = concat({head(webm, at), tail(webm, at + 1)});
+        const auto path = dir.write("damaged.webm", damaged);
+        const auto remux = dir / "remux.webm";
+        test_support::run("ffmpeg -v quiet -y -i " + test_support::quote(path) + " -c copy " + test_support::quote(remux));
+        const int remuxed = decodedFrames(remux);
+        const RepairResult repaired = repairMatroska(test_support::requestFor(path), damaged);
+        ASSERT_TRUE(repaired.outputWritten) << repaired.status.message;
+        EXPECT_EQ(actionWith(repaired, "fill-shortened-matroska-blocks") != nullptr, at < cues - 20);
+        const int kept = decodedFrames(repaired.output.path);
+        EXPECT_GE(kept, remuxed);
+        EXPECT_EQ(kept, frames);
+        const auto probe = test_support::run("ffprobe -v error " + test_support::quote(repaired.output.path));
+        EXPECT_EQ(probe.output, "");
+    }
+}

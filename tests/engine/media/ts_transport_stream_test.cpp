@@ -197,6 +197,41 @@ TEST(TransportStream, AnotherStreamAfterOrInsideTheRecordingIsLeftOutAndNamed)
     }
 }
 
+// Zeros after or between the packets (a recording padded to a size, unwritten space) are no data:
+// the grid is found however much of the file they fill, and the repair gives back every packet
+// and every frame the damaged file plays.
+TEST(TransportStream, ZeroPaddingAfterOrBetweenPacketsIsNoData)
+{
+    REQUIRE_TOOL("ffmpeg");
+    TempDir dir;
+    const ByteBuffer ts = clip("exact.ts", "-threads 1 -c:v mpeg2video -q:v 4 -flags:v +bitexact -fflags +bitexact -f mpegts",
+                               "testsrc=d=3:s=160x120:r=25");
+    ASSERT_FALSE(ts.empty());
+    const auto own = dir.write("own.ts", ts);
+    const size_t padded = std::max<size_t>(1 << 20, ts.size() * 16);
+    const size_t middle = ts.size() / 188 / 2 * 188;
+    const struct {
+        const char* name;
+        ByteBuffer file;
+    } cases[] = {
+        {"padded to a size", concat({ts, ByteBuffer(padded - ts.size(), 0)})},
+        {"zeros between packets and after them",
+         concat({head(ts, middle), ByteBuffer(padded / 2, 0), tail(ts, middle), ByteBuffer(padded / 2, 0)})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir.write("padded.ts", c.file);
+        const int played = decodedFrames(path);
+        ASSERT_GT(played, 0);
+        const RepairResult result = repairTransportStream(test_support::requestFor(path), c.file);
+        ASSERT_TRUE(result.outputWritten) << result.status.message;
+        EXPECT_EQ(readAll(result.output.path), ts);
+        EXPECT_GE(decodedFrames(result.output.path), played);
+        EXPECT_EQ(decodedFrames(result.output.path), decodedFrames(own));
+        EXPECT_TRUE(playsCleanly(result.output.path));
+    }
+}
+
 TEST(TransportStream, OutputKeepsOnlyTransportStreamExtensions)
 {
     REQUIRE_TOOL("ffmpeg");

@@ -959,6 +959,95 @@ TEST(PhotoJpeg, DataAppendedAfterALargePhotoLeavesItTheMainImage)
 // A photo whose first sector is zeroed keeps its own scan header and data: a sample whose frame
 // size, sampling, component layout, coding or restart interval differs from what that data was
 // coded with is refused, saying which; a sample taken with the same settings gives the photo back.
+// A photo whose first 4 KiB came from another photo: the header walk breaks where the two meet.
+// The metadata before that seam (EXIF with its date, camera and size, ICC profile) is the other
+// photo's when it gives another size than the frame the photo keeps: it is left out and named,
+// and every pixel of the photo stays. The photo's own EXIF with a misstated length gives the
+// photo's own size: it stays. Where the other photo's metadata is the longer, its length runs past
+// the photo's header, which is found inside it.
+TEST(PhotoJpeg, MetadataOfAnotherPhotoInTheStartIsLeftOut)
+{
+    REQUIRE_TOOL("djpeg");
+    TempDir dir;
+    // A camera-like photo: EXIF (make, model, date, pixel size and a maker note of `note` bytes,
+    // so that it runs past 4 KiB), then an ICC profile, then the picture.
+    const auto photo = [&](const std::string& name, int w, int h, int seed, int note) {
+        const auto made = python(
+            "import random, struct\nfrom PIL import Image\n"
+            "w, h, seed, note = " + std::to_string(w) + ", " + std::to_string(h) + ", " + std::to_string(seed) + ", " +
+            std::to_string(note) + "\n"
+            "rng = random.Random(seed)\n"
+            "texts = [(0x010F, b'Maker%d\\0' % seed), (0x0110, b'Model%d\\0' % seed), (0x0132, b'20%02d:01:02 03:04:05\\0' % seed)]\n"
+            "data = 8 + 2 + 12 * 4 + 4\n"
+            "entries, blob = b'', b''\n"
+            "for tag, text in texts:\n"
+            "    entries += struct.pack('<HHII', tag, 2, len(text), data + len(blob)); blob += text\n"
+            "exif = data + len(blob)\n"
+            "entries += struct.pack('<HHII', 0x8769, 4, 1, exif)\n"
+            "tiff = b'II*\\0' + struct.pack('<IH', 8, 4) + entries + b'\\0\\0\\0\\0' + blob + struct.pack('<H', 3)\n"
+            "tiff += struct.pack('<HHII', 0xA002, 4, 1, w) + struct.pack('<HHII', 0xA003, 4, 1, h)\n"
+            "tiff += struct.pack('<HHII', 0x927C, 7, note, exif + 2 + 36 + 4) + b'\\0\\0\\0\\0' + rng.randbytes(note)\n"
+            "im = Image.new('RGB', (w, h))\n"
+            "im.putdata([((x * 3 + seed) % 256, (x // w * 2) % 256, rng.randrange(256)) for x in range(w * h)])\n"
+            "im.save('" + (dir / name).string() + "', quality=90, exif=b'Exif\\0\\0' + tiff, icc_profile=b'icc' + rng.randbytes(600))\n");
+        EXPECT_EQ(made.exitCode, 0) << made.output;
+        return readAll(dir / name);
+    };
+    const ByteBuffer own = photo("own.jpg", 320, 240, 1, 9000);
+    const ByteBuffer other = photo("other.jpg", 400, 300, 2, 6000);
+    // Its metadata longer than the photo's: its length runs past the photo's own header.
+    const ByteBuffer longer = photo("longer.jpg", 400, 300, 2, 12000);
+    ASSERT_GT(own.size(), 4096u);
+    // What PIL reads of a photo's metadata: make, model, date and the ICC profile's size.
+    const auto metadata = [&](const fs::path& file) {
+        const auto r = python("from PIL import Image\nim = Image.open('" + file.string() + "')\n"
+                              "e = im.getexif()\nprint(e.get(0x010F), e.get(0x0110), e.get(0x0132), len(im.info.get('icc_profile') or b''))\n");
+        return r.output;
+    };
+    ByteBuffer mixed = own;
+    std::copy(other.begin(), other.begin() + 4096, mixed.begin());
+    ByteBuffer longerMixed = own;
+    std::copy(longer.begin(), longer.begin() + 4096, longerMixed.begin());
+    ByteBuffer misstated = own;
+    putBe16(misstated, 22, static_cast<uint16_t>(readBe16(own, 22) - 100)); // the EXIF segment's length
+    ASSERT_EQ(readBe16(own, 20), 0xFFE1u);
+    const struct {
+        const char* name;
+        ByteBuffer bytes;
+        bool othersMetadata;
+    } cases[] = {{"other_start.jpg", mixed, true},
+                 {"longer_other_start.jpg", longerMixed, true},
+                 {"misstated_exif.jpg", misstated, false}};
+    const auto original = dir / "own.jpg";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir.write(c.name, c.bytes);
+        const RepairResult analysis = analyzeWith(requestFor(path));
+        const auto named = std::find_if(analysis.findings.begin(), analysis.findings.end(), [](const Finding& f) {
+            return f.message.starts_with("JPEG metadata in the damaged start describes another picture (JFIF, EXIF)");
+        });
+        EXPECT_EQ(named != analysis.findings.end(), c.othersMetadata);
+        const RepairResult r = repairWith(requestFor(path));
+        ASSERT_TRUE(r.status.ok && r.outputWritten) << r.status.message;
+        EXPECT_EQ(hasAction(r, "drop-foreign-metadata"), c.othersMetadata);
+        EXPECT_EQ(matchingPixels(original, r.output.path), 320 * 240);
+        expectDecodesEverywhere(r.output.path);
+        const std::string kept = metadata(r.output.path);
+        EXPECT_EQ(kept.find("Maker2"), std::string::npos) << kept;
+        if (c.othersMetadata) {
+            // The photo's own ICC profile stood after the seam: it stays.
+            EXPECT_EQ(kept, "None None None 603\n");
+            const bool noted = std::any_of(r.notes.begin(), r.notes.end(), [](const std::string& n) {
+                return n.starts_with("metadata that describes another picture was left out (JFIF, EXIF)") &&
+                       n.find("400 x 300 pixels where the picture has 320 x 240") != std::string::npos;
+            });
+            EXPECT_TRUE(noted);
+        } else {
+            EXPECT_EQ(kept, metadata(original));
+        }
+    }
+}
+
 TEST(PhotoJpeg, SampleThatDoesNotFitTheScanDataIsRefused)
 {
     REQUIRE_TOOL("djpeg");
