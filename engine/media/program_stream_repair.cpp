@@ -140,7 +140,7 @@ uint64_t programStreamUserFileEnd(ByteView bytes)
 {
     // Packs and the packets in them follow one another by their lengths. Another recording begins
     // at a pack whose clock starts again and that opens with a system header, as a multiplexer's
-    // first pack does; or after an end code that another file follows.
+    // first pack does; another file where the packets stop, or after an end code.
     if (!isPackHeaderAt(bytes, 0))
         return npos;
     const uint64_t size = bytes.size();
@@ -161,6 +161,8 @@ uint64_t programStreamUserFileEnd(ByteView bytes)
             pos += 4;
         } else if (bytes[pos] == 0 && bytes[pos + 1] == 0 && bytes[pos + 2] == 1 && bytes[pos + 3] >= 0xBB) {
             pos += 6 + uint64_t{readBe16(bytes, pos + 4)};
+        } else if (startsAnotherFile(bytes, pos)) {
+            return pos;
         } else {
             // Damage: the walk goes on at the next sound pack header.
             uint64_t at = findBytes(bytes, kPackStart, pos + 1);

@@ -202,6 +202,11 @@ uint64_t endOfWholePictures(ByteView bytes, uint64_t from, bool hevc)
     return units[aus[last]].start;
 }
 
+// How far a file written after the stream is looked for around its last unit: a last picture
+// larger than this is not looked through.
+constexpr uint64_t kSearchedBeforeLastUnit = 64ull << 10;
+constexpr uint64_t kMaxSearchedLastUnit = 4ull << 20;
+
 inline constexpr const char* kPicturesWithoutParameterSets =
     "pictures before the first parameter sets cannot be decoded and are left out";
 
@@ -306,6 +311,17 @@ uint64_t rawStreamUserFileEnd(ByteView bytes)
                                                                        static_cast<size_t>(units[k].header + 1 - units[k].start));
             return startsAnotherFile(bytes, units[k].start, opening) ? units[k].start : npos;
         }
+    }
+    // The last unit has no end of its own: it runs to the end of the file, over any file written
+    // after it, which is found by its signature. Start codes inside that file make units of their
+    // own, so the search begins some way before the last unit, never before the first picture.
+    const uint64_t from = std::max(units[leadUnits].header, units.back().header -
+                                                                std::min(units.back().header, kSearchedBeforeLastUnit));
+    const uint64_t to = std::min(bytes.size(), units.back().header + kMaxSearchedLastUnit);
+    for (uint64_t at = from + 1; at < to; ++at) {
+        checkpoint(at, bytes.size());
+        if (startsAnotherFile(bytes, at))
+            return at;
     }
     return npos;
 }
