@@ -130,6 +130,9 @@ bool packageFormat(const fs::path& out, bool user)
         "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
         "z.writestr('[Content_Types].xml', '<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/"
         "package/2006/content-types\"><Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>')\n"
+        "z.writestr('_rels/.rels', '<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
+        "package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
+        "officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>')\n"
         "z.writestr('word/document.xml', '<?xml version=\"1.0\"?><w:document xmlns:w=\"http://schemas.openxmlformats."
         "org/wordprocessingml/2006/main\"><w:body><w:p><w:r><w:t>' + sys.argv[2] + '</w:t></w:r></w:p></w:body>"
         "</w:document>')\n"
@@ -185,6 +188,14 @@ Make officeFormat(const std::string& stream)
     return [=](const fs::path& out, bool user) { return officeMakes(out, stream, user ? 1 : 2); };
 }
 
+// A PowerPoint 97 deck as the document tests write it, its slides and words seeded.
+bool deckMakes(const fs::path& out, bool user)
+{
+    return run(std::string(kPython) + " " + quote(fs::path(KORVEX_SOURCE_DIR) / "tests/engine/document/ole_files.py") +
+               " " + quote(out) + " ppt97 " + (user ? "1" : "2"))
+               .exitCode == 0;
+}
+
 const std::string kX265 = " -x265-params pools=none:frame-threads=1:log-level=none ";
 
 std::vector<Format> formats()
@@ -218,7 +229,7 @@ std::vector<Format> formats()
         {"docx", Document, packageFormat, packageContent},
         {"doc", Document, officeFormat("WordDocument"), officeContent},
         {"xls", Document, officeFormat("Workbook"), officeContent},
-        {"ppt", Document, officeFormat("PowerPoint Document"), officeContent},
+        {"ppt", Document, deckMakes, officeContent},
     };
 }
 
