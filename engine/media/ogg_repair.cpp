@@ -259,11 +259,12 @@ uint64_t oggUserFileEnd(ByteView buffer)
          length = completePageLength(buffer, pos)) {
         checkpoint(pos, buffer.size());
         if (ended && (buffer[pos + 5] & kBeginningOfStream) != 0)
-            break;
+            return startsAnotherFile(buffer, pos, bytesOf(kCapturePattern)) ? pos : npos;
         ended = ended || (buffer[pos + 5] & kEndOfStream) != 0;
         pos += length;
     }
-    return startsAnotherFile(buffer, pos, bytesOf(kCapturePattern)) ? pos : npos;
+    // A page the walk could not take (damaged, or cut by the end of the file) is the user's.
+    return !matchesAt(buffer, pos, kCapturePattern) && startsAnotherFile(buffer, pos) ? pos : npos;
 }
 
 } // namespace data_repair
