@@ -196,6 +196,13 @@ UiText findingUserMessage(const data_repair::Finding& finding)
         "^PDF page contents are missing; the fonts of (\\d+) pages were lost, a standard font draws their text$"));
     if (const QRegularExpressionMatch match = lostFonts.match(message); match.hasMatch())
         return uiTr("PDF 的页面内容已丢失：%1 页所用的字体无法恢复，其文字改用标准字体显示").arg(match.captured(1));
+    // Another file written after the user's: its kind (the engine's format name) and its size.
+    static const QRegularExpression fileAfter(
+        QStringLiteral("^another file follows the end of this file and is left out: (\\S+) file of (\\d+) bytes$"));
+    if (const QRegularExpressionMatch match = fileAfter.match(message); match.hasMatch())
+        return uiTr("您的文件末尾还附带了另一个文件（%1 文件，%2），它不属于您的文件，修复结果已将其略去")
+            .arg(match.captured(1).toUpper())
+            .arg(formatByteSize(match.captured(2).toLongLong()));
     const bool saysAbsent = containsAny(message, {"missing", "not found"});
     for (const PhraseRule& rule : kPhraseRules) {
         if (!containsAny(message, {rule.subjects[0], rule.subjects[1]}))

@@ -4,6 +4,10 @@
 <context>
     <name>olm::repair::RepairWorkflowController</name>
     <message>
+        <source>您的文件末尾还附带了另一个文件（%1 文件，%2），它不属于您的文件，修复结果已将其略去</source>
+        <translation>Nach dem Ende Ihrer Datei folgte eine weitere Datei (eine %1-Datei, %2); sie gehört nicht zu Ihrer Datei und wurde im Ergebnis weggelassen.</translation>
+    </message>
+    <message>
         <source>图片下部的数据已丢失，无法恢复，该部分以填充色显示</source>
         <translation>Der untere Teil des Bildes ging verloren und konnte nicht wiederhergestellt werden; er wird gefüllt angezeigt.</translation>
     </message>

@@ -4,6 +4,10 @@
 <context>
     <name>olm::repair::RepairWorkflowController</name>
     <message>
+        <source>您的文件末尾还附带了另一个文件（%1 文件，%2），它不属于您的文件，修复结果已将其略去</source>
+        <translation>Another file (a %1 file, %2) was written after the end of your file; it is not part of your file and was left out of the result.</translation>
+    </message>
+    <message>
         <source>图片下部的数据已丢失，无法恢复，该部分以填充色显示</source>
         <translation>The lower part of the picture was lost and could not be recovered; it is shown filled in.</translation>
     </message>

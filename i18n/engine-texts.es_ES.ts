@@ -4,6 +4,10 @@
 <context>
     <name>olm::repair::RepairWorkflowController</name>
     <message>
+        <source>您的文件末尾还附带了另一个文件（%1 文件，%2），它不属于您的文件，修复结果已将其略去</source>
+        <translation>Después del final de su archivo había otro archivo (un archivo %1, %2); no forma parte de su archivo y se ha omitido en el resultado.</translation>
+    </message>
+    <message>
         <source>图片下部的数据已丢失，无法恢复，该部分以填充色显示</source>
         <translation>La parte inferior de la imagen se perdió y no se pudo recuperar; se muestra rellenada.</translation>
     </message>

@@ -4,6 +4,10 @@
 <context>
     <name>olm::repair::RepairWorkflowController</name>
     <message>
+        <source>您的文件末尾还附带了另一个文件（%1 文件，%2），它不属于您的文件，修复结果已将其略去</source>
+        <translation>Un autre fichier (un fichier %1, %2) suivait la fin de votre fichier ; il n’en fait pas partie et a été écarté du résultat.</translation>
+    </message>
+    <message>
         <source>图片下部的数据已丢失，无法恢复，该部分以填充色显示</source>
         <translation>La partie inférieure de l’image a été perdue et n’a pas pu être récupérée ; elle est affichée remplie.</translation>
     </message>

@@ -4,6 +4,10 @@
 <context>
     <name>olm::repair::RepairWorkflowController</name>
     <message>
+        <source>您的文件末尾还附带了另一个文件（%1 文件，%2），它不属于您的文件，修复结果已将其略去</source>
+        <translation>Dopo la fine del file era presente un altro file (un file %1, %2); non fa parte del suo file ed è stato escluso dal risultato.</translation>
+    </message>
+    <message>
         <source>图片下部的数据已丢失，无法恢复，该部分以填充色显示</source>
         <translation>La parte inferiore dell’immagine è andata persa e non è stato possibile recuperarla; viene mostrata riempita.</translation>
     </message>

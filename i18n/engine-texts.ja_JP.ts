@@ -4,6 +4,10 @@
 <context>
     <name>olm::repair::RepairWorkflowController</name>
     <message>
+        <source>您的文件末尾还附带了另一个文件（%1 文件，%2），它不属于您的文件，修复结果已将其略去</source>
+        <translation>ファイルの末尾に別のファイル（%1 ファイル、%2）が続いていました。お客様のファイルの一部ではないため、修復結果から除外しました。</translation>
+    </message>
+    <message>
         <source>图片下部的数据已丢失，无法恢复，该部分以填充色显示</source>
         <translation>画像の下部のデータが失われ、復元できませんでした。その部分は塗りつぶして表示されます。</translation>
     </message>

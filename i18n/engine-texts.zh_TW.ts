@@ -4,6 +4,10 @@
 <context>
     <name>olm::repair::RepairWorkflowController</name>
     <message>
+        <source>您的文件末尾还附带了另一个文件（%1 文件，%2），它不属于您的文件，修复结果已将其略去</source>
+        <translation>您的檔案末尾還附帶了另一個檔案（%1 檔案，%2），它不屬於您的檔案，修復結果已將其略去</translation>
+    </message>
+    <message>
         <source>图片下部的数据已丢失，无法恢复，该部分以填充色显示</source>
         <translation>圖片下部的資料已遺失，無法復原，該部分以填充色顯示</translation>
     </message>

@@ -4,6 +4,9 @@
 #include <array>
 #include <utility>
 
+#include "data_repair/checkpoint.h"
+#include "data_repair/file_after.h"
+
 namespace data_repair {
 
 namespace {
@@ -157,6 +160,23 @@ ByteBuffer isoHeaderWithSize(ByteView bytes, const IsoBox& box)
     else
         putBe32(header, 0, box.size > 0xFFFFFFFFull ? 0 : static_cast<uint32_t>(box.size));
     return header;
+}
+
+uint64_t isoUserFileEnd(ByteView buffer)
+{
+    // The top-level boxes follow one another by their sizes; a second ftyp box begins another
+    // file, and so does any file after a box whose size runs past the end.
+    if (!matchesAt(buffer, 4, "ftyp"))
+        return npos;
+    uint64_t pos = 0;
+    while (pos < buffer.size()) {
+        checkpoint(pos, buffer.size());
+        const IsoBox box = parseIsoBox(buffer, pos, buffer.size());
+        if (!box.valid || box.clamped || box.size == 0 || (pos > 0 && box.type == "ftyp"))
+            break;
+        pos = box.end();
+    }
+    return startsAnotherFile(buffer, pos) ? pos : npos;
 }
 
 } // namespace data_repair

@@ -10,6 +10,7 @@
 
 #include "core/result_start.h"
 #include "data_repair/byte_buffer.h"
+#include "data_repair/file_after.h"
 #include "data_repair/format_extensions.h"
 #include "data_repair/repair_interfaces.h"
 
@@ -66,6 +67,11 @@ RepairResult repairOleDocument(const RepairRequest& request, ByteView bytes);
 RepairResult analyzeZipDocument(const RepairRequest& request, ByteView bytes);
 RepairResult repairZipDocument(const RepairRequest& request, ByteView bytes);
 
+// Where the user's document ends when another file follows it, npos otherwise.
+uint64_t pdfUserFileEnd(ByteView bytes);
+uint64_t oleUserFileEnd(ByteView bytes);
+uint64_t zipUserFileEnd(ByteView bytes);
+
 // One document format of the dispatch table: its name, the extensions it goes by, its content
 // tests and its analyze/repair functions.
 using FormatCall = RepairResult (*)(const RepairRequest&, ByteView);
@@ -76,6 +82,7 @@ struct DocumentFormat {
     uint64_t (*locate)(ByteView); // its signature further in, npos when none
     FormatCall analyze;
     FormatCall repair;
+    UserFileEnd end;              // where the user's file ends when another follows, or nullptr
 };
 std::span<const DocumentFormat> documentFormats();
 

@@ -26,11 +26,12 @@ constexpr std::array<ExtensionList, 1> kOleNames{kOfficeBinary};
 constexpr std::array<ExtensionList, 2> kZipNames{kOfficeOpenXml, extensions::kZip};
 
 constexpr std::array<DocumentFormat, 5> kFormats{{
-    {"text", kTextNames, nullptr, nullptr, analyzeTextDocument, repairTextDocument},
-    {"pdf", kPdfNames, hasPdfSignature, nullptr, analyzePdfDocument, repairPdfDocument},
-    {"rtf", kRtfNames, hasRtfSignature, findRtfHeader, analyzeRtfDocument, repairRtfDocument},
-    {"ole", kOleNames, hasOleSignature, findOleSignature, analyzeOleDocument, repairOleDocument},
-    {"zip", kZipNames, startsWithZipLocalHeader, findZipLocalHeader, analyzeZipDocument, repairZipDocument},
+    {"text", kTextNames, nullptr, nullptr, analyzeTextDocument, repairTextDocument, nullptr},
+    {"pdf", kPdfNames, hasPdfSignature, nullptr, analyzePdfDocument, repairPdfDocument, pdfUserFileEnd},
+    {"rtf", kRtfNames, hasRtfSignature, findRtfHeader, analyzeRtfDocument, repairRtfDocument, nullptr},
+    {"ole", kOleNames, hasOleSignature, findOleSignature, analyzeOleDocument, repairOleDocument, oleUserFileEnd},
+    {"zip", kZipNames, startsWithZipLocalHeader, findZipLocalHeader, analyzeZipDocument, repairZipDocument,
+     zipUserFileEnd},
 }};
 constexpr const DocumentFormat* kTextFormat = &kFormats[0];
 constexpr const DocumentFormat* kPdfFormat = &kFormats[1];
@@ -104,7 +105,9 @@ RepairResult DocumentRepairer::analyze(const RepairRequest& request, IProgress* 
 {
     return runEntry(request, progress, kPreamble, false, [&](ByteView bytes) {
         const DocumentFormat* format = route(request, bytes);
-        return format != nullptr ? format->analyze(request, bytes) : unsupportedResult(request, bytes);
+        if (format == nullptr)
+            return unsupportedResult(request, bytes);
+        return onUserFile(bytes, format->end, false, [&](ByteView own) { return format->analyze(request, own); });
     });
 }
 
@@ -112,7 +115,9 @@ RepairResult DocumentRepairer::repair(const RepairRequest& request, IProgress* p
 {
     return runEntry(request, progress, kPreamble, true, [&](ByteView bytes) {
         const DocumentFormat* format = route(request, bytes);
-        return format != nullptr ? format->repair(request, bytes) : unsupportedResult(request, bytes);
+        if (format == nullptr)
+            return unsupportedResult(request, bytes);
+        return onUserFile(bytes, format->end, true, [&](ByteView own) { return format->repair(request, own); });
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include "data_repair/checkpoint.h"
 #include "data_repair/detection.h"
+#include "data_repair/file_after.h"
 #include "data_repair/output_writer.h"
 #include "data_repair/compound_file.h"
 #include "document/document_formats.h"
@@ -999,6 +1000,46 @@ CompoundFileFault checkCompoundFile(ByteView bytes, const std::string& format, u
     if (content != nullptr)
         *content = read;
     return CompoundFileFault::None;
+}
+
+uint64_t oleUserFileEnd(ByteView bytes)
+{
+    // The file ends with the last sector its allocation table puts in use; the tables are read
+    // from the header's list and its extension chain, each sector once at most.
+    if (!hasOleSignature(bytes) || !byteOrderOk(bytes, 0))
+        return npos;
+    const uint64_t size = sectorSize(readLe16(bytes, 30));
+    const uint64_t perSector = size / 4;
+    const uint64_t tableSectors = readLe32(bytes, 44);
+    const uint64_t sectors = bytes.size() / size;
+    if (tableSectors == 0 || tableSectors > sectors)
+        return npos;
+    std::vector<uint32_t> tables;
+    for (uint64_t k = 0; k < 109 && tables.size() < tableSectors; ++k)
+        tables.push_back(readLe32(bytes, 76 + 4 * k));
+    uint32_t extension = readLe32(bytes, 68);
+    for (uint64_t hops = 0; tables.size() < tableSectors && extension < sectors && hops < sectors; ++hops) {
+        const uint64_t at = (uint64_t{extension} + 1) * size;
+        for (uint64_t k = 0; k + 1 < perSector && tables.size() < tableSectors; ++k)
+            tables.push_back(readLe32(bytes, at + 4 * k));
+        extension = readLe32(bytes, at + size - 4);
+    }
+    if (tables.size() < tableSectors)
+        return npos;
+    uint64_t used = 0; // sectors up to the last one in use
+    for (uint64_t t = 0; t < tables.size(); ++t) {
+        checkpointStep(t, tables.size());
+        const uint64_t at = (uint64_t{tables[t]} + 1) * size;
+        if (tables[t] >= sectors || !fits(bytes, at, size))
+            return npos;
+        for (uint64_t i = 0; i < perSector; ++i)
+            if (readLe32(bytes, at + 4 * i) != kNoSector)
+                used = t * perSector + i + 1;
+    }
+    uint64_t end = 0;
+    if (!checkedMul(used + 1, size, end) || !startsAnotherFile(bytes, end, oleSignature()))
+        return npos;
+    return end;
 }
 
 } // namespace data_repair

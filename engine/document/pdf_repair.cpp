@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "data_repair/file_after.h"
 #include "data_repair/output_writer.h"
 #include "document/document_formats.h"
 #include "document/pdf_analysis.h"
@@ -586,6 +587,20 @@ RepairResult repairPdfDocument(const RepairRequest& request, ByteView bytes)
     if (writeRepairedOutputWithPreview(result, request, output, "pdf", "repaired-document", kDocPdfWrite, previewKind))
         result.confidence = confidence;
     return result;
+}
+
+uint64_t pdfUserFileEnd(ByteView bytes)
+{
+    // An update appended to the file follows an end-of-file marker too; only a marker that another
+    // file follows (a second header, or any file the detection knows) ends the user's document.
+    for (uint64_t at = findBytes(bytes, "%%EOF", 0); at != npos; at = findBytes(bytes, "%%EOF", at + 5)) {
+        uint64_t end = at + 5;
+        while (end < bytes.size() && (bytes[end] == '\r' || bytes[end] == '\n'))
+            ++end;
+        if (startsAnotherFile(bytes, end, bytesOf("%PDF-")))
+            return end;
+    }
+    return npos;
 }
 
 } // namespace data_repair

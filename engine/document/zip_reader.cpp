@@ -8,6 +8,7 @@
 
 #include "data_repair/checkpoint.h"
 #include "data_repair/file_access.h"
+#include "data_repair/file_after.h"
 #include "document/zip_archive.h"
 
 namespace data_repair {
@@ -801,6 +802,22 @@ uint64_t findZipEndRecordBefore(ByteView data, uint64_t from, uint64_t before)
         if (at != npos)
             return start + at;
         end = start;
+    }
+    return npos;
+}
+
+uint64_t zipUserFileEnd(ByteView bytes)
+{
+    // An archive that opens the file ends with the end record whose central directory lies just
+    // before it, and that record's comment.
+    if (!matchesAt(bytes, 0, "PK\x03\x04"))
+        return npos;
+    for (uint64_t at = findBytes(bytes, "PK\x05\x06", 0); at != npos; at = findBytes(bytes, "PK\x05\x06", at + 4)) {
+        checkpoint(at, bytes.size());
+        if (!fits(bytes, at, 22) || uint64_t{readLe32(bytes, at + 16)} + readLe32(bytes, at + 12) != at)
+            continue;
+        const uint64_t end = at + 22 + readLe16(bytes, at + 20);
+        return startsAnotherFile(bytes, end, bytesOf("PK\x03\x04")) ? end : npos;
     }
     return npos;
 }

@@ -3,6 +3,7 @@
 #include "data_repair/checkpoint.h"
 #include "data_repair/detection.h"
 #include "data_repair/file_access.h"
+#include "data_repair/file_after.h"
 #include "data_repair/output_writer.h"
 #include "media/container_support.h"
 
@@ -393,6 +394,23 @@ RepairResult repairAsfFrom(RepairResult result, const RepairRequest& request, By
         result.addAction("trim-asf-tail", "removed truncated ASF tail bytes", size - end);
     writeInputRange(result, request, bytes, h, end, extension, kVideoAsfWrite, 0.82);
     return result;
+}
+
+uint64_t asfUserFileEnd(ByteView bytes)
+{
+    // The top-level objects (header, data, indexes) follow one another by their sizes; a second
+    // header object begins another file.
+    if (!matchesAt(bytes, 0, asfHeaderGuid()))
+        return npos;
+    uint64_t pos = 0;
+    while (fits(bytes, pos, 24) && !(pos > 0 && matchesAt(bytes, pos, asfHeaderGuid()))) {
+        checkpoint(pos, bytes.size());
+        const uint64_t size = readLe64(bytes, pos + 16);
+        if (size < 24 || size > bytes.size() - pos)
+            break;
+        pos += size;
+    }
+    return startsAnotherFile(bytes, pos, asfHeaderGuid()) ? pos : npos;
 }
 
 } // namespace data_repair

@@ -12,6 +12,7 @@
 
 #include "data_repair/byte_buffer.h"
 #include "data_repair/file_access.h"
+#include "data_repair/file_after.h"
 #include "data_repair/format_extensions.h"
 #include "data_repair/records.h"
 
@@ -49,6 +50,7 @@ struct AudioFormat {
     bool (*start)(ByteView); // the signature detection recognises it by
     AudioCall analyze;
     AudioCall repair;
+    UserFileEnd end; // where the user's recording ends when another file follows, or nullptr
 };
 std::span<const AudioFormat> audioFormats();
 
@@ -156,6 +158,8 @@ struct OggPage {
     bool patternRestored = false; // the file's first page, its capture pattern damaged
 };
 std::vector<OggPage> listOggPages(ByteView buffer);
+// Where an Ogg recording ends when another file follows it, npos otherwise.
+uint64_t oggUserFileEnd(ByteView buffer);
 // The page checksum over [pos, pos + length), the checksum field itself counted as zero.
 uint32_t oggPageCrc(ByteView buffer, uint64_t pos, uint64_t length);
 uint32_t oggPageCrc(ByteView page);

@@ -7,7 +7,9 @@
 #include "data_repair/detection.h"
 #include "data_repair/dispatch_preamble.h"
 #include "data_repair/file_access.h"
+#include "data_repair/iso_box.h"
 #include "data_repair/output_writer.h"
+#include "media/container_support.h"
 #include "media/audio_formats.h"
 
 namespace data_repair {
@@ -47,12 +49,12 @@ constexpr std::array<ExtensionList, 1> kWavNames{kWav};
 constexpr std::array<ExtensionList, 1> kM4aNames{kM4a};
 
 constexpr std::array<AudioFormat, 6> kFormats{{
-    {"mp3", kMp3Names, isMpegAudioStart, analyzeMp3, repairMp3},
-    {"aac", kAacNames, isAdtsStart, analyzeAac, repairAac},
-    {"flac", kFlacNames, isFlacStart, analyzeFlac, repairFlac},
-    {"ogg", kOggNames, isOggStart, analyzeOgg, repairOgg},
-    {"wav", kWavNames, isWaveStart, analyzeWav, repairWav},
-    {"m4a", kM4aNames, hasM4aBrand, analyzeM4aOrFrames, repairM4aOrFrames},
+    {"mp3", kMp3Names, isMpegAudioStart, analyzeMp3, repairMp3, nullptr},
+    {"aac", kAacNames, isAdtsStart, analyzeAac, repairAac, nullptr},
+    {"flac", kFlacNames, isFlacStart, analyzeFlac, repairFlac, nullptr},
+    {"ogg", kOggNames, isOggStart, analyzeOgg, repairOgg, oggUserFileEnd},
+    {"wav", kWavNames, isWaveStart, analyzeWav, repairWav, riffUserFileEnd},
+    {"m4a", kM4aNames, hasM4aBrand, analyzeM4aOrFrames, repairM4aOrFrames, isoUserFileEnd},
 }};
 
 // The format detection names from the content, else the one the extension names.
@@ -149,7 +151,9 @@ RepairResult AudioRepairer::analyze(const RepairRequest& request, IProgress* pro
 {
     return runEntry(request, progress, kPreamble, false, [&](ByteView buffer) {
         const AudioFormat* format = route(request, buffer);
-        return format != nullptr ? format->analyze(request, buffer) : reportUnsupportedAudio(request, buffer);
+        if (format == nullptr)
+            return reportUnsupportedAudio(request, buffer);
+        return onUserFile(buffer, format->end, false, [&](ByteView own) { return format->analyze(request, own); });
     });
 }
 
@@ -157,7 +161,9 @@ RepairResult AudioRepairer::repair(const RepairRequest& request, IProgress* prog
 {
     return runEntry(request, progress, kPreamble, true, [&](ByteView buffer) {
         const AudioFormat* format = route(request, buffer);
-        return format != nullptr ? format->repair(request, buffer) : reportUnsupportedAudio(request, buffer);
+        if (format == nullptr)
+            return reportUnsupportedAudio(request, buffer);
+        return onUserFile(buffer, format->end, true, [&](ByteView own) { return format->repair(request, own); });
     });
 }
 

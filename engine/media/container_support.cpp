@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include "core/result_start.h"
+#include "data_repair/checkpoint.h"
+#include "data_repair/file_after.h"
 
 namespace data_repair {
 
@@ -116,6 +118,26 @@ void noteShorterThanIndexed(RepairResult& result, double describedSeconds, doubl
     };
     result.notes.push_back("the recording is shorter than its index said: " + seconds(describedSeconds - keptSeconds) +
                            " s of " + seconds(describedSeconds) + " s are missing");
+}
+
+uint64_t riffUserFileEnd(ByteView bytes)
+{
+    // The RIFF chunk's size, and the extension chunks of a long AVI ("RIFF" .. "AVIX") after it;
+    // a chunk of odd size has a pad byte, which some writers leave out at the end.
+    if (!matchesAt(bytes, 0, "RIFF"))
+        return npos;
+    uint64_t pos = 0;
+    do {
+        checkpoint(pos, bytes.size());
+        const uint64_t size = readLe32(bytes, pos + 4);
+        const uint64_t end = pos + 8 + size;
+        pos = end + (size & 1);
+        if (end > bytes.size())
+            return npos;
+        if ((size & 1) != 0 && !startsAnotherFile(bytes, pos) && startsAnotherFile(bytes, end))
+            return end;
+    } while (matchesAt(bytes, pos, "RIFF") && matchesAt(bytes, pos + 8, "AVIX"));
+    return startsAnotherFile(bytes, pos, bytes.first(4)) ? pos : npos;
 }
 
 } // namespace data_repair

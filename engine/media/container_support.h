@@ -64,6 +64,10 @@ namespace data_repair {
 // Names a recording that keeps less than its own header or index says it lasted: the note
 // "the recording is shorter than its index said: x s of y s are missing". Nothing is added when
 // the kept part is not shorter by at least a tenth of a second.
+// Where a RIFF file (AVI, WAV) ends by its chunk sizes when another file follows it, npos
+// otherwise.
+uint64_t riffUserFileEnd(ByteView bytes);
+
 void noteShorterThanIndexed(RepairResult& result, double describedSeconds, double keptSeconds);
 
 } // namespace data_repair

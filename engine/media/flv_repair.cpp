@@ -1,4 +1,5 @@
 #include "data_repair/checkpoint.h"
+#include "data_repair/file_after.h"
 #include "data_repair/output_writer.h"
 #include "media/container_support.h"
 
@@ -236,6 +237,32 @@ RepairResult repairFlvFrom(RepairResult result, const RepairRequest& request, By
         note(layOutFlv(bytes, h, sink));
     });
     return result;
+}
+
+uint64_t flvUserFileEnd(ByteView bytes)
+{
+    // The tag chain ends where the previous-tag-size words stop agreeing; a second FLV header
+    // further on (damage may break the chain before it) begins another recording.
+    if (!hasFlvHeader(bytes))
+        return npos;
+    const ByteView ownHeader = bytes.first(4);
+    uint64_t c = usableDataOffset(bytes) + 4;
+    while (fits(bytes, c, kFlvTagOverhead) && tagHeaderInForm(bytes, c)) {
+        checkpoint(c, bytes.size());
+        const uint64_t d = readBe24(bytes, c + 1);
+        if (d > bytes.size() - c - kFlvTagOverhead || !previousTagSizeAgrees(bytes, c, d))
+            break;
+        c += d + kFlvTagOverhead;
+    }
+    if (startsAnotherFile(bytes, c, ownHeader))
+        return c;
+    for (uint64_t at = findBytes(bytes, ownHeader, kFlvHeaderMin); at != npos; at = findBytes(bytes, ownHeader, at + 1)) {
+        checkpoint(at, bytes.size());
+        if (readBe32(bytes, at + 5) == kFlvHeaderMin && readBe32(bytes, at + kFlvHeaderMin) == 0 &&
+            tagHeaderInForm(bytes, at + kFlvHeaderMin + 4))
+            return at;
+    }
+    return npos;
 }
 
 } // namespace data_repair

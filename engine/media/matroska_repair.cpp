@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data_repair/checkpoint.h"
+#include "data_repair/file_after.h"
 #include "data_repair/output_writer.h"
 #include "media/container_support.h"
 
@@ -1229,6 +1230,18 @@ RepairResult repairMatroskaFrom(RepairResult result, const RepairRequest& reques
         out.appendInput(pos, bytes.size() - pos);
     });
     return result;
+}
+
+uint64_t matroskaUserFileEnd(ByteView bytes)
+{
+    // The EBML header and the Segment after it, by their sizes; a live recording's Segment of
+    // unknown size does not say where it ends.
+    Element header, segment;
+    if (!isMatroskaHeaderAt(bytes, 0) || !readElement(bytes, 0, header) || header.end() > bytes.size() ||
+        !readElement(bytes, header.end(), segment) || segment.id != kSegment || segment.unknown)
+        return npos;
+    const uint64_t end = segment.end();
+    return end <= bytes.size() && startsAnotherFile(bytes, end, kEbmlMagic) ? end : npos;
 }
 
 } // namespace data_repair

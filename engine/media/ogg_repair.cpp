@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "data_repair/output_writer.h"
+#include "data_repair/checkpoint.h"
+#include "data_repair/file_after.h"
 #include "media/audio_formats.h"
 #include "media/container_support.h"
 
@@ -20,6 +22,7 @@ constexpr uint64_t kGranuleOffset = 6;
 constexpr uint64_t kChecksumOffset = 22;
 constexpr uint64_t kMaxRewrittenPages = 4096;
 constexpr uint8_t kBeginningOfStream = 0x02;
+constexpr uint8_t kEndOfStream = 0x04;
 
 // Ogg's CRC-32 runs most significant bit first (polynomial 0x04C11DB7, initial value 0, no final
 // XOR); zlib's crc32 is the bit-reflected variant and gives different values.
@@ -242,6 +245,26 @@ RepairResult repairOgg(const RepairRequest& request, ByteView buffer)
     }
     writeAudioOutput(result, request, out, "ogg", kAudioOggWrite);
     return result;
+}
+
+uint64_t oggUserFileEnd(ByteView buffer)
+{
+    // Pages follow one another by their lengths. Every stream of a recording begins before any of
+    // them ends, so a stream that begins after one has ended opens another recording.
+    if (!matchesAt(buffer, 0, kCapturePattern))
+        return npos;
+    bool ended = false;
+    uint64_t pos = 0;
+    for (uint64_t length = completePageLength(buffer, 0); length > 0 && matchesAt(buffer, pos, kCapturePattern);
+         length = completePageLength(buffer, pos)) {
+        checkpoint(pos, buffer.size());
+        if (ended && (buffer[pos + 5] & kBeginningOfStream) != 0)
+            return startsAnotherFile(buffer, pos, bytesOf(kCapturePattern)) ? pos : npos;
+        ended = ended || (buffer[pos + 5] & kEndOfStream) != 0;
+        pos += length;
+    }
+    // A page the walk could not take (damaged, or cut by the end of the file) is the user's.
+    return !matchesAt(buffer, pos, kCapturePattern) && startsAnotherFile(buffer, pos) ? pos : npos;
 }
 
 } // namespace data_repair

@@ -1,6 +1,7 @@
 #include "data_repair/output_writer.h"
 #include "media/container_support.h"
 #include "data_repair/detection.h"
+#include "data_repair/file_after.h"
 
 namespace data_repair {
 
@@ -8,6 +9,7 @@ namespace {
 
 const ByteBuffer kPackStart = {0x00, 0x00, 0x01, 0xBA};
 const ByteBuffer kProgramEnd = {0x00, 0x00, 0x01, 0xB9};
+const ByteBuffer kSystemHeader = {0x00, 0x00, 0x01, 0xBB};
 
 // Length of the pack header at pos when its marker bits are those of an MPEG-2 or MPEG-1 pack,
 // else 0. The start code itself is not looked at.
@@ -40,6 +42,16 @@ bool packFieldsAgree(ByteView bytes, uint64_t pos)
     const uint64_t next = pos + length;
     return fits(bytes, next, 4) && bytes[next] == 0 && bytes[next + 1] == 0 && bytes[next + 2] == 1 &&
            bytes[next + 3] >= 0xB9;
+}
+
+// The system clock reference of a sound pack header at pos, in 90 kHz units.
+uint64_t packClock(ByteView bytes, uint64_t pos)
+{
+    auto at = [&](uint64_t i) -> uint64_t { return bytes[pos + i]; };
+    if ((at(4) & 0xC4) == 0x44)
+        return ((at(4) >> 3) & 7) << 30 | (at(4) & 3) << 28 | at(5) << 20 | (at(6) >> 3) << 15 | (at(6) & 3) << 13 |
+               at(7) << 5 | at(8) >> 3;
+    return ((at(4) >> 1) & 7) << 30 | at(5) << 22 | (at(6) >> 1) << 15 | at(7) << 7 | at(8) >> 1;
 }
 
 bool isPackHeaderAt(ByteView bytes, uint64_t pos) { return matchesAt(bytes, pos, kPackStart) && packFieldsAgree(bytes, pos); }
@@ -122,6 +134,46 @@ RepairResult repairProgramStreamOnLayout(RepairResult result, const RepairReques
             out.append(kProgramEnd);
     });
     return result;
+}
+
+uint64_t programStreamUserFileEnd(ByteView bytes)
+{
+    // Packs and the packets in them follow one another by their lengths. Another recording begins
+    // at a pack whose clock starts again and that opens with a system header, as a multiplexer's
+    // first pack does; another file where the packets stop, or after an end code.
+    if (!isPackHeaderAt(bytes, 0))
+        return npos;
+    const uint64_t size = bytes.size();
+    uint64_t previousClock = 0;
+    for (uint64_t pos = 0; fits(bytes, pos, 6);) {
+        checkpoint(pos, size);
+        if (isPackHeaderAt(bytes, pos)) {
+            const uint64_t clock = packClock(bytes, pos);
+            const uint64_t next = pos + packFieldsLength(bytes, pos);
+            if (pos > 0 && clock < previousClock && matchesAt(bytes, next, kSystemHeader) &&
+                startsAnotherFile(bytes, pos))
+                return pos;
+            previousClock = clock;
+            pos = next;
+        } else if (matchesAt(bytes, pos, kProgramEnd)) {
+            if (startsAnotherFile(bytes, pos + 4))
+                return pos + 4;
+            pos += 4;
+        } else if (bytes[pos] == 0 && bytes[pos + 1] == 0 && bytes[pos + 2] == 1 && bytes[pos + 3] >= 0xBB) {
+            pos += 6 + uint64_t{readBe16(bytes, pos + 4)};
+        } else if (startsAnotherFile(bytes, pos)) {
+            return pos;
+        } else {
+            // Damage: the walk goes on at the next sound pack header.
+            uint64_t at = findBytes(bytes, kPackStart, pos + 1);
+            while (at != npos && !isPackHeaderAt(bytes, at))
+                at = findBytes(bytes, kPackStart, at + 1);
+            if (at == npos)
+                break;
+            pos = at;
+        }
+    }
+    return npos;
 }
 
 } // namespace data_repair

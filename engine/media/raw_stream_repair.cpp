@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "data_repair/checkpoint.h"
+#include "data_repair/file_after.h"
 #include "media/container_support.h"
 #include "media/media_decoding.h"
 
@@ -201,6 +202,11 @@ uint64_t endOfWholePictures(ByteView bytes, uint64_t from, bool hevc)
     return units[aus[last]].start;
 }
 
+// How far a file written after the stream is looked for around its last unit: a last picture
+// larger than this is not looked through.
+constexpr uint64_t kSearchedBeforeLastUnit = 64ull << 10;
+constexpr uint64_t kMaxSearchedLastUnit = 4ull << 20;
+
 inline constexpr const char* kPicturesWithoutParameterSets =
     "pictures before the first parameter sets cannot be decoded and are left out";
 
@@ -259,6 +265,65 @@ RepairResult repairRawStreamFrom(RepairResult result, const RepairRequest& reque
     }
     writeInputRange(result, request, bytes, a, end, result.format, kVideoRawWrite, 0.76);
     return result;
+}
+
+uint64_t rawStreamUserFileEnd(ByteView bytes)
+{
+    // The units before the first picture are the stream's opening: its parameter sets and, from
+    // an encoder, the message naming it, written once. Another recording begins where that whole
+    // opening comes again, or where a top-level parameter set (HEVC's VPS, H.264's SPS) differs
+    // from the first one: a different configuration. Parameter sets repeated before key pictures
+    // come without the encoder's message and the same.
+    const uint64_t first = firstStartCode(bytes);
+    if (first == npos)
+        return npos;
+    const bool hevc = isHevcStream(std::string(), bytes, first);
+    const std::vector<NalUnit> units = listNalUnits(bytes, first, hevc);
+    size_t leadUnits = 0;
+    while (leadUnits < units.size() && !units[leadUnits].vcl)
+        ++leadUnits;
+    if (leadUnits == 0 || leadUnits == units.size())
+        return npos;
+    const auto unitBytes = [&](size_t k) {
+        const uint64_t end = k + 1 < units.size() ? units[k + 1].start : bytes.size();
+        return bytes.subspan(static_cast<size_t>(units[k].header), static_cast<size_t>(end - units[k].header));
+    };
+    const int topSet = hevc ? 32 : 7;
+    const int encoderMessage = hevc ? 39 : 6;
+    bool signedLead = false;
+    ByteView firstSet;
+    for (size_t k = 0; k < leadUnits; ++k) {
+        signedLead = signedLead || units[k].type == encoderMessage;
+        if (units[k].type == topSet && firstSet.empty())
+            firstSet = unitBytes(k);
+    }
+    const ByteView lead = bytes.subspan(static_cast<size_t>(units[0].start),
+                                        static_cast<size_t>(units[leadUnits].start - units[0].start));
+    for (size_t k = leadUnits; k < units.size(); ++k) {
+        checkpoint(units[k].start, bytes.size());
+        const ByteView unit = unitBytes(k);
+        const bool opensAgain = signedLead && units[k].type == units[0].type && matchesAt(bytes, units[k].start, lead);
+        const bool newConfiguration = units[k].type == topSet && !firstSet.empty() &&
+                                      !std::equal(unit.begin(), unit.end(), firstSet.begin(), firstSet.end());
+        if (opensAgain || newConfiguration) {
+            // A stream of this kind opens with its opening, or with the parameter set found here.
+            const ByteView opening = opensAgain ? lead : bytes.subspan(static_cast<size_t>(units[k].start),
+                                                                       static_cast<size_t>(units[k].header + 1 - units[k].start));
+            return startsAnotherFile(bytes, units[k].start, opening) ? units[k].start : npos;
+        }
+    }
+    // The last unit has no end of its own: it runs to the end of the file, over any file written
+    // after it, which is found by its signature. Start codes inside that file make units of their
+    // own, so the search begins some way before the last unit, never before the first picture.
+    const uint64_t from = std::max(units[leadUnits].header, units.back().header -
+                                                                std::min(units.back().header, kSearchedBeforeLastUnit));
+    const uint64_t to = std::min(bytes.size(), units.back().header + kMaxSearchedLastUnit);
+    for (uint64_t at = from + 1; at < to; ++at) {
+        checkpoint(at, bytes.size());
+        if (startsAnotherFile(bytes, at))
+            return at;
+    }
+    return npos;
 }
 
 } // namespace data_repair

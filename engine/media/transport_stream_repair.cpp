@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data_repair/checkpoint.h"
+#include "data_repair/file_after.h"
 #include "data_repair/output_writer.h"
 #include "media/container_support.h"
 
@@ -267,6 +268,19 @@ RepairResult repairTransportStreamOnGrid(RepairResult result, const RepairReques
             result.addAction("drop-bad-ts-bytes", "dropped garbage, partial or desynchronized TS packet bytes", dropped);
     });
     return result;
+}
+
+uint64_t transportStreamUserFileEnd(ByteView bytes)
+{
+    // The packets of a stream that opens the file, up to the first slot without its sync byte;
+    // another file may begin there.
+    for (const uint64_t n : {uint64_t{188}, uint64_t{192}}) {
+        if (!sustainedGridAt(bytes, 0, bytes.size(), n))
+            continue;
+        const uint64_t end = endOfSyncedRun(bytes, 0, n);
+        return startsAnotherFile(bytes, end) ? end : npos;
+    }
+    return npos;
 }
 
 } // namespace data_repair

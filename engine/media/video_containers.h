@@ -125,4 +125,13 @@ bool hasKlvKey(ByteView bytes);
 
 TsLayout detectTsPacketSize(ByteView bytes);
 
+// Where the user's recording ends when another file follows it, by each container's own
+// structure; npos otherwise.
+uint64_t flvUserFileEnd(ByteView bytes);
+uint64_t asfUserFileEnd(ByteView bytes);
+uint64_t matroskaUserFileEnd(ByteView bytes);
+uint64_t programStreamUserFileEnd(ByteView bytes);
+uint64_t rawStreamUserFileEnd(ByteView bytes);
+uint64_t transportStreamUserFileEnd(ByteView bytes);
+
 } // namespace data_repair

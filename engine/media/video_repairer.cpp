@@ -6,9 +6,12 @@
 
 #include "data_repair/detection.h"
 #include "data_repair/dispatch_preamble.h"
+#include "data_repair/file_after.h"
 #include "data_repair/file_access.h"
 #include "data_repair/format_rules.h"
 #include "data_repair/output_writer.h"
+#include "data_repair/iso_box.h"
+#include "media/container_support.h"
 #include "media/mp4_video.h"
 #include "media/video_containers.h"
 
@@ -30,6 +33,7 @@ struct VideoFormat {
     uint64_t (*locate)(ByteView); // its structurally checked signature further in, npos when none
     VideoAnalyze analyze;
     VideoRepair repair;
+    UserFileEnd end; // where the user's recording ends when another file follows, or nullptr
 };
 
 bool flvAtStart(ByteView b) { return b.size() >= 9 && hasFlvSignature(b); }
@@ -123,19 +127,22 @@ constexpr std::array<ExtensionList, 1> kKlvNames{kKlv};
 constexpr std::array<ExtensionList, 1> kRawNames{kRawStream};
 
 constexpr std::array<VideoFormat, 9> kFormats{{
-    {VideoContainer::Iso, "iso-media", kIsoNames, isFtypStart, findFtypOffset, analyzeIso, repairIso},
-    {VideoContainer::Avi, "avi", kAviNames, hasAviSignature, findHeadlessAviMovi, analyzeAviAs, repairAviAs},
-    {VideoContainer::Flv, "flv", kFlvNames, flvAtStart, nullptr, analyzeAs<analyzeFlv>, repairAs<repairFlvFrom>},
+    {VideoContainer::Iso, "iso-media", kIsoNames, isFtypStart, findFtypOffset, analyzeIso, repairIso, isoUserFileEnd},
+    {VideoContainer::Avi, "avi", kAviNames, hasAviSignature, findHeadlessAviMovi, analyzeAviAs, repairAviAs,
+     riffUserFileEnd},
+    {VideoContainer::Flv, "flv", kFlvNames, flvAtStart, nullptr, analyzeAs<analyzeFlv>, repairAs<repairFlvFrom>,
+     flvUserFileEnd},
     {VideoContainer::Matroska, "matroska", kMatroskaNames, hasEbmlSignature, findEbmlMagic,
-     analyzeAs<analyzeMatroska>, repairAs<repairMatroskaFrom>},
-    {VideoContainer::Asf, "asf", kAsfNames, asfAtStart, nullptr, analyzeAs<analyzeAsf>, repairAs<repairAsfFrom>},
+     analyzeAs<analyzeMatroska>, repairAs<repairMatroskaFrom>, matroskaUserFileEnd},
+    {VideoContainer::Asf, "asf", kAsfNames, asfAtStart, nullptr, analyzeAs<analyzeAsf>, repairAs<repairAsfFrom>,
+     asfUserFileEnd},
     {VideoContainer::TransportStream, "transport-stream", kTsNames, tsPacketsAtStart, findTsPackets, analyzeTs,
-     repairTs},
+     repairTs, transportStreamUserFileEnd},
     {VideoContainer::ProgramStream, "program-stream", kPsNames, hasMpegPackSignature, findPackStartCode,
-     analyzePs, repairPs},
-    {VideoContainer::Klv, "klv", kKlvNames, hasKlvSignature, findKlvKey, analyzeKlvAs, repairKlvAs},
+     analyzePs, repairPs, programStreamUserFileEnd},
+    {VideoContainer::Klv, "klv", kKlvNames, hasKlvSignature, findKlvKey, analyzeKlvAs, repairKlvAs, nullptr},
     {VideoContainer::Raw, "raw-stream", kRawNames, nullptr, nullptr, analyzeAs<analyzeRawStream>,
-     repairAs<repairRawStreamFrom>},
+     repairAs<repairRawStreamFrom>, rawStreamUserFileEnd},
 }};
 constexpr const VideoFormat* kIso = &kFormats[0];
 constexpr const VideoFormat* kAviFormat = &kFormats[1];
@@ -207,7 +214,8 @@ VideoDispatch chooseVideoContainer(const std::string& inputPath, ByteView bytes)
 RepairResult VideoRepairer::analyze(const RepairRequest& request, IProgress* progress) const {
     return runEntry(request, progress, kPreamble, false, [&](ByteView bytes) {
         VideoDispatch d = chooseVideoContainer(request.input.path, bytes);
-        return formatOf(d.container).analyze(request, bytes, d);
+        const VideoFormat& format = formatOf(d.container);
+        return onUserFile(bytes, format.end, false, [&](ByteView own) { return format.analyze(request, own, d); });
     });
 }
 
@@ -215,9 +223,11 @@ RepairResult VideoRepairer::repair(const RepairRequest& request, IProgress* prog
     return runEntry(request, progress, kPreamble, true, [&](ByteView bytes) {
         VideoDispatch d = chooseVideoContainer(request.input.path, bytes);
         const VideoFormat& format = formatOf(d.container);
-        RepairResult analysis = format.analyze(request, bytes, d);
-        if (request.mode == Analyze) return analysis;
-        return format.repair(std::move(analysis), request, bytes, d, progress);
+        return onUserFile(bytes, format.end, true, [&](ByteView own) {
+            RepairResult analysis = format.analyze(request, own, d);
+            if (request.mode == Analyze) return analysis;
+            return format.repair(std::move(analysis), request, own, d, progress);
+        });
     });
 }
 

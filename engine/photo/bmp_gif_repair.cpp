@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "data_repair/checkpoint.h"
+#include "data_repair/detection.h"
 #include "data_repair/file_access.h"
+#include "data_repair/file_after.h"
 #include "photo/photo_formats.h"
 
 namespace data_repair {
@@ -422,6 +424,24 @@ RepairResult repairGif(const RepairRequest& request, ByteView b)
         result.addAction("trim-gif-prefix", "removed bytes before GIF header", a);
     writePhotoOutput(result, request, work, "gif", kPhotoGifWrite);
     return result;
+}
+
+uint64_t gifUserFileEnd(ByteView b)
+{
+    if (!isGifStart(b))
+        return npos;
+    const GifWalk w = walkGif(b, 0);
+    return w.trailer != npos && startsAnotherFile(b, w.trailer + 1) ? w.trailer + 1 : npos;
+}
+
+uint64_t bmpUserFileEnd(ByteView b)
+{
+    // The size the file header declares; a header without one, by its pixel rows.
+    if (!hasBmpSignature(b))
+        return npos;
+    const uint64_t declared = readLe32(b, 2);
+    const uint64_t end = declared != 0 ? declared : bmpRows(b, 0).end;
+    return startsAnotherFile(b, end) ? end : npos;
 }
 
 } // namespace data_repair

@@ -1,12 +1,14 @@
 // JPEG marker walk and analysis.
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <tuple>
 #include <utility>
 
 #include "data_repair/checkpoint.h"
 #include "data_repair/detection.h"
+#include "data_repair/file_after.h"
 #include "photo/photo_formats.h"
 
 namespace data_repair {
@@ -734,6 +736,20 @@ RepairResult analyzeJpeg(const RepairRequest& request, ByteView buffer, SampleFi
 
     result.confidence = result.findings.empty() ? 1.0 : (sampleGiven ? 0.8 : 0.68);
     return result;
+}
+
+constexpr std::array<uint8_t, 2> kEoi{0xFF, 0xD9};
+
+uint64_t jpegUserFileEnd(ByteView buffer)
+{
+    // The main image ends at the first EOI after its scan data: entropy-coded data never holds
+    // FF D9, and an EXIF thumbnail's EOI lies in APP1, before the scan. Pictures a multi-picture
+    // header lists follow the main one inside the same file and are not another file.
+    const JpegMarkerScan s = scanJpegMarkers(buffer);
+    if (s.soiOffset != 0 || s.scanDataOffset == npos || findBytes(buffer.first(s.scanDataOffset), "MPF\0") != npos)
+        return npos;
+    const uint64_t eoi = findBytes(buffer, ByteView(kEoi), s.scanDataOffset);
+    return eoi != npos && startsAnotherFile(buffer, eoi + 2) ? eoi + 2 : npos;
 }
 
 } // namespace data_repair

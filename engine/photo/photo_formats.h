@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data_repair/byte_buffer.h"
+#include "data_repair/file_after.h"
 #include "data_repair/format_extensions.h"
 #include "data_repair/records.h"
 
@@ -230,6 +231,11 @@ RepairResult repairPng(const RepairRequest& request, ByteView buffer);
 uint64_t findBmpHeader(ByteView buffer);
 uint64_t findGifHeader(ByteView buffer);
 RepairResult analyzeBmp(const RepairRequest& request, ByteView buffer);
+// Where the user's picture ends when another file follows it, npos otherwise.
+uint64_t jpegUserFileEnd(ByteView buffer);
+uint64_t pngUserFileEnd(ByteView buffer);
+uint64_t gifUserFileEnd(ByteView buffer);
+uint64_t bmpUserFileEnd(ByteView buffer);
 RepairResult repairBmp(const RepairRequest& request, ByteView buffer);
 RepairResult analyzeGif(const RepairRequest& request, ByteView buffer);
 // GIF LZW. The decoder fills `pixels` (sized to the frame) from the front with what the data
@@ -351,6 +357,7 @@ struct PhotoFormat {
     std::string_view contentExtension;
     PhotoCall analyze;
     PhotoCall repair;
+    UserFileEnd end;              // where the user's file ends when another follows, or nullptr
 };
 // The photo formats; the last entry refuses other containers (a ZIP, PDF, ISO or RIFF file
 // named like a photo) and goes by no extension.

@@ -189,12 +189,12 @@ constexpr std::array<ExtensionList, 1> kBmpNames{kBmp};
 constexpr std::array<ExtensionList, 1> kTiffRawNames{kTiffRaw};
 
 constexpr std::array<PhotoFormat, 6> kFormats{{
-    {"jpeg", kJpegNames, jpegAtStart, findJpegSoi, "jpg", analyzeJpegAs, repairJpegAs},
-    {"png", kPngNames, hasPngSignature, findPngSignature, "png", analyzePngAs, repairPngAs},
-    {"gif", kGifNames, isGifStart, findGifHeader, "gif", analyzeGifAs, repairGifAs},
-    {"bmp", kBmpNames, plausibleBmpStart, findBmpHeader, "bmp", analyzeBmpAs, repairBmpAs},
-    {"tiff-raw", kTiffRawNames, tiffAtStart, nullptr, "tif", analyzeTiffRawAs, repairTiffRaw},
-    {"other-container", {}, isOtherContainer, nullptr, "", refuseOtherContainer, refuseOtherContainer},
+    {"jpeg", kJpegNames, jpegAtStart, findJpegSoi, "jpg", analyzeJpegAs, repairJpegAs, jpegUserFileEnd},
+    {"png", kPngNames, hasPngSignature, findPngSignature, "png", analyzePngAs, repairPngAs, pngUserFileEnd},
+    {"gif", kGifNames, isGifStart, findGifHeader, "gif", analyzeGifAs, repairGifAs, gifUserFileEnd},
+    {"bmp", kBmpNames, plausibleBmpStart, findBmpHeader, "bmp", analyzeBmpAs, repairBmpAs, bmpUserFileEnd},
+    {"tiff-raw", kTiffRawNames, tiffAtStart, nullptr, "tif", analyzeTiffRawAs, repairTiffRaw, nullptr},
+    {"other-container", {}, isOtherContainer, nullptr, "", refuseOtherContainer, refuseOtherContainer, nullptr},
 }};
 constexpr const PhotoFormat* kJpegFormat = &kFormats[0];
 constexpr const PhotoFormat* kPngFormat = &kFormats[1];
@@ -234,8 +234,9 @@ RepairResult run(const RepairRequest& request, ByteView buffer, bool repairing)
         return refuse(request, buffer, "unsupported photo format",
                       "supported photo repair formats are JPEG, PNG, GIF, BMP, TIFF and RAW camera containers");
     const std::string formatExt = match.clue == Clue::Extension ? ext : std::string(match.format->contentExtension);
-    return repairing ? match.format->repair(request, buffer, formatExt)
-                     : match.format->analyze(request, buffer, formatExt);
+    return onUserFile(buffer, match.format->end, repairing, [&](ByteView own) {
+        return repairing ? match.format->repair(request, own, formatExt) : match.format->analyze(request, own, formatExt);
+    });
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "data_repair/checkpoint.h"
 #include "data_repair/detection.h"
+#include "data_repair/file_after.h"
 #include "data_repair/output_writer.h"
 #include "core/png_predictor.h"
 #include "core/zlib_inflate.h"
@@ -591,6 +592,25 @@ RepairResult repairPng(const RepairRequest& request, ByteView b)
     }
     writePhotoOutput(result, request, *out, "png", kPhotoPngWrite);
     return result;
+}
+
+uint64_t pngUserFileEnd(ByteView buffer)
+{
+    // The chunks are followed by their lengths up to IEND; a length that leaves the file ends the
+    // walk without an answer.
+    if (!hasPngSignature(buffer))
+        return npos;
+    for (uint64_t pos = 8; fits(buffer, pos, 12);) {
+        checkpoint(pos, buffer.size());
+        const uint64_t length = readBe32(buffer, pos);
+        if (length > buffer.size() - pos - 12)
+            return npos;
+        const uint64_t next = pos + 12 + length;
+        if (matchesAt(buffer, pos + 4, "IEND"))
+            return startsAnotherFile(buffer, next, pngSignature()) ? next : npos;
+        pos = next;
+    }
+    return npos;
 }
 
 } // namespace data_repair

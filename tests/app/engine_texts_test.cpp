@@ -118,6 +118,9 @@ private slots:
         // What a recording's repair leaves out, in words the user can act on.
         QTest::newRow("another transport stream") << 9 << 1 << "bytes of another MPEG-TS stream were found and left out"
                                                   << QStringLiteral("文件中夹带了另一段录像的数据，它不属于此录像，修复时已略去");
+        QTest::newRow("another file after the user's")
+            << 9 << 1 << "another file follows the end of this file and is left out: pdf file of 2097152 bytes"
+            << QStringLiteral("您的文件末尾还附带了另一个文件（PDF 文件，2.0 MB），它不属于您的文件，修复结果已将其略去");
         QTest::newRow("raw pictures without parameter sets")
             << 3 << 1 << "pictures before the first parameter sets cannot be decoded and are left out"
             << QStringLiteral("视频开头的画面缺少解码所需的参数，无法播放，已略去；视频从下一个关键画面开始");

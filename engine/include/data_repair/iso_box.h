@@ -56,6 +56,10 @@ IsoBox findIsoBox(const std::vector<IsoBox>& list, std::string_view type);
 // ("t1Mt") make no such name.
 bool isKnownIsoBoxType(std::string_view type);
 
+// Where a file of top-level boxes ends when another file follows it (a second ftyp, or a file the
+// detection knows after the last whole box); npos otherwise.
+uint64_t isoUserFileEnd(ByteView buffer);
+
 // True for the ten container types whose payload the chunk-offset walk enters:
 // moov trak mdia minf stbl edts dinf udta meta ilst.
 bool isIsoContainerBox(std::string_view type);

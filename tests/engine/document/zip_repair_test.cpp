@@ -1627,14 +1627,15 @@ TEST(ZipRepair, AnotherWorkbooksClusterIsNotTheDocument)
          "[Content_Types].xml,_rels/.rels,xl/workbook.xml,xl/_rels/workbook.xml.rels"});
     EXPECT_EQ(judged.exitCode, 0) << judged.output << describe(result);
 
-    // Another workbook appended after the user's: its directory counts from where it starts, and
-    // the user's own stands before it. The result is the user's workbook, every part as it was.
+    // Another workbook appended after the user's: the user's ends with its own directory's end
+    // record, and the other one is named as another file. The result is the user's workbook,
+    // every part as it was.
     ByteBuffer appended = readAll(own);
     appended.insert(appended.end(), theirs.begin(), theirs.end());
     const auto both = repairFile(dir.write("appended.xlsx", appended));
     ASSERT_TRUE(both.outputWritten) << describe(both);
-    EXPECT_TRUE(hasFindingStartingWith(both, "ZIP entry is not part of this package (its central directory does not list it): "
-                                             "xl/workbook.xml"))
+    EXPECT_TRUE(hasFindingStartingWith(both, "another file follows the end of this file and is left out: zip file of " +
+                                                 std::to_string(theirs.size()) + " bytes"))
         << describe(both);
     const auto whole = runPython("import sys, zipfile\n"
                                  "own, out = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
