@@ -327,6 +327,12 @@ bool unchangedSoundInput(const data_repair::RepairResult& engine, const QString&
     return sameFileBytes(inputPath, outputPath, cancelled);
 }
 
+bool leftOutFileAfter(const data_repair::RepairResult& engine)
+{
+    return std::any_of(engine.actions.begin(), engine.actions.end(),
+                       [](const data_repair::RepairAction& action) { return action.id == "leave-out-file-after"; });
+}
+
 // The result against the user's own file, both measured by the same check: a result that holds
 // less by any figure is never called verified, and says what it lacks; one that holds just what
 // a sound file held, and is that file, was no repair at all.
@@ -950,7 +956,9 @@ void finishRepair(JobRun& job, ProgressBridge& bridge, InputMeasurement& inputMe
     if (repairGoesOn(job) && !job.result.outputPath.isEmpty())
         validateOutput(job, bridge);
     // A result the check could not judge has no figures to hold against the input's: it says so.
-    if (repairGoesOn(job) && !job.result.outputPath.isEmpty() && !job.result.unverified)
+    // Where another file followed the user's, the input's figures count that file too; the result
+    // leaves it out on purpose and its warning names what was left out.
+    if (repairGoesOn(job) && !job.result.outputPath.isEmpty() && !job.result.unverified && !leftOutFileAfter(job.engine))
         compareWithInput(job.result, inputMeasure.figures(), [&job] {
             return unchangedSoundInput(job.engine, job.workingInput, job.result.outputPath, job.cancelled);
         });

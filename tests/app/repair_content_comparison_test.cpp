@@ -416,6 +416,32 @@ private slots:
         QVERIFY2(warnings.join(u'|').contains(QStringLiteral("另一段录像")), qPrintable(warnings.join(u'|')));
     }
 
+    // A PDF with another, longer PDF written after it: the input's figures count both documents'
+    // pages, the result keeps the user's alone on purpose. That is no loss to report and no sound
+    // file passed through; the warning names what was left out.
+    void pdfWithAnotherAppendedIsNotCalledShortOfItsInput()
+    {
+        const QString own = dir_.filePath(QStringLiteral("own.pdf"));
+        const QString other = dir_.filePath(QStringLiteral("other.pdf"));
+        QVERIFY(makePdf(own, 3, 40) && makePdf(other, 9, 40));
+        const QString input = dir_.filePath(QStringLiteral("letter.pdf"));
+        QFile joined(input);
+        QVERIFY(joined.open(QIODevice::WriteOnly) && joined.write(readAll(own) + readAll(other)) > 0);
+        joined.close();
+
+        RepairWorkflowController controller;
+        const RepairOperationResult result = repair(controller, input);
+        QVERIFY2(result.ok, qPrintable(result.error.toString()));
+        QVERIFY2(result.contentLoss.isEmpty(), qPrintable(result.contentLoss.toString()));
+        QVERIFY(!result.noRepairNeeded);
+        const QString plain = plainResult(result, dir_.path());
+        QCOMPARE(pdfWords(plain), pdfWords(own));
+        QStringList warnings;
+        for (const UiText& warning : result.warnings)
+            warnings.append(warning.toString());
+        QVERIFY2(warnings.join(u'|').contains(QStringLiteral("另一个文件")), qPrintable(warnings.join(u'|')));
+    }
+
     // Every page of a TIFF counts, not its first alone: a result that mends a later page holds more
     // than the user's file and is no "already sound" pass-through, and one that drops the later
     // pages holds less. Stand-in engines write the sound three-page file, or its first page.

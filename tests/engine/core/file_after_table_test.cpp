@@ -66,28 +66,6 @@ std::string textPdf(const std::string& words)
 
 const char* const kPython = "/usr/bin/python3";
 
-// A legacy Office file with the given main stream, laid out by the document tests' compound file
-// writer; `seed` varies its bytes.
-bool officeMakes(const fs::path& out, const std::string& stream, int seed)
-{
-    const std::string code =
-        "import sys, struct\n"
-        "sys.path.insert(0, sys.argv[1])\n"
-        "from ole_files import compound\n"
-        "seed = int(sys.argv[4])\n"
-        "body = bytes((seed + i * 7) % 256 for i in range(6000 + 512 * seed))\n"
-        "if sys.argv[3] == 'Workbook':\n"
-        "    body = struct.pack('<HH', 0x809, 16) + bytes(16) + body[:4000] + struct.pack('<HH', 0x0A, 0)\n"
-        "if sys.argv[3] == 'WordDocument':\n"
-        "    body = struct.pack('<H', 0xA5EC) + body[2:]\n"
-        "data = compound([((sys.argv[3],), body), (('\\x05SummaryInformation',), bytes(4096))])\n"
-        "open(sys.argv[2], 'wb').write(data)\n";
-    return run(std::string(kPython) + " -c " + quote(code) + " " +
-               quote(fs::path(KORVEX_SOURCE_DIR) / "tests/engine/document") + " " + quote(out) + " " + stream + " " +
-               std::to_string(seed))
-               .exitCode == 0;
-}
-
 // What an independent reader makes of a file; empty when it cannot read it.
 std::string mediaContent(const fs::path& file)
 {
@@ -167,6 +145,18 @@ struct Format {
     bool tellsSameFormat = true;
 };
 
+// A legacy Office file as the document tests write it (ole_files.py: a Word text with its piece
+// table, an Excel workbook of records, a PowerPoint deck), its words seeded.
+Make oleFormat(const std::string& kind)
+{
+    return [=](const fs::path& out, bool user) {
+        return run(std::string(kPython) + " " +
+                   quote(fs::path(KORVEX_SOURCE_DIR) / "tests/engine/document/ole_files.py") + " " + quote(out) + " " +
+                   kind + " " + (user ? "1" : "2"))
+                   .exitCode == 0;
+    };
+}
+
 Make ffmpegFormat(const std::string& codec, const std::string& pattern = "testsrc")
 {
     return [=](const fs::path& out, bool user) {
@@ -181,19 +171,6 @@ Make pictureFormat(const std::string& codec)
                    "=s=" + (user ? "64x48" : "32x32") + " -frames:v 1 " + codec + kBitexact + quote(out))
                    .exitCode == 0;
     };
-}
-
-Make officeFormat(const std::string& stream)
-{
-    return [=](const fs::path& out, bool user) { return officeMakes(out, stream, user ? 1 : 2); };
-}
-
-// A PowerPoint 97 deck as the document tests write it, its slides and words seeded.
-bool deckMakes(const fs::path& out, bool user)
-{
-    return run(std::string(kPython) + " " + quote(fs::path(KORVEX_SOURCE_DIR) / "tests/engine/document/ole_files.py") +
-               " " + quote(out) + " ppt97 " + (user ? "1" : "2"))
-               .exitCode == 0;
 }
 
 const std::string kX265 = " -x265-params pools=none:frame-threads=1:log-level=none ";
@@ -227,9 +204,9 @@ std::vector<Format> formats()
          },
          pdfContent},
         {"docx", Document, packageFormat, packageContent},
-        {"doc", Document, officeFormat("WordDocument"), officeContent},
-        {"xls", Document, officeFormat("Workbook"), officeContent},
-        {"ppt", Document, deckMakes, officeContent},
+        {"doc", Document, oleFormat("doc97"), officeContent},
+        {"xls", Document, oleFormat("xls8"), officeContent},
+        {"ppt", Document, oleFormat("ppt97"), officeContent},
     };
 }
 
