@@ -76,11 +76,13 @@ FileAfter fileAfter(ByteView bytes, uint64_t end)
     return after;
 }
 
+// Not marked repairable: the other file is left out, not mended into the result, and the user is
+// warned of it on the result as of any damage the repair leaves.
 void reportFileAfter(RepairResult& result, const FileAfter& after, bool repairing)
 {
     result.addFinding(StructureInvalid, Warning,
                       kFileAfterFinding + (after.format.empty() ? result.format : after.format) + " file of " + std::to_string(after.length) + " bytes",
-                      after.offset, after.length, true, 0.9);
+                      after.offset, after.length, false, 0.9);
     if (repairing && result.outputWritten)
         result.addAction("leave-out-file-after", "ended the file where another file begins after it", after.length);
 }

@@ -413,7 +413,8 @@ private slots:
         QStringList warnings;
         for (const UiText& warning : result.warnings)
             warnings.append(warning.toString());
-        QVERIFY2(warnings.join(u'|').contains(QStringLiteral("另一段录像")), qPrintable(warnings.join(u'|')));
+        const QString said = warnings.join(u'|');
+        QVERIFY2(said.contains(QStringLiteral("另一段录像")) || said.contains(QStringLiteral("另一个文件")), qPrintable(said));
     }
 
     // A PDF with another, longer PDF written after it: the input's figures count both documents'
