@@ -129,7 +129,7 @@ private slots:
         // the page are found only inside them.
         for (const QString& pdf : {chain, deep}) {
             const QString packed = dir_.filePath(QFileInfo(pdf).baseName() + QStringLiteral("-packed.pdf"));
-            const ToolRun written = runTool(QStringLiteral("qpdf"), {"--object-streams=generate", "--compress-streams=y", pdf, packed});
+            const ToolRun written = runTool(QStringLiteral("qpdf"), {"--deterministic-id", "--object-streams=generate", "--compress-streams=y", pdf, packed});
             QVERIFY2(written.exitCode == 0, qPrintable(written.output));
             QVERIFY(readAll(packed).contains("/ObjStm"));
             QTest::newRow(qPrintable(QFileInfo(packed).baseName())) << packed << kBeyondLimits;
@@ -293,7 +293,7 @@ private slots:
                                        "0:v", "-map", "0:v", "-c:v", "libx264", "-preset", "ultrafast"});
         const QString skip = write(QStringLiteral("short-skip.h264"), skipFrameStream(40, 30, 250));
         const QString packed = dir_.filePath(QStringLiteral("short-chain-packed.pdf"));
-        QCOMPARE(runTool(QStringLiteral("qpdf"), {"--object-streams=generate", "--compress-streams=y", chain, packed}).exitCode, 0);
+        QCOMPARE(runTool(QStringLiteral("qpdf"), {"--deterministic-id", "--object-streams=generate", "--compress-streams=y", chain, packed}).exitCode, 0);
         // 200 MiB from 200 KB: within the allowance every package has.
         const QString zip = hostileFixture(QStringLiteral("inflation-zip"), QStringLiteral("modest.zip"), 100);
         // Fifty pages sharing one small content stream, kept in a compressed object stream.

@@ -510,7 +510,7 @@ TEST(PdfAnalysis, CrossReferenceSectionsThatMissTheirObjectsAreIndexDamage)
     }
     counted = counted.substr(0, 37 + startxref) + "startxref\n" + std::to_string(37 + table) + "\n%%EOF\n";
     const auto packedSource = dir.write("source.pdf", good);
-    ASSERT_EQ(run("qpdf --object-streams=generate " + quote(packedSource) + " " + quote(dir / "packed.pdf")).exitCode,
+    ASSERT_EQ(run("qpdf --deterministic-id --object-streams=generate " + quote(packedSource) + " " + quote(dir / "packed.pdf")).exitCode,
               0);
 
     struct Case {
@@ -571,7 +571,7 @@ TEST(PdfRepair, IncrementalUpdatesAndEarlierTablesKeepEveryObject)
     // A linearized file has its first table right after the first object.
     const auto original = dir.write("plain.pdf", onePagePdf("Linear"));
     const auto linearized = dir / "linear.pdf";
-    ASSERT_EQ(run("qpdf --linearize " + quote(original) + " " + quote(linearized)).exitCode, 0);
+    ASSERT_EQ(run("qpdf --deterministic-id --linearize " + quote(original) + " " + quote(linearized)).exitCode, 0);
     std::string lin = text(readAll(linearized));
     lin = lin.substr(0, lin.rfind("startxref")) + "startxref\n1\n%%EOF\n";
     const auto linResult = repairFile(dir.write("linear-damaged.pdf", lin));
@@ -588,7 +588,7 @@ TEST(PdfRepair, EncryptedFilesKeepEncryptIdAndInfo)
     TempDir dir;
     const auto plain = dir.write("plain.pdf", onePagePdf("Secret"));
     const auto encrypted = dir / "encrypted.pdf";
-    ASSERT_EQ(run("qpdf --object-streams=disable --encrypt '' owner 128 --use-aes=y -- " + quote(plain) + " " +
+    ASSERT_EQ(run("qpdf --static-id --static-aes-iv --object-streams=disable --encrypt '' owner 128 --use-aes=y -- " + quote(plain) + " " +
                   quote(encrypted))
                   .exitCode,
               0);
@@ -614,7 +614,8 @@ TEST(PdfRepair, ObjectStreamsStayReachable)
         SCOPED_TRACE(encrypted);
         const auto packed = dir / "packed.pdf";
         ASSERT_EQ(run("qpdf --object-streams=generate " +
-                      std::string(encrypted ? "--encrypt '' owner 128 --use-aes=y -- " : "") + quote(plain) + " " +
+                      std::string(encrypted ? "--static-id --static-aes-iv --encrypt '' owner 128 --use-aes=y -- "
+                                            : "--deterministic-id ") + quote(plain) + " " +
                       quote(packed))
                       .exitCode,
                   0);
@@ -737,7 +738,7 @@ TEST(PdfRepair, LinearizedFileCutInHalfGetsAPageTreeFromItsPages)
     // Six pages, each with its own content, linearized by qpdf: the page tree sits near the end.
     const auto plain = dir.write("plain.pdf", textPagesPdf(6, 40, ""));
     const auto linear = dir / "linear.pdf";
-    const auto made = run("qpdf --linearize " + quote(plain) + " " + quote(linear));
+    const auto made = run("qpdf --deterministic-id --linearize " + quote(plain) + " " + quote(linear));
     ASSERT_EQ(made.exitCode, 0) << made.output;
     const ByteBuffer whole = readAll(linear);
     const auto input = dir.write("cut.pdf", ByteBuffer(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)));
@@ -768,7 +769,7 @@ TEST(PdfRepair, PageTreeRebuiltForACutLinearizedFileKeepsThePagesInOrder)
     // the page tree sits near the end and is lost with every cut below.
     const auto plain = dir.write("plain.pdf", textPagesPdf(10, 40, ""));
     const auto linear = dir / "linear.pdf";
-    const auto made = run("qpdf --linearize " + quote(plain) + " " + quote(linear));
+    const auto made = run("qpdf --deterministic-id --linearize " + quote(plain) + " " + quote(linear));
     ASSERT_EQ(made.exitCode, 0) << made.output;
     const ByteBuffer whole = readAll(linear);
     for (int percent : {50, 70, 90}) {
@@ -870,7 +871,7 @@ TEST(PdfRepair, CutLinearizedFileWithObjectStreamsKeepsTheTextItShows)
     // streams and linearizes the file lays them out.
     const auto plain = dir.write("plain.pdf", textPagesPdf(10, 6, " alpha bravo charlie delta"));
     const auto packed = dir / "packed.pdf";
-    const auto made = run("qpdf --linearize --object-streams=generate --compress-streams=y " + quote(plain) + " " +
+    const auto made = run("qpdf --deterministic-id --linearize --object-streams=generate --compress-streams=y " + quote(plain) + " " +
                           quote(packed));
     ASSERT_EQ(made.exitCode, 0) << made.output;
     const ByteBuffer whole = readAll(packed);
@@ -1140,7 +1141,7 @@ TEST(PdfRepair, CutDocumentsSayWhichPageContentsAreMissingAndReadersDrawWhatSurv
     // (readers would draw the index as the page).
     const auto plain = dir.write("plain.pdf", textPagesPdf(8, 40, " alpha bravo"));
     const auto packed = dir / "packed.pdf";
-    const auto made = run("qpdf --object-streams=generate " + quote(plain) + " " + quote(packed));
+    const auto made = run("qpdf --deterministic-id --object-streams=generate " + quote(plain) + " " + quote(packed));
     ASSERT_EQ(made.exitCode, 0) << made.output;
     const ByteBuffer packedBytes = readAll(packed);
     const auto packedCut = dir.write(

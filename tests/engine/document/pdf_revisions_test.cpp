@@ -138,7 +138,7 @@ Revisions makeRevisions(TempDir& dir)
 
     const auto source = dir.write("source.pdf", textPagesPdf(4, "Packed"));
     const auto packed = dir / "packed.pdf";
-    EXPECT_EQ(run("qpdf --object-streams=generate " + quote(source) + " " + quote(packed)).exitCode, 0);
+    EXPECT_EQ(run("qpdf --deterministic-id --object-streams=generate " + quote(source) + " " + quote(packed)).exitCode, 0);
     r.packed = text(readAll(packed));
     EXPECT_NE(r.packed.find("/ObjStm"), std::string::npos);
     const int root = trailerNumber(packed, "/Root");
@@ -158,7 +158,7 @@ Revisions makeRevisions(TempDir& dir)
         size + 3, root);
 
     const auto encrypted = dir / "encrypted.pdf";
-    EXPECT_EQ(run("qpdf --object-streams=generate --encrypt '' owner 128 --use-aes=y -- " + quote(source) + " " +
+    EXPECT_EQ(run("qpdf --static-id --static-aes-iv --object-streams=generate --encrypt '' owner 128 --use-aes=y -- " + quote(source) + " " +
                   quote(encrypted))
                   .exitCode,
               0);
@@ -167,7 +167,7 @@ Revisions makeRevisions(TempDir& dir)
                                             encryptedSize + 1, trailerNumber(encrypted, "/Root"));
 
     const auto linearized = dir / "linearized.pdf";
-    EXPECT_EQ(run("qpdf --linearize " + quote(source) + " " + quote(linearized)).exitCode, 0);
+    EXPECT_EQ(run("qpdf --deterministic-id --linearize " + quote(source) + " " + quote(linearized)).exitCode, 0);
     r.linearized = text(readAll(linearized));
     return r;
 }

@@ -202,12 +202,34 @@ TEST(ZipRepair, DataDescriptorEntriesKeepTheirRealCrcAndSizesWithoutCentralDirec
 
 TEST(ZipRepair, EncryptedEntriesStayDecryptable)
 {
-    REQUIRE_TOOL("zip");
     REQUIRE_TOOL("unzip");
     TempDir dir;
-    dir.write("secret.txt", std::string("top secret text ") + std::string(200, 'x'));
-    dir.write("plain.bin", std::string("stored"));
-    ASSERT_EQ(run("cd " + quote(dir.path()) + " && zip -q -e -P pw locked.zip secret.txt && zip -q -0 -e -P pw locked.zip plain.bin")
+    // Written here with traditional PKWARE encryption and fixed header bytes: zip(1) draws them at
+    // random, so its archive would differ from run to run. unzip judges the result.
+    ASSERT_EQ(runPython(R"(import binascii, struct, sys, zlib
+def update(key, byte): return binascii.crc32(bytes([byte]), key ^ 0xFFFFFFFF) ^ 0xFFFFFFFF
+def encrypt(password, header, data):
+    k = [0x12345678, 0x23456789, 0x34567890]
+    def feed(c):
+        k[0] = update(k[0], c); k[1] = ((k[1] + (k[0] & 0xFF)) * 134775813 + 1) & 0xFFFFFFFF; k[2] = update(k[2], k[1] >> 24)
+    for c in password: feed(c)
+    out = bytearray()
+    for c in header + data:
+        t = (k[2] | 2) & 0xFFFF; out.append(c ^ ((t * (t ^ 1)) >> 8) & 0xFF); feed(c)
+    return bytes(out)
+entries = [(b'secret.txt', b'top secret text ' + b'x' * 200, 8), (b'plain.bin', b'stored', 0)]
+body, directory = b'', b''
+for n, (name, data, method) in enumerate(entries):
+    crc = zlib.crc32(data)
+    packed = data if method == 0 else zlib.compress(data, 9)[2:-4]
+    sealed = encrypt(b'pw', bytes(range(n * 11 + 1, n * 11 + 12)) + bytes([crc >> 24]), packed)
+    fields = struct.pack('<HHHHHIII', 20, 1, method, 0x6000, 0x5021, crc, len(sealed), len(data))
+    directory += b'PK\x01\x02' + struct.pack('<H', 20) + fields + struct.pack('<HHHHHII', len(name), 0, 0, 0, 0, 0, len(body)) + name
+    body += b'PK\x03\x04' + fields + struct.pack('<HH', len(name), 0) + name + sealed
+end = b'PK\x05\x06' + struct.pack('<HHHHIIH', 0, 0, len(entries), len(entries), len(directory), len(body), 0)
+open(sys.argv[1], 'wb').write(body + directory + end)
+)",
+                        {(dir / "locked.zip").string()})
                   .exitCode,
               0);
     const auto cut = dir.write("locked-cut.zip", cutBeforeCentralDirectory(readAll(dir / "locked.zip")));
