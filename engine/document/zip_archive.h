@@ -172,6 +172,9 @@ bool isNeededDocumentPart(const std::string& format, const std::string& name);
 // Whether it is the document's main part (the body, the workbook, the presentation, the content):
 // without it there is no document; without one sheet or slide the others still are one.
 bool isMainDocumentPart(const std::string& format, const std::string& name);
+// Whether it is a part the pages read their text from without being a page: a workbook's shared
+// strings, which every text cell names by number. Without it every text cell reads empty.
+bool isSharedTextPart(const std::string& format, const std::string& name);
 // Inflates what can be inflated of a damaged deflated XML part (a stored one: takes its text up to
 // where it was blanked), at most `limit` bytes, cuts it after
 // its last complete element, closes the elements still open and makes the entry a fresh deflated

@@ -299,6 +299,12 @@ bool isNeededDocumentPart(const std::string& format, const std::string& name)
            isNumberedPart(name, "ppt/slides/slide");
 }
 
+bool isSharedTextPart(const std::string& format, const std::string& name)
+{
+    const std::vector<std::string> core = ooxmlCorePartNames(format);
+    return name == "xl/sharedStrings.xml" && !core.empty() && core.front() == "xl/workbook.xml";
+}
+
 PartSalvage salvageXmlPart(ZipEntry& entry, uint64_t limit)
 {
     PartSalvage salvage;

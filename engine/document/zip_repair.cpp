@@ -214,15 +214,21 @@ RepairResult repairZipDocument(const RepairRequest& request, ByteView bytes)
     const std::string foreign = dropForeignEntries(entries, result);
     if (!foreign.empty())
         result.notes.push_back("ZIP entries that hold another file's data were left out: " + foreign);
-    // A damaged part the document cannot be opened without keeps what can be read of it. A main
-    // part of which nothing can be read fails the repair: an empty stand-in would be no repair of
-    // it; a sheet or slide of which nothing reads is left out, as before.
+    // A damaged part the document cannot be opened without, or the shared strings its sheets read
+    // their text from, keeps what can be read of it. A main part of which nothing can be read fails
+    // the repair: an empty stand-in would be no repair of it; a sheet or slide of which nothing
+    // reads is left out, as before.
     const uint64_t salvageBudget = std::min<uint64_t>(bytes.size(), uint64_t{1} << 40) * 32 + (uint64_t{64} << 20);
     std::vector<std::string> losses;
     for (ZipEntry& entry : entries) {
-        if (!entry.damaged || !isNeededDocumentPart(result.format, entry.name))
+        const bool sharedText = isSharedTextPart(result.format, entry.name);
+        if (!entry.damaged || !(sharedText || isNeededDocumentPart(result.format, entry.name)))
             continue;
         const PartSalvage salvage = salvageXmlPart(entry, salvageBudget);
+        // The strings before the damage still fill their cells; where none reads, the part goes
+        // with the other damaged entries and the sheets keep their numbers.
+        if (sharedText && !salvage.salvaged)
+            continue;
         // One sheet or slide of which nothing reads is left out with the other damaged entries
         // while sound ones of its kind remain; the only one fails like a main part.
         const auto soundSibling = [&](const ZipEntry& other) {

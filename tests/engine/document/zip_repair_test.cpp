@@ -867,7 +867,8 @@ namespace {
 
 // A document whose main part holds `count` numbered paragraphs (or rows), each of its own words,
 // written deflated by Python's zipfile. kind: docx, xlsx, pptx or odt.
-void makeLongDocument(const fs::path& path, const std::string& kind, int count, bool stored = false)
+// A workbook's text cells hold their text inline, or with `shared` name it in xl/sharedStrings.xml.
+void makeLongDocument(const fs::path& path, const std::string& kind, int count, bool stored = false, bool shared = false)
 {
     const auto made = runPython(
         "import random, sys, zipfile\n"
@@ -890,6 +891,17 @@ void makeLongDocument(const fs::path& path, const std::string& kind, int count, 
         "    parts = [('[Content_Types].xml', types([('word/document.xml', 'wordprocessingml.document.main+xml')])),\n"
         "             ('_rels/.rels', rels('officeDocument', 'word/document.xml')),\n"
         "             ('word/document.xml', '<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><w:document xmlns:w=\"%s\"><w:body>%s<w:sectPr/></w:body></w:document>' % (W, body))]\n"
+        "elif kind == 'xlsx' and sys.argv[5] == '1':\n"
+        "    strings = [words(i) for i in range(count)]\n"
+        "    rows = ''.join('<row r=\"%d\"><c r=\"A%d\"><v>%d</v></c><c r=\"B%d\" t=\"s\"><v>%d</v></c></row>' % (i + 1, i + 1, i * 7, i + 1, i) for i in range(count))\n"
+        "    sst = '<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"%s\" count=\"%d\" uniqueCount=\"%d\">%s</sst>' % (S, count, count, ''.join('<si><t>%s</t></si>' % t for t in strings))\n"
+        "    links = rels('worksheet', 'worksheets/sheet1.xml').replace('</Relationships>', '<Relationship Id=\"rId2\" Type=\"%s/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>' % REL)\n"
+        "    parts = [('[Content_Types].xml', types([('xl/workbook.xml', 'spreadsheetml.sheet.main+xml'), ('xl/worksheets/sheet1.xml', 'spreadsheetml.worksheet+xml'), ('xl/sharedStrings.xml', 'spreadsheetml.sharedStrings+xml')])),\n"
+        "             ('_rels/.rels', rels('officeDocument', 'xl/workbook.xml')),\n"
+        "             ('xl/workbook.xml', '<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"%s\" xmlns:r=\"%s\"><sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>' % (S, REL)),\n"
+        "             ('xl/_rels/workbook.xml.rels', links),\n"
+        "             ('xl/worksheets/sheet1.xml', '<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"%s\"><sheetData>%s</sheetData></worksheet>' % (S, rows)),\n"
+        "             ('xl/sharedStrings.xml', sst)]\n"
         "elif kind == 'xlsx':\n"
         "    rows = ''.join('<row r=\"%d\"><c r=\"A%d\"><v>%d</v></c><c r=\"B%d\" t=\"inlineStr\"><is><t>%s</t></is></c></row>' % (i + 1, i + 1, i * 7, i + 1, words(i)) for i in range(count))\n"
         "    parts = [('[Content_Types].xml', types([('xl/workbook.xml', 'spreadsheetml.sheet.main+xml'), ('xl/worksheets/sheet1.xml', 'spreadsheetml.worksheet+xml')])),\n"
@@ -912,7 +924,7 @@ void makeLongDocument(const fs::path& path, const std::string& kind, int count, 
         "with zipfile.ZipFile(path, 'w') as z:\n"
         "    for name, text in parts:\n"
         "        z.writestr(name, text, zipfile.ZIP_STORED if name == 'mimetype' or sys.argv[4] == '1' else zipfile.ZIP_DEFLATED)\n",
-        {path.string(), kind, std::to_string(count), stored ? "1" : "0"});
+        {path.string(), kind, std::to_string(count), stored ? "1" : "0", shared ? "1" : "0"});
     ASSERT_EQ(made.exitCode, 0) << made.output;
 }
 
@@ -970,6 +982,7 @@ TEST(ZipRepair, DamagedMainPartsKeepWhatInflatesOfThem)
         uint64_t zeroed;     // how many
         std::string note;    // how the note starts
         bool stored = false; // every entry stored rather than deflated
+        bool shared = false; // a workbook whose text cells name their strings in xl/sharedStrings.xml
     };
     const std::string w = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}";
     const std::vector<Case> cases = {
@@ -981,12 +994,16 @@ TEST(ZipRepair, DamagedMainPartsKeepWhatInflatesOfThem)
         {"odt", 200, "content.xml", "{urn:oasis:names:tc:opendocument:xmlns:text:1.0}p", "</text:p>", 0.5, 500,
          "the text after paragraph "},
         {"docx", 120, "word/document.xml", w + "p", "</w:p>", 0.5, 2000, "the text after paragraph ", true},
+        // Not a page, but without it every text cell of every sheet reads empty.
+        {"xlsx", 500, "xl/sharedStrings.xml", "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}si", "</si>",
+         0.6, 3000, "the end of ", false, true},
     };
     TempDir dir;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind + (c.stored ? " stored" : ""));
-        const auto sound = dir / ((c.stored ? "stored." : "sound.") + c.kind);
-        makeLongDocument(sound, c.kind, c.count, c.stored);
+        SCOPED_TRACE(c.kind + (c.stored ? " stored" : "") + (c.shared ? " shared strings" : ""));
+        const std::string variant = c.stored ? "stored" : c.shared ? "shared" : "sound";
+        const auto sound = dir / (variant + "." + c.kind);
+        makeLongDocument(sound, c.kind, c.count, c.stored, c.shared);
         ByteBuffer damaged = readAll(sound);
         const uint64_t data = entryData(damaged, c.part);
         ASSERT_NE(data, npos);
@@ -1000,7 +1017,7 @@ TEST(ZipRepair, DamagedMainPartsKeepWhatInflatesOfThem)
         const uint64_t zeroed = std::min<uint64_t>(c.zeroed, data + length - from);
         std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(from),
                   damaged.begin() + static_cast<std::ptrdiff_t>(from + zeroed), 0);
-        const auto input = dir.write((c.stored ? "stored-damaged." : "damaged.") + c.kind, damaged);
+        const auto input = dir.write(variant + "-damaged." + c.kind, damaged);
         ASSERT_NE(archiveComplaints(input), "") << "the fixture must be damaged for unzip";
 
         const auto result = repairFile(input);
@@ -1021,7 +1038,17 @@ TEST(ZipRepair, DamagedMainPartsKeepWhatInflatesOfThem)
         // The part's data zeroed from its first byte: nothing of it can be read.
         ByteBuffer lost = readAll(sound);
         std::fill(lost.begin() + static_cast<std::ptrdiff_t>(data), lost.begin() + static_cast<std::ptrdiff_t>(data + 64), 0);
-        const auto unreadable = repairFile(dir.write((c.stored ? "stored-unreadable." : "unreadable.") + c.kind, lost));
+        const auto unreadable = repairFile(dir.write(variant + "-unreadable." + c.kind, lost));
+        if (c.shared) {
+            // The strings go; the sheets keep their numbers, and the loss is named.
+            ASSERT_TRUE(unreadable.outputWritten) << describe(unreadable);
+            EXPECT_EQ(archiveComplaints(unreadable.output.path), "") << describe(unreadable);
+            EXPECT_TRUE(std::find(unreadable.notes.begin(), unreadable.notes.end(),
+                                  "damaged ZIP entries were left out, their content is lost: " + c.part) !=
+                        unreadable.notes.end())
+                << describe(unreadable);
+            continue;
+        }
         EXPECT_FALSE(unreadable.status.ok) << describe(unreadable);
         EXPECT_FALSE(unreadable.outputWritten);
         EXPECT_EQ(unreadable.status.message, "the document body is damaged and cannot be recovered: " + c.part);
