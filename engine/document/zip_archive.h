@@ -179,7 +179,12 @@ bool isSharedTextPart(const std::string& format, const std::string& name);
 // where it was blanked), at most `limit` bytes, cuts it after
 // its last complete element, closes the elements still open and makes the entry a fresh deflated
 // one with its true CRC and sizes. Nothing is changed where not even the root element could be read.
-PartSalvage salvageXmlPart(ZipEntry& entry, uint64_t limit);
+// With `textRequired`, a cut before any of the part's text keeps nothing of the user's and is no
+// salvage either.
+PartSalvage salvageXmlPart(ZipEntry& entry, uint64_t limit, bool textRequired = false);
+// Whether a part's content is its paragraphs or rows: a Word body, an OpenDocument's content, a
+// worksheet (not a workbook's or presentation's main part, which only lists the pages).
+bool isTextBodyPart(const std::string& format, const std::string& name);
 
 bool hasZipEntry(const std::vector<ZipEntry>& entries, const std::string& name);
 // The text an entry holds, inflated where it is deflated; nullopt when it cannot be read whole or

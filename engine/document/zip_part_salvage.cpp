@@ -81,6 +81,7 @@ struct Cut {
     std::vector<std::string> open; // their names, outermost first (filled in once, at the end)
     uint64_t paragraphs = 0;       // complete paragraphs and rows before it
     uint64_t rows = 0;
+    bool text = false;             // any character data other than whitespace before it
     bool afterElement = false;     // after a complete element (else after a start tag)
     bool whole = false;            // after the root element's end: the part reads to its end
 };
@@ -95,12 +96,13 @@ std::optional<Cut> lastCut(std::string_view text)
     std::vector<std::string> open;
     uint64_t paragraphs = 0;
     uint64_t rows = 0;
+    bool hasText = false;
     bool rootClosed = false;
     const auto mark = [&](size_t at, bool afterElement) {
         // Only the depth is kept here: copying the open elements at every cut would cost their
         // number squared in a deeply nested part.
         if (afterElement || !cut || !cut->afterElement)
-            cut = Cut{at, open.size(), {}, paragraphs, rows, afterElement};
+            cut = Cut{at, open.size(), {}, paragraphs, rows, hasText, afterElement};
     };
     const auto count = [&](std::string_view name) {
         const std::string_view local = localName(name);
@@ -118,6 +120,7 @@ std::optional<Cut> lastCut(std::string_view text)
             const size_t length = characterLength(text, i);
             if (length == 0 || (open.empty() && !isSpace(static_cast<uint8_t>(text[i]))))
                 break;
+            hasText = hasText || !isSpace(static_cast<uint8_t>(text[i]));
             i += length;
             continue;
         }
@@ -305,7 +308,14 @@ bool isSharedTextPart(const std::string& format, const std::string& name)
     return name == "xl/sharedStrings.xml" && !core.empty() && core.front() == "xl/workbook.xml";
 }
 
-PartSalvage salvageXmlPart(ZipEntry& entry, uint64_t limit)
+bool isTextBodyPart(const std::string& format, const std::string& name)
+{
+    if (isOpenDocumentExtension(format))
+        return name == "content.xml";
+    return name == "word/document.xml" || isNumberedPart(name, "xl/worksheets/sheet");
+}
+
+PartSalvage salvageXmlPart(ZipEntry& entry, uint64_t limit, bool textRequired)
 {
     PartSalvage salvage;
     if ((entry.method != 8 && entry.method != 0) || entry.encrypted)
@@ -322,7 +332,7 @@ PartSalvage salvageXmlPart(ZipEntry& entry, uint64_t limit)
         text.assign(reinterpret_cast<const char*>(data.data()), static_cast<size_t>(std::min(blankedFrom(data), limit)));
     }
     const std::optional<Cut> cut = lastCut(text);
-    if (!cut)
+    if (!cut || (textRequired && !cut->whole && !cut->text))
         return salvage;
     text.resize(cut->at);
     for (auto it = cut->open.rbegin(); it != cut->open.rend(); ++it)

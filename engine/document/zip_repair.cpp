@@ -224,7 +224,7 @@ RepairResult repairZipDocument(const RepairRequest& request, ByteView bytes)
         const bool sharedText = isSharedTextPart(result.format, entry.name);
         if (!entry.damaged || !(sharedText || isNeededDocumentPart(result.format, entry.name)))
             continue;
-        const PartSalvage salvage = salvageXmlPart(entry, salvageBudget);
+        const PartSalvage salvage = salvageXmlPart(entry, salvageBudget, isTextBodyPart(result.format, entry.name));
         // The strings before the damage still fill their cells; where none reads, the part goes
         // with the other damaged entries and the sheets keep their numbers.
         if (sharedText && !salvage.salvaged)

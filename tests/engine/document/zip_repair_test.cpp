@@ -852,11 +852,13 @@ TEST(ZipRepair, ZeroedDeflatedDataIsNamedByTheAnalysis)
     EXPECT_TRUE(hasFindingStartingWith(analysis, "ZIP entry data does not inflate to its recorded CRC: word/document.xml"))
         << describe(analysis);
 
-    // The body keeps what inflates of it; no empty stand-in replaces it.
+    // The body is one paragraph of one run, cut by the damage: what inflates before it closes no
+    // text, and a body of empty elements would be no repair of it. No empty stand-in replaces it
+    // either: the repair fails and names the part.
     const auto repaired = repairFile(input);
-    ASSERT_TRUE(repaired.status.ok) << describe(repaired);
-    EXPECT_EQ(archiveComplaints(repaired.output.path), "");
-    EXPECT_TRUE(hasAction(repaired, "salvage-damaged-part")) << describe(repaired);
+    EXPECT_FALSE(repaired.status.ok) << describe(repaired);
+    EXPECT_FALSE(repaired.outputWritten);
+    EXPECT_EQ(repaired.status.message, "the document body is damaged and cannot be recovered: word/document.xml");
     EXPECT_FALSE(hasAction(repaired, "restore-word-root")) << describe(repaired);
 
     // A sound package gives no such finding.
@@ -1052,6 +1054,39 @@ TEST(ZipRepair, DamagedMainPartsKeepWhatInflatesOfThem)
         EXPECT_FALSE(unreadable.status.ok) << describe(unreadable);
         EXPECT_FALSE(unreadable.outputWritten);
         EXPECT_EQ(unreadable.status.message, "the document body is damaged and cannot be recovered: " + c.part);
+    }
+}
+
+TEST(ZipRepair, ABodyOfWhichNoTextReadsIsNoRepair)
+{
+    // The damage starts at the body's first paragraph (row): what reads is the root and its first
+    // start tags, no text of the user's. An empty document in its place would be called a
+    // repair while holding nothing of the file; it fails as a body of which nothing reads.
+    struct Case {
+        std::string kind;
+        std::string part;
+        std::string first; // the first element of the user's content
+    };
+    const std::vector<Case> cases = {
+        {"docx", "word/document.xml", "<w:p>"},
+        {"xlsx", "xl/worksheets/sheet1.xml", "<row "},
+        {"odt", "content.xml", "<text:p "},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const auto sound = dir / ("stored." + c.kind);
+        makeLongDocument(sound, c.kind, 60, true);
+        ByteBuffer damaged = readAll(sound);
+        const uint64_t data = entryData(damaged, c.part);
+        ASSERT_NE(data, npos);
+        const uint64_t first = findBytes(damaged, c.first, data);
+        ASSERT_NE(first, npos);
+        std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(first), damaged.begin() + static_cast<std::ptrdiff_t>(first + 1024), 0);
+        const auto result = repairFile(dir.write("nothing-read." + c.kind, damaged));
+        EXPECT_FALSE(result.status.ok) << describe(result);
+        EXPECT_FALSE(result.outputWritten);
+        EXPECT_EQ(result.status.message, "the document body is damaged and cannot be recovered: " + c.part);
     }
 }
 
