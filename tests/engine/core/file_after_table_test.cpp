@@ -201,6 +201,7 @@ std::vector<Format> formats()
         {"mpg", Video, ffmpegFormat("-c:v mpeg2video -f mpeg"), mediaContent},
         {"h264", Video, ffmpegFormat("-c:v libx264 -pix_fmt yuv420p -f h264"), mediaContent},
         {"hevc", Video, ffmpegFormat("-c:v libx265 -pix_fmt yuv420p -f hevc" + kX265), mediaContent},
+        {"mxf", Video, ffmpegFormat("-c:v mpeg2video -f mxf"), mediaContent},
         {"ts", Video, ffmpegFormat("-c:v mpeg2video -f mpegts"), mediaContent, false},
         {"m4a", Audio, ffmpegFormat("-c:a aac", "sine"), mediaContent},
         {"ogg", Audio, ffmpegFormat("-c:a libvorbis", "sine"), mediaContent},
