@@ -71,6 +71,7 @@ RepairResult repairZipDocument(const RepairRequest& request, ByteView bytes);
 uint64_t pdfUserFileEnd(ByteView bytes);
 uint64_t oleUserFileEnd(ByteView bytes);
 uint64_t zipUserFileEnd(ByteView bytes);
+uint64_t rtfUserFileEnd(ByteView bytes);
 
 // One document format of the dispatch table: its name, the extensions it goes by, its content
 // tests and its analyze/repair functions.

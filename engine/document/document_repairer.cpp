@@ -28,7 +28,7 @@ constexpr std::array<ExtensionList, 2> kZipNames{kOfficeOpenXml, extensions::kZi
 constexpr std::array<DocumentFormat, 5> kFormats{{
     {"text", kTextNames, nullptr, nullptr, analyzeTextDocument, repairTextDocument, nullptr},
     {"pdf", kPdfNames, hasPdfSignature, nullptr, analyzePdfDocument, repairPdfDocument, pdfUserFileEnd},
-    {"rtf", kRtfNames, hasRtfSignature, findRtfHeader, analyzeRtfDocument, repairRtfDocument, nullptr},
+    {"rtf", kRtfNames, hasRtfSignature, findRtfHeader, analyzeRtfDocument, repairRtfDocument, rtfUserFileEnd},
     {"ole", kOleNames, hasOleSignature, findOleSignature, analyzeOleDocument, repairOleDocument, oleUserFileEnd},
     {"zip", kZipNames, startsWithZipLocalHeader, findZipLocalHeader, analyzeZipDocument, repairZipDocument,
      zipUserFileEnd},

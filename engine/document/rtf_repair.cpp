@@ -1,4 +1,5 @@
 #include "data_repair/checkpoint.h"
+#include "data_repair/detection.h"
 #include "data_repair/output_writer.h"
 #include "document/document_formats.h"
 
@@ -7,8 +8,9 @@ namespace data_repair {
 namespace {
 
 // Final brace depth from the header on; a brace right after an unescaped backslash is text.
-// 64-bit: a body of nothing but "{" still counts exactly.
-int64_t braceDepth(ByteView bytes, uint64_t from)
+// 64-bit: a body of nothing but "{" still counts exactly. With `closed`, the walk stops after the
+// brace that closes the outer group and says where that is.
+int64_t braceDepth(ByteView bytes, uint64_t from, uint64_t* closed = nullptr)
 {
     int64_t depth = 0;
     bool escaped = false;
@@ -18,8 +20,10 @@ int64_t braceDepth(ByteView bytes, uint64_t from)
         if (!escaped) {
             if (c == '{')
                 ++depth;
-            else if (c == '}')
-                --depth;
+            else if (c == '}' && --depth == 0 && closed != nullptr) {
+                *closed = i + 1;
+                return depth;
+            }
         }
         escaped = escaped ? false : c == '\\';
     }
@@ -71,6 +75,18 @@ RepairResult repairRtfDocument(const RepairRequest& request, ByteView bytes)
     if (writeRepairedOutput(result, request, body, "rtf", "repaired-document", kDocTextWrite))
         result.confidence = result.actions.empty() ? 0.96 : 0.82;
     return result;
+}
+
+uint64_t rtfUserFileEnd(ByteView bytes)
+{
+    if (!hasRtfSignature(bytes))
+        return npos;
+    uint64_t end = npos;
+    braceDepth(bytes, 0, &end);
+    // The line ends and padding a writer leaves after the closing brace are the user's.
+    while (end < bytes.size() && (bytes[end] == '\r' || bytes[end] == '\n' || bytes[end] == 0))
+        ++end;
+    return end != npos && startsAnotherFile(bytes, end, bytes.first(5)) ? end : npos;
 }
 
 } // namespace data_repair

@@ -144,11 +144,16 @@ RepairResult analyzeAac(const RepairRequest& request, ByteView buffer);
 RepairResult repairAac(const RepairRequest& request, ByteView buffer);
 RepairResult analyzeMp3(const RepairRequest& request, ByteView buffer);
 RepairResult repairMp3(const RepairRequest& request, ByteView buffer);
+// Where the user's MP3 or ADTS stream ends when another file follows its last whole frame (and,
+// for MP3, its closing tags); npos otherwise.
+uint64_t mp3UserFileEnd(ByteView buffer);
+uint64_t adtsUserFileEnd(ByteView buffer);
 
 // ---- FLAC (flac_repair.cpp) ----
 uint64_t findFlacMarker(ByteView buffer);
 RepairResult analyzeFlac(const RepairRequest& request, ByteView buffer);
 RepairResult repairFlac(const RepairRequest& request, ByteView buffer);
+uint64_t flacUserFileEnd(ByteView buffer);
 
 // ---- Ogg (ogg_repair.cpp) ----
 struct OggPage {

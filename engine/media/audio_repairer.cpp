@@ -49,9 +49,9 @@ constexpr std::array<ExtensionList, 1> kWavNames{kWav};
 constexpr std::array<ExtensionList, 1> kM4aNames{kM4a};
 
 constexpr std::array<AudioFormat, 6> kFormats{{
-    {"mp3", kMp3Names, isMpegAudioStart, analyzeMp3, repairMp3, nullptr},
-    {"aac", kAacNames, isAdtsStart, analyzeAac, repairAac, nullptr},
-    {"flac", kFlacNames, isFlacStart, analyzeFlac, repairFlac, nullptr},
+    {"mp3", kMp3Names, isMpegAudioStart, analyzeMp3, repairMp3, mp3UserFileEnd},
+    {"aac", kAacNames, isAdtsStart, analyzeAac, repairAac, adtsUserFileEnd},
+    {"flac", kFlacNames, isFlacStart, analyzeFlac, repairFlac, flacUserFileEnd},
     {"ogg", kOggNames, isOggStart, analyzeOgg, repairOgg, oggUserFileEnd},
     {"wav", kWavNames, isWaveStart, analyzeWav, repairWav, riffUserFileEnd},
     {"m4a", kM4aNames, hasM4aBrand, analyzeM4aOrFrames, repairM4aOrFrames, isoUserFileEnd},

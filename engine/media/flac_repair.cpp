@@ -1060,4 +1060,44 @@ RepairResult repairFlac(const RepairRequest& request, ByteView buffer)
     return result;
 }
 
+uint64_t flacUserFileEnd(ByteView buffer)
+{
+    if (!matchesAt(buffer, 0, "fLaC"))
+        return npos;
+    uint64_t p = 4;
+    FlacBlock block;
+    do {
+        if (!readBlock(buffer, p, block) || !blockUsable(buffer, block))
+            return npos;
+        p = block.pos + 4 + block.length;
+    } while (!block.last);
+    const ByteView ownHeader = buffer.first(4);
+    FrameHeader first;
+    uint64_t start = nextFrameHeader(buffer, p, buffer.size(), nullptr, first);
+    if (start != p)
+        return npos;
+    FrameHeader current = first;
+    while (start != npos) {
+        checkpoint(start, buffer.size());
+        const uint64_t minEnd = start + current.length + 3;
+        FrameHeader next;
+        const uint64_t nextStart = minEnd < buffer.size() ? nextFrameHeader(buffer, minEnd, buffer.size(), &first, next) : npos;
+        const uint64_t frameEnd = nextStart == npos ? buffer.size() : nextStart;
+        // A frame that is not whole up to the next header (or the end) may hold the user's last
+        // frame and another file's head: the frame ends where its CRC-16 closes and the other begins.
+        if (nextStart == npos || crc16(buffer, start, frameEnd) != 0) {
+            uint16_t crc = 0;
+            for (uint64_t i = start; i < frameEnd; ++i) {
+                checkpointStep(i, buffer.size());
+                crc = static_cast<uint16_t>((crc << 8) ^ kCrc16Tables[0][(crc >> 8) ^ buffer[i]]);
+                if (crc == 0 && i + 1 >= minEnd && startsAnotherFile(buffer, i + 1, ownHeader))
+                    return i + 1;
+            }
+        }
+        start = nextStart;
+        current = next;
+    }
+    return npos;
+}
+
 } // namespace data_repair

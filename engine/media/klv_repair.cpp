@@ -1,3 +1,5 @@
+#include "data_repair/checkpoint.h"
+#include "data_repair/file_after.h"
 #include "data_repair/output_writer.h"
 #include "media/container_support.h"
 #include "media/klv_units.h"
@@ -157,6 +159,24 @@ RepairResult repairKlvFrom(RepairResult result, const RepairRequest& request, By
         result.addAction("rewrite-klv-units", "rewrote complete KLV units and dropped incomplete tail", units);
     });
     return result;
+}
+
+uint64_t klvUserFileEnd(ByteView bytes)
+{
+    // The units follow one another from the first byte; they stop where bytes that are no unit
+    // begin, or at another file's header partition pack (one that says it stands at offset 0).
+    uint64_t a = 0;
+    for (uint64_t size = klvUnitSizeAt(bytes, a); size > 0; size = klvUnitSizeAt(bytes, a)) {
+        checkpoint(a, bytes.size());
+        a += size;
+        if (matchesAt(bytes, a, kHeaderPartitionKey) && fits(bytes, a, kKeySize + 1)) {
+            const uint8_t ber = bytes[a + kKeySize];
+            const uint64_t valueAt = a + kKeySize + (ber < 0x80 ? 1 : (ber & 0x7F) + 1u);
+            if (fits(bytes, valueAt, kPartitionPackFixed) && readBe64(bytes, valueAt + 8) == 0)
+                return a;
+        }
+    }
+    return a > 0 && startsAnotherFile(bytes, a) ? a : npos;
 }
 
 } // namespace data_repair

@@ -661,4 +661,47 @@ RepairResult repairMp3(const RepairRequest& request, ByteView buffer)
     return repairStream(kMp3, request, buffer);
 }
 
+namespace {
+
+// The end of the chain of whole frames from the stream's first confirmed frame: each frame's
+// header gives its length, so the chain stops exactly where bytes that are no frame begin.
+uint64_t frameChainEnd(ByteView buffer, uint64_t start, const FrameSyntax& syntax)
+{
+    uint64_t p = findFirstFrame(buffer, start, syntax, buffer.size());
+    if (p == npos)
+        return npos;
+    for (uint64_t length = syntax.length(buffer, p); length != 0 && fits(buffer, p, length);
+         length = syntax.length(buffer, p)) {
+        checkpoint(p, buffer.size());
+        p += length;
+    }
+    return p;
+}
+
+} // namespace
+
+uint64_t mp3UserFileEnd(ByteView buffer)
+{
+    const Id3v2Tag head = readId3v2Size(buffer);
+    uint64_t end = frameChainEnd(buffer, head.invalid ? 0 : head.total, kMpegAudioFrames);
+    if (end == npos)
+        return npos;
+    // The tags that close an MP3: an APE tag that begins with its header, then an ID3v1 tag.
+    if (fits(buffer, end, 32) && matchesAt(buffer, end, "APETAGEX") &&
+        (readLe32(buffer, end + 20) & 0xA0000000u) == 0xA0000000u) {
+        const uint64_t tag = uint64_t{readLe32(buffer, end + 12)} + 32;
+        if (fits(buffer, end, tag))
+            end += tag;
+    }
+    if (fits(buffer, end, 128) && matchesAt(buffer, end, "TAG"))
+        end += 128;
+    return startsAnotherFile(buffer, end) ? end : npos;
+}
+
+uint64_t adtsUserFileEnd(ByteView buffer)
+{
+    const uint64_t end = frameChainEnd(buffer, 0, kAdtsFrames);
+    return end != npos && startsAnotherFile(buffer, end) ? end : npos;
+}
+
 } // namespace data_repair

@@ -133,5 +133,6 @@ uint64_t matroskaUserFileEnd(ByteView bytes);
 uint64_t programStreamUserFileEnd(ByteView bytes);
 uint64_t rawStreamUserFileEnd(ByteView bytes);
 uint64_t transportStreamUserFileEnd(ByteView bytes);
+uint64_t klvUserFileEnd(ByteView bytes);
 
 } // namespace data_repair

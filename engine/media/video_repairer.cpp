@@ -140,7 +140,7 @@ constexpr std::array<VideoFormat, 9> kFormats{{
      repairTs, transportStreamUserFileEnd},
     {VideoContainer::ProgramStream, "program-stream", kPsNames, hasMpegPackSignature, findPackStartCode,
      analyzePs, repairPs, programStreamUserFileEnd},
-    {VideoContainer::Klv, "klv", kKlvNames, hasKlvSignature, findKlvKey, analyzeKlvAs, repairKlvAs, nullptr},
+    {VideoContainer::Klv, "klv", kKlvNames, hasKlvSignature, findKlvKey, analyzeKlvAs, repairKlvAs, klvUserFileEnd},
     {VideoContainer::Raw, "raw-stream", kRawNames, nullptr, nullptr, analyzeAs<analyzeRawStream>,
      repairAs<repairRawStreamFrom>, rawStreamUserFileEnd},
 }};

@@ -334,6 +334,9 @@ struct TiffRawFacts {
 // The end of the strips and tiles that the directories of a TIFF (starting at its header) name:
 // the first directories of the chain and their SubIFDs. 0 when none can be read.
 uint64_t tiffImageDataEnd(ByteView tiff);
+// Where a TIFF (or a RAW built as one) ends when another file follows the furthest byte its
+// directories, their values and its image data reach; npos otherwise.
+uint64_t tiffUserFileEnd(ByteView tiff);
 RepairResult analyzeTiffRaw(const RepairRequest& request, ByteView data, const std::string& ext,
                             TiffRawFacts* facts = nullptr);
 // BigTIFF ("II" 43 or "MM" 43, 64-bit offsets): its header at the start, and whether every

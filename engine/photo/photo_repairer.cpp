@@ -193,7 +193,7 @@ constexpr std::array<PhotoFormat, 6> kFormats{{
     {"png", kPngNames, hasPngSignature, findPngSignature, "png", analyzePngAs, repairPngAs, pngUserFileEnd},
     {"gif", kGifNames, isGifStart, findGifHeader, "gif", analyzeGifAs, repairGifAs, gifUserFileEnd},
     {"bmp", kBmpNames, plausibleBmpStart, findBmpHeader, "bmp", analyzeBmpAs, repairBmpAs, bmpUserFileEnd},
-    {"tiff-raw", kTiffRawNames, tiffAtStart, nullptr, "tif", analyzeTiffRawAs, repairTiffRaw, nullptr},
+    {"tiff-raw", kTiffRawNames, tiffAtStart, nullptr, "tif", analyzeTiffRawAs, repairTiffRaw, tiffUserFileEnd},
     {"other-container", {}, isOtherContainer, nullptr, "", refuseOtherContainer, refuseOtherContainer, nullptr},
 }};
 constexpr const PhotoFormat* kJpegFormat = &kFormats[0];

@@ -135,7 +135,11 @@ bool readIfdValues(ByteView b, const IfdEntry& entry, bool le, uint64_t prefixLe
     return true;
 }
 
-uint64_t tiffImageDataEnd(ByteView t)
+namespace {
+
+// The furthest byte the image data reaches and, with `withDirectories`, the directories and their
+// values too: where a whole TIFF ends.
+uint64_t tiffReach(ByteView t, bool withDirectories)
 {
     if (t.size() < 8)
         return 0;
@@ -156,6 +160,8 @@ uint64_t tiffImageDataEnd(ByteView t)
             const uint64_t at = ifd + 2 + 12 * i;
             const IfdEntry entry{readU16Ordered(t, at, le), readU16Ordered(t, at + 2, le), readU32Ordered(t, at + 4, le),
                                  readU32Ordered(t, at + 8, le), at + 8};
+            if (const uint64_t bytes = uint64_t{entry.count} * tiffTypeSize(entry.type); withDirectories && bytes > 4)
+                end = std::max<uint64_t>(end, uint64_t{entry.value} + bytes);
             if (entry.tag == 273 || entry.tag == 324)
                 readIfdValues(t, entry, le, 0, offsets);
             else if (entry.tag == 279 || entry.tag == 325)
@@ -167,10 +173,27 @@ uint64_t tiffImageDataEnd(ByteView t)
         if (visited < 8 && fits(t, ifd + 2 + entries * 12, 4))
             if (const uint64_t next = readU32Ordered(t, ifd + 2 + entries * 12, le); next != 0)
                 directories.push_back(next);
+        if (withDirectories)
+            end = std::max<uint64_t>(end, ifd + 2 + entries * 12 + 4);
         for (size_t k = 0; k < offsets.size() && k < counts.size(); ++k)
             end = std::max<uint64_t>(end, static_cast<uint64_t>(offsets[k]) + counts[k]);
     }
     return end;
+}
+
+} // namespace
+
+uint64_t tiffImageDataEnd(ByteView t) { return tiffReach(t, false); }
+
+uint64_t tiffUserFileEnd(ByteView t)
+{
+    if (!matchesAt(t, 0, "II*\0") && !matchesAt(t, 0, "MM\0*"))
+        return npos;
+    const uint64_t end = tiffReach(t, true);
+    if (startsAnotherFile(t, end, t.first(4)))
+        return end;
+    // Writers keep every item on a word boundary: a pad byte may close the file.
+    return end % 2 != 0 && end < t.size() && t[end] == 0 && startsAnotherFile(t, end + 1, t.first(4)) ? end + 1 : npos;
 }
 
 namespace {

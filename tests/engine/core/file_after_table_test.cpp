@@ -100,6 +100,19 @@ std::string officeContent(const fs::path& file)
     return read.exitCode == 0 ? read.output : std::string();
 }
 
+// The text a reader takes from an RTF file: the words outside control words and the font table.
+std::string rtfContent(const fs::path& file)
+{
+    const auto read = run(std::string(kPython) + " -c " +
+                          quote("import sys, re\ns = open(sys.argv[1], 'rb').read().decode('latin-1')\n"
+                                "assert s.startswith('{\\\\rtf') and s.rstrip('\\r\\n').endswith('}')\n"
+                                "s = re.sub(r'\\{\\\\fonttbl.*?\\}\\}', '', s)\n"
+                                "s = re.sub(r'\\\\[a-z]+-?[0-9]* ?', '', s)\n"
+                                "print(re.sub(r'[{}]', '', s).strip())\n") +
+                          " " + quote(file));
+    return read.exitCode == 0 ? read.output : std::string();
+}
+
 // A small word-processing package written with Python's zipfile; `user` chooses its text.
 bool packageFormat(const fs::path& out, bool user)
 {
@@ -188,21 +201,35 @@ std::vector<Format> formats()
         {"mpg", Video, ffmpegFormat("-c:v mpeg2video -f mpeg"), mediaContent},
         {"h264", Video, ffmpegFormat("-c:v libx264 -pix_fmt yuv420p -f h264"), mediaContent},
         {"hevc", Video, ffmpegFormat("-c:v libx265 -pix_fmt yuv420p -f hevc" + kX265), mediaContent},
+        {"mxf", Video, ffmpegFormat("-c:v mpeg2video -f mxf"), mediaContent},
         {"ts", Video, ffmpegFormat("-c:v mpeg2video -f mpegts"), mediaContent, false},
         {"m4a", Audio, ffmpegFormat("-c:a aac", "sine"), mediaContent},
         {"ogg", Audio, ffmpegFormat("-c:a libvorbis", "sine"), mediaContent},
         {"wav", Audio, ffmpegFormat("-c:a pcm_s16le", "sine"), mediaContent},
         {"wma", Video, ffmpegFormat("-c:a wmav2", "sine"), mediaContent},
+        {"mp3", Audio, ffmpegFormat("-c:a libmp3lame", "sine"), mediaContent},
+        // A raw ADTS stream, like a transport stream, does not say where one recording ends.
+        {"aac", Audio, ffmpegFormat("-c:a aac -f adts", "sine"), mediaContent, false},
+        {"flac", Audio, ffmpegFormat("-c:a flac", "sine"), mediaContent},
         {"jpg", Photo, pictureFormat("-c:v mjpeg -pix_fmt yuvj420p"), pictureContent},
         {"png", Photo, pictureFormat("-c:v png"), pictureContent},
         {"gif", Photo, pictureFormat("-c:v gif"), pictureContent},
         {"bmp", Photo, pictureFormat("-c:v bmp"), pictureContent},
+        {"tif", Photo, pictureFormat("-c:v tiff"), pictureContent},
         {"pdf", Document,
          [](const fs::path& out, bool user) {
              std::ofstream(out, std::ios::binary) << textPdf(user ? "the user's own words" : "words of the appended one");
              return fs::exists(out);
          },
          pdfContent},
+        {"rtf", Document,
+         [](const fs::path& out, bool user) {
+             std::ofstream(out, std::ios::binary)
+                 << "{\\rtf1\\ansi{\\fonttbl{\\f0 Helvetica;}}\\f0 " << (user ? "the user's {\\b own} words\\}" : "words of the appended one")
+                 << "\\par}\r\n";
+             return fs::exists(out);
+         },
+         rtfContent},
         {"docx", Document, packageFormat, packageContent},
         {"doc", Document, oleFormat("doc97"), officeContent},
         {"xls", Document, oleFormat("xls8"), officeContent},
