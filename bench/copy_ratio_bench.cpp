@@ -1,10 +1,13 @@
 // Repairs of large files next to `cp` of the same file: for each input the analysis, the repair
-// (asked as the application asks: a preview only where the engine can extract one), `cat` and
-// `cp` run in a child process of their own (so that the peak memory of each is its own); the
-// repair and `cp` take turns, run after run. The analysis is printed as a ratio to `cat`, the
-// repair's time as a ratio to `cp`, beside the engine's own memory: the peak of its anonymous
-// pages (what it allocated; the mapped input and the page cache are the kernel's), and its peak
-// resident memory over the input size. "alone" is the same repair without any preview copy.
+// (asked as the application asks: a preview only where the engine can extract one) and the
+// window's whole road run in a child process of their own (so that the peak memory of each is its
+// own), each run beside a `cp` of the same file made in the same round, so that both meet the same
+// load on a shared machine; every time is printed with its ratio to that `cp`. The engine's own
+// memory is given beside the repair: the peak of its anonymous pages (what it allocated; the
+// mapped input and the page cache are the kernel's), and its peak resident memory over the input
+// size. The road is what the window does from Repair to a result ready to preview: the engine's
+// repair, the check of the output (and of an extracted preview) in the check program while the
+// input is measured by the same program, and the sealing of the result into the encrypted store.
 //
 // The family is the one the application would choose from the file's first bytes. An input with
 // a healthy sample beside it, named "<stem>.sample<ext>", is repaired in the advanced mode with
@@ -19,9 +22,9 @@
 // `sync; echo 3 > /proc/sys/vm/drop_caches`), once the inputs' writing has settled.
 // With --peers, the tool a user would otherwise reach for runs too where it is installed (ffmpeg
 // stream copy for MP4/TS, `zip -FF`, `qpdf`, and mp3val on a copy, its time including that copy),
-// printed as our repair alone over the peer's time.
+// printed as our repair over the peer's time.
 // Usage: copy_ratio_bench [--runs N] [--peers] FILE... (outputs go to a scratch folder beside the
-// first file and are removed after each run).
+// first file and are removed after each run; the road's sealed results go to a test-mode store).
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -40,6 +43,18 @@
 #include "data_repair/detection.h"
 #include "data_repair/engine.h"
 #include "data_repair/file_access.h"
+
+#if defined(KORVEX_RATIO_ROAD)
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <future>
+
+#include "app/encrypted_file_store.h"
+#include "app/output_validation_service.h"
+#endif
 
 using namespace data_repair;
 namespace fs = std::filesystem;
@@ -200,6 +215,48 @@ void clear(const fs::path& dir)
     fs::create_directories(dir, ec);
 }
 
+#if defined(KORVEX_RATIO_ROAD)
+// The window's road in the child: the input measured from the start, the engine's repair, the
+// check of its output (and of a preview it extracted), then the result sealed. True when the
+// result was written, checked without a failure and sealed.
+bool runRoad(const fs::path& input, const fs::path& outDir)
+{
+    int argc = 1;
+    char name[] = "copy_ratio_bench";
+    char* argv[] = {name, nullptr};
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("KorvexBench"));
+    QCoreApplication::setApplicationName(QStringLiteral("copy-ratio-bench"));
+    const QString inputPath = QString::fromStdString(input.string());
+    auto measured = std::async(std::launch::async,
+                               [&inputPath] { return olm::repair::OutputValidationService::measureInput(inputPath); });
+    const RepairResult result = runEngine(input, outDir, Repair);
+    measured.wait();
+    if (!result.outputWritten)
+        return false;
+    const QString output = QString::fromStdString(result.output.path);
+    const olm::repair::OutputValidationResult verdict = olm::repair::OutputValidationService::validateOutput(output);
+    if (!verdict.valid && !verdict.unverified) {
+        std::fprintf(stderr, "%s: %s\n", input.filename().c_str(), qPrintable(verdict.message.toString()));
+        return false;
+    }
+    const QDir store(QString::fromStdString(outDir.string()));
+    bool sealed = olm::repair::EncryptedFileStore::encryptFile(output, store.filePath(QStringLiteral("result.drcache")));
+    // An image the engine extracted beside the result is checked and sealed as well.
+    for (const OutputArtifact& artifact : result.artifacts) {
+        const QString preview = QString::fromStdString(artifact.path);
+        if (preview.isEmpty() || preview == output || !QFileInfo::exists(preview))
+            continue;
+        if (olm::repair::OutputValidationService::validateOutput(preview).valid)
+            sealed = olm::repair::EncryptedFileStore::encryptFile(preview, store.filePath(QStringLiteral("preview.drcache"))) &&
+                     sealed;
+        break;
+    }
+    return sealed;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -223,31 +280,30 @@ int main(int argc, char** argv)
         return 2;
     }
     const fs::path outDir = fs::path(argv[first]).parent_path() / "ratio-out";
-    std::printf("%-22s %6s %6s %8s %6s %6s %7s %9s %7s %7s %8s %7s %10s %8s %8s %s\n", "input", "MiB", "cat s",
-                "analyze", "/cat", "cp s", "repair", "repair/cp", "own MiB", "alone", "alone/cp", "peer s", "alone/peer",
-                "peak/in", "result", "output sha256");
+    std::printf("%-22s %6s %6s %8s %6s %7s %9s %7s %8s %8s %8s %7s %9s %8s %s\n", "input", "MiB", "cp s", "analyze",
+                "/cp", "repair", "repair/cp", "own MiB", "peak/in", "road", "road/cp", "peer s", "repair/peer",
+                "result", "output sha256");
     for (int i = first; i < argc; ++i) {
         const fs::path input = argv[i];
         if (input.stem().extension() == ".sample")
             continue; // the sample of another input
         const double inMiB = static_cast<double>(regularFileSize(input)) / (1024.0 * 1024.0);
-        const Run cat = median(runs, [&] {
-            return inChild([&] { return std::system(("cat '" + input.string() + "' > /dev/null").c_str()) == 0; });
-        });
-        const Run analysis = median(runs, [&] {
+        const std::string peerRun = peers ? peerCommand(input, outDir) : std::string();
+        const auto copyOnce = [&] {
             clear(outDir);
-            return inChild([&] { return runEngine(input, outDir, Analyze).status.ok; });
-        });
-        // cp and the repair take turns, so that both meet the same load on a shared machine.
-        std::vector<Run> copies;
-        std::vector<Run> repairs;
-        std::string digest;
-        for (int r = 0; r < runs; ++r) {
-            clear(outDir);
-            copies.push_back(inChild([&] {
+            return inChild([&] {
                 const std::string command = "cp '" + input.string() + "' '" + (outDir / "copy").string() + "'";
                 return std::system(command.c_str()) == 0;
-            }));
+            });
+        };
+        // Each round copies the file, then runs every column once: all of them meet the load the
+        // copy met, and each time is set against the median copy of the same rounds.
+        std::vector<Run> copies, analyses, repairs, roads, peerRuns;
+        std::string digest;
+        for (int r = 0; r < runs; ++r) {
+            copies.push_back(copyOnce());
+            clear(outDir);
+            analyses.push_back(inChild([&] { return runEngine(input, outDir, Analyze).status.ok; }));
             clear(outDir);
             repairs.push_back(inChild([&] {
                 const RepairResult result = runEngine(input, outDir, Repair);
@@ -257,32 +313,38 @@ int main(int argc, char** argv)
             }));
             if (r == 0)
                 digest = repairedDigest(outDir); // once: hashing 1 GiB costs more than the repair
+#if defined(KORVEX_RATIO_ROAD)
+            clear(outDir);
+            roads.push_back(inChild([&] { return runRoad(input, outDir); }));
+#endif
+            if (!peerRun.empty()) {
+                clear(outDir);
+                peerRuns.push_back(inChild([&] { return std::system(peerRun.c_str()) == 0; }));
+            }
         }
         const Run copy = median(copies);
+        const Run analysis = median(analyses);
         const Run repair = median(repairs);
-        const Run alone = median(runs, [&] {
-            clear(outDir);
-            return inChild([&] { return runEngine(input, outDir, Repair, false).outputWritten; });
-        });
-        Run peer;
-        const std::string peerRun = peers ? peerCommand(input, outDir) : std::string();
-        if (!peerRun.empty()) {
-            peer = median(runs, [&] {
-                clear(outDir);
-                return inChild([&] { return std::system(peerRun.c_str()) == 0; });
-            });
-        }
         clear(outDir);
+        // "-" where a column did not run or failed.
+        char roadText[2][32] = {"-", "-"};
         char peerText[2][32] = {"-", "-"};
+        const Run road = roads.empty() ? Run{} : median(roads);
+        if (road.ok && road.seconds > 0) {
+            std::snprintf(roadText[0], sizeof roadText[0], "%.2f", road.seconds);
+            std::snprintf(roadText[1], sizeof roadText[1], "%.2f", road.seconds / copy.seconds);
+        }
+        const Run peer = peerRuns.empty() ? Run{} : median(peerRuns);
         if (peer.ok && peer.seconds > 0) {
             std::snprintf(peerText[0], sizeof peerText[0], "%.2f", peer.seconds);
-            std::snprintf(peerText[1], sizeof peerText[1], "%.2f", alone.seconds / peer.seconds);
+            std::snprintf(peerText[1], sizeof peerText[1], "%.2f", repair.seconds / peer.seconds);
         }
-        std::printf("%-22s %6.0f %6.2f %8.2f %6.1f %6.2f %7.2f %9.2f %7.1f %7.2f %8.2f %7s %10s %8.2f %8s %s\n",
-                    input.filename().c_str(), inMiB, cat.seconds, analysis.seconds, analysis.seconds / cat.seconds,
-                    copy.seconds, repair.seconds, repair.seconds / copy.seconds, repair.ownMiB, alone.seconds,
-                    alone.seconds / copy.seconds, peerText[0], peerText[1], repair.peakMiB / inMiB,
-                    repair.ok && alone.ok ? "written" : "FAILED", digest.c_str());
+        const bool roadOk = roads.empty() || road.ok;
+        std::printf("%-22s %6.0f %6.2f %8.2f %6.1f %7.2f %9.2f %7.1f %8.2f %8s %8s %7s %9s %8s %s\n",
+                    input.filename().c_str(), inMiB, copy.seconds, analysis.seconds, analysis.seconds / copy.seconds,
+                    repair.seconds, repair.seconds / copy.seconds, repair.ownMiB, repair.peakMiB / inMiB, roadText[0],
+                    roadText[1], peerText[0], peerText[1], repair.ok && analysis.ok && roadOk ? "written" : "FAILED",
+                    digest.c_str());
         std::fflush(stdout);
     }
     std::error_code ec;

@@ -367,6 +367,86 @@ uint64_t nextFrameHeader(ByteView buffer, uint64_t from, uint64_t end, const Fra
     return npos;
 }
 
+// Searches the audio for the frame headers that agree with the first one, a window at a time:
+// every such header of a window is found at once, the window shared out between the calling
+// thread and helpers, so that the walk from frame to frame looks each one up. The answer for a
+// position is the first header at or after it, the same as nextFrameHeader gives.
+class FrameHeaderSearch {
+public:
+    // A stream shorter than a window is searched on the calling thread alone.
+    FrameHeaderSearch(ByteView buffer, uint64_t start, uint64_t end, const FrameHeader& first)
+        : buffer_(buffer), end_(end), first_(first), windowed_(end > start && end - start >= kWindowBytes)
+    {
+    }
+
+    uint64_t next(uint64_t from, FrameHeader& header)
+    {
+        if (!windowed_)
+            return nextFrameHeader(buffer_, from, end_, &first_, header);
+        while (from < end_) {
+            if (from < lo_ || from >= hi_)
+                fill(from);
+            const auto at = std::lower_bound(found_.begin(), found_.end(), from);
+            if (at != found_.end()) {
+                readFrameHeader(buffer_, *at, header);
+                return *at;
+            }
+            from = hi_;
+        }
+        return npos;
+    }
+
+private:
+    // Headers stand at least 4 bytes apart, so a window's list stays a few MiB.
+    static constexpr uint64_t kWindowBytes = uint64_t{8} << 20;
+    static constexpr unsigned kMaxHelpers = 7;
+
+    // Every header in [from, from + window), each part of the window searched on its own thread.
+    void fill(uint64_t from)
+    {
+        lo_ = from;
+        hi_ = std::min(end_, from + kWindowBytes);
+        const unsigned processors = std::thread::hardware_concurrency();
+        const unsigned parts = processors > 1 ? std::min(processors, kMaxHelpers + 1) : 1;
+        const uint64_t step = (hi_ - lo_ + parts - 1) / parts;
+        std::vector<std::vector<uint64_t>> partFound(parts);
+        const auto search = [this, &partFound, step](unsigned k) {
+            const uint64_t a = lo_ + step * k;
+            const uint64_t b = std::min(hi_, a + step);
+            FrameHeader header;
+            for (uint64_t p = a; p < b;) {
+                p = nextFrameHeader(buffer_, p, b, &first_, header);
+                if (p == npos)
+                    break;
+                partFound[k].push_back(p++);
+            }
+        };
+        std::vector<std::thread> threads;
+        threads.reserve(parts); // no allocation once a thread runs
+        for (unsigned k = 1; k < parts; ++k) {
+            try {
+                threads.emplace_back(search, k);
+            } catch (...) {
+                search(k); // no thread to be had: done here
+            }
+        }
+        search(0);
+        for (std::thread& thread : threads)
+            thread.join();
+        found_.clear();
+        for (const std::vector<uint64_t>& part : partFound)
+            found_.insert(found_.end(), part.begin(), part.end());
+    }
+
+    ByteView buffer_;
+    uint64_t end_;
+    FrameHeader first_;
+    bool windowed_;
+    uint64_t lo_ = 0;
+    uint64_t hi_ = 0;
+    std::vector<uint64_t> found_; // sorted: the parts are searched in window order
+};
+
 // A stretch of the audio that holds no sound frame: a frame failing its CRC-16 (its header,
 // checked by CRC-8, still gives its place in the stream), with any bytes inserted after it or
 // frames whose headers were lost, up to the next sound header. It is replaced by silent frames
@@ -506,6 +586,7 @@ FlacFrames scanFlacFrames(ByteView buffer, uint64_t from, uint64_t maxBlockSize)
     // Where each frame ends does not depend on whether the ones before it are complete: a batch of
     // frames is found first, then their CRCs are checked, then they are taken in order.
     FrameHeader next = first;
+    FrameHeaderSearch headers(buffer, start, frames.streamEnd, first);
     std::vector<FoundFrame> batch;
     while (start != npos) {
         batch.clear();
@@ -515,7 +596,7 @@ FlacFrames scanFlacFrames(ByteView buffer, uint64_t from, uint64_t maxBlockSize)
             const FrameHeader current = next;
             // The shortest frame holds one subframe byte and its CRC-16 after the header.
             const uint64_t minEnd = start + current.length + 3;
-            const uint64_t nextStart = nextFrameHeader(buffer, minEnd, frames.streamEnd, &first, next);
+            const uint64_t nextStart = headers.next(minEnd, next);
             const uint64_t end = nextStart == npos ? frames.streamEnd : nextStart;
             batch.push_back(FoundFrame{start, end, minEnd, current, false});
             batchBytes += end > start ? end - start : 0;

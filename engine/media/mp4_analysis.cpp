@@ -140,6 +140,18 @@ constexpr uint64_t kSharedSearchBytes = uint64_t{64} << 20;
 constexpr uint64_t kSearchStretch = uint64_t{16} << 20;
 constexpr unsigned kMaxSearchThreads = 8;
 
+// A moov holds a few bytes for every sample it indexes, so one written after its media data lies
+// in the last stretch of the file: past an eighth of the file it would index samples of a few
+// dozen bytes. Small files are searched whole.
+constexpr uint64_t kMoovTailDivisor = 8;
+constexpr uint64_t kMoovTailFloor = uint64_t{16} << 20;
+
+uint64_t moovTailStart(uint64_t fileSize)
+{
+    const uint64_t tail = std::max(kMoovTailFloor, fileSize / kMoovTailDivisor);
+    return fileSize > tail ? fileSize - tail : 0;
+}
+
 } // namespace
 
 IsoBox findIsoBoxAnywhere(ByteView bytes, std::string_view type, uint64_t start)
@@ -218,9 +230,11 @@ Mp4Layout scanMp4Layout(ByteView bytes, uint64_t start)
         if (box.clamped)
             layout.clamped = box;
     });
-    // A size field that swallowed the rest of the file may hide the moov inside the mdat.
+    // A size field that swallowed the rest of the file may hide the moov inside the mdat, in the
+    // file's last stretch; a file cut inside its media data (moov lost) is not searched end to end.
     if (!layout.moov.valid && layout.mdat.valid && layout.mdat.clamped) {
-        const IsoBox found = findIsoBoxAnywhere(bytes, "moov", layout.mdat.payloadStart() + 1);
+        const uint64_t from = std::max(layout.mdat.payloadStart() + 1, moovTailStart(bytes.size()));
+        const IsoBox found = findIsoBoxAnywhere(bytes, "moov", from);
         if (found.valid && found.offset > layout.mdat.payloadStart()) {
             layout.moov = found;
             layout.moovInsideMdat = true;

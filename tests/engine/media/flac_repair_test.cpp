@@ -423,37 +423,76 @@ TEST(FlacRepair, LongRecordingsKeepEveryFrameButTheDamagedOnes)
     while (across + 1 < frames.size() && frames[across + 1].offset <= frames[0].offset + (uint64_t{32} << 20))
         ++across;
     const std::vector<size_t> hit{frames.size() / 10, across - 1, across, across + 1, frames.size() * 19 / 20};
-    ByteBuffer damaged = intact;
+    ByteBuffer flipped = intact;
     for (const size_t k : hit) {
         for (uint64_t i = 0; i < 16; ++i)
-            damaged[frames[k].offset + frames[k].bytes / 2 + i] ^= 0xA5;
+            flipped[frames[k].offset + frames[k].bytes / 2 + i] ^= 0xA5;
     }
-    const auto input = dir.write("damaged.flac", damaged);
-    const RepairResult result = repairAudio(input);
-    ASSERT_TRUE(result.status.ok) << result.status.message;
-    uint64_t silent = 0;
-    EXPECT_TRUE(hasAction(result, "silence-damaged-flac-frames", &silent));
-    EXPECT_EQ(silent, hit.size());
-    EXPECT_FALSE(hasAction(result, "drop-damaged-flac-bytes"));
-    const auto check = test_support::run("flac -s -t " + test_support::quote(result.output.path));
-    EXPECT_EQ(check.exitCode, 0) << check.output;
-    EXPECT_EQ(metaflacSamples(result.output.path), total);
-    // Silent frames are shorter than the noise they stand for: the sound frames between them are
-    // found in the output one after another, unchanged.
-    const ByteBuffer out = test_support::readAll(result.output.path);
-    uint64_t at = frames[0].offset;
-    size_t kept = 0;
+    // The headers are searched a window at a time on several threads: lost sync codes and bytes
+    // put between frames, spread over the whole file, leave every other frame found where it is.
+    std::vector<size_t> lostOrShifted;
+    ByteBuffer resynced(intact.begin(), intact.begin() + static_cast<long>(frames[0].offset));
     for (size_t k = 0; k < frames.size(); ++k) {
-        if (std::find(hit.begin(), hit.end(), k) != hit.end())
-            continue;
         const auto from = intact.begin() + static_cast<long>(frames[k].offset);
-        const auto found = std::search(out.begin() + static_cast<long>(at), out.end(), from,
-                                       from + static_cast<long>(frames[k].bytes));
-        ASSERT_NE(found, out.end()) << "frame " << k;
-        at = static_cast<uint64_t>(found - out.begin()) + frames[k].bytes;
-        ++kept;
+        const size_t at = resynced.size();
+        resynced.insert(resynced.end(), from, from + static_cast<long>(frames[k].bytes));
+        if (k > 0 && k + 1 < frames.size() && k % 97 == 0) {
+            // The header is gone: the frame before runs on through this one.
+            resynced[at] = 0;
+            resynced[at + 1] = 0;
+            lostOrShifted.insert(lostOrShifted.end(), {k - 1, k});
+        } else if (k + 1 < frames.size() && k % 149 == 0) {
+            resynced.insert(resynced.end(), 1000, 0x5A);
+            lostOrShifted.push_back(k);
+        }
     }
-    EXPECT_EQ(kept, frames.size() - hit.size());
+    resynced.insert(resynced.end(), intact.begin() + static_cast<long>(frames.back().offset + frames.back().bytes),
+                    intact.end());
+    std::sort(lostOrShifted.begin(), lostOrShifted.end());
+    lostOrShifted.erase(std::unique(lostOrShifted.begin(), lostOrShifted.end()), lostOrShifted.end());
+    ASSERT_GT(lostOrShifted.size(), 20u);
+
+    const struct {
+        const char* name;
+        const ByteBuffer& bytes;
+        const std::vector<size_t>& damaged; // frames that become silence
+        bool oneSpanEach;                   // each damaged frame is silenced on its own
+    } cases[] = {{"flipped bytes", flipped, hit, true}, {"lost headers and inserted bytes", resynced, lostOrShifted, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto input = dir.write("damaged.flac", c.bytes);
+        const RepairResult result = repairAudio(input);
+        ASSERT_TRUE(result.status.ok) << result.status.message;
+        uint64_t silent = 0;
+        EXPECT_TRUE(hasAction(result, "silence-damaged-flac-frames", &silent));
+        if (c.oneSpanEach) {
+            EXPECT_EQ(silent, c.damaged.size());
+        }
+        EXPECT_FALSE(hasAction(result, "drop-damaged-flac-bytes"));
+        const auto check = test_support::run("flac -s -t " + test_support::quote(result.output.path));
+        EXPECT_EQ(check.exitCode, 0) << check.output;
+        EXPECT_EQ(metaflacSamples(result.output.path), total);
+        // Silent frames are shorter than the noise they stand for: the sound frames between them
+        // are found in the output one after another, unchanged.
+        const ByteBuffer out = test_support::readAll(result.output.path);
+        uint64_t at = frames[0].offset;
+        size_t kept = 0;
+        for (size_t k = 0; k < frames.size(); ++k) {
+            if (std::find(c.damaged.begin(), c.damaged.end(), k) != c.damaged.end())
+                continue;
+            const auto from = intact.begin() + static_cast<long>(frames[k].offset);
+            const auto found = std::search(out.begin() + static_cast<long>(at), out.end(), from,
+                                           from + static_cast<long>(frames[k].bytes));
+            ASSERT_NE(found, out.end()) << "frame " << k;
+            // Nothing but silence stands between two kept frames next to each other.
+            if (kept > 0 && k > 0 && std::find(c.damaged.begin(), c.damaged.end(), k - 1) == c.damaged.end()) {
+                EXPECT_EQ(static_cast<uint64_t>(found - out.begin()), at) << "frame " << k;
+            }
+            at = static_cast<uint64_t>(found - out.begin()) + frames[k].bytes;
+            ++kept;
+        }
+        EXPECT_EQ(kept, frames.size() - c.damaged.size());
+    }
 }
 
 namespace {

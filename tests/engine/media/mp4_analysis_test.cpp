@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "media/mp4_video.h"
 #include "media/video_containers.h"
@@ -140,5 +145,42 @@ TEST(Mp4AnalysisTest, LongSearchesFindTheFirstBoxAsOneSearchWould) {
             EXPECT_EQ(found.type, "moov");
             EXPECT_EQ(found.size, moov.size());
         }
+    }
+}
+
+// A recording cut inside its media data lost its moov: the layout walk reaches the end without one
+// and only the file's last stretch, where a moov swallowed by an over-sized mdat would stand, is
+// looked at. The pages the scan touched are counted: the media before that stretch stays unread.
+TEST(Mp4AnalysisTest, MediaCutWithoutMoovIsNotSearchedEndToEnd) {
+    constexpr uint64_t kSize = uint64_t{128} << 20;
+    constexpr uint64_t kTail = kSize / 8;
+    const uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    const ByteBuffer moov = box("moov", box("mvhd", ByteBuffer(100, 0)));
+    struct Case {
+        const char* name;
+        uint64_t moovAt; // npos: the moov was cut off
+    };
+    const Case cases[] = {{"moov lost", npos}, {"moov at the end", kSize - moov.size()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        void* mapped = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        ASSERT_NE(mapped, MAP_FAILED);
+        auto* bytes = static_cast<uint8_t*>(mapped);
+        const ByteBuffer head = concat({ftyp(), {0x7F, 0xFF, 0xFF, 0xF0}, bytesOf("mdat")});
+        std::copy(head.begin(), head.end(), bytes);
+        if (c.moovAt != npos)
+            std::copy(moov.begin(), moov.end(), bytes + c.moovAt);
+        const Mp4Layout layout = scanMp4Layout(ByteView(bytes, kSize));
+        EXPECT_TRUE(layout.mdat.valid && layout.mdat.clamped);
+        EXPECT_EQ(layout.moov.valid ? layout.moov.offset : npos, c.moovAt);
+        EXPECT_EQ(layout.moovInsideMdat, c.moovAt != npos);
+        // Pages between the head and the last stretch that the scan read.
+        std::vector<unsigned char> resident(static_cast<size_t>((kSize - kTail) / page));
+        ASSERT_EQ(mincore(bytes, kSize - kTail, resident.data()), 0);
+        uint64_t read = 0;
+        for (size_t i = 1; i < resident.size(); ++i)
+            read += resident[i] & 1;
+        EXPECT_EQ(read, 0u);
+        munmap(mapped, kSize);
     }
 }
