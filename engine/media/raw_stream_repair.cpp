@@ -269,11 +269,10 @@ RepairResult repairRawStreamFrom(RepairResult result, const RepairRequest& reque
 
 uint64_t rawStreamUserFileEnd(ByteView bytes)
 {
-    // The units before the first picture are the stream's opening: its parameter sets and, from
-    // an encoder, the message naming it, written once. Another recording begins where that whole
-    // opening comes again, or where a top-level parameter set (HEVC's VPS, H.264's SPS) differs
-    // from the first one: a different configuration. Parameter sets repeated before key pictures
-    // come without the encoder's message and the same.
+    // Another recording begins where a parameter set that says what the pictures are differs from
+    // the first of its kind: a different configuration. An opening that comes again unchanged is no
+    // sign of one: x265 writes its parameter sets and its own message again before every key
+    // picture, so a second recording of the same configuration reads as the same recording.
     const uint64_t first = firstStartCode(bytes);
     if (first == npos)
         return npos;
@@ -284,32 +283,37 @@ uint64_t rawStreamUserFileEnd(ByteView bytes)
         ++leadUnits;
     if (leadUnits == 0 || leadUnits == units.size())
         return npos;
+    // A unit's bytes without the zeros that may pad it before the next start code (its payload
+    // ends with a set stop bit, so they are no part of it).
     const auto unitBytes = [&](size_t k) {
-        const uint64_t end = k + 1 < units.size() ? units[k + 1].start : bytes.size();
+        uint64_t end = k + 1 < units.size() ? units[k + 1].start : bytes.size();
+        while (end > units[k].header && bytes[static_cast<size_t>(end - 1)] == 0)
+            --end;
         return bytes.subspan(static_cast<size_t>(units[k].header), static_cast<size_t>(end - units[k].header));
     };
-    const int topSet = hevc ? 32 : 7;
-    const int encoderMessage = hevc ? 39 : 6;
-    bool signedLead = false;
-    ByteView firstSet;
+    // The sets that say what the pictures are: HEVC's VPS and SPS (the size is in the SPS), H.264's SPS.
+    const std::vector<int> setTypes = hevc ? std::vector<int>{32, 33} : std::vector<int>{7};
+    std::vector<ByteView> firstSets(setTypes.size());
     for (size_t k = 0; k < leadUnits; ++k) {
-        signedLead = signedLead || units[k].type == encoderMessage;
-        if (units[k].type == topSet && firstSet.empty())
-            firstSet = unitBytes(k);
+        const auto type = std::find(setTypes.begin(), setTypes.end(), units[k].type);
+        if (type != setTypes.end() && firstSets[static_cast<size_t>(type - setTypes.begin())].empty())
+            firstSets[static_cast<size_t>(type - setTypes.begin())] = unitBytes(k);
     }
-    const ByteView lead = bytes.subspan(static_cast<size_t>(units[0].start),
-                                        static_cast<size_t>(units[leadUnits].start - units[0].start));
     for (size_t k = leadUnits; k < units.size(); ++k) {
         checkpoint(units[k].start, bytes.size());
+        const auto type = std::find(setTypes.begin(), setTypes.end(), units[k].type);
+        if (type == setTypes.end())
+            continue;
+        const ByteView firstSet = firstSets[static_cast<size_t>(type - setTypes.begin())];
         const ByteView unit = unitBytes(k);
-        const bool opensAgain = signedLead && units[k].type == units[0].type && matchesAt(bytes, units[k].start, lead);
-        const bool newConfiguration = units[k].type == topSet && !firstSet.empty() &&
-                                      !std::equal(unit.begin(), unit.end(), firstSet.begin(), firstSet.end());
-        if (opensAgain || newConfiguration) {
-            // A stream of this kind opens with its opening, or with the parameter set found here.
-            const ByteView opening = opensAgain ? lead : bytes.subspan(static_cast<size_t>(units[k].start),
-                                                                       static_cast<size_t>(units[k].header + 1 - units[k].start));
-            return startsAnotherFile(bytes, units[k].start, opening) ? units[k].start : npos;
+        if (!firstSet.empty() && !std::equal(unit.begin(), unit.end(), firstSet.begin(), firstSet.end())) {
+            // Another recording opens here: with this unit, or with the VPS just before an SPS.
+            size_t opens = k;
+            if (hevc && units[k].type == 33 && k > leadUnits && units[k - 1].type == 32)
+                opens = k - 1;
+            const ByteView opening = bytes.subspan(static_cast<size_t>(units[opens].start),
+                                                   static_cast<size_t>(units[opens].header + 1 - units[opens].start));
+            return startsAnotherFile(bytes, units[opens].start, opening) ? units[opens].start : npos;
         }
     }
     // The last unit has no end of its own: it runs to the end of the file, over any file written

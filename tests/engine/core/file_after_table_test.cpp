@@ -28,10 +28,10 @@ const std::string kBitexact = " -fflags +bitexact -flags:v +bitexact -threads 1 
 // A picture or recording made by ffmpeg from a test source; `pattern` tells the user's file from
 // the other one, `seconds` makes their lengths differ too.
 bool ffmpegMakes(const fs::path& out, const std::string& pattern, const std::string& seconds,
-                 const std::string& codec)
+                 const std::string& codec, const std::string& size = "64x48")
 {
     const std::string input = pattern == "sine" ? "sine=frequency=440:sample_rate=8000:d=" + seconds
-                                                : pattern + "=d=" + seconds + ":s=64x48:r=25";
+                                                : pattern + "=d=" + seconds + ":s=" + size + ":r=25";
     return run("ffmpeg -nostdin -v error -y -f lavfi -i " + input + " " + codec + kBitexact + quote(out)).exitCode == 0;
 }
 
@@ -177,6 +177,15 @@ Make ffmpegFormat(const std::string& codec, const std::string& pattern = "testsr
     };
 }
 
+// A raw H.264/HEVC stream tells where it ends only by a change of configuration (an encoder may
+// write its whole opening again before every key picture): the other recording has another size.
+Make rawVideoFormat(const std::string& codec)
+{
+    return [=](const fs::path& out, bool user) {
+        return ffmpegMakes(out, user ? "testsrc" : "smptebars", user ? "1" : "2", codec, user ? "64x48" : "80x64");
+    };
+}
+
 Make pictureFormat(const std::string& codec)
 {
     return [=](const fs::path& out, bool user) {
@@ -199,8 +208,8 @@ std::vector<Format> formats()
         {"flv", Video, ffmpegFormat("-c:v flv"), mediaContent},
         {"wmv", Video, ffmpegFormat("-c:v wmv2"), mediaContent},
         {"mpg", Video, ffmpegFormat("-c:v mpeg2video -f mpeg"), mediaContent},
-        {"h264", Video, ffmpegFormat("-c:v libx264 -pix_fmt yuv420p -f h264"), mediaContent},
-        {"hevc", Video, ffmpegFormat("-c:v libx265 -pix_fmt yuv420p -f hevc" + kX265), mediaContent},
+        {"h264", Video, rawVideoFormat("-c:v libx264 -pix_fmt yuv420p -f h264"), mediaContent},
+        {"hevc", Video, rawVideoFormat("-c:v libx265 -pix_fmt yuv420p -f hevc" + kX265), mediaContent},
         {"mxf", Video, ffmpegFormat("-c:v mpeg2video -f mxf"), mediaContent},
         {"ts", Video, ffmpegFormat("-c:v mpeg2video -f mpegts"), mediaContent, false},
         {"m4a", Audio, ffmpegFormat("-c:a aac", "sine"), mediaContent},
@@ -305,6 +314,50 @@ TEST(FileAfterTable, EveryFormatComesBackAsTheUsersFileAloneAndSaysWhatItLeftOut
             EXPECT_NE(named->message.find(std::to_string(afterBytes.size()) + " bytes"), std::string::npos);
             EXPECT_TRUE(test_support::hasAction(result, "leave-out-file-after"));
             fs::remove(output);
+        }
+    }
+}
+
+TEST(FileAfterTable, AnOpeningWrittenAgainBeforeEveryKeyPictureIsTheSameRecording)
+{
+    // x265 writes its parameter sets and its own message again before every key picture; x264
+    // repeats its parameter sets when asked. Nothing follows these recordings but zeros, and the
+    // whole recording comes back.
+    REQUIRE_TOOL("ffmpeg");
+    REQUIRE_TOOL("ffprobe");
+    struct Case {
+        std::string extension;
+        std::string codec;
+        std::string openingUnit; // the first unit of the opening: a VPS, or an SPS
+    };
+    const std::vector<Case> cases = {
+        {"hevc", "-c:v libx265 -pix_fmt yuv420p -f hevc -x265-params pools=none:frame-threads=1:log-level=none:keyint=10:min-keyint=10",
+         std::string("\x00\x00\x01\x40\x01", 5)},
+        {"h264", "-c:v libx264 -pix_fmt yuv420p -f h264 -threads 1 -x264-params keyint=10:min-keyint=10:repeat-headers=1",
+         std::string("\x00\x00\x01\x67", 4)},
+    };
+    const TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        const fs::path user = dir / ("keyed." + c.extension);
+        ASSERT_TRUE(ffmpegMakes(user, "testsrc", "2", c.codec));
+        const ByteBuffer bytes = readAll(user);
+        const std::string text(bytes.begin(), bytes.end());
+        size_t openings = 0;
+        for (size_t at = text.find(c.openingUnit); at != std::string::npos; at = text.find(c.openingUnit, at + 1))
+            ++openings;
+        ASSERT_GE(openings, 3u) << "the fixture must repeat its opening";
+
+        ByteBuffer padded = bytes;
+        padded.resize(bytes.size() + (64 << 10), 0);
+        const fs::path input = dir.write("padded." + c.extension, padded);
+        const RepairResult result = repairAs(Video, input);
+        ASSERT_TRUE(result.status.ok) << result.status.message;
+        EXPECT_FALSE(test_support::hasAction(result, "leave-out-file-after"));
+        for (const Finding& finding : result.findings)
+            EXPECT_NE(finding.message.rfind(kFileAfterFinding, 0), 0u) << finding.message;
+        if (result.outputWritten) {
+            EXPECT_EQ(mediaContent(pathFromUtf8(result.output.path)), mediaContent(user));
         }
     }
 }
