@@ -26,6 +26,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +55,27 @@ QList<int> childProcesses()
                     children.append(pid.trimmed().toInt());
     }
     return children;
+}
+
+// Sends `signal` to `pid` only while it is a child of this process. Process numbers are reused
+// (32768 of them on a busy machine): a child that ended since it was listed may have left its
+// number to anything, a thread of this very test included. The pidfd holds on to the process
+// found, so the signal reaches it or nothing.
+void signalChild(int pid, int signal)
+{
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd < 0)
+        return; // gone, or a thread rather than a process
+    bool child = false;
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("PPid:"))
+                child = line.mid(5).trimmed().toInt() == ::getpid();
+    }
+    if (child)
+        ::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0);
+    ::close(pidfd);
 }
 
 // One run of the check program on `path` under a CPU-time limit of `cpuSeconds`, with the CPU time
@@ -385,7 +407,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!(children = childProcesses()).isEmpty() || check.done(), 60000);
         QVERIFY2(!check.done(), "the check ended before its process could be killed");
         for (const int pid : children)
-            ::kill(pid, SIGSEGV);
+            signalChild(pid, SIGSEGV);
         const OutputValidationResult result = check.finish();
         QVERIFY(!result.valid);
         QCOMPARE(result.message.toString(), kBeyondLimits);
